@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+#include <benchmark/benchmark.h>
+
+namespace Bench {
+
+using Function = void (*)(benchmark::State&);
+
+/// Registers a benchmark with its baseline. The run ends with the ratio of their median wall times, which should be at
+/// most `atMost`; "three times faster" is 1.0 / 3. Define one at namespace scope.
+struct Goal {
+    Goal(const char* title, Function ours, Function baseline, double atMost);
+};
+
+/// Registers a benchmark whose counter `counter` should be at most `atMost`.
+struct CounterGoal {
+    CounterGoal(const char* title, Function function, const char* counter, double atMost);
+};
+
+/// How often this process has called operator new.
+uint64_t AllocationCount();
+
+}  // namespace Bench

@@ -1,0 +1,67 @@
+# corvane_library(USES <our libraries> WRAPS <outside libraries> [PACKAGES <pkg-config names>]
+#                 [TEST_USES <more libraries for the folder's tests, benchmarks and fuzz targets>])
+#
+# Makes the library of the calling folder, named after its path: src/engine/scene gives engine_scene. The folders of
+# the same path under tests/ and bench/ give the programs test_engine_scene and bench_engine_scene.
+function(corvane_library)
+    cmake_parse_arguments(arg "" "" "USES;WRAPS;PACKAGES;TEST_USES" ${ARGN})
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    string(REGEX REPLACE "^src/" "" folder ${folder})
+    string(REPLACE "/" "_" name ${folder})
+
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS *.cpp)
+    list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+    add_library(${name} STATIC ${sources})
+    target_precompile_headers(${name} REUSE_FROM pch)
+    target_link_libraries(${name} PUBLIC ${arg_USES} PRIVATE ${arg_WRAPS})
+    corvane_link_packages(${name} ${arg_PACKAGES})
+
+    set_target_properties(${name} PROPERTIES CORVANE_FOLDER ${folder} CORVANE_TEST_USES "${arg_TEST_USES}")
+    set_property(GLOBAL APPEND PROPERTY CORVANE_LIBRARIES ${name})
+endfunction()
+
+# Links pkg-config packages privately. Their macro definitions are left out, since they would invalidate the shared
+# precompiled header; the folder that wraps a library defines what it needs in its private header.
+function(corvane_link_packages target)
+    foreach(package IN LISTS ARGN)
+        pkg_check_modules(PKG_${package} REQUIRED QUIET ${package})
+        target_include_directories(${target} SYSTEM PRIVATE ${PKG_${package}_INCLUDE_DIRS})
+        target_link_libraries(${target} PRIVATE ${PKG_${package}_LINK_LIBRARIES})
+    endforeach()
+endfunction()
+
+# For every library with sources in the matching folder below the caller, makes the program <prefix>_<library> and
+# appends its name to <result>.
+function(corvane_programs_per_library prefix support header result)
+    get_property(libraries GLOBAL PROPERTY CORVANE_LIBRARIES)
+    foreach(library IN LISTS libraries)
+        get_target_property(folder ${library} CORVANE_FOLDER)
+        get_target_property(uses ${library} CORVANE_TEST_USES)
+        file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+        if(sources)
+            add_executable(${prefix}_${library} ${sources})
+            target_precompile_headers(${prefix}_${library} REUSE_FROM ${header})
+            target_link_libraries(${prefix}_${library} PRIVATE ${library} ${support} ${uses})
+            set_target_properties(${prefix}_${library} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+            list(APPEND programs ${prefix}_${library})
+        endif()
+    endforeach()
+    set(${result} ${programs} PARENT_SCOPE)
+endfunction()
+
+# Compiles every file below <folder> into <target>, as the table that BuiltinFiles reads.
+function(corvane_embed target folder)
+    file(GLOB_RECURSE paths CONFIGURE_DEPENDS RELATIVE ${folder} ${folder}/*)
+    list(SORT paths)
+    set(index 0)
+    foreach(path IN LISTS paths)
+        string(APPEND data "EMBED(${index}, \"${folder}/${path}\")\n")
+        string(APPEND table "    {\"${path}\", kBegin${index}, kEnd${index}},\n")
+        list(APPEND files ${folder}/${path})
+        math(EXPR index "${index} + 1")
+    endforeach()
+    set(source ${CMAKE_CURRENT_BINARY_DIR}/EmbeddedFiles.cpp)
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/EmbeddedFiles.cpp.in ${source} @ONLY)
+    target_sources(${target} PRIVATE ${source})
+    set_source_files_properties(${source} PROPERTIES OBJECT_DEPENDS "${files}")
+endfunction()

@@ -1,0 +1,17 @@
+#include "app/Modules.h"
+
+#include "engine/content/ContentModule.h"
+#include "engine/device/DeviceModule.h"
+#include "engine/object/TypeRegistry.h"
+#include "engine/scene/SceneModule.h"
+
+namespace Game {
+
+void RegisterModules() {
+    auto& types = Engine::Service<Engine::TypeRegistry>();
+    Engine::RegisterSceneTypes(types);
+    Engine::RegisterContentTypes(types);
+    Engine::RegisterDeviceTypes(types);
+}
+
+}  // namespace Game

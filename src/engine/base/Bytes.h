@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+/// Binary data. Scripts see it as a string.
+using Bytes = std::vector<uint8_t>;
+using ByteView = std::span<const uint8_t>;
+
+inline ByteView AsBytes(std::string_view text) {
+    return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+inline std::string_view AsText(ByteView bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+/// The memory of an array of plain records.
+template <class T>
+ByteView MemoryOf(const std::vector<T>& elements) {
+    return {reinterpret_cast<const uint8_t*>(elements.data()), elements.size() * sizeof(T)};
+}
+
+inline Bytes ToBytes(std::string_view text) {
+    return {text.begin(), text.end()};
+}
+
+}  // namespace Engine

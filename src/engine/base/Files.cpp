@@ -1,0 +1,162 @@
+#include "engine/base/Files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <system_error>
+
+#include <unistd.h>
+
+#include "engine/base/Error.h"
+#include "engine/base/ScopeGuard.h"
+#include "engine/base/Text.h"
+
+namespace Engine {
+namespace {
+
+[[noreturn]] void Fail(std::string_view action, const Path& path, std::error_code cause) {
+    Throw("Cannot {} \"{}\": {}", action, path.string(), cause.message());
+}
+
+std::error_code LastError() {
+    return {errno, std::generic_category()};
+}
+
+template <class Container>
+Container ReadWhole(const Path& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error) {
+        Fail("read", path, error);
+    }
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(std::fopen(path.c_str(), "rbe"), std::fclose);
+    if (!stream) {
+        Fail("read", path, LastError());
+    }
+    Container contents(size, 0);
+    contents.resize(size == 0 ? 0 : std::fread(contents.data(), 1, size, stream.get()));
+    if (std::ferror(stream.get())) {
+        Fail("read", path, LastError());
+    }
+    return contents;
+}
+
+}  // namespace
+
+FileWriter::FileWriter(Path path, Mode mode)
+    : path(std::move(path)), stream(std::fopen(this->path.c_str(), mode == Mode::Append ? "abe" : "wbe"), std::fclose) {
+    Check(stream != nullptr);
+}
+
+void FileWriter::Write(ByteView data) {
+    Check(data.empty() || std::fwrite(data.data(), 1, data.size(), Stream()) == data.size());
+}
+
+void FileWriter::Flush() {
+    Check(std::fflush(Stream()) == 0);
+}
+
+void FileWriter::Sync() {
+    Flush();
+    Check(fdatasync(fileno(Stream())) == 0);
+}
+
+void FileWriter::Close() {
+    Check(!stream || std::fclose(stream.release()) == 0);
+}
+
+std::FILE* FileWriter::Stream() const {
+    if (!stream) {
+        Fail("write", path, std::make_error_code(std::errc::bad_file_descriptor));
+    }
+    return stream.get();
+}
+
+void FileWriter::Check(bool succeeded) const {
+    if (!succeeded) {
+        Fail("write", path, LastError());
+    }
+}
+
+namespace Files {
+
+bool IsFile(const Path& path) {
+    std::error_code ignored;
+    return std::filesystem::is_regular_file(path, ignored);
+}
+
+bool IsFolder(const Path& path) {
+    std::error_code ignored;
+    return std::filesystem::is_directory(path, ignored);
+}
+
+Bytes ReadBytes(const Path& path) {
+    return ReadWhole<Bytes>(path);
+}
+
+std::string ReadText(const Path& path) {
+    return ReadWhole<std::string>(path);
+}
+
+void Write(const Path& path, ByteView data) {
+    MakeParentFolder(path);
+    FileWriter writer(path);
+    writer.Write(data);
+    writer.Close();
+}
+
+void Write(const Path& path, std::string_view text) {
+    Write(path, AsBytes(text));
+}
+
+void WriteAtomically(const Path& path, ByteView data) {
+    MakeParentFolder(path);
+    const Path aside = path.parent_path() / fmt::format(".{}.{}.tmp", path.filename().string(), getpid());
+    std::error_code error;
+    ScopeGuard cleanUp([&] { std::filesystem::remove(aside, error); });
+
+    FileWriter writer(aside);
+    writer.Write(data);
+    writer.Sync();
+    writer.Close();
+    std::filesystem::rename(aside, path, error);
+    if (error) {
+        Fail("write", path, error);
+    }
+    cleanUp.Dismiss();
+}
+
+void WriteAtomically(const Path& path, std::string_view text) {
+    WriteAtomically(path, AsBytes(text));
+}
+
+void MakeParentFolder(const Path& path) {
+    std::error_code error;
+    if (path.has_parent_path()) {
+        std::filesystem::create_directories(path.parent_path(), error);
+    }
+    if (error) {
+        Fail("make the folder", path.parent_path(), error);
+    }
+}
+
+std::vector<std::string> ListRecursively(const Path& folder) {
+    std::vector<std::string> paths;
+    if (IsFolder(folder)) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+            if (entry.is_regular_file()) {
+                paths.push_back(entry.path().lexically_relative(folder).generic_string());
+            }
+        }
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+bool StaysInside(std::string_view relativePath) {
+    const auto parts = Text::Split(relativePath, "/\\");
+    return !parts.front().empty() && relativePath.find('\0') == relativePath.npos &&
+           std::find(parts.begin(), parts.end(), "..") == parts.end();
+}
+
+}  // namespace Files
+}  // namespace Engine

@@ -1,0 +1,107 @@
+#include "engine/content/Zip.h"
+
+#include <algorithm>
+
+#include <zip.h>
+
+#include "engine/base/Error.h"
+#include "engine/base/FunctionRef.h"
+
+namespace Engine {
+namespace {
+
+using ZipHandle = std::unique_ptr<zip_t, void (*)(zip_t*)>;
+
+/// 1 January 1980, the first day that the format can name.
+constexpr zip_uint16_t kFixedDosDate = 1 << 5 | 1;
+
+class ZipError {
+public:
+    ZipError() { zip_error_init(&error); }
+    ZipError(const ZipError&) = delete;
+    ~ZipError() { zip_error_fini(&error); }
+
+    zip_error_t error;
+};
+
+ZipHandle Open(int flags, FunctionRef<zip_source_t*(zip_error_t*)> makeSource) {
+    ZipError failure;
+    zip_source_t* source = makeSource(&failure.error);
+    zip_t* archive = source ? zip_open_from_source(source, flags, &failure.error) : nullptr;
+    if (!archive) {
+        zip_source_free(source);
+        Throw("{}", zip_error_strerror(&failure.error));
+    }
+    return {archive, zip_discard};
+}
+
+ZipHandle OpenFile(const Path& path, int flags) {
+    return Open(flags, [&](zip_error_t* error) { return zip_source_file_create(path.c_str(), 0, -1, error); });
+}
+
+}  // namespace
+
+ZipReader::ZipReader(const Path& path) : archive(OpenFile(path, ZIP_RDONLY)) {}
+
+ZipReader::ZipReader(Bytes contents)
+    : memory(std::move(contents)), archive(Open(ZIP_RDONLY, [this](zip_error_t* error) {
+          return zip_source_buffer_create(memory.data(), memory.size(), 0, error);
+      })) {}
+
+Bytes ZipReader::Read(const std::string& entry, size_t sizeLimit) {
+    zip_stat_t stat;
+    if (zip_stat(archive.get(), entry.c_str(), ZIP_FL_ENC_RAW, &stat) != 0) {
+        Throw("the entry \"{}\" is missing", entry);
+    }
+    if (stat.size > sizeLimit) {
+        Throw("the entry \"{}\" is larger than {} bytes", entry, sizeLimit);
+    }
+    const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen_index(archive.get(), stat.index, 0),
+                                                                 zip_fclose);
+    if (!file) {
+        Throw("the entry \"{}\" cannot be read: {}", entry, zip_strerror(archive.get()));
+    }
+
+    // The stated size may lie, so memory grows with what really comes. Reading past the end checks the CRC.
+    constexpr size_t kPiece = 4 << 20;
+    Bytes contents;
+    for (zip_int64_t count = 1; count > 0 && contents.size() <= stat.size;) {
+        const size_t filled = contents.size();
+        contents.resize(filled + std::min(kPiece, stat.size - filled + 1));
+        count = zip_fread(file.get(), contents.data() + filled, contents.size() - filled);
+        if (count < 0) {
+            Throw("the entry \"{}\" is damaged: {}", entry, zip_file_strerror(file.get()));
+        }
+        contents.resize(filled + static_cast<size_t>(count));
+    }
+    if (contents.size() != stat.size) {
+        Throw("the entry \"{}\" is damaged: its size is not the stated one", entry);
+    }
+    return contents;
+}
+
+void ZipWriter::Add(std::string name, Bytes contents, bool compress) {
+    entries.push_back({std::move(name), std::move(contents), compress});
+}
+
+void ZipWriter::Write(const Path& path) const {
+    Files::MakeParentFolder(path);
+    ZipHandle archive = OpenFile(path, ZIP_CREATE | ZIP_TRUNCATE);
+    for (const Entry& entry : entries) {
+        zip_source_t* source = zip_source_buffer(archive.get(), entry.contents.data(), entry.contents.size(), 0);
+        const zip_int64_t index = zip_file_add(archive.get(), entry.name.c_str(), source, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(source);
+            Throw("Cannot add \"{}\" to \"{}\": {}", entry.name, path.string(), zip_strerror(archive.get()));
+        }
+        constexpr zip_uint32_t kLevel = 6;
+        zip_set_file_compression(archive.get(), index, entry.compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE, kLevel);
+        zip_file_set_dostime(archive.get(), index, 0, kFixedDosDate, 0);
+    }
+    if (zip_close(archive.get()) != 0) {
+        Throw("Cannot write \"{}\": {}", path.string(), zip_strerror(archive.get()));
+    }
+    static_cast<void>(archive.release());
+}
+
+}  // namespace Engine

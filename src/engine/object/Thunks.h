@@ -1,0 +1,147 @@
+#pragma once
+
+#include <type_traits>
+#include <utility>
+
+#include "engine/base/Event.h"
+#include "engine/object/Marshal.h"
+
+// The functions that TypeBuilder generates between a CallFrame and a C++ member.
+namespace Engine::Detail {
+
+/// An Overload before it has defaults.
+struct Thunk {
+    void (*invoke)(CallFrame&);
+    const Overload::Matcher* parameters;
+    size_t parameterCount;
+    bool variadic;
+};
+
+template <auto kFunction, class Self, class... Args>
+decltype(auto) InvokeOn(Self& self, Args&&... arguments) {
+    if constexpr (std::is_member_function_pointer_v<decltype(kFunction)>) {
+        return (self.*kFunction)(std::forward<Args>(arguments)...);
+    } else if constexpr (std::is_member_object_pointer_v<decltype(kFunction)>) {
+        return (self.*kFunction);
+    } else {
+        return kFunction(self, std::forward<Args>(arguments)...);
+    }
+}
+
+template <class Result, class... Parameters>
+struct Signature {
+    static constexpr Overload::Matcher kMatchers[] = {&MarshalOf<Parameters>::Matches..., nullptr};
+
+    template <auto kFunction, int... kIndex>
+    static void Invoke([[maybe_unused]] CallFrame& frame) {
+        constexpr bool kIsMember = std::is_member_pointer_v<decltype(kFunction)>;
+        if constexpr (std::is_void_v<Result> && kIsMember) {
+            InvokeOn<kFunction>(MarshalOf<Parameters>::Get(frame, kIndex + 1)...);
+        } else if constexpr (std::is_void_v<Result>) {
+            kFunction(MarshalOf<Parameters>::Get(frame, kIndex + 1)...);
+        } else if constexpr (kIsMember) {
+            MarshalOf<Result>::Push(frame, InvokeOn<kFunction>(MarshalOf<Parameters>::Get(frame, kIndex + 1)...));
+        } else {
+            MarshalOf<Result>::Push(frame, kFunction(MarshalOf<Parameters>::Get(frame, kIndex + 1)...));
+        }
+    }
+
+    template <auto kFunction, int... kIndex>
+    static constexpr Thunk Bind(std::integer_sequence<int, kIndex...>) {
+        return {&Invoke<kFunction, kIndex...>, kMatchers, sizeof...(Parameters),
+                (std::is_same_v<std::remove_cvref_t<Parameters>, ScriptArguments> || ...)};
+    }
+
+    using Indices = std::make_integer_sequence<int, sizeof...(Parameters)>;
+};
+
+template <class Self, class Result, class... Parameters>
+Signature<Result, Parameters...> SignatureOf(Result (*)(Parameters...));
+template <class Self, class Result, class Class, class... Parameters>
+Signature<Result, Self, Parameters...> SignatureOf(Result (Class::*)(Parameters...));
+template <class Self, class Result, class Class, class... Parameters>
+Signature<Result, Self, Parameters...> SignatureOf(Result (Class::*)(Parameters...) const);
+template <class Self, class Value, class Class, class = std::enable_if_t<!std::is_function_v<Value>>>
+Signature<Value, Self> SignatureOf(Value Class::*);
+
+/// `kFunction` is a function, or a member of `Self` or of one of its bases.
+template <class Self, auto kFunction>
+constexpr Thunk ThunkOf() {
+    using Deduced = decltype(SignatureOf<Self>(kFunction));
+    return Deduced::template Bind<kFunction>(typename Deduced::Indices());
+}
+
+/// A lambda without captures as a plain function.
+template <class Lambda, class Operator = decltype(&Lambda::operator())>
+struct LambdaFunction;
+
+template <class Lambda, class Result, class... Parameters>
+struct LambdaFunction<Lambda, Result (Lambda::*)(Parameters...) const> {
+    static Result Call(Parameters... arguments) { return Lambda()(std::forward<Parameters>(arguments)...); }
+};
+
+/// The type of a data member, or of what an accessor gives a reference to.
+template <class Self, auto kMember>
+using MemberType = std::remove_reference_t<decltype(InvokeOn<kMember>(std::declval<Self&>()))>;
+
+template <class Self, auto kMember>
+void Assign(Self& self, MemberType<Self, kMember> value) {
+    InvokeOn<kMember>(self) = std::move(value);
+}
+
+template <class Handler>
+void AddHandler(auto& event, const ScriptFunction& function) {
+    if (!function) {
+        Throw("expected a function");
+    }
+    event.Add(typename Marshal<Handler>::Callback{function}, function.Address());
+}
+
+template <class Self, auto kEvent>
+struct EventAccess {
+    static void Add(Self& self, const ScriptFunction& function) {
+        AddHandler<typename MemberType<Self, kEvent>::Handler>(InvokeOn<kEvent>(self), function);
+    }
+
+    static bool Remove(Self& self, const ScriptFunction& function) {
+        return function && InvokeOn<kEvent>(self).RemoveByKey(function.Address());
+    }
+};
+
+template <auto kEvent>
+struct StaticEventAccess {
+    static void Add(const ScriptFunction& function) {
+        AddHandler<typename std::remove_reference_t<decltype(kEvent())>::Handler>(kEvent(), function);
+    }
+
+    static bool Remove(const ScriptFunction& function) { return function && kEvent().RemoveByKey(function.Address()); }
+};
+
+/// Indexes count from 1.
+template <class Self, auto kList>
+struct ListAccess {
+    using Element = typename MemberType<Self, kList>::value_type;
+
+    static auto& ListOf(Self& self) { return InvokeOn<kList>(self); }
+    static size_t Count(Self& self) { return ListOf(self).size(); }
+    static Element Get(Self& self, int index) { return ListOf(self)[Offset(index, Count(self))]; }
+    static void Set(Self& self, int index, Element value) {
+        ListOf(self)[Offset(index, Count(self))] = std::move(value);
+    }
+    static void RemoveAt(Self& self, int index) {
+        ListOf(self).erase(ListOf(self).begin() + Offset(index, Count(self)));
+    }
+
+    static void Insert(Self& self, int index, Element value) {
+        ListOf(self).insert(ListOf(self).begin() + Offset(index, Count(self) + 1), std::move(value));
+    }
+
+    static size_t Offset(int index, size_t limit) {
+        if (index < 1 || static_cast<size_t>(index) > limit) {
+            Throw("index {} is out of range", index);
+        }
+        return static_cast<size_t>(index) - 1;
+    }
+};
+
+}  // namespace Engine::Detail

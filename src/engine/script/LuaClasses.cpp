@@ -1,0 +1,299 @@
+// The half of LuaContext that turns type descriptions into Lua classes, together with content/lua/Binding.lua.
+#include <algorithm>
+
+#include "engine/base/BuiltinFiles.h"
+#include "engine/object/TypeRegistry.h"
+#include "engine/script/LuaContext.h"
+#include "engine/script/LuaFrame.h"
+
+namespace Engine {
+namespace {
+
+using Kind = ScriptMember::Kind;
+
+constexpr std::array kKindNames{"method", "getter", "setter", "event", "list"};
+
+size_t FirstDefault(const Overload& overload) {
+    return overload.parameters.size() - overload.defaults.size();
+}
+
+bool Fits(const Overload& overload, LuaFrame& frame) {
+    const auto count = static_cast<int>(overload.parameters.size());
+    for (int slot = count + 1; !overload.variadic && slot <= frame.Count(); ++slot) {
+        if (frame.Kind(slot) != ScriptKind::Nil) {
+            return false;
+        }
+    }
+    for (size_t i = 0; i < overload.parameters.size(); ++i) {
+        const int slot = static_cast<int>(i) + 1;
+        if (!(i >= FirstDefault(overload) && frame.Kind(slot) == ScriptKind::Nil) &&
+            !overload.parameters[i](frame, slot)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+const Overload& Choose(const std::vector<const Overload*>& overloads, LuaFrame& frame) {
+    for (const Overload* overload : overloads) {
+        if (Fits(*overload, frame)) {
+            return *overload;
+        }
+    }
+    std::vector<std::string> given;
+    for (int slot = 1; slot <= frame.Count(); ++slot) {
+        given.push_back(frame.Describe(slot));
+    }
+    Throw("no overload takes ({})", fmt::join(given, ", "));
+}
+
+void PushConstant(lua_State* lua, const ScriptConstant& constant) {
+    if (const auto* number = std::get_if<double>(&constant)) {
+        lua_pushnumber(lua, *number);
+    } else if (const auto* flag = std::get_if<bool>(&constant)) {
+        lua_pushboolean(lua, *flag);
+    } else if (const auto* text = std::get_if<std::string_view>(&constant)) {
+        lua_pushlstring(lua, text->data(), text->size());
+    } else {
+        lua_pushnil(lua);
+    }
+}
+
+void FillDefaults(lua_State* lua, const Overload& overload) {
+    lua_settop(lua, static_cast<int>(overload.parameters.size()));
+    int index = static_cast<int>(FirstDefault(overload));
+    for (const ScriptConstant& constant : overload.defaults) {
+        if (lua_isnil(lua, ++index)) {
+            PushConstant(lua, constant);
+            lua_replace(lua, index);
+        }
+    }
+}
+
+/// A member as one class sees it, after inheritance and extension.
+struct VisibleMember {
+    const ScriptMember* member;
+    std::vector<const Overload*> overloads;
+};
+
+void Merge(std::vector<VisibleMember>& visible, const ScriptMember& member, bool addsOverloads) {
+    auto present = std::find_if(visible.begin(), visible.end(), [&](const VisibleMember& other) {
+        return other.member->name == member.name && other.member->kind == member.kind &&
+               other.member->isStatic == member.isStatic;
+    });
+    VisibleMember& merged = present != visible.end() ? *present : visible.emplace_back(VisibleMember{&member});
+    if (!addsOverloads) {
+        merged.overloads.clear();
+    }
+    for (const Overload& overload : member.overloads) {
+        merged.overloads.push_back(&overload);
+    }
+}
+
+}  // namespace
+
+int LuaContext::CallMember(lua_State* lua) {
+    const auto& member = *static_cast<const Member*>(lua_touserdata(lua, lua_upvalueindex(1)));
+    return CallGuarded(lua, member.label, [&] {
+        LuaFrame frame(*member.context, lua, 0, member.role);
+        const Overload& overload =
+            member.overloads.size() == 1 ? *member.overloads[0] : Choose(member.overloads, frame);
+        int resultsAbove = frame.Count();
+        if (!overload.defaults.empty()) {
+            FillDefaults(lua, overload);
+            resultsAbove = frame.Recount();
+        }
+        overload.invoke(frame);
+        return lua_gettop(lua) - resultsAbove;
+    });
+}
+
+int LuaContext::FinalizeBox(lua_State* lua) {
+    auto& context = *static_cast<LuaContext*>(lua_touserdata(lua, lua_upvalueindex(1)));
+    // The box is emptied, not destructed: another finaliser may still bring it back.
+    if (LuaBox* box = context.ToBox(lua, 1)) {
+        box->object = nullptr;
+        if (box->shared) {
+            context.finalized.push_back(std::move(box->shared));
+        }
+    }
+    return 0;
+}
+
+void LuaContext::LoadBinding() {
+    Enter([this](lua_State* lua) {
+        lua_newtable(lua);
+        lua_newtable(lua);
+        lua_pushliteral(lua, "v");
+        lua_setfield(lua, -2, "__mode");
+        lua_setmetatable(lua, -2);
+        boxesSlot = luaL_ref(lua, LUA_REGISTRYINDEX);
+
+        Load(lua, BuiltinFiles::Read("lua/Binding.lua"), "@engine/Binding.lua");
+        PushNative(lua, "listMembers",
+                   [this](CallFrame& frame) { PushMembers(static_cast<LuaFrame&>(frame).Thread(), frame.ToType(1)); });
+        PushNative(lua, "Engine.IsAlive", [](CallFrame& frame) {
+            frame.PushBool(frame.Kind(1) == ScriptKind::Instance && !frame.ToValue(1).IsNil());
+        });
+        lua_pushlightuserdata(lua, this);
+        lua_pushcclosure(lua, FinalizeBox, 1);
+        ProtectedCall(lua, 3, 1);
+        bindingSlot = luaL_ref(lua, LUA_REGISTRYINDEX);
+    });
+}
+
+void LuaContext::BindTypes(const TypeRegistry& types) {
+    Enter([&](lua_State* lua) {
+        for (const TypeInfo* type : types.Types()) {
+            for (const TypeInfo::Extension& extension : type->extensions) {
+                for (const ScriptMember& member : extension.members) {
+                    extensions[&extension.target()].push_back(&member);
+                }
+            }
+            PushBindingFunction(lua, "Publish");
+            lua_pushstring(lua, type->Name().c_str());
+            PushClass(lua, *type);
+            ProtectedCall(lua, 2, 0);
+        }
+        for (const EnumInfo& info : types.Enums()) {
+            PushBindingFunction(lua, "Publish");
+            lua_pushlstring(lua, info.name.data(), info.name.size());
+            lua_createtable(lua, 0, static_cast<int>(info.values.size()));
+            for (const auto& [name, value] : info.values) {
+                lua_pushlstring(lua, name.data(), name.size());
+                lua_pushnumber(lua, value);
+                lua_rawset(lua, -3);
+            }
+            ProtectedCall(lua, 2, 0);
+        }
+    });
+}
+
+void LuaContext::PushBindingFunction(lua_State* lua, const char* name) const {
+    lua_rawgeti(lua, LUA_REGISTRYINDEX, bindingSlot);
+    lua_getfield(lua, -1, name);
+    lua_remove(lua, -2);
+}
+
+void LuaContext::PushClass(lua_State* lua, const TypeInfo& type) {
+    BoundClass& bound = classes[&type];
+    if (bound.table == LUA_NOREF) {
+        PushBindingFunction(lua, "NewClass");
+        lua_pushstring(lua, type.Name().c_str());
+        ProtectedCall(lua, 1, 1);
+        typesByTable[lua_topointer(lua, -1)] = &type;
+        bound.table = luaL_ref(lua, LUA_REGISTRYINDEX);
+    }
+    lua_rawgeti(lua, LUA_REGISTRYINDEX, bound.table);
+}
+
+const TypeInfo* LuaContext::ToClass(lua_State* lua, int index) const {
+    const auto found = lua_istable(lua, index) ? typesByTable.find(lua_topointer(lua, index)) : typesByTable.end();
+    return found == typesByTable.end() ? nullptr : found->second;
+}
+
+void LuaContext::PushMetatable(lua_State* lua, const TypeInfo& type) {
+    BoundClass& bound = classes[&type];
+    if (bound.metatable == LUA_NOREF) {
+        PushBindingFunction(lua, "NewMetatable");
+        PushClass(lua, type);
+        lua_pushboolean(lua, type.IsObject());
+        ProtectedCall(lua, 2, 1);
+        bound.metatable = luaL_ref(lua, LUA_REGISTRYINDEX);
+    }
+    lua_rawgeti(lua, LUA_REGISTRYINDEX, bound.metatable);
+}
+
+void LuaContext::PushMembers(lua_State* lua, const TypeInfo& type) {
+    std::vector<VisibleMember> visible;
+    for (const TypeInfo* link : type.lineage) {
+        for (const ScriptMember& member : link->members) {
+            if (link == &type || member.name != "New") {
+                Merge(visible, member, false);
+            }
+        }
+        for (const ScriptMember* member : extensions[link]) {
+            Merge(visible, *member, member->kind == Kind::Method);
+        }
+    }
+
+    // Each entry is {name, kind, isStatic, function...}.
+    lua_createtable(lua, static_cast<int>(visible.size()), 0);
+    int entryCount = 0;
+    for (const auto& [member, overloads] : visible) {
+        int fieldCount = 0;
+        const auto append = [&] { lua_rawseti(lua, -2, ++fieldCount); };
+        lua_createtable(lua, 4, 0);
+        lua_pushlstring(lua, member->name.data(), member->name.size());
+        append();
+        lua_pushstring(lua, kKindNames[static_cast<size_t>(member->kind)]);
+        append();
+        lua_pushboolean(lua, member->isStatic);
+        append();
+
+        const auto role = member->isStatic
+                              ? LuaFrameRole::Arguments
+                              : (member->kind == Kind::Getter ? LuaFrameRole::Getter : LuaFrameRole::Method);
+        const bool oneFunctionEach = member->kind == Kind::Event || member->kind == Kind::List;
+        for (size_t i = 0; i < (oneFunctionEach ? overloads.size() : 1); ++i) {
+            Member& bound = members.emplace_back(Member{this, fmt::format("{}.{}", type.Name(), member->name),
+                                                        oneFunctionEach ? std::vector{overloads[i]} : overloads, role});
+            lua_pushlightuserdata(lua, &bound);
+            lua_pushcclosure(lua, CallMember, 1);
+            append();
+        }
+        lua_rawseti(lua, -2, ++entryCount);
+    }
+}
+
+LuaBox* LuaContext::PushKnownBox(lua_State* lua, double key) const {
+    lua_rawgeti(lua, LUA_REGISTRYINDEX, boxesSlot);
+    lua_pushnumber(lua, key);
+    lua_rawget(lua, -2);
+    lua_replace(lua, -2);
+    LuaBox* box = ToBox(lua, -1);
+    if (!box) {
+        lua_pop(lua, 1);
+    }
+    return box;
+}
+
+LuaBox& LuaContext::PushNewBox(lua_State* lua, double key, const TypeInfo& type) {
+    auto* box = new (lua_newuserdata(lua, sizeof(LuaBox))) LuaBox{this, &type};
+    PushMetatable(lua, type);
+    lua_setmetatable(lua, -2);
+
+    lua_rawgeti(lua, LUA_REGISTRYINDEX, boxesSlot);
+    lua_pushnumber(lua, key);
+    lua_pushvalue(lua, -3);
+    lua_rawset(lua, -3);
+    lua_pop(lua, 1);
+    return *box;
+}
+
+void LuaContext::PushObject(lua_State* lua, const Object& object) {
+    const double key = object.InstanceId();
+    LuaBox* box = PushKnownBox(lua, key);
+    if (!box) {
+        PushNewBox(lua, key, object.Type()).object = const_cast<Object*>(&object);
+    } else if (box->type != &object.Type()) {
+        // A transform has been replaced by one of a subclass.
+        box->type = &object.Type();
+        PushMetatable(lua, object.Type());
+        lua_setmetatable(lua, -2);
+    }
+}
+
+void LuaContext::PushShared(lua_State* lua, std::shared_ptr<void> instance, const TypeInfo& type, const void* whole) {
+    // Negative, so that an address never meets an instance id.
+    const double key = -static_cast<double>(reinterpret_cast<uintptr_t>(whole));
+    if (const LuaBox* box = PushKnownBox(lua, key)) {
+        if (box->shared && box->type->IsA(type)) {
+            return;
+        }
+        lua_pop(lua, 1);
+    }
+    PushNewBox(lua, key, type).shared = std::move(instance);
+}
+
+}  // namespace Engine

@@ -1,0 +1,144 @@
+#pragma once
+
+// Private to this folder.
+
+#include <array>
+#include <atomic>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <lua.hpp>
+
+#include "engine/script/LuaState.h"
+
+namespace Engine {
+
+/// What a frame's slots are, which decides how an error names them.
+enum class LuaFrameRole {
+    Arguments,
+    Method,  ///< Arguments, the first being the instance.
+    Getter,  ///< As Method; a Vector3 result goes back as three numbers, so that the JIT sees its table being made.
+    Results,
+};
+
+/// The userdata of a bound instance.
+struct LuaBox {
+    const LuaContext* owner;  ///< Tells our userdata from any other of the same size.
+    const TypeInfo* type;
+    Ref<Object> object;
+    std::shared_ptr<void> shared;  ///< Points at a `type`, when that is no Object.
+};
+
+/// Everything behind a LuaState. Handles to script values share it, so it outlives the closing of the state.
+class LuaContext : public std::enable_shared_from_this<LuaContext> {
+public:
+    LuaContext();
+
+    /// Takes effect when the outermost call into the state has returned.
+    void Close();
+    bool IsOpen() const { return open; }
+
+    /// Runs `work` on the main Lua thread and restores its stack; does nothing and answers false when closed.
+    bool Enter(FunctionRef<void(lua_State*)> work);
+
+    /// Calls the function that stands below its arguments, with a traceback on failure.
+    static void ProtectedCall(lua_State* lua, int argumentCount, int resultCount);
+
+    /// Compiles source text onto the stack; throws on a syntax error.
+    static void Load(lua_State* lua, std::string_view source, const std::string& chunkName);
+
+    /// Pushes a C function that runs `function`; `label` starts its error texts.
+    void PushNative(lua_State* lua, std::string label, LuaState::NativeFunction function);
+
+    ScriptValue::Reference MakeReference(lua_State* lua, int index);
+    void PushReference(lua_State* lua, const ScriptReference& reference) const;
+    void CollectReleased();
+
+    /// Null for any other value.
+    LuaBox* ToBox(lua_State* lua, int index) const {
+        auto* box = static_cast<LuaBox*>(lua_touserdata(lua, index));
+        return box && lua_objlen(lua, index) == sizeof(LuaBox) && box->owner == this ? box : nullptr;
+    }
+
+    void PushObject(lua_State* lua, const Object& object);
+    void PushShared(lua_State* lua, std::shared_ptr<void> instance, const TypeInfo& type, const void* whole);
+    void PushClass(lua_State* lua, const TypeInfo& type);
+
+    /// The type that a class table stands for, or null.
+    const TypeInfo* ToClass(lua_State* lua, int index) const;
+
+    void LoadBinding();
+    void BindTypes(const TypeRegistry& types);
+
+    lua_State* mainThread;
+    LuaState::FileLoader fileLoader;
+    std::array<int, 5> shapeMetatables{};  ///< Registry slots, by ValueShape.
+
+private:
+    class Reference;
+
+    struct Native {
+        LuaContext* context;
+        std::string label;
+        LuaState::NativeFunction function;
+    };
+
+    /// One C function of a class.
+    struct Member {
+        LuaContext* context;
+        std::string label;
+        std::vector<const Overload*> overloads;
+        LuaFrameRole role;
+    };
+
+    /// Registry slots.
+    struct BoundClass {
+        int table = LUA_NOREF;
+        int metatable = LUA_NOREF;
+    };
+
+    static int CallNative(lua_State* lua);
+    static int CallMember(lua_State* lua);
+    static int FinalizeBox(lua_State* lua);
+
+    void CloseNow();
+    void PushBindingFunction(lua_State* lua, const char* name) const;
+    void PushMetatable(lua_State* lua, const TypeInfo& type);
+    void PushMembers(lua_State* lua, const TypeInfo& type);
+
+    /// Pushes the instance's Lua value and answers its box, or pushes nothing and answers null.
+    LuaBox* PushKnownBox(lua_State* lua, double key) const;
+    LuaBox& PushNewBox(lua_State* lua, double key, const TypeInfo& type);
+
+    std::atomic<bool> open = true;
+    int callDepth = 0;
+    int bindingSlot = LUA_NOREF;
+    int boxesSlot = LUA_NOREF;
+    std::deque<Native> natives;
+    std::deque<Member> members;
+    std::unordered_map<const TypeInfo*, BoundClass> classes;
+    std::unordered_map<const void*, const TypeInfo*> typesByTable;
+    std::unordered_map<const TypeInfo*, std::vector<const ScriptMember*>> extensions;
+
+    /// The collector runs in the middle of anything, so what it finalises is destroyed later.
+    std::vector<std::shared_ptr<void>> finalized;
+    std::mutex releasedMutex;
+    std::vector<int> releasedSlots;
+};
+
+/// Runs the body of a Lua C function, turning a C++ exception into a Lua error that starts with `label`.
+template <class Body>
+int CallGuarded(lua_State* lua, const std::string& label, Body&& body) {
+    try {
+        return body();
+    } catch (const std::exception& error) {
+        lua_pushfstring(lua, "%s: %s", label.c_str(), error.what());
+    }
+    return lua_error(lua);
+}
+
+}  // namespace Engine

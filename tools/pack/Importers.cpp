@@ -1,0 +1,40 @@
+#include "pack/Importers.h"
+
+#include "engine/base/Text.h"
+
+namespace Pack {
+
+using namespace Engine;
+
+namespace {
+
+struct Importer {
+    std::string_view suffix;
+    void (*run)(AssetImport& import);
+};
+
+void Skip(AssetImport&) {}
+
+// clang-format off
+constexpr Importer kImporters[] = {
+    {".meta", Skip},
+};
+// clang-format on
+
+}  // namespace
+
+void Import(AssetImport& import) {
+    const std::string name = Text::ToLower(import.SourceFile().filename().string());
+    for (const Importer& importer : kImporters) {
+        if (name.ends_with(importer.suffix)) {
+            return importer.run(import);
+        }
+    }
+    if (BundleIndex::IsDocument(name)) {
+        import.SetMainAsset(Json::Parse(AsText(import.ReadSource())));
+    } else {
+        import.SetTextAsset(import.ReadSource());
+    }
+}
+
+}  // namespace Pack
