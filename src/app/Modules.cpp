@@ -1,5 +1,7 @@
 #include "app/Modules.h"
 
+#include "core/scheduling/SchedulingModule.h"
+#include "core/signals/SignalsModule.h"
 #include "engine/content/ContentModule.h"
 #include "engine/device/DeviceModule.h"
 #include "engine/object/TypeRegistry.h"
@@ -12,6 +14,8 @@ void RegisterModules() {
     Engine::RegisterSceneTypes(types);
     Engine::RegisterContentTypes(types);
     Engine::RegisterDeviceTypes(types);
+    Corvane::RegisterSignalTypes(types);
+    Corvane::RegisterSchedulingTypes(types);
 }
 
 }  // namespace Game
