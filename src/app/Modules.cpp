@@ -1,5 +1,6 @@
 #include "app/Modules.h"
 
+#include "core/content/ContentModule.h"
 #include "engine/content/ContentModule.h"
 #include "engine/device/DeviceModule.h"
 #include "engine/object/TypeRegistry.h"
@@ -12,6 +13,7 @@ void RegisterModules() {
     Engine::RegisterSceneTypes(types);
     Engine::RegisterContentTypes(types);
     Engine::RegisterDeviceTypes(types);
+    Corvane::RegisterCoreContentTypes(types);
 }
 
 }  // namespace Game
