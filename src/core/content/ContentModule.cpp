@@ -1,5 +1,6 @@
 #include "core/content/ContentModule.h"
 
+#include "core/content/AssetID.h"
 #include "core/content/EncryptMgr.h"
 #include "core/content/StreamingAssets.h"
 #include "engine/object/TypeRegistry.h"
@@ -7,7 +8,7 @@
 namespace Corvane {
 
 void RegisterCoreContentTypes(Engine::TypeRegistry& types) {
-    types.Add<StreamingAssets, Game::EncryptMgr>();
+    types.Add<AssetID, StreamingAssets, Game::EncryptMgr>();
 }
 
 }  // namespace Corvane
