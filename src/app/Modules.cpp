@@ -1,5 +1,6 @@
 #include "app/Modules.h"
 
+#include "core/content/ContentModule.h"
 #include "core/scheduling/SchedulingModule.h"
 #include "core/signals/SignalsModule.h"
 #include "engine/content/ContentModule.h"
@@ -16,6 +17,7 @@ void RegisterModules() {
     Engine::RegisterDeviceTypes(types);
     Corvane::RegisterSignalTypes(types);
     Corvane::RegisterSchedulingTypes(types);
+    Corvane::RegisterCoreContentTypes(types);
 }
 
 }  // namespace Game
