@@ -2,6 +2,7 @@
 
 #include "engine/content/ContentModule.h"
 #include "engine/device/DeviceModule.h"
+#include "engine/graphics/GraphicsModule.h"
 #include "engine/object/TypeRegistry.h"
 #include "engine/scene/SceneModule.h"
 
@@ -12,6 +13,7 @@ void RegisterModules() {
     Engine::RegisterSceneTypes(types);
     Engine::RegisterContentTypes(types);
     Engine::RegisterDeviceTypes(types);
+    Engine::RegisterGraphicsTypes(types);
 }
 
 }  // namespace Game
