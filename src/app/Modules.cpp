@@ -5,6 +5,7 @@
 #include "core/signals/SignalsModule.h"
 #include "engine/content/ContentModule.h"
 #include "engine/device/DeviceModule.h"
+#include "engine/graphics/GraphicsModule.h"
 #include "engine/object/TypeRegistry.h"
 #include "engine/scene/SceneModule.h"
 
@@ -18,6 +19,7 @@ void RegisterModules() {
     Corvane::RegisterSignalTypes(types);
     Corvane::RegisterSchedulingTypes(types);
     Corvane::RegisterCoreContentTypes(types);
+    Engine::RegisterGraphicsTypes(types);
 }
 
 }  // namespace Game
