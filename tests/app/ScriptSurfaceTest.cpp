@@ -98,7 +98,11 @@ protected:
             dynamic_cast<Asset&>(object).Activate();
             return Ref<Object>(object);
         }
-        if (!type.IsObject() && type.traits.newShared) {
+        // Scripts can make a record only through its constructor.
+        const bool constructible =
+            std::any_of(type.members.begin(), type.members.end(),
+                        [](const ScriptMember& member) { return member.isStatic && member.name == "New"; });
+        if (!type.IsObject() && type.traits.newShared && constructible) {
             return SharedInstance{type.traits.newShared(), &type};
         }
         return {};

@@ -237,7 +237,8 @@ TEST_F(BundleTest, DamagedBundlesOpenNotAtAll) {
 TEST_F(BundleTest, ADamagedEntryIsToldByItsChecksum) {
     Bytes contents = Files::ReadBytes(WriteProps());
     // The stored text "hello" is short enough to be kept as it is; damage it in place.
-    const auto at = std::search(contents.begin(), contents.end(), "hello", "hello" + 5);
+    const std::string_view text = "hello";
+    const auto at = std::search(contents.begin(), contents.end(), text.begin(), text.end());
     ASSERT_NE(at, contents.end());
     *at = 'j';
     const Ref<AssetBundle> bundle = AssetBundle::LoadFromMemory(contents);
