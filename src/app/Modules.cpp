@@ -1,6 +1,7 @@
 #include "app/Modules.h"
 
 #include "core/content/ContentModule.h"
+#include "core/layers/LayersModule.h"
 #include "core/scheduling/SchedulingModule.h"
 #include "core/signals/SignalsModule.h"
 #include "engine/content/ContentModule.h"
@@ -18,6 +19,7 @@ void RegisterModules() {
     Engine::RegisterDeviceTypes(types);
     Corvane::RegisterSignalTypes(types);
     Corvane::RegisterSchedulingTypes(types);
+    Game::RegisterLayerTypes(types);
     Corvane::RegisterCoreContentTypes(types);
     Engine::RegisterGraphicsTypes(types);
 }
