@@ -1,6 +1,7 @@
 #include "app/Modules.h"
 
 #include "core/content/ContentModule.h"
+#include "core/files/FilesModule.h"
 #include "core/layers/LayersModule.h"
 #include "core/scheduling/SchedulingModule.h"
 #include "core/signals/SignalsModule.h"
@@ -20,6 +21,7 @@ void RegisterModules() {
     Corvane::RegisterSignalTypes(types);
     Corvane::RegisterSchedulingTypes(types);
     Game::RegisterLayerTypes(types);
+    Game::RegisterFileTypes(types);
     Corvane::RegisterCoreContentTypes(types);
     Engine::RegisterGraphicsTypes(types);
 }
