@@ -5,6 +5,7 @@
 #include "core/layers/LayersModule.h"
 #include "core/scheduling/SchedulingModule.h"
 #include "core/signals/SignalsModule.h"
+#include "core/text/TextModule.h"
 #include "engine/content/ContentModule.h"
 #include "engine/device/DeviceModule.h"
 #include "engine/graphics/GraphicsModule.h"
@@ -22,6 +23,7 @@ void RegisterModules() {
     Corvane::RegisterSchedulingTypes(types);
     Game::RegisterLayerTypes(types);
     Game::RegisterFileTypes(types);
+    Game::RegisterTextTypes(types);
     Corvane::RegisterCoreContentTypes(types);
     Engine::RegisterGraphicsTypes(types);
 }
