@@ -1,8 +1,11 @@
 #include "app/Modules.h"
 
 #include "core/content/ContentModule.h"
+#include "core/files/FilesModule.h"
+#include "core/layers/LayersModule.h"
 #include "core/scheduling/SchedulingModule.h"
 #include "core/signals/SignalsModule.h"
+#include "core/text/TextModule.h"
 #include "engine/content/ContentModule.h"
 #include "engine/device/DeviceModule.h"
 #include "engine/graphics/GraphicsModule.h"
@@ -18,6 +21,9 @@ void RegisterModules() {
     Engine::RegisterDeviceTypes(types);
     Corvane::RegisterSignalTypes(types);
     Corvane::RegisterSchedulingTypes(types);
+    Game::RegisterLayerTypes(types);
+    Game::RegisterFileTypes(types);
+    Game::RegisterTextTypes(types);
     Corvane::RegisterCoreContentTypes(types);
     Engine::RegisterGraphicsTypes(types);
 }
