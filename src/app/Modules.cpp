@@ -1,5 +1,6 @@
 #include "app/Modules.h"
 
+#include "assets/bundles/BundlesModule.h"
 #include "core/content/ContentModule.h"
 #include "core/scheduling/SchedulingModule.h"
 #include "core/signals/SignalsModule.h"
@@ -19,6 +20,7 @@ void RegisterModules() {
     Corvane::RegisterSignalTypes(types);
     Corvane::RegisterSchedulingTypes(types);
     Corvane::RegisterCoreContentTypes(types);
+    Corvane::RegisterAssetBundleTypes(types);
     Engine::RegisterGraphicsTypes(types);
 }
 
