@@ -1,6 +1,7 @@
 #include "app/Modules.h"
 
 #include "assets/bundles/BundlesModule.h"
+#include "assets/pools/PoolsModule.h"
 #include "core/content/ContentModule.h"
 #include "core/scheduling/SchedulingModule.h"
 #include "core/signals/SignalsModule.h"
@@ -21,6 +22,7 @@ void RegisterModules() {
     Corvane::RegisterSchedulingTypes(types);
     Corvane::RegisterCoreContentTypes(types);
     Corvane::RegisterAssetBundleTypes(types);
+    Corvane::RegisterAssetPoolTypes(types);
     Engine::RegisterGraphicsTypes(types);
 }
 
