@@ -1,5 +1,7 @@
 #include "app/Modules.h"
 
+#include "assets/bundles/BundlesModule.h"
+#include "assets/pools/PoolsModule.h"
 #include "core/content/ContentModule.h"
 #include "core/files/FilesModule.h"
 #include "core/layers/LayersModule.h"
@@ -25,6 +27,8 @@ void RegisterModules() {
     Game::RegisterFileTypes(types);
     Game::RegisterTextTypes(types);
     Corvane::RegisterCoreContentTypes(types);
+    Corvane::RegisterAssetBundleTypes(types);
+    Corvane::RegisterAssetPoolTypes(types);
     Engine::RegisterGraphicsTypes(types);
 }
 
