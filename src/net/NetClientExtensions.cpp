@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "core/logging/CpuSpans.h"
 #include "engine/base/Error.h"
 #include "engine/base/Service.h"
 #include "engine/object/TypeBuilder.h"
