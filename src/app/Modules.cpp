@@ -9,6 +9,7 @@
 #include "engine/object/TypeRegistry.h"
 #include "engine/scene/SceneModule.h"
 #include "net/NetModule.h"
+#include "platform/PlatformModule.h"
 
 namespace Game {
 
@@ -22,6 +23,7 @@ void RegisterModules() {
     Corvane::RegisterCoreContentTypes(types);
     Engine::RegisterGraphicsTypes(types);
     SrpEngine::Modules::RegisterNetTypes(types);
+    Corvane::RegisterPlatformTypes(types);
 }
 
 }  // namespace Game
