@@ -13,6 +13,8 @@
 #include "engine/graphics/GraphicsModule.h"
 #include "engine/object/TypeRegistry.h"
 #include "engine/scene/SceneModule.h"
+#include "net/NetModule.h"
+#include "platform/PlatformModule.h"
 
 namespace Game {
 
@@ -30,6 +32,8 @@ void RegisterModules() {
     Corvane::RegisterAssetBundleTypes(types);
     Corvane::RegisterAssetPoolTypes(types);
     Engine::RegisterGraphicsTypes(types);
+    SrpEngine::Modules::RegisterNetTypes(types);
+    Corvane::RegisterPlatformTypes(types);
 }
 
 }  // namespace Game
