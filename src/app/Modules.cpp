@@ -3,6 +3,7 @@
 #include "engine/content/ContentModule.h"
 #include "engine/device/DeviceModule.h"
 #include "engine/object/TypeRegistry.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/scene/SceneModule.h"
 
 namespace Game {
@@ -12,6 +13,7 @@ void RegisterModules() {
     Engine::RegisterSceneTypes(types);
     Engine::RegisterContentTypes(types);
     Engine::RegisterDeviceTypes(types);
+    Engine::RegisterPhysicsTypes(types);
 }
 
 }  // namespace Game
