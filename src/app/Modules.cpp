@@ -6,6 +6,7 @@
 #include "engine/content/ContentModule.h"
 #include "engine/device/DeviceModule.h"
 #include "engine/graphics/GraphicsModule.h"
+#include "engine/navigation/NavigationModule.h"
 #include "engine/object/TypeRegistry.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/scene/SceneModule.h"
@@ -18,6 +19,7 @@ void RegisterModules() {
     Engine::RegisterContentTypes(types);
     Engine::RegisterDeviceTypes(types);
     Engine::RegisterPhysicsTypes(types);
+    Engine::RegisterNavigationTypes(types);
     Corvane::RegisterSignalTypes(types);
     Corvane::RegisterSchedulingTypes(types);
     Corvane::RegisterCoreContentTypes(types);
