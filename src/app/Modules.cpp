@@ -11,7 +11,9 @@
 #include "engine/content/ContentModule.h"
 #include "engine/device/DeviceModule.h"
 #include "engine/graphics/GraphicsModule.h"
+#include "engine/navigation/NavigationModule.h"
 #include "engine/object/TypeRegistry.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/scene/SceneModule.h"
 #include "net/NetModule.h"
 #include "platform/PlatformModule.h"
@@ -23,6 +25,8 @@ void RegisterModules() {
     Engine::RegisterSceneTypes(types);
     Engine::RegisterContentTypes(types);
     Engine::RegisterDeviceTypes(types);
+    Engine::RegisterPhysicsTypes(types);
+    Engine::RegisterNavigationTypes(types);
     Corvane::RegisterSignalTypes(types);
     Corvane::RegisterSchedulingTypes(types);
     Game::RegisterLayerTypes(types);
