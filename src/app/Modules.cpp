@@ -4,6 +4,7 @@
 #include "engine/device/DeviceModule.h"
 #include "engine/object/TypeRegistry.h"
 #include "engine/scene/SceneModule.h"
+#include "engine/ui/UiModule.h"
 
 namespace Game {
 
@@ -12,6 +13,7 @@ void RegisterModules() {
     Engine::RegisterSceneTypes(types);
     Engine::RegisterContentTypes(types);
     Engine::RegisterDeviceTypes(types);
+    Engine::RegisterUiTypes(types);
 }
 
 }  // namespace Game
