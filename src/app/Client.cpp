@@ -5,6 +5,7 @@
 
 #include "app/BootScene.h"
 #include "app/Modules.h"
+#include "core/engine/SRPEngine.h"
 #include "engine/content/Resources.h"
 #include "engine/device/Application.h"
 #include "engine/device/Input.h"
@@ -27,7 +28,19 @@ Client::Client(Options startOptions) : options(std::move(startOptions)), runtime
     }
 
     Service<Scenes>().bootScene = BuildBootScene;
+    StartEngineAfterFirstScene();
     Service<Scenes>().LoadBootScene();
+}
+
+void Client::StartEngineAfterFirstScene() {
+    // Once: after a restart the application root starts the engine again itself.
+    auto started = std::make_shared<bool>(false);
+    Service<Scenes>().SceneLoaded.Add([started](Scene&, LoadSceneMode) {
+        if (!std::exchange(*started, true)) {
+            SrpEngine::SRPEngine::StartUpEngine();
+            SrpEngine::SRPEngine::CheckRuntimeInstance();
+        }
+    });
 }
 
 void Client::OpenPackage() const {
