@@ -4,6 +4,9 @@
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/canvas/CanvasScaler.h"
+#include "engine/ui/graphic/Graphic.h"
+#include "engine/ui/graphic/RawImage.h"
+#include "engine/ui/graphic/Shadow.h"
 #include "engine/ui/layout/ContentSizeFitter.h"
 #include "engine/ui/layout/HorizontalOrVerticalLayoutGroup.h"
 #include "engine/ui/layout/LayoutElement.h"
@@ -17,6 +20,7 @@ void RegisterUiTypes(TypeRegistry& types) {
     types.Add<RectTransform, RectTransformUtility, Canvas, CanvasScaler, CanvasGroup>();
     types.Add<RectOffset, LayoutGroup, HorizontalOrVerticalLayoutGroup, HorizontalLayoutGroup, VerticalLayoutGroup>();
     types.Add<LayoutElement, ContentSizeFitter, AspectRatioFitter, LayoutUtility, LayoutRebuilder>();
+    types.Add<UIVertex, VertexHelper, CanvasRenderer, Graphic, RawImage, BaseMeshEffect, Shadow, Outline>();
     types.AddEnum<RectTransform::Edge>("Engine.RectTransform.Edge", {{"Left", RectTransform::Edge::Left},
                                                                      {"Right", RectTransform::Edge::Right},
                                                                      {"Top", RectTransform::Edge::Top},

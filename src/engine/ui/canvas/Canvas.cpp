@@ -70,6 +70,10 @@ void Canvas::SetSortingOrder(int order) {
 void Canvas::SetOverrideSorting(bool value) {
     if (value != overrideSorting) {
         overrideSorting = value;
+        batchesDirty = true;
+        if (Canvas* above = ParentCanvas()) {
+            above->MarkBatchesDirty();
+        }
         Service<CanvasUpdateRegistry>().MarkCanvasesUnsorted();
     }
 }
@@ -149,15 +153,31 @@ void Canvas::FitToScreen() {
     area.SetAnchoredPosition3D({screen * 0.5f, 0.0f});
 }
 
+void Canvas::MarkBatchesDirty() {
+    Canvas* owner = this;
+    while (!owner->SortsItself()) {
+        owner = owner->ParentCanvas();
+    }
+    owner->batchesDirty = true;
+}
+
 void Canvas::OnEnable() {
+    batchesDirty = true;
+    if (Canvas* above = ParentCanvas()) {
+        above->MarkBatchesDirty();
+    }
     Service<CanvasUpdateRegistry>().AddCanvas(*this);
 }
 
 void Canvas::OnDisable() {
+    if (Canvas* above = ParentCanvas()) {
+        above->MarkBatchesDirty();
+    }
     Service<CanvasUpdateRegistry>().RemoveCanvas(*this);
 }
 
 void Canvas::OnParentChanged() {
+    MarkBatchesDirty();
     Service<CanvasUpdateRegistry>().MarkCanvasesUnsorted();
 }
 

@@ -1,10 +1,34 @@
 #pragma once
 
+#include <vector>
+
+#include "engine/base/Geometry.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/graphic/VertexHelper.h"
 
 namespace Engine {
 
 class RectTransform;
+class Texture;
+
+/// A run of triangles that draws with one texture, material and clipping rectangle.
+struct CanvasBatch {
+    Texture* texture = nullptr;
+    Object* material = nullptr;
+    bool clipped = false;
+    Rect clipRect;
+    Vector2 clipSoftness{0.0f, 0.0f};
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+};
+
+/// The drawing of one canvas: vertices in the canvas's local space, and the batches over them in drawing order.
+struct CanvasBatches {
+    std::vector<UIVertex> vertices;
+    std::vector<uint32_t> indices;
+    std::vector<CanvasBatch> batches;
+    uint64_t generation = 0;  ///< Grows with each rebuild, for those that upload the batches.
+};
 
 /// How a root canvas relates its rectangle to the screen.
 enum class RenderMode {
@@ -62,10 +86,15 @@ public:
     /// Fits a screen-space root to the screen. Part of the UI's frame.
     void FitToScreen();
 
-    /// Called when the canvas's order or its place among canvases may have changed.
-    Event<> SortingChanged;
+    /// Something that this canvas draws has changed: its batches are built again before the next draw.
+    void MarkBatchesDirty();
+    bool BatchesDirty() const { return batchesDirty; }
+
+    /// Up to date after the UI's part of the frame. Empty for a canvas that sorts with its parent.
+    const CanvasBatches& Batches() const { return batches; }
 
 private:
+    friend class CanvasBatcher;
     friend class CanvasUpdateRegistry;
 
     void OnEnable() override;
@@ -82,6 +111,8 @@ private:
     float referencePixelsPerUnit = 100.0f;
     float planeDistance = 100.0f;
     int renderOrder = -1;
+    bool batchesDirty = true;
+    CanvasBatches batches;
 };
 
 }  // namespace Engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Log.h"
 #include "engine/base/ScopeGuard.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/canvas/Canvas.h"
@@ -61,11 +62,9 @@ bool CanvasUpdateRegistry::MarkLayoutForRebuild(RectTransform& root) {
 }
 
 bool CanvasUpdateRegistry::MarkElementForRebuild(Component& owner, CanvasElement& element) {
-    if (rebuildingGraphics) {
-        return false;
-    }
+    // While the graphics are rebuilt, the queue is the next frame's.
     elementQueue.push_back({&owner, &element});
-    return true;
+    return !rebuildingGraphics;
 }
 
 void CanvasUpdateRegistry::PerformUpdate() {
@@ -82,6 +81,7 @@ void CanvasUpdateRegistry::PerformUpdate() {
     RebuildLayouts();
     RebuildElements();
     SortCanvases();
+    BuildBatches();
     WillRenderCanvases.RaiseGuarded();
 }
 
@@ -97,10 +97,15 @@ void CanvasUpdateRegistry::RebuildLayouts() {
     rebuildingLayout = true;
     const ScopeGuard done([this] { rebuildingLayout = false; });
     for (const Ref<RectTransform>& root : layoutWork) {
-        if (root) {
-            LayoutRebuilder::Rebuild(*root);
-            ++layoutRebuilds;
+        if (!root) {
+            continue;
         }
+        try {
+            LayoutRebuilder::Rebuild(*root);
+        } catch (const std::exception& error) {
+            Log::Error("The layout of \"{}\" failed: {}", root->Name(), error.what());
+        }
+        ++layoutRebuilds;
     }
     layoutWork.clear();
 }
@@ -113,10 +118,16 @@ void CanvasUpdateRegistry::RebuildElements() {
     rebuildingGraphics = true;
     const ScopeGuard done([this] { rebuildingGraphics = false; });
     for (const QueuedElement& queued : elementWork) {
-        if (queued.owner) {
-            queued.element->Rebuild();
-            ++elementRebuilds;
+        if (!queued.owner) {
+            continue;
         }
+        // One element that fails must not keep the others from being drawn.
+        try {
+            queued.element->Rebuild();
+        } catch (const std::exception& error) {
+            Log::Error("Rebuilding \"{}\" failed: {}", queued.owner->Name(), error.what());
+        }
+        ++elementRebuilds;
     }
     elementWork.clear();
 }
@@ -148,6 +159,18 @@ void CanvasUpdateRegistry::SortCanvases() {
     std::stable_sort(sorted.begin(), sorted.end(), [&key](const auto& a, const auto& b) { return key(*a) < key(*b); });
     for (size_t i = 0; i < sorted.size(); ++i) {
         sorted[i]->renderOrder = static_cast<int>(i);
+    }
+}
+
+}  // namespace Engine
+
+namespace Engine {
+
+void CanvasUpdateRegistry::BuildBatches() {
+    for (const Ref<Canvas>& canvas : sorted) {
+        if (canvas && batcher.Build(*canvas)) {
+            ++batchRebuilds;
+        }
     }
 }
 

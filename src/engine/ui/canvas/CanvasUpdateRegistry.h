@@ -5,6 +5,7 @@
 
 #include "engine/base/Event.h"
 #include "engine/object/Ref.h"
+#include "engine/ui/canvas/CanvasBatcher.h"
 
 namespace Engine {
 
@@ -45,8 +46,8 @@ public:
     /// false, so that what a rebuild changes cannot start it again at once.
     bool MarkLayoutForRebuild(RectTransform& root);
 
-    /// Queues an element for the graphics step. `owner` is the component that the element is; refused while the
-    /// graphics are being rebuilt.
+    /// Queues an element for the graphics step. `owner` is the component that the element is. While the graphics are
+    /// being rebuilt it goes to the next frame, with false.
     bool MarkElementForRebuild(Component& owner, CanvasElement& element);
 
     bool IsRebuildingLayout() const { return rebuildingLayout; }
@@ -61,6 +62,7 @@ public:
     /// Counted since the runtime began, for tests and benchmarks that show that idle frames do no work.
     uint64_t LayoutRebuildCount() const { return layoutRebuilds; }
     uint64_t ElementRebuildCount() const { return elementRebuilds; }
+    uint64_t BatchRebuildCount() const { return batchRebuilds; }
 
 private:
     struct QueuedElement {
@@ -71,6 +73,7 @@ private:
     void RebuildLayouts();
     void RebuildElements();
     void SortCanvases();
+    void BuildBatches();
 
     std::vector<Ref<Canvas>> canvases;
     std::vector<Ref<Canvas>> sorted;
@@ -84,6 +87,8 @@ private:
     bool rebuildingGraphics = false;
     uint64_t layoutRebuilds = 0;
     uint64_t elementRebuilds = 0;
+    uint64_t batchRebuilds = 0;
+    CanvasBatcher batcher;
 };
 
 }  // namespace Engine
