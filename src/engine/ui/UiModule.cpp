@@ -5,6 +5,7 @@
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/canvas/CanvasScaler.h"
 #include "engine/ui/graphic/Graphic.h"
+#include "engine/ui/graphic/MaskableGraphic.h"
 #include "engine/ui/graphic/RawImage.h"
 #include "engine/ui/graphic/Shadow.h"
 #include "engine/ui/layout/ContentSizeFitter.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/layout/LayoutElement.h"
 #include "engine/ui/layout/LayoutRebuilder.h"
 #include "engine/ui/layout/LayoutUtility.h"
+#include "engine/ui/mask/RectMask2D.h"
 #include "engine/ui/rect/RectTransformUtility.h"
 
 namespace Engine {
@@ -20,7 +22,8 @@ void RegisterUiTypes(TypeRegistry& types) {
     types.Add<RectTransform, RectTransformUtility, Canvas, CanvasScaler, CanvasGroup>();
     types.Add<RectOffset, LayoutGroup, HorizontalOrVerticalLayoutGroup, HorizontalLayoutGroup, VerticalLayoutGroup>();
     types.Add<LayoutElement, ContentSizeFitter, AspectRatioFitter, LayoutUtility, LayoutRebuilder>();
-    types.Add<UIVertex, VertexHelper, CanvasRenderer, Graphic, RawImage, BaseMeshEffect, Shadow, Outline>();
+    types.Add<UIVertex, VertexHelper, CanvasRenderer, Graphic, MaskableGraphic, RawImage, RectMask2D, BaseMeshEffect,
+              Shadow, Outline>();
     types.AddEnum<RectTransform::Edge>("Engine.RectTransform.Edge", {{"Left", RectTransform::Edge::Left},
                                                                      {"Right", RectTransform::Edge::Right},
                                                                      {"Top", RectTransform::Edge::Top},

@@ -8,6 +8,7 @@
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/canvas/CanvasScaler.h"
 #include "engine/ui/layout/LayoutRebuilder.h"
+#include "engine/ui/mask/RectMask2D.h"
 #include "engine/ui/rect/RectTransform.h"
 
 namespace Engine {
@@ -51,6 +52,22 @@ void CanvasUpdateRegistry::RemoveScaler(CanvasScaler& scaler) {
     RemoveFrom(scalers, scaler);
 }
 
+void CanvasUpdateRegistry::AddClipper(RectMask2D& mask) {
+    clippers.emplace_back(&mask);
+}
+
+void CanvasUpdateRegistry::RemoveClipper(RectMask2D& mask) {
+    RemoveFrom(clippers, mask);
+}
+
+void CanvasUpdateRegistry::PerformClipping() {
+    for (size_t i = 0; i < clippers.size(); ++i) {
+        if (const Ref<RectMask2D> mask = clippers[i]) {
+            mask->PerformClipping();
+        }
+    }
+}
+
 bool CanvasUpdateRegistry::MarkLayoutForRebuild(RectTransform& root) {
     // While the layout is rebuilt, the queue is the next frame's.
     const bool queued = std::any_of(layoutQueue.begin(), layoutQueue.end(),
@@ -79,6 +96,7 @@ void CanvasUpdateRegistry::PerformUpdate() {
         }
     }
     RebuildLayouts();
+    PerformClipping();
     RebuildElements();
     SortCanvases();
     BuildBatches();

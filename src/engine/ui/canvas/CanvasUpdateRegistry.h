@@ -12,6 +12,7 @@ namespace Engine {
 class Canvas;
 class CanvasScaler;
 class Component;
+class RectMask2D;
 class RectTransform;
 
 /// Something of the UI that is brought up to date once a frame, after the layout, when it has asked for it.
@@ -23,9 +24,9 @@ protected:
     ~CanvasElement() = default;
 };
 
-/// The UI's part of the frame, a service: scalers, screen fitting, the layout, then the graphics, each only where
-/// something has asked for it, and then the order of the canvases. An idle frame does no work beyond a look at the
-/// screen size.
+/// The UI's part of the frame, a service: scalers, screen fitting, the layout, clipping, then the graphics, each only
+/// where something has asked for it, and then the order and batches of the canvases. An idle frame does no work beyond
+/// a look at the screen size.
 class CanvasUpdateRegistry {
 public:
     CanvasUpdateRegistry();
@@ -34,6 +35,8 @@ public:
     void RemoveCanvas(Canvas& canvas);
     void AddScaler(CanvasScaler& scaler);
     void RemoveScaler(CanvasScaler& scaler);
+    void AddClipper(RectMask2D& mask);
+    void RemoveClipper(RectMask2D& mask);
 
     /// The canvas order must be worked out again before the next draw.
     void MarkCanvasesUnsorted() { canvasesSorted = false; }
@@ -72,12 +75,14 @@ private:
 
     void RebuildLayouts();
     void RebuildElements();
+    void PerformClipping();
     void SortCanvases();
     void BuildBatches();
 
     std::vector<Ref<Canvas>> canvases;
     std::vector<Ref<Canvas>> sorted;
     std::vector<Ref<CanvasScaler>> scalers;
+    std::vector<Ref<RectMask2D>> clippers;
     std::vector<Ref<RectTransform>> layoutQueue;
     std::vector<Ref<RectTransform>> layoutWork;
     std::vector<QueuedElement> elementQueue;

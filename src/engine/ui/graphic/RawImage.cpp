@@ -5,7 +5,7 @@
 namespace Engine {
 
 void RawImage::Describe(TypeBuilder<RawImage>& type) {
-    type.Named("Engine.RawImage").Base<Graphic>();
+    type.Named("Engine.RawImage").Base<MaskableGraphic>();
     type.Stored<&RawImage::texture>("texture");
     type.Stored<&RawImage::uvRect>("uvRect");
     type.Property<&RawImage::GetTexture, &RawImage::SetTexture>("texture");

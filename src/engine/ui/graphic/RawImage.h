@@ -1,12 +1,12 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
-#include "engine/ui/graphic/Graphic.h"
+#include "engine/ui/graphic/MaskableGraphic.h"
 
 namespace Engine {
 
 /// Draws a texture over its rectangle, or the part of it that the UV rectangle picks.
-class RawImage final : public Graphic {
+class RawImage final : public MaskableGraphic {
 public:
     static void Describe(TypeBuilder<RawImage>& type);
 

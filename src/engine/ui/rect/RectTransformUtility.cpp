@@ -42,6 +42,21 @@ std::optional<Vector2> RectTransformUtility::RayToLocalPoint(const RectTransform
     return Vector2(local);
 }
 
+Rect RectTransformUtility::BoundsIn(const RectTransform& rect, const Transform* space, const Vector4& padding) {
+    const Rect& local = rect.GetRect();
+    const Vector2 min = local.Min() + Vector2(padding.x, padding.y);
+    const Vector2 max = local.Max() - Vector2(padding.z, padding.w);
+    const Matrix4x4 toSpace = space ? space->WorldToLocal() * rect.LocalToWorld() : rect.LocalToWorld();
+    Vector2 low{INFINITY, INFINITY};
+    Vector2 high{-INFINITY, -INFINITY};
+    for (const Vector2& corner : {min, Vector2(min.x, max.y), max, Vector2(max.x, min.y)}) {
+        const Vector2 at(MultiplyPoint(toSpace, Vector3(corner, 0.0f)));
+        low = glm::min(low, at);
+        high = glm::max(high, at);
+    }
+    return Rect::FromMinMax(low, glm::max(low, high));
+}
+
 bool RectTransformUtility::RectangleContainsRay(const RectTransform& rect, const Ray& ray) {
     const auto local = RayToLocalPoint(rect, ray);
     if (!local) {

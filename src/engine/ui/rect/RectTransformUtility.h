@@ -30,6 +30,10 @@ public:
         return RectangleContainsRay(rect, OverlayRay(screenPoint));
     }
 
+    /// The box around the rectangle, less the padding (left, bottom, right, top), in the space of `space`, or of the
+    /// world for none.
+    static Rect BoundsIn(const RectTransform& rect, const Transform* space, const Vector4& padding = Vector4(0.0f));
+
     /// Where the world point appears on the screen of an overlay canvas.
     static Vector2 WorldToScreenPoint(const Vector3& worldPoint) { return Vector2(worldPoint); }
 };
