@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "UiTest.h"
-#include "engine/graphics/Texture2D.h"
+#include "engine/graphics/Texture.h"
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/canvas/CanvasUpdateRegistry.h"
 #include "engine/ui/graphic/Graphic.h"
@@ -41,9 +41,16 @@ class Poison final : public Component, public MeshModifier {
     }
 };
 
+/// A texture that stands only for itself: batching looks at nothing else, and it needs no GL context.
+class StandInTexture final : public Texture {
+public:
+    static void Describe(TypeBuilder<StandInTexture>& type) { type.Named("Testing.StandInTexture").Base<Texture>(); }
+};
+
 class GraphicTest : public Testing::UiTest {
 protected:
     GraphicTest() {
+        types.Add<StandInTexture>();
         canvas = GameObject::Create("canvas")->AddComponent<Canvas>();
         runtime.StepFrame();
     }
@@ -133,8 +140,8 @@ TEST_F(GraphicTest, ShadowAndOutlineDrawTintedCopiesBehindTheMesh) {
 }
 
 TEST_F(GraphicTest, NeighboursThatShareATextureAreOneBatch) {
-    const Ref<Texture> atlas = Create<Texture2D>(8, 8, TextureFormat::RGBA32, false);
-    const Ref<Texture> other = Create<Texture2D>(8, 8, TextureFormat::RGBA32, false);
+    const Ref<Texture> atlas = Create<StandInTexture>();
+    const Ref<Texture> other = Create<StandInTexture>();
     const auto names = {"a", "b", "c", "d"};
     std::vector<Ref<RawImage>> images;
     for (const char* name : names) {

@@ -44,7 +44,7 @@ void Graphic::Describe(TypeBuilder<Graphic>& type) {
 }
 
 Texture* Graphic::MainTexture() const {
-    return &Texture::Builtin("white");
+    return nullptr;
 }
 
 Canvas* Graphic::GetCanvas() const {

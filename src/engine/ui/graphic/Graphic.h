@@ -30,7 +30,7 @@ public:
     const Vector4& RaycastPadding() const { return raycastPadding; }
     void SetRaycastPadding(const Vector4& value) { raycastPadding = value; }
 
-    /// The texture that the mesh samples; the white one by default.
+    /// The texture that the mesh samples; null stands for plain white, which the drawing binds.
     virtual Texture* MainTexture() const;
 
     /// The canvas that draws it, or null.

@@ -29,7 +29,7 @@ void RawImage::SetUvRect(const Rect& value) {
 }
 
 Texture* RawImage::MainTexture() const {
-    return texture ? texture.Get() : Graphic::MainTexture();
+    return texture.Get();
 }
 
 void RawImage::SetNativeSize() {
