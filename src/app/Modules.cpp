@@ -15,6 +15,7 @@
 #include "engine/object/TypeRegistry.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/scene/SceneModule.h"
+#include "engine/ui/UiModule.h"
 #include "net/NetModule.h"
 #include "platform/PlatformModule.h"
 
@@ -38,6 +39,7 @@ void RegisterModules() {
     Engine::RegisterGraphicsTypes(types);
     SrpEngine::Modules::RegisterNetTypes(types);
     Corvane::RegisterPlatformTypes(types);
+    Engine::RegisterUiTypes(types);
 }
 
 }  // namespace Game
