@@ -137,5 +137,32 @@ TEST_F(LibrariesTest, WhatCouldCorruptMemoryIsLeftOut) {
     EXPECT_FALSE(LuaError(R"(assert(package.loadlib("libc.so.6", "puts")))").empty());
 }
 
+TEST_F(LibrariesTest, ScriptsComeFromTheFileLoaderWithTracebacksOnFailure) {
+    std::vector<std::string> asked;
+    Lua().SetFileLoader([&](std::string_view name) -> std::optional<Bytes> {
+        asked.emplace_back(name);
+        if (name == "lib/util") {
+            return ToBytes("return {twice = function(x) return 2 * x end}");
+        }
+        if (name == "lib/broken") {
+            return ToBytes("local function inner()\n    error('deep trouble')\nend\ninner()\nreturn 1");
+        }
+        return std::nullopt;
+    });
+
+    EXPECT_EQ(RunLua(R"(return require("lib/util").twice(21) + require("lib/util").twice(0))"), "42");
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), "lib/util"), 1);
+    EXPECT_THAT(LuaError(R"(require "lib/missing")"), testing::HasSubstr("lib/missing"));
+
+    try {
+        Lua().DoFile("lib/broken");
+        ADD_FAILURE() << "no error";
+    } catch (const ScriptError& error) {
+        EXPECT_THAT(error.what(), testing::HasSubstr("deep trouble"));
+        EXPECT_THAT(error.what(), testing::HasSubstr("stack traceback:"));
+        EXPECT_THAT(error.what(), testing::HasSubstr("lib/broken.lua:4: in main chunk"));
+    }
+}
+
 }  // namespace
 }  // namespace Engine
