@@ -23,6 +23,10 @@ endif()
 
 if(CORVANE_SANITIZERS)
     add_compile_options(-fsanitize=${CORVANE_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    if(CORVANE_SANITIZERS MATCHES "undefined")
+        # Clang 14 cannot emit the function-type check of some sources together with the address sanitizer.
+        add_compile_options(-fno-sanitize=function)
+    endif()
     add_link_options(-fsanitize=${CORVANE_SANITIZERS})
 endif()
 
