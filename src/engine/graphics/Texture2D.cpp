@@ -55,9 +55,12 @@ Color Texture2D::GetPixelBilinear(float u, float v) const {
     const int bottom = FloorToInt(y);
     const float fx = x - static_cast<float>(left);
     const float fy = y - static_cast<float>(bottom);
+    // A coordinate far outside saturates, and its neighbour must not overflow.
+    const int right = left < INT32_MAX ? left + 1 : left;
+    const int top = bottom < INT32_MAX ? bottom + 1 : bottom;
     const auto mix = [](const Color& a, const Color& b, float t) { return a * (1.0f - t) + b * t; };
-    return mix(mix(GetPixel(left, bottom), GetPixel(left + 1, bottom), fx),
-               mix(GetPixel(left, bottom + 1), GetPixel(left + 1, bottom + 1), fx), fy);
+    return mix(mix(GetPixel(left, bottom), GetPixel(right, bottom), fx),
+               mix(GetPixel(left, top), GetPixel(right, top), fx), fy);
 }
 
 std::vector<Color32> Texture2D::GetPixels32() const {
