@@ -1,5 +1,7 @@
 #include "app/Modules.h"
 
+#include "assets/bundles/BundlesModule.h"
+#include "assets/pools/PoolsModule.h"
 #include "core/content/ContentModule.h"
 #include "core/files/FilesModule.h"
 #include "core/layers/LayersModule.h"
@@ -10,8 +12,13 @@
 #include "engine/content/ContentModule.h"
 #include "engine/device/DeviceModule.h"
 #include "engine/graphics/GraphicsModule.h"
+#include "engine/navigation/NavigationModule.h"
 #include "engine/object/TypeRegistry.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/scene/SceneModule.h"
+#include "engine/ui/UiModule.h"
+#include "net/NetModule.h"
+#include "platform/PlatformModule.h"
 
 namespace Game {
 
@@ -20,6 +27,8 @@ void RegisterModules() {
     Engine::RegisterSceneTypes(types);
     Engine::RegisterContentTypes(types);
     Engine::RegisterDeviceTypes(types);
+    Engine::RegisterPhysicsTypes(types);
+    Engine::RegisterNavigationTypes(types);
     Corvane::RegisterSignalTypes(types);
     Corvane::RegisterSchedulingTypes(types);
     Game::RegisterLayerTypes(types);
@@ -27,7 +36,12 @@ void RegisterModules() {
     Game::RegisterTextTypes(types);
     Game::RegisterScriptingTypes(types);
     Corvane::RegisterCoreContentTypes(types);
+    Corvane::RegisterAssetBundleTypes(types);
+    Corvane::RegisterAssetPoolTypes(types);
     Engine::RegisterGraphicsTypes(types);
+    SrpEngine::Modules::RegisterNetTypes(types);
+    Corvane::RegisterPlatformTypes(types);
+    Engine::RegisterUiTypes(types);
 }
 
 }  // namespace Game
