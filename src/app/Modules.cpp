@@ -6,6 +6,7 @@
 #include "core/files/FilesModule.h"
 #include "core/layers/LayersModule.h"
 #include "core/scheduling/SchedulingModule.h"
+#include "core/scripting/ScriptingModule.h"
 #include "core/signals/SignalsModule.h"
 #include "core/text/TextModule.h"
 #include "engine/content/ContentModule.h"
@@ -33,6 +34,7 @@ void RegisterModules() {
     Game::RegisterLayerTypes(types);
     Game::RegisterFileTypes(types);
     Game::RegisterTextTypes(types);
+    Game::RegisterScriptingTypes(types);
     Corvane::RegisterCoreContentTypes(types);
     Corvane::RegisterAssetBundleTypes(types);
     Corvane::RegisterAssetPoolTypes(types);
