@@ -28,11 +28,29 @@ class ScriptRunner final : public Component {
         lua.DoFile("lib/startup.lua");
     }
 
+    void OnFixedUpdate() override { RunBeat("FixedUpdateBeat", Time::FixedDeltaTime()); }
+
     void OnUpdate() override {
         lua.CollectReleased();
-        ScriptFunction(*lua.GetGlobal("UpdateBeat").Get<ScriptValue::Reference>())
-            .Call(Time::DeltaTime(), Time::UnscaledDeltaTime());
+        RunBeat("UpdateBeat", Time::DeltaTime(), Time::UnscaledDeltaTime());
         lua.GetFunction("GameUpdate").Call();
+    }
+
+    void OnLateUpdate() override {
+        RunBeat("LateUpdateBeat");
+        lua.StepGarbageCollector();
+        lua.GetFunction("GameLateUpdate").Call();
+    }
+
+    /// A script may have replaced a beat with something that cannot be called; that is its own error.
+    template <class... Args>
+    void RunBeat(std::string_view name, const Args&... arguments) {
+        const ScriptValue beat = lua.GetGlobal(name);
+        const auto* table = beat.Get<ScriptValue::Reference>();
+        if (!table) {
+            Throw("Lua table {} not exists", name);
+        }
+        ScriptFunction(*table).Call(arguments...);
     }
 
     std::optional<Bytes> ReadScript(std::string_view name) const {

@@ -5,12 +5,14 @@
 
 #include "app/BootScene.h"
 #include "app/Modules.h"
+#include "core/engine/SRPEngine.h"
 #include "engine/content/Resources.h"
 #include "engine/device/Application.h"
 #include "engine/device/Input.h"
 #include "engine/device/Settings.h"
 #include "engine/device/Window.h"
 #include "engine/scene/Scenes.h"
+#include "platform/PlatformModule.h"
 
 namespace Game {
 
@@ -19,6 +21,7 @@ using namespace Engine;
 Client::Client(Options startOptions) : options(std::move(startOptions)), runtime({.frameStep = options.fixedStep}) {
     RegisterModules();
     OpenPackage();
+    Corvane::StartSdkBridges();
 
     Screen::SetResolution(options.size.x, options.size.y, false);
     Service<Input>();
@@ -27,7 +30,19 @@ Client::Client(Options startOptions) : options(std::move(startOptions)), runtime
     }
 
     Service<Scenes>().bootScene = BuildBootScene;
+    StartEngineAfterFirstScene();
     Service<Scenes>().LoadBootScene();
+}
+
+void Client::StartEngineAfterFirstScene() {
+    // Once: after a restart the application root starts the engine again itself.
+    auto started = std::make_shared<bool>(false);
+    Service<Scenes>().SceneLoaded.Add([started](Scene&, LoadSceneMode) {
+        if (!std::exchange(*started, true)) {
+            SrpEngine::SRPEngine::StartUpEngine();
+            SrpEngine::SRPEngine::CheckRuntimeInstance();
+        }
+    });
 }
 
 void Client::OpenPackage() const {

@@ -34,6 +34,7 @@ public:
 
 private:
     void OpenPackage() const;
+    static void StartEngineAfterFirstScene();
 
     Options options;
     Engine::Runtime runtime;

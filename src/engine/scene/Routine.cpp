@@ -17,6 +17,12 @@ void Waitable::Describe(TypeBuilder<Waitable>& type) {
     type.Property<&Waitable::KeepWaiting>("keepWaiting");
 }
 
+void RoutineHandle::Describe(TypeBuilder<RoutineHandle>& type) {
+    type.Named("Engine.RoutineHandle");
+    type.Property<&RoutineHandle::IsRunning>("isRunning");
+    type.Method<&RoutineHandle::Stop>("Stop");
+}
+
 bool RoutineHandle::IsRunning() const {
     const auto held = state.lock();
     return held && !held->ended;

@@ -44,6 +44,8 @@ struct Until {
 /// Names a started routine. Dropping the handle leaves the routine running.
 class RoutineHandle {
 public:
+    static void Describe(TypeBuilder<RoutineHandle>& type);
+
     RoutineHandle() = default;
     explicit RoutineHandle(std::weak_ptr<RoutineState> state) : state(std::move(state)) {}
 

@@ -1,0 +1,192 @@
+#include <csignal>
+
+#include "engine/base/Json.h"
+#include "engine/base/JsonCursor.h"
+#include "support/PackageTest.h"
+
+namespace Testing {
+namespace {
+
+using testing::HasSubstr;
+
+class ClientTest : public PackageTest {
+protected:
+    void Startup(std::string_view code) const { AddSource("lua/lib/startup.lua", code); }
+};
+
+TEST_F(ClientTest, AStartupScriptAloneMakesAPackageThatRuns) {
+    Startup(R"(
+        print("frame", Engine.Time.frameCount)
+        local go = Engine.GameObject("made")
+        go.transform.position = Engine.Vector3(1, 2, 3)
+        print(go.transform.position, Engine.IsAlive(go))
+        function GameUpdate()
+            if Engine.Time.frameCount == 5 then
+                print("delta", Engine.Time.deltaTime)
+                Engine.Application.Quit(7)
+            end
+        end
+    )");
+
+    const Process::Result run = PackAndRun({"--frames", "100"});
+
+    EXPECT_EQ(run.exitCode, 7) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("(1, 2, 3)\ttrue"));
+    EXPECT_THAT(run.output, HasSubstr("delta\t0.019999"));
+}
+
+TEST_F(ClientTest, ScriptsGetEveryBeat) {
+    Startup(R"(
+        local counts = {update = 0, late = 0, fixed = 0}
+        UpdateBeat:Add(function() counts.update = counts.update + 1 end)
+        LateUpdateBeat:Add(function() counts.late = counts.late + 1 end)
+        FixedUpdateBeat:Add(function(step) counts.fixed = counts.fixed + step end)
+        function GameLateUpdate()
+            if counts.late == 10 then
+                print(string.format("beats %d %d %.2f", counts.update, counts.late, counts.fixed))
+                Engine.Application.Quit(0)
+            end
+        end
+    )");
+
+    const Process::Result run = PackAndRun({"--frames", "100"});
+
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("beats 10 10 0.20"));
+}
+
+TEST_F(ClientTest, AFailingFrameIsLoggedAndTheNextOneRuns) {
+    Startup(R"(
+        function GameUpdate()
+            if Engine.Time.frameCount == 2 then error("frame two broke") end
+            if Engine.Time.frameCount == 4 then UpdateBeat = nil end
+        end
+        function GameLateUpdate()
+            if Engine.Time.frameCount == 6 then Engine.Application.Quit(3) end
+        end
+    )");
+
+    const Process::Result run = PackAndRun({"--frames", "20"});
+
+    EXPECT_EQ(run.exitCode, 3) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("frame two broke"));
+    EXPECT_THAT(run.output, HasSubstr("Lua table UpdateBeat not exists"));
+}
+
+TEST_F(ClientTest, FramesEndTheRunAndSettingsCanBeOverridden) {
+    Startup(R"(print("name is " .. Engine.Settings.GetText("app.name", "?")))");
+    AddSource("settings.json", R"({"app": {"name": "Packaged"}})");
+
+    const Process::Result packaged = PackAndRun({"--frames", "3", "--size", "320x200"});
+    const Process::Result overridden = Process::Run(ClientCommand({"--frames", "3", "--set", "app.name=Flag"}));
+
+    EXPECT_EQ(packaged.exitCode, 0) << packaged.output;
+    EXPECT_THAT(packaged.output, HasSubstr("name is Packaged"));
+    EXPECT_THAT(overridden.output, HasSubstr("name is Flag"));
+}
+
+TEST_F(ClientTest, BadStartsSayWhyInOneLine) {
+    Startup("");
+    ASSERT_EQ(Pack().exitCode, 0);
+    folder.Write("broken/settings.json", "{bad");
+    const struct {
+        std::vector<std::string> command;
+        std::string_view says;
+    } cases[] = {
+        {{ProgramPath("corvane"), "--package", folder / "nowhere", "--headless"}, "is no package"},
+        {{ProgramPath("corvane"), "--package", folder / "broken", "--headless"}, "settings.json: parse error"},
+        {ClientCommand({"--bogus"}), "--bogus"},
+        {ClientCommand({"--size", "12"}), "--size"},
+        {ClientCommand({"--frames", "-1"}), "--frames"},
+        {ClientCommand({"--set", "novalue"}), "--set"},
+        {ClientCommand({"--fixed-step", "0"}), "--fixed-step"},
+        {{ProgramPath("corvane"), "--headless"}, "--package"},
+    };
+    for (const auto& [command, says] : cases) {
+        SCOPED_TRACE(says);
+        const Process::Result run = Process::Run(command);
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_THAT(run.output, HasSubstr(says));
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+    }
+}
+
+TEST_F(ClientTest, HelpListsTheFlags) {
+    const Process::Result help = Process::Run({ProgramPath("corvane"), "--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* flag : {"--package", "--data", "--headless", "--size", "--frames", "--fixed-step", "--set"}) {
+        EXPECT_THAT(help.output, HasSubstr(flag));
+    }
+}
+
+TEST_F(ClientTest, ATerminationSignalQuitsCleanly) {
+    Startup(R"(
+        local quitting = Engine.GameObject("watcher")
+        print("running")
+        io.stdout:flush()
+    )");
+    ASSERT_EQ(Pack().exitCode, 0);
+
+    for (const int signal : {SIGTERM, SIGINT}) {
+        Process client(ClientCommand({}));
+        ASSERT_TRUE(client.WaitForOutput("running"));
+        client.Signal(signal);
+        EXPECT_EQ(client.Wait().exitCode, 0);
+    }
+}
+
+TEST_F(ClientTest, KillingTheClientLeavesTheLastOrTheNextSave) {
+    Startup(R"(
+        function GameUpdate()
+            local n = Engine.Time.frameCount
+            Engine.Preferences.SetInt("n", n)
+            Engine.Preferences.SetString("text", string.rep(string.format("%07d", n), 5000))
+            Engine.Preferences.Save()
+            print("saved " .. n)
+            io.stdout:flush()
+        end
+    )");
+    ASSERT_EQ(Pack().exitCode, 0);
+
+    for (const int saves : {3, 17, 40}) {
+        SCOPED_TRACE(saves);
+        Process client(ClientCommand({}));
+        ASSERT_TRUE(client.WaitForOutput(fmt::format("saved {}\n", saves)));
+        client.Signal(SIGKILL);
+        client.Wait();
+
+        const Engine::Json document = Engine::Json::Parse(Engine::Files::ReadText(folder / "data/preferences.json"));
+        std::map<std::string, std::string> values;
+        Engine::JsonCursor(document).ForEachElement([&](const Engine::JsonCursor& entry) {
+            values[std::string(entry.At(0).Text())] =
+                entry.At(1).Text() == "int" ? std::to_string(entry.At(2).Int()) : std::string(entry.At(2).Text());
+        });
+        ASSERT_TRUE(values.contains("n"));
+        EXPECT_GE(std::stoi(values["n"]), saves);
+        std::string expected;
+        for (int copy = 0; copy < 5000; ++copy) {
+            expected += fmt::format("{:07}", std::stoi(values["n"]));
+        }
+        EXPECT_EQ(values["text"], expected);
+    }
+}
+
+TEST_F(ClientTest, TheDataFolderDefaultsToTheUsersOwn) {
+    Startup(R"(
+        Engine.Preferences.SetString("seen", "yes")
+        Engine.Preferences.Save()
+        print(Engine.Application.persistentDataPath)
+    )");
+    ASSERT_EQ(Pack().exitCode, 0);
+    const std::string xdg = folder / "xdg";
+
+    const Process::Result run = Process::Run({"env", "XDG_DATA_HOME=" + xdg, ProgramPath("corvane"), "--package",
+                                              folder / "package", "--headless", "--frames", "2"});
+
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr(xdg + "/corvane"));
+    EXPECT_TRUE(std::filesystem::exists(xdg + "/corvane"));
+}
+
+}  // namespace
+}  // namespace Testing

@@ -1,0 +1,101 @@
+#include "GraphicsTest.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/ImageCodec.h"
+#include "engine/graphics/RenderTexture.h"
+#include "engine/graphics/TemporaryTextures.h"
+#include "engine/graphics/Texture2D.h"
+
+namespace Engine {
+namespace {
+
+using Testing::NearColor;
+
+class TextureTest : public Testing::GraphicsTest {};
+
+TEST_F(TextureTest, ClearedTargetsReadBackInTheirFormat) {
+    // A float target keeps values above one, an 8-bit one rounds to 1/255.
+    const struct {
+        RenderTextureFormat format;
+        Color clear;
+        Color expected;
+    } kCases[] = {
+        {RenderTextureFormat::Default, {0.2f, 0.4f, 0.6f, 1.0f}, {51 / 255.0f, 102 / 255.0f, 153 / 255.0f, 1.0f}},
+        {RenderTextureFormat::ARGBHalf, {2.5f, 0.25f, -1.0f, 0.5f}, {2.5f, 0.25f, -1.0f, 0.5f}},
+        {RenderTextureFormat::ARGBFloat, {1e4f, 0.125f, 3.0f, 1.0f}, {1e4f, 0.125f, 3.0f, 1.0f}},
+    };
+    for (const auto& [format, clear, expected] : kCases) {
+        const auto target = Create<RenderTexture>(8, 4, 24, format);
+        Graphics::SetRenderTarget(target);
+        Graphics::ClearRenderTarget(true, true, clear);
+        const auto copy = Create<Texture2D>(8, 4, TextureFormat::RGBAFloat, false);
+        copy->ReadPixels({0, 0, 8, 4}, 0, 0);
+        EXPECT_THAT(copy->GetPixel(7, 3), NearColor(expected)) << static_cast<int>(format);
+    }
+}
+
+TEST_F(TextureTest, PixelsRoundTripThroughPngBottomRowFirst) {
+    const auto texture = Create<Texture2D>(3, 2, TextureFormat::RGBA32, false);
+    texture->SetPixel(0, 0, {1, 0, 0, 1});
+    texture->SetPixel(2, 1, {0, 0, 1, 0.5f});
+    const Bytes png = texture->EncodeToPNG();
+
+    // In the file the top row comes first: (2, 1) is the third pixel of the first row.
+    const Image raw = ImageCodec::DecodePng(png);
+    ASSERT_EQ(raw.channels, 4u);
+    EXPECT_EQ(raw.pixels[(1 * 3 + 2) * 4 + 2], 255);  // Bottom-up in memory: row 1 is the top row.
+
+    const auto loaded = Create<Texture2D>(1, 1);
+    ASSERT_TRUE(loaded->LoadImage(png));
+    EXPECT_EQ(loaded->Width(), 3);
+    EXPECT_EQ(loaded->Height(), 2);
+    EXPECT_THAT(loaded->GetPixel(0, 0), NearColor(Color{1, 0, 0, 1}));
+    EXPECT_THAT(loaded->GetPixel(2, 1), NearColor(Color{0, 0, 1, 128 / 255.0f}));
+}
+
+TEST_F(TextureTest, DamagedImagesAreRefused) {
+    Bytes png = Create<Texture2D>(4, 4)->EncodeToPNG();
+    png.resize(png.size() / 2);
+    EXPECT_THROW(ImageCodec::Decode(png), Error);
+    EXPECT_THROW(ImageCodec::Decode(ToBytes("\xFF\xD8\xFF garbage")), Error);
+    EXPECT_THROW(ImageCodec::Decode(ToBytes("no image at all")), Error);
+
+    const auto texture = Create<Texture2D>(2, 2);
+    EXPECT_FALSE(texture->LoadImage(png));
+    EXPECT_EQ(texture->Width(), 2);
+    EXPECT_EQ(TakeLogs("damaged PNG"), 1);
+}
+
+TEST_F(TextureTest, SizesBeyondTheDeviceThrow) {
+    device.MutableCaps().maxTextureSize = 64;
+    EXPECT_NO_THROW(Create<Texture2D>(64, 64));
+    EXPECT_THROW(Create<Texture2D>(65, 1), Error);
+    EXPECT_THROW(Create<Texture2D>(0, 4), Error);
+    EXPECT_FALSE(Create<RenderTexture>(128, 4, 0)->Create());
+    EXPECT_EQ(TakeLogs("beyond this device"), 1);
+}
+
+TEST_F(TextureTest, UnreadableTexturesRefuseCpuAccess) {
+    const auto texture = Create<Texture2D>(2, 2);
+    texture->Apply(false, true);
+    EXPECT_FALSE(texture->IsReadable());
+    EXPECT_THROW(texture->GetPixel(0, 0), Error);
+    EXPECT_NE(texture->GpuHandle(), 0u);
+}
+
+TEST_F(TextureTest, TemporaryTargetsAreReusedAndFreedWhenIdle) {
+    const auto first = RenderTexture::GetTemporary(16, 16, 24);
+    RenderTexture::ReleaseTemporary(first);
+    const auto second = RenderTexture::GetTemporary(16, 16, 24);
+    EXPECT_EQ(first, second);
+    const auto other = RenderTexture::GetTemporary(16, 16, 0);
+    EXPECT_NE(other, second);
+
+    RenderTexture::ReleaseTemporary(second);
+    RenderTexture::ReleaseTemporary(other);
+    runtime.StepFrames(TemporaryTextures::kIdleFrames + 2);
+    EXPECT_FALSE(first);
+    EXPECT_EQ(Service<TemporaryTextures>().IdleCount(), 0u);
+}
+
+}  // namespace
+}  // namespace Engine

@@ -1,0 +1,170 @@
+#include "engine/base/Event.h"
+#include "engine/object/TypeRegistry.h"
+#include "support/EngineTest.h"
+
+namespace Engine {
+namespace {
+
+enum class Mood { Calm = 0, Angry = 3 };
+
+/// A component with one member of every kind that the binding knows.
+class Gadget final : public Component {
+public:
+    static void Describe(TypeBuilder<Gadget>& type) {
+        type.Named("Test.Gadget").Base<Component>();
+        type.Stored<&Gadget::speed>("speed").Scripted();
+        type.Field<&Gadget::onHit>("onHit");
+        type.Property<&Gadget::Mood, &Gadget::SetMood>("mood");
+        type.Method("Pick", [](Gadget&, double) { return std::string("number"); });
+        type.Method("Pick", [](Gadget&, std::string_view) { return std::string("text"); });
+        type.Method("Pick", [](Gadget&, const Ref<GameObject>& object) { return object->Name(); });
+        type.Method<&Gadget::Add>("Add").Defaults(10.0f);
+        type.Method("Split",
+                    [](Gadget&, double value) { return std::tuple(value >= 0, ToInt(value), value - ToInt(value)); });
+        type.Method("Echo", [](Gadget&, const Bytes& bytes) { return Bytes(bytes.rbegin(), bytes.rend()); });
+        type.Method("Sum", [](Gadget&, const std::vector<int>& values) {
+            return std::accumulate(values.begin(), values.end(), 0);
+        });
+        type.Method("Fire", [](Gadget& self, int value) { self.Fired.Raise(value); });
+        type.Method("Hit", [](Gadget& self) { return self.onHit ? self.onHit(2) : -1; });
+        type.Static("Twice", [](double value) { return value * 2; });
+        type.StaticProperty("count", [] { return 42; });
+        type.Event<&Gadget::Fired>("Fired");
+        type.List<&Gadget::values>("values");
+    }
+
+    float Add(float a, float b) const { return a + b; }
+    Engine::Mood Mood() const { return mood; }
+    void SetMood(Engine::Mood newMood) { mood = newMood; }
+
+    float speed = 1.5f;
+    std::function<int(int)> onHit;
+    Event<int> Fired;
+    std::vector<int> values{1, 2};
+
+private:
+    Engine::Mood mood = Engine::Mood::Calm;
+};
+
+class BindingTest : public Testing::EngineTest {
+protected:
+    BindingTest() {
+        types.Add<Gadget>();
+        types.AddEnum<Mood>("Test.Mood", {{"Calm", Mood::Calm}, {"Angry", Mood::Angry}});
+        gadget = GameObject::Create("holder")->AddComponent<Gadget>();
+        Lua().SetGlobal("gadget", ScriptValue(Ref<Object>(gadget)));
+    }
+
+    Ref<Gadget> gadget;
+};
+
+TEST_F(BindingTest, OverloadsAreChosenByTheKindsOfTheArguments) {
+    EXPECT_EQ(RunLua("return gadget:Pick(1)"), "number");
+    EXPECT_EQ(RunLua("return gadget:Pick('x')"), "text");
+    EXPECT_EQ(RunLua("return gadget:Pick(gadget.gameObject)"), "holder");
+    EXPECT_THAT(LuaError("gadget:Pick(true)"), testing::HasSubstr("Test.Gadget.Pick: no overload takes"));
+}
+
+TEST_F(BindingTest, DefaultsFillLeftOutAndNilArguments) {
+    EXPECT_EQ(RunLua("return gadget:Add(1)"), "11");
+    EXPECT_EQ(RunLua("return gadget:Add(1, nil)"), "11");
+    EXPECT_EQ(RunLua("return gadget:Add(1, 2)"), "3");
+}
+
+TEST_F(BindingTest, FurtherResultsComeBackAsMoreValues) {
+    EXPECT_EQ(RunLua("local ok, whole, rest = gadget:Split(-2.5) return tostring(ok) .. whole .. rest"), "false-2-0.5");
+}
+
+TEST_F(BindingTest, PropertiesReadAndWriteTheObject) {
+    EXPECT_EQ(RunLua("return gadget.speed"), "1.5");
+    RunLua("gadget.speed = 4");
+    EXPECT_EQ(gadget->speed, 4.0f);
+    RunLua("gadget.mood = Test.Mood.Angry");
+    EXPECT_EQ(gadget->Mood(), Mood::Angry);
+    EXPECT_EQ(RunLua("return gadget.mood == Test.Mood.Angry"), "true");
+    EXPECT_EQ(RunLua("return Test.Gadget.count + Test.Gadget.Twice(4)"), "50");
+    EXPECT_THAT(LuaError("gadget.speed = 'fast'"), testing::HasSubstr("Test.Gadget.speed"));
+    EXPECT_THAT(LuaError("gadget.noSuchThing = 1"), testing::HasSubstr("noSuchThing"));
+    EXPECT_THAT(LuaError("return gadget:NoSuchMethod()"), testing::HasSubstr("NoSuchMethod"));
+}
+
+TEST_F(BindingTest, CallbackFieldsAndEventsTakeFunctions) {
+    RunLua("gadget.onHit = function(x) return x * 10 end");
+    EXPECT_EQ(RunLua("return gadget:Hit()"), "20");
+    EXPECT_EQ(gadget->onHit(3), 30);
+    RunLua("gadget.onHit = nil");
+    EXPECT_EQ(RunLua("return gadget:Hit()"), "-1");
+
+    RunLua(R"(
+        heard = {}
+        handler = function(value) heard[#heard + 1] = value end
+        gadget.Fired:Add(handler)
+    )");
+    gadget->Fired.Raise(5);
+    RunLua("gadget:Fire(6) gadget.Fired:Remove(handler) gadget:Fire(7)");
+    EXPECT_EQ(RunLua("return table.concat(heard, ',')"), "5,6");
+}
+
+TEST_F(BindingTest, AListIsALiveViewAndTablesCrossAsCopies) {
+    RunLua("local v = gadget.values v:Add(3) v[1] = 10 v:RemoveAt(2)");
+    EXPECT_THAT(gadget->values, testing::ElementsAre(10, 3));
+    gadget->values.push_back(7);
+    EXPECT_EQ(RunLua("local v = gadget.values return #v .. ':' .. v[3] .. ':' .. tostring(v:IndexOf(3))"), "3:7:2");
+    RunLua("gadget.values = {4, 5}");
+    EXPECT_THAT(gadget->values, testing::ElementsAre(4, 5));
+    EXPECT_EQ(RunLua("return gadget:Sum({1, 2, 3})"), "6");
+    EXPECT_THAT(LuaError("return gadget.values[9]"), testing::HasSubstr("out of range"));
+}
+
+TEST_F(BindingTest, ByteArraysCrossAsStrings) {
+    EXPECT_EQ(RunLua(R"(return gadget:Echo("a\0b") == "b\0a")"), "true");
+}
+
+TEST_F(BindingTest, AnObjectIsOneValueUntilItIsDestroyed) {
+    EXPECT_EQ(RunLua("return gadget == gadget.gameObject:GetComponent(Test.Gadget)"), "true");
+    EXPECT_EQ(RunLua("return Engine.IsAlive(gadget)"), "true");
+
+    DestroyImmediate(gadget);
+
+    EXPECT_EQ(RunLua("return Engine.IsAlive(gadget)"), "false");
+    EXPECT_EQ(RunLua("return Engine.IsAlive(nil)"), "false");
+    EXPECT_THAT(LuaError("return gadget.speed"), testing::HasSubstr("Test.Gadget.speed"));
+    EXPECT_THAT(LuaError("return gadget:Add(1)"), testing::HasSubstr("Test.Gadget.Add"));
+}
+
+TEST_F(BindingTest, WrongInstancesAreRefused) {
+    EXPECT_THAT(LuaError("return Test.Gadget.Add(gadget.gameObject, 1)"), testing::HasSubstr("Test.Gadget.Add"));
+    EXPECT_THAT(LuaError("return Test.Gadget.Add(nil, 1)"), testing::HasSubstr("Test.Gadget.Add"));
+    EXPECT_THAT(LuaError("return Test.Gadget.Add({}, 1)"), testing::HasSubstr("Test.Gadget.Add"));
+}
+
+TEST_F(BindingTest, ScenesAreReachableFromScripts) {
+    RunLua(R"lua(
+        local go = Engine.GameObject("made")
+        local child = Engine.GameObject.New("child")
+        child.transform:SetParent(go.transform)
+        go.transform.position = Engine.Vector3(1, 2, 3)
+        assert(child.transform.position == Engine.Vector3(1, 2, 3))
+        assert(Engine.GameObject.Find("made/child") == child)
+        local clone = Engine.Object.Instantiate(go)
+        assert(clone.name == "made(Clone)", clone.name)
+        Engine.Object.DestroyImmediate(clone)
+        assert(not Engine.IsAlive(clone))
+        Engine.Object.Destroy(go)
+    )lua");
+    EXPECT_TRUE(GameObject::Find("made"));
+    runtime.StepFrame();
+    EXPECT_FALSE(GameObject::Find("made"));
+    EXPECT_EQ(RunLua("return Engine.Time.frameCount"), "1");
+}
+
+TEST_F(BindingTest, AFunctionHandleOfAClosedStateDoesNothing) {
+    const ScriptFunction function = Lua().GetFunction("tostring");
+    ASSERT_TRUE(function);
+    CloseLua();
+    EXPECT_FALSE(function);
+    EXPECT_EQ(function.Call<std::string>(1), "");
+}
+
+}  // namespace
+}  // namespace Engine

@@ -1,0 +1,141 @@
+#include "support/EngineTest.h"
+
+namespace Engine {
+namespace {
+
+using LibrariesTest = Testing::EngineTest;
+
+TEST_F(LibrariesTest, VectorMathsFollowTheEngine) {
+    RunLua(R"(
+        local V, Q = Engine.Vector3, Engine.Quaternion
+        local function near(a, b) return (a - b).sqrMagnitude < 1e-8 end
+        assert(V.Lerp(V.zero, V.one, 2) == V.one)
+        assert(V.Lerp(V.zero, V.one, -1) == V.zero)
+        assert(V(1e-6, 0, 0).normalized == V.zero)
+        assert(near(V(0, 3, 4).normalized, V(0, 0.6, 0.8)))
+        assert(V(1, 0, 0) == V(1 + 5e-6, 0, 0))
+        assert(V(1, 0, 0) ~= V(1 + 2e-5, 0, 0))
+        assert(near(Q.Euler(90, 90, 0) * V.forward, V.down))
+        assert(near(Q.Euler(0, 90, 90) * V.up, V.forward))
+        local e = Q.Euler(-10, -20, -30).eulerAngles
+        assert(math.abs(e.x - 350) < 1e-3 and math.abs(e.y - 340) < 1e-3 and math.abs(e.z - 330) < 1e-3, tostring(e))
+        assert(V.Cross(V.right, V.up) == V.forward)
+        assert(V.Dot(V(1, 2, 3), V(4, 5, 6)) == 32)
+    )");
+}
+
+TEST_F(LibrariesTest, ValuesCrossToCppAsCopies) {
+    const Ref<GameObject> object = GameObject::Create("o");
+    Lua().SetGlobal("t", ScriptValue(Ref<Object>(object->GetTransform())));
+    RunLua("local p = t.position p.x = 5 t.position = Engine.Vector3(1, 2, 3) p.y = 9");
+    EXPECT_EQ(object->GetTransform().Position(), Vector3(1, 2, 3));
+    EXPECT_EQ(RunLua("return t.position.y"), "2");
+    RunLua("t.rotation = Engine.Quaternion.Euler(0, 90, 0)");
+    EXPECT_NEAR(object->GetTransform().EulerAngles().y, 90, 1e-3);
+}
+
+TEST_F(LibrariesTest, JsonEncodesDecodesAndFailsSafely) {
+    EXPECT_EQ(RunLua(R"(local cjson = require "cjson" return cjson.encode(cjson.decode('{"a":[1,2,{"b":"c"}]}')))"),
+              R"({"a":[1,2,{"b":"c"}]})");
+    EXPECT_THAT(LuaError(R"(require("cjson").decode("{bad"))"), testing::HasSubstr("Expected"));
+    EXPECT_EQ(RunLua(R"(local v, e = require("cjson.safe").decode("{bad") return tostring(v) .. " " .. type(e))"),
+              "nil string");
+}
+
+TEST_F(LibrariesTest, MimeEncodesBase64) {
+    EXPECT_EQ(RunLua(R"(local mime = require "mime.core" return (mime.b64("hello!")))"), "aGVsbG8h");
+    EXPECT_EQ(RunLua(R"(local mime = require "mime.core" return (mime.unb64("aGVsbG8h")))"), "hello!");
+}
+
+TEST_F(LibrariesTest, StructPacksAndUnpacksEveryFormat) {
+    const struct {
+        std::string_view format;
+        std::string_view values;
+        std::string_view hex;
+    } cases[] = {
+        {"<i4", "-2", "feffffff"},   {">i4", "-2", "fffffffe"},
+        {"<I2", "513", "0102"},      {">H", "513", "0201"},
+        {"<b", "-1", "ff"},          {"B", "200", "c8"},
+        {"<h", "-3", "fdff"},        {"<l", "1", "0100000000000000"},
+        {"<f", "1.5", "0000c03f"},   {">d", "-2", "c000000000000000"},
+        {"c3", "'abc'", "616263"},   {"s", "'hi'", "686900"},
+        {"<i1i2", "1, 2", "010200"}, {">!4i1i4", "1, 2", "0100000000000002"},
+    };
+    for (const auto& [format, values, hex] : cases) {
+        SCOPED_TRACE(format);
+        const std::string code = fmt::format(R"(
+            local struct = require "struct"
+            local packed = struct.pack("{0}", {1})
+            local hex = packed:gsub(".", function(c) return string.format("%02x", c:byte()) end)
+            local back = {{struct.unpack("{0}", packed)}}
+            local again = struct.pack("{0}", unpack(back, 1, #back - 1))
+            assert(again == packed, "round trip")
+            assert(back[#back] == #packed + 1, "next position")
+            return hex)",
+                                             format, values);
+        EXPECT_EQ(RunLua(code), hex);
+    }
+    EXPECT_EQ(RunLua(R"(return require("struct").size("<i4h"))"), "6");
+}
+
+TEST_F(LibrariesTest, StructRefusesWhatItCannotRead) {
+    for (const char* code : {
+             R"(require("struct").unpack("<i4", "ab"))",
+             R"(require("struct").unpack("c5", "ab"))",
+             R"(require("struct").unpack("s", "abc"))",
+             R"(require("struct").pack("<i17", 1))",
+             R"(require("struct").pack("q", 1))",
+             R"(require("struct").unpack("<i4", "abcdabcd", 7))",
+             R"(require("struct").unpack("c9999999999", "ab"))",
+         }) {
+        SCOPED_TRACE(code);
+        EXPECT_FALSE(LuaError(code).empty());
+    }
+}
+
+TEST_F(LibrariesTest, BeatsCallListenersWithTheirOwners) {
+    RunLua(R"(
+        heard = {}
+        local owner = {name = "owner"}
+        function owner.Tick(self, dt) heard[#heard + 1] = self.name .. dt end
+        UpdateBeat:Add(owner.Tick, owner)
+        UpdateBeat:Add(function() error("one bad listener") end)
+        local function late() heard[#heard + 1] = "late" end
+        LateUpdateBeat:Add(late)
+        local ok, failure = pcall(UpdateBeat, 0.5, 0.5)
+        assert(not ok and failure:find("one bad listener"), "a failure is raised after the walk")
+        LateUpdateBeat()
+        UpdateBeat:Remove(owner.Tick, owner)
+        LateUpdateBeat:Remove(late)
+        pcall(UpdateBeat, 0.25, 0.25)
+        LateUpdateBeat()
+    )");
+    EXPECT_EQ(RunLua("return table.concat(heard, ',')"), "owner0.5,late");
+}
+
+TEST_F(LibrariesTest, ScriptRoutinesWaitForFrames) {
+    RunLua(R"(
+        steps = {}
+        Engine.Routine.Start(function(name)
+            steps[#steps + 1] = name
+            Engine.Routine.WaitFrames(2)
+            steps[#steps + 1] = "two frames"
+        end, "begun")
+    )");
+    EXPECT_EQ(RunLua("return table.concat(steps, ',')"), "begun");
+    for (int frame = 0; frame < 3; ++frame) {
+        RunLua("UpdateBeat(0.02, 0.02)");
+    }
+    EXPECT_EQ(RunLua("return table.concat(steps, ',')"), "begun,two frames");
+}
+
+TEST_F(LibrariesTest, WhatCouldCorruptMemoryIsLeftOut) {
+    EXPECT_EQ(RunLua(R"(return tostring(loadstring(string.dump(function() end))))"), "nil");
+    EXPECT_EQ(RunLua(R"(return tostring(load(string.dump(function() end))))"), "nil");
+    EXPECT_EQ(RunLua("return tostring(package.loaded.ffi) .. tostring(jit and jit.util)"), "nilnil");
+    EXPECT_FALSE(LuaError(R"(require "ffi")").empty());
+    EXPECT_FALSE(LuaError(R"(assert(package.loadlib("libc.so.6", "puts")))").empty());
+}
+
+}  // namespace
+}  // namespace Engine
