@@ -10,7 +10,11 @@
 #include "core/logging/LogSystem.h"
 #include "core/root/CrashReport.h"
 #include "core/scheduling/Scheduler.h"
+#include "engine/base/Base64.h"
+#include "engine/base/Json.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/base/Signature.h"
 #include "engine/base/Time.h"
 #include "engine/device/Application.h"
 #include "engine/device/Preferences.h"
@@ -20,7 +24,9 @@
 #include "engine/object/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scenes.h"
+#include "engine/web/WebRequest.h"
 #include "platform/ChannelAgent.h"
+#include "platform/DeviceTool.h"
 
 namespace Game {
 
@@ -36,6 +42,8 @@ struct GameRootProcess {
     Ref<GameRoot> instance;
     bool isEnterGamePlay = false;
     bool checkedVersion = false;
+    bool hasSendFixRequest = false;
+    int32_t fallBackUrlIndex = 0;
     std::shared_ptr<LuaState> oldState;
     bool reloadQueued = false;
     int32_t restartFrame = -1;
@@ -100,6 +108,7 @@ void GameRoot::Describe(TypeBuilder<GameRoot>& type) {
     type.Method<&GameRoot::DebugDoString>("DebugDoString");
     type.Static<&GameRoot::GetEditorTimeStamp>("GetEditorTimeStamp");
     type.Event<&GameRoot::StopEvent>("StopEvent");
+    type.Static<&GameRoot::GetFixQueryUrl>("GetFixQueryUrl");
 }
 
 Ref<GameRoot> GameRoot::Instance() {
@@ -244,6 +253,7 @@ void GameRoot::OnUpdate() {
     const Corvane::CpuSpan span("GameRoot_Update");
     if (startFixRequest && --countDown <= 0) {
         startFixRequest = false;
+        Guarded([] { SendFixRequest(); });
     }
 }
 
@@ -407,6 +417,230 @@ std::string GameRoot::GetReportTitle() {
 
 void GameRoot::LuaPlayAudio(std::string_view bundleName, std::string_view assetName) {
     luaPlayAudio.Call(std::string(bundleName), std::string(assetName));
+}
+
+namespace {
+
+std::string PlatformName() {
+    const std::string platform = Application::Platform();
+    if (platform == "Android") {
+        return "android";
+    }
+    if (platform == "IPhonePlayer") {
+        return "ios";
+    }
+    if (platform == "WindowsPlayer" || platform == "WindowsEditor" || platform == "OSXEditor") {
+        return "windows";
+    }
+    return "unknown";
+}
+
+/// The channel's init data for the query, in a release build only.
+std::string QueryInitData() {
+    if (Application::IsDebugBuild()) {
+        return {};
+    }
+    const std::string data = Corvane::ChannelAgent::GetInitData();
+    return data.empty() ? std::string() : Base64::Encode(AsBytes(data));
+}
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+}
+
+std::vector<std::string> SplitNonEmpty(std::string_view text, char separator) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find(separator, start), text.size());
+        if (end > start) {
+            parts.emplace_back(text.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return parts;
+}
+
+const std::string* TextAt(const Json& json, std::string_view key) {
+    const Json* value = json.Find(key);
+    return value ? value->Get<std::string>() : nullptr;
+}
+
+}  // namespace
+
+GameRoot::QueryData GameRoot::QueryData::DecodeJson(std::string_view json) {
+    const Json reply = Json::Parse(json);
+    QueryData data;
+    const Json* params = reply.Find("param_list");
+    if (params && params->IsNull()) {
+        data.param_list.reset();
+        return data;
+    }
+    if (!params) {
+        return data;
+    }
+    if (const std::string* url = TextAt(*params, "update_url")) {
+        data.param_list->update_url = *url;
+    }
+    if (const std::string* url = TextAt(*params, "update_url2")) {
+        data.param_list->update_url2 = *url;
+    }
+    if (const Json* switches = params->Find("switch_list")) {
+        if (const Json* open = switches->Find("open_fix"); open && open->Get<bool>()) {
+            data.param_list->switch_list.open_fix = *open->Get<bool>();
+        }
+    }
+    return data;
+}
+
+bool GameRoot::QueryData::IsEmpty(const QueryData& data) {
+    return !data.param_list || data.param_list->update_url.empty();
+}
+
+bool GameRoot::QueryData::IsOpenFix(const QueryData& data) {
+    return Application::IsDebugBuild() || (data.param_list && data.param_list->switch_list.open_fix);
+}
+
+std::string GameRoot::GetFixQueryUrl() {
+    const std::string developerUrl = Settings::GetText(kDeveloperQuerySetting);
+    std::string url = developerUrl;
+    if (const auto channelUrls = SplitNonEmpty(Corvane::ChannelAgent::GetInitUrl(), ','); !channelUrls.empty()) {
+        url = channelUrls.back();
+    }
+    if (Application::IsDebugBuild()) {
+        url = developerUrl;
+    }
+    return GetInitUrl(url);
+}
+
+std::string GameRoot::GetInitUrl(std::string queryUrl) {
+    const std::string channel = Corvane::ChannelAgent::GetChannelID();
+    const std::string version = Application::Version();
+    const std::string device = Corvane::DeviceTool::GetDeviceID();
+    const std::string os = PlatformName();
+    const std::string data = QueryInitData();
+    // Values go in as they are: the query servers expect them unescaped.
+    if (queryUrl.find('?') == std::string::npos) {
+        std::string url =
+            fmt::format("{}?plat={}&pkg={}&device={}&os={}&speed=fast", queryUrl, channel, version, device, os);
+        if (!data.empty()) {
+            url = fmt::format("{}&data={}", url, data);
+        }
+        return url;
+    }
+    ReplaceAll(queryUrl, "{{plat}}", channel);
+    ReplaceAll(queryUrl, "{{pkg}}", version);
+    ReplaceAll(queryUrl, "{{asset}}", "");
+    ReplaceAll(queryUrl, "{{device}}", device);
+    ReplaceAll(queryUrl, "{{os}}", os);
+    ReplaceAll(queryUrl, "{{speed}}", "fast");
+    if (!data.empty()) {
+        ReplaceAll(queryUrl, "{{data}}", data);
+    }
+    return queryUrl;
+}
+
+void GameRoot::RequestGet(const std::string& url, Completion complete) {
+    const Ref<GameRoot> root = Instance();
+    if (!root) {
+        return;
+    }
+    WebRequest::Get(url)->Send([root, complete = std::move(complete)](WebRequest& request) {
+        if (!root) {
+            return;
+        }
+        if (request.Result() == WebResult::Success) {
+            complete(true, std::string(request.Text()));
+        } else {
+            complete(false, request.Error());
+        }
+    });
+}
+
+void GameRoot::SendFixRequest() {
+    if (std::exchange(Process().hasSendFixRequest, true)) {
+        return;
+    }
+    const std::string url = GetFixQueryUrl();
+    if (url.find("http") != std::string::npos) {
+        RequestGet(url, &GameRoot::OnFixRequestCallback);
+    }
+}
+
+void GameRoot::OnFixRequestCallback(bool succ, const std::string& data) {
+    if (succ && !data.empty()) {
+        const QueryData reply = QueryData::DecodeJson(data);
+        if (!QueryData::IsEmpty(reply)) {
+            if (!QueryData::IsOpenFix(reply)) {
+                return;
+            }
+            std::string base = reply.param_list->update_url;
+            if (!reply.param_list->update_url2.empty()) {
+                Random fresh(static_cast<uint64_t>(Time::PreciseRealTime() * 1e6) ^ Random::Shared().Next());
+                if (fresh.Range(0, INT32_MAX) % 2 == 0) {
+                    base = reply.param_list->update_url2;
+                }
+            }
+            const std::string codeUrl = fmt::format("{}/fixcode.lua", base);
+            RequestGet(codeUrl, [codeUrl, data](bool codeArrived, std::string code) {
+                if (!codeArrived || code.empty()) {
+                    return;
+                }
+                // The signature lies beside the text; without it the text is refused.
+                RequestGet(codeUrl + ".sig", [code = std::move(code), data](bool signed_, std::string signature) {
+                    OnFixCodeCallback(true, code, signed_ ? signature : std::string(), data);
+                });
+            });
+            return;
+        }
+    }
+    OnFixQueryFailed();
+}
+
+void GameRoot::OnFixQueryFailed() {
+    const std::string url = GetFallBackUrl();
+    if (url.empty()) {
+        return;
+    }
+    RequestGet(GetInitUrl(url), &GameRoot::OnFixRequestCallback);
+}
+
+std::string GameRoot::GetFallBackUrl() {
+    std::vector<std::string> urls = SplitNonEmpty(Preferences::GetString("client_save_init_urls"), '|');
+    for (std::string& url : SplitNonEmpty(Preferences::GetString("fallback_init_urls"), '|')) {
+        urls.push_back(std::move(url));
+    }
+    int32_t& index = Process().fallBackUrlIndex;
+    if (index < 0 || static_cast<size_t>(index) >= urls.size()) {
+        return {};
+    }
+    return urls[static_cast<size_t>(index++)];
+}
+
+void GameRoot::OnFixCodeCallback(bool succ, const std::string& code, const std::string& signature,
+                                 const std::string& queryData) {
+    const Ref<GameRoot> root = Instance();
+    if (!succ || code.empty() || !root || !root->luaState) {
+        return;
+    }
+    const auto key = Base64::Decode(Settings::GetText(kFixKeySetting));
+    // A signature comes as its 64 raw bytes or as their Base64 text.
+    std::optional<Bytes> signatureBytes = ToBytes(signature);
+    if (signature.size() != 64) {
+        signatureBytes = Base64::Decode(signature);
+    }
+    if (!key || key->empty() || !signatureBytes || !Signature::VerifyEd25519(AsBytes(code), *signatureBytes, *key)) {
+        Log::Error("FixCode Error: fixcode.lua is not signed by the publisher; it does not run");
+        return;
+    }
+    try {
+        root->luaState->SetGlobal("QueryData", queryData);
+        root->luaState->DoString(code, "LuaState");
+    } catch (const std::exception& error) {
+        Log::Error("FixCode Error: {}", error.what());
+    }
 }
 
 }  // namespace Game

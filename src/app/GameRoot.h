@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/script/LuaBundleLoader.h"
@@ -20,6 +22,31 @@ public:
     static constexpr std::string_view kProjCode = "qk47";
     static constexpr std::string_view kPackageVersionKey = "GameRootPackageVersion";
     static constexpr int kFixRequestFrames = 30;
+    static constexpr std::string_view kFixKeySetting = "hotfix.publicKey";            ///< Base64 of an Ed25519 key.
+    static constexpr std::string_view kDeveloperQuerySetting = "query.developerUrl";  ///< Empty by default.
+
+    /// The reply to the start-up query. Missing keys keep their defaults.
+    struct QueryData {
+        struct SwitchList {
+            bool open_fix = false;
+        };
+        struct ParamList {
+            std::string update_url;
+            std::string update_url2;
+            SwitchList switch_list;
+        };
+
+        /// Throws when the text is no JSON.
+        static QueryData DecodeJson(std::string_view json);
+        /// Without parameters or without a first update address.
+        static bool IsEmpty(const QueryData& data);
+        /// Always in a debug build.
+        static bool IsOpenFix(const QueryData& data);
+
+        std::optional<ParamList> param_list = ParamList{};
+    };
+
+    using Completion = std::function<void(bool succ, std::string text)>;
 
     /// The live root, or empty.
     static Engine::Ref<GameRoot> Instance();
@@ -57,6 +84,19 @@ public:
     int GetMainRoleLevel();
     std::string GetReportTitle();
     void LuaPlayAudio(std::string_view bundleName, std::string_view assetName);
+
+    /// The start-up query: its address with the parameters filled in, the sending (once per process), the reply, the
+    /// fallback addresses that the scripts stored, and the hot-fix, which runs only with a valid signature.
+    static std::string GetFixQueryUrl();
+    static std::string GetInitUrl(std::string queryUrl);
+    static void SendFixRequest();
+    static void OnFixRequestCallback(bool succ, const std::string& data);
+    static void OnFixQueryFailed();
+    static std::string GetFallBackUrl();
+    static void OnFixCodeCallback(bool succ, const std::string& code, const std::string& signature,
+                                  const std::string& queryData);
+    /// A GET whose completion is dropped when the root that sent it is gone.
+    static void RequestGet(const std::string& url, Completion complete);
 
     /// Runs once per process: deletes the cached script manifest when the installed package changed.
     static void CheckPackageVersion();
