@@ -1,5 +1,6 @@
 #include "app/Modules.h"
 
+#include "app/GameRoot.h"
 #include "assets/bundles/BundlesModule.h"
 #include "assets/pools/PoolsModule.h"
 #include "core/content/ContentModule.h"
@@ -42,6 +43,7 @@ void RegisterModules() {
     SrpEngine::Modules::RegisterNetTypes(types);
     Corvane::RegisterPlatformTypes(types);
     Engine::RegisterUiTypes(types);
+    types.Add<GameRoot>();
 }
 
 }  // namespace Game
