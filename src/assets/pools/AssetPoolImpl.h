@@ -107,9 +107,8 @@ AssetPool<Kind>::AssetPool() {
 
 template <class Kind>
 AssetPool<Kind>::~AssetPool() {
-    if (Engine::ExistingService<Scheduler>()) {
-        Scheduler::RemoveFrameListener(updateHandle);
-    }
+    // The scheduler's lists outlive this: the constructor asked for them first.
+    Scheduler::RemoveFrameListener(updateHandle);
 }
 
 template <class Kind>
