@@ -8,6 +8,7 @@
 #include "core/scheduling/SchedulingModule.h"
 #include "core/signals/SignalsModule.h"
 #include "core/text/TextModule.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/content/ContentModule.h"
 #include "engine/device/DeviceModule.h"
 #include "engine/graphics/GraphicsModule.h"
@@ -37,6 +38,7 @@ void RegisterModules() {
     Corvane::RegisterAssetBundleTypes(types);
     Corvane::RegisterAssetPoolTypes(types);
     Engine::RegisterGraphicsTypes(types);
+    Engine::RegisterAudioTypes(types);
     SrpEngine::Modules::RegisterNetTypes(types);
     Corvane::RegisterPlatformTypes(types);
     Engine::RegisterUiTypes(types);
