@@ -2,6 +2,7 @@
 
 #include "assets/bundles/BundlesModule.h"
 #include "assets/pools/PoolsModule.h"
+#include "audio/AudioModule.h"
 #include "core/content/ContentModule.h"
 #include "core/files/FilesModule.h"
 #include "core/layers/LayersModule.h"
@@ -40,6 +41,7 @@ void RegisterModules() {
     Engine::RegisterGraphicsTypes(types);
     Engine::RegisterAudioTypes(types);
     SrpEngine::Modules::RegisterNetTypes(types);
+    Corvane::RegisterAudioModelTypes(types);
     Corvane::RegisterPlatformTypes(types);
     Engine::RegisterUiTypes(types);
 }
