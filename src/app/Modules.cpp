@@ -3,6 +3,7 @@
 #include "app/GameRoot.h"
 #include "assets/bundles/BundlesModule.h"
 #include "assets/pools/PoolsModule.h"
+#include "audio/AudioModule.h"
 #include "core/content/ContentModule.h"
 #include "core/files/FilesModule.h"
 #include "core/layers/LayersModule.h"
@@ -10,6 +11,7 @@
 #include "core/scripting/ScriptingModule.h"
 #include "core/signals/SignalsModule.h"
 #include "core/text/TextModule.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/content/ContentModule.h"
 #include "engine/device/DeviceModule.h"
 #include "engine/graphics/GraphicsModule.h"
@@ -40,7 +42,9 @@ void RegisterModules() {
     Corvane::RegisterAssetBundleTypes(types);
     Corvane::RegisterAssetPoolTypes(types);
     Engine::RegisterGraphicsTypes(types);
+    Engine::RegisterAudioTypes(types);
     SrpEngine::Modules::RegisterNetTypes(types);
+    Corvane::RegisterAudioModelTypes(types);
     Corvane::RegisterPlatformTypes(types);
     Engine::RegisterUiTypes(types);
     types.Add<GameRoot>();

@@ -1,6 +1,7 @@
 #include "pack/Importers.h"
 
 #include "engine/base/Text.h"
+#include "pack/AudioImporter.h"
 #include "pack/NavMeshImporter.h"
 
 namespace Pack {
@@ -20,6 +21,8 @@ void Skip(AssetImport&) {}
 constexpr Importer kImporters[] = {
     {".meta", Skip},
     {".navmesh.json", ImportNavMesh},
+    {".wav", ImportAudioClip},
+    {".ogg", ImportAudioClip},
 };
 // clang-format on
 
