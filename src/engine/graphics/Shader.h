@@ -150,10 +150,23 @@ public:
     /// The program of shaders that fail: magenta wherever it draws.
     static const Variant& ErrorVariant();
 
+    // Shared with compute shaders.
+    using SourceMap = std::unordered_map<std::string, std::string>;
+    /// Reads a file and everything it includes into `sources`; throws for a missing one.
+    static void ReadSources(const std::string& file, const SourceLookup& lookup, SourceMap& sources);
+    /// The file with its includes in place, each file once, with line directives that name it; `files` gets them.
+    static std::string ExpandSource(const SourceMap& sources, const std::string& file, std::vector<std::string>& files);
+    /// The driver's log as "file:line: message" lines.
+    static std::string DescribeLog(std::string_view log, std::span<const std::string> files,
+                                   std::string_view fallbackFile);
+    /// Matches a linked program's uniforms and blocks to property ids.
+    static Variant VariantOf(const Gl::ProgramInfo& program);
+    /// The lines that start every stage: version, precisions and the stage's define.
+    static std::string StageHeader(Gl::StageSource::Kind stage);
+
 private:
     void ChooseSubShader();
     Variant Compile(int pass, uint64_t mask) const;
-    std::vector<std::string> Expand(const std::string& file, std::vector<std::string>& files) const;
 
     std::vector<SubShader> subShaders;
     std::unordered_map<std::string, std::string> sources;  ///< GLSL files read at parse time, by path.
