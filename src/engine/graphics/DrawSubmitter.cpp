@@ -57,16 +57,25 @@ void DrawSubmitter::BindVariant(const Shader::Variant& variant, const Shader* sh
         return nullptr;
     };
     // A missing or empty texture draws the shader's default for the property.
-    const auto textureOf = [&](int id) -> Texture& {
+    const auto textureOf = [&](int id, Gl::UniformType sampler) -> Texture& {
+        constexpr TextureDimension kKinds[] = {TextureDimension::Tex2D, TextureDimension::Tex2DArray,
+                                               TextureDimension::Tex3D, TextureDimension::Cube,
+                                               TextureDimension::Tex2D};
+        const bool isSampler = sampler >= Gl::UniformType::Sampler2D && sampler <= Gl::UniformType::Sampler2DShadow;
+        const TextureDimension wanted =
+            isSampler ? kKinds[static_cast<int>(sampler) - static_cast<int>(Gl::UniformType::Sampler2D)]
+                      : TextureDimension::Tex2D;
         for (const PropertySheet* sheet : {block, material, &globals}) {
             const PropertySheet::Value* value = sheet ? sheet->Find(id) : nullptr;
             if (value && value->kind == PropertySheet::Kind::Texture) {
-                if (const Ref<Texture>& texture = sheet->TextureOf(*value)) {
+                const Ref<Texture>& texture = sheet->TextureOf(*value);
+                // A texture of another kind than the sampler reads as the default.
+                if (texture && (!isSampler || texture->Dimension() == wanted)) {
                     return *texture;
                 }
             }
         }
-        return Texture::Builtin(shader ? shader->DefaultTexture(id) : "white");
+        return Texture::Builtin(shader ? shader->DefaultTexture(id) : "white", wanted);
     };
     for (const Shader::Variant::Binding& binding : variant.bindings) {
         switch (binding.type) {
@@ -75,14 +84,14 @@ void DrawSubmitter::BindVariant(const Shader::Variant& variant, const Shader* sh
             case Gl::UniformType::Sampler3D:
             case Gl::UniformType::SamplerCube:
             case Gl::UniformType::Sampler2DShadow: {
-                Texture& texture = textureOf(binding.property);
+                Texture& texture = textureOf(binding.property, binding.type);
                 Gl::Sampling sampling = texture.Sampling();
                 sampling.depthCompare = binding.type == Gl::UniformType::Sampler2DShadow;
                 device.BindTexture(binding.unit, texture.GpuHandle(), texture.Kind(), sampling);
                 continue;
             }
             case Gl::UniformType::Image: {
-                Texture& texture = textureOf(binding.property);
+                Texture& texture = textureOf(binding.property, binding.type);
                 device.BindImage(binding.unit, texture.GpuHandle(), texture.GpuFormat(), 0,
                                  texture.Kind() != Gl::TextureKind::Texture2D);
                 continue;
@@ -91,7 +100,7 @@ void DrawSubmitter::BindVariant(const Shader::Variant& variant, const Shader* sh
                 break;
         }
         if (binding.source == Shader::Variant::Source::TexelSize) {
-            Texture& texture = textureOf(binding.property);
+            Texture& texture = textureOf(binding.property, Gl::UniformType::Other);
             const auto width = static_cast<float>(texture.Width());
             const auto height = static_cast<float>(texture.Height());
             const Vector4 texel{1.0f / width, 1.0f / height, width, height};

@@ -4,6 +4,7 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/CommandBuffer.h"
 #include "engine/graphics/ComputeShader.h"
+#include "engine/graphics/Cubemap.h"
 #include "engine/graphics/Culling.h"
 #include "engine/graphics/DrawSubmitter.h"
 #include "engine/graphics/GraphicsBuffer.h"
@@ -23,8 +24,15 @@
 namespace Engine {
 
 void RegisterGraphicsTypes(TypeRegistry& types) {
-    types.Add<Texture, CpuTexture, Texture2D, RenderTexture, RenderTextureDescriptor, Mesh, BoneWeight,
-              SubMeshDescriptor, Shader, Material, RenderStatistics>();
+    types
+        .Add<Texture, CpuTexture, Texture2D, Cubemap, Texture2DArray, Texture3D, RenderTexture, RenderTextureDescriptor,
+             Mesh, BoneWeight, SubMeshDescriptor, Shader, Material, RenderStatistics, GraphicsBuffer, ComputeShader,
+             MaterialPropertyBlock, Renderer, MeshFilter, MeshRenderer, SkinnedMeshRenderer, Camera, Light,
+             RenderSettings, SphericalHarmonicsL2, LightmapData, LightmapSettings, ScriptableCullingParameters,
+             VisibleLight, ShadowSplitData, CullingResults, RenderQueueRange, FilteringSettings, DrawingSettings,
+             ScriptableRenderContext, RenderTargetIdentifier, CommandBuffer, CommandBufferPool, RenderPipelines>();
+    // The pipeline hook is there from the start, so that cameras draw without a pipeline too.
+    Service<RenderPipelines>();
 }
 
 }  // namespace Engine

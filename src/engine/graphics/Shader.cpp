@@ -234,6 +234,9 @@ Ref<Shader> Shader::Parse(std::string_view text, const SourceLookup& lookup) {
                     keywords->Fail("a pass takes at most {} keywords", kMaxKeywordsPerPass);
                 }
             }
+            if (const auto defines = passJson.Find("defines")) {
+                defines->ForEachElement([&](const JsonCursor& define) { pass.defines.push_back(define.Text()); });
+            }
             pass.state = ReadPassState(passJson);
             // Read the sources now, so that a missing file is known at once.
             try {
@@ -410,6 +413,9 @@ std::vector<std::string> Shader::StageSources(int subShader, int pass, uint64_t 
                                               Gl::StageSource::Kind stage) const {
     const Pass& info = subShaders[static_cast<size_t>(subShader)].passes[static_cast<size_t>(pass)];
     std::string header = StageHeader(stage);
+    for (const std::string& define : info.defines) {
+        header += fmt::format("#define {}\n", define);
+    }
     for (size_t bit = 0; bit < info.keywords.size(); ++bit) {
         if (mask & (uint64_t{1} << bit)) {
             header += fmt::format("#define {} 1\n", Service<ShaderNames>().NameOf(info.keywords[bit]));

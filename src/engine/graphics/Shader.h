@@ -76,7 +76,8 @@ public:
         std::vector<std::pair<std::string, std::string>> tags;
         int lightMode = -1;  ///< The interned "LightMode" tag, or -1.
         std::string source;
-        std::vector<int> keywords;  ///< Interned; bit i of a variant mask is keyword i.
+        std::vector<int> keywords;         ///< Interned; bit i of a variant mask is keyword i.
+        std::vector<std::string> defines;  ///< Always on, as "NAME" or "NAME VALUE".
         PassState state;
         std::vector<Variant> variants;
     };
@@ -95,7 +96,10 @@ public:
 
     /// The sub-shader in use: the first whose LOD is within both maxima.
     const SubShader& Active() const;
-    int ActiveIndex() const { return active; }
+    int ActiveIndex() const {
+        Active();
+        return active;
+    }
     int PassCount() const { return static_cast<int>(Active().passes.size()); }
     /// The index of a pass of the active sub-shader, or -1.
     int FindPassIndex(std::string_view passName) const;
