@@ -1,6 +1,7 @@
 #include "engine/graphics/GraphicsModule.h"
 
 #include "engine/base/Service.h"
+#include "engine/graphics/AsyncGPUReadback.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/CommandBuffer.h"
 #include "engine/graphics/ComputeShader.h"
@@ -16,6 +17,7 @@
 #include "engine/graphics/RenderPipeline.h"
 #include "engine/graphics/RenderSettings.h"
 #include "engine/graphics/RenderTexture.h"
+#include "engine/graphics/ScreenCapture.h"
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/SkinnedMeshRenderer.h"
 #include "engine/graphics/Texture2D.h"
@@ -30,7 +32,8 @@ void RegisterGraphicsTypes(TypeRegistry& types) {
              MaterialPropertyBlock, Renderer, MeshFilter, MeshRenderer, SkinnedMeshRenderer, Camera, Light,
              RenderSettings, SphericalHarmonicsL2, LightmapData, LightmapSettings, ScriptableCullingParameters,
              VisibleLight, ShadowSplitData, CullingResults, RenderQueueRange, FilteringSettings, DrawingSettings,
-             ScriptableRenderContext, RenderTargetIdentifier, CommandBuffer, CommandBufferPool, RenderPipelines>();
+             ScriptableRenderContext, RenderTargetIdentifier, CommandBuffer, CommandBufferPool, RenderPipelines, AsyncGPUReadbackRequest, AsyncGPUReadback,
+              ScreenCapture>();
     // The pipeline hook is there from the start, so that cameras draw without a pipeline too.
     Service<RenderPipelines>();
 }
