@@ -1,13 +1,23 @@
 #include "app/Modules.h"
 
+#include "assets/bundles/BundlesModule.h"
+#include "assets/pools/PoolsModule.h"
 #include "core/content/ContentModule.h"
+#include "core/files/FilesModule.h"
+#include "core/layers/LayersModule.h"
 #include "core/scheduling/SchedulingModule.h"
 #include "core/signals/SignalsModule.h"
+#include "core/text/TextModule.h"
 #include "engine/content/ContentModule.h"
 #include "engine/device/DeviceModule.h"
 #include "engine/graphics/GraphicsModule.h"
+#include "engine/navigation/NavigationModule.h"
 #include "engine/object/TypeRegistry.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/scene/SceneModule.h"
+#include "engine/ui/UiModule.h"
+#include "net/NetModule.h"
+#include "platform/PlatformModule.h"
 
 namespace Game {
 
@@ -16,10 +26,20 @@ void RegisterModules() {
     Engine::RegisterSceneTypes(types);
     Engine::RegisterContentTypes(types);
     Engine::RegisterDeviceTypes(types);
+    Engine::RegisterPhysicsTypes(types);
+    Engine::RegisterNavigationTypes(types);
     Corvane::RegisterSignalTypes(types);
     Corvane::RegisterSchedulingTypes(types);
+    Game::RegisterLayerTypes(types);
+    Game::RegisterFileTypes(types);
+    Game::RegisterTextTypes(types);
     Corvane::RegisterCoreContentTypes(types);
+    Corvane::RegisterAssetBundleTypes(types);
+    Corvane::RegisterAssetPoolTypes(types);
     Engine::RegisterGraphicsTypes(types);
+    SrpEngine::Modules::RegisterNetTypes(types);
+    Corvane::RegisterPlatformTypes(types);
+    Engine::RegisterUiTypes(types);
 }
 
 }  // namespace Game

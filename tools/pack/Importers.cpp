@@ -1,6 +1,7 @@
 #include "pack/Importers.h"
 
 #include "engine/base/Text.h"
+#include "pack/NavMeshImporter.h"
 
 namespace Pack {
 
@@ -18,6 +19,7 @@ void Skip(AssetImport&) {}
 // clang-format off
 constexpr Importer kImporters[] = {
     {".meta", Skip},
+    {".navmesh.json", ImportNavMesh},
 };
 // clang-format on
 

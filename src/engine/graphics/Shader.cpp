@@ -276,6 +276,11 @@ void Shader::ChooseSubShader() {
 }
 
 const Shader::SubShader& Shader::Active() const {
+    // A shader made by a script, or one whose source failed, has nothing to offer but an empty sub-shader.
+    static const SubShader kNone{};
+    if (subShaders.empty()) {
+        return kNone;
+    }
     if (lodEpoch != State().lodEpoch) {
         const_cast<Shader*>(this)->ChooseSubShader();
     }
