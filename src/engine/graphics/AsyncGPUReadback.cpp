@@ -38,8 +38,9 @@ void AsyncGPUReadbackRequest::Finish(bool ok) {
 void AsyncGPUReadbackRequest::WaitForCompletion() {
     if (!done) {
         Finish(pending.pixelBuffer != 0);
-        std::erase_if(Service<AsyncGPUReadback>().pending,
-                      [this](const std::shared_ptr<AsyncGPUReadbackRequest>& request) { return request.get() == this; });
+        std::erase_if(
+            Service<AsyncGPUReadback>().pending,
+            [this](const std::shared_ptr<AsyncGPUReadbackRequest>& request) { return request.get() == this; });
     }
 }
 

@@ -63,6 +63,8 @@ public:
     size_t PendingCount() const { return pending.size(); }
 
 private:
+    friend class AsyncGPUReadbackRequest;
+
     void Poll(bool wait);
 
     std::vector<std::shared_ptr<AsyncGPUReadbackRequest>> pending;

@@ -26,14 +26,13 @@
 namespace Engine {
 
 void RegisterGraphicsTypes(TypeRegistry& types) {
-    types
-        .Add<Texture, CpuTexture, Texture2D, Cubemap, Texture2DArray, Texture3D, RenderTexture, RenderTextureDescriptor,
-             Mesh, BoneWeight, SubMeshDescriptor, Shader, Material, RenderStatistics, GraphicsBuffer, ComputeShader,
-             MaterialPropertyBlock, Renderer, MeshFilter, MeshRenderer, SkinnedMeshRenderer, Camera, Light,
-             RenderSettings, SphericalHarmonicsL2, LightmapData, LightmapSettings, ScriptableCullingParameters,
-             VisibleLight, ShadowSplitData, CullingResults, RenderQueueRange, FilteringSettings, DrawingSettings,
-             ScriptableRenderContext, RenderTargetIdentifier, CommandBuffer, CommandBufferPool, RenderPipelines, AsyncGPUReadbackRequest, AsyncGPUReadback,
-              ScreenCapture>();
+    types.Add<Texture, CpuTexture, Texture2D, Cubemap, Texture2DArray, Texture3D, RenderTexture,
+              RenderTextureDescriptor, Mesh, BoneWeight, SubMeshDescriptor, Shader, Material, RenderStatistics,
+              GraphicsBuffer, ComputeShader, MaterialPropertyBlock, Renderer, MeshFilter, MeshRenderer,
+              SkinnedMeshRenderer, Camera, Light, RenderSettings, SphericalHarmonicsL2, LightmapData, LightmapSettings,
+              ScriptableCullingParameters, VisibleLight, ShadowSplitData, CullingResults, RenderQueueRange,
+              FilteringSettings, DrawingSettings, ScriptableRenderContext, RenderTargetIdentifier, CommandBuffer,
+              CommandBufferPool, RenderPipelines, AsyncGPUReadbackRequest, AsyncGPUReadback, ScreenCapture>();
     // The pipeline hook is there from the start, so that cameras draw without a pipeline too.
     Service<RenderPipelines>();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/base/Files.h"
 #include "engine/base/Event.h"
+#include "engine/base/Files.h"
 #include "engine/graphics/Texture2D.h"
 
 namespace Engine {
