@@ -3,6 +3,7 @@
 #include "core/content/ContentModule.h"
 #include "core/scheduling/SchedulingModule.h"
 #include "core/signals/SignalsModule.h"
+#include "engine/animation/AnimationModule.h"
 #include "engine/content/ContentModule.h"
 #include "engine/device/DeviceModule.h"
 #include "engine/graphics/GraphicsModule.h"
@@ -20,6 +21,7 @@ void RegisterModules() {
     Engine::RegisterDeviceTypes(types);
     Engine::RegisterPhysicsTypes(types);
     Engine::RegisterNavigationTypes(types);
+    Engine::RegisterAnimationTypes(types);
     Corvane::RegisterSignalTypes(types);
     Corvane::RegisterSchedulingTypes(types);
     Corvane::RegisterCoreContentTypes(types);
