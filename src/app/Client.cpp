@@ -12,6 +12,7 @@
 #include "engine/device/Settings.h"
 #include "engine/device/Window.h"
 #include "engine/scene/Scenes.h"
+#include "platform/PlatformModule.h"
 
 namespace Game {
 
@@ -20,6 +21,7 @@ using namespace Engine;
 Client::Client(Options startOptions) : options(std::move(startOptions)), runtime({.frameStep = options.fixedStep}) {
     RegisterModules();
     OpenPackage();
+    Corvane::StartSdkBridges();
 
     Screen::SetResolution(options.size.x, options.size.y, false);
     Service<Input>();

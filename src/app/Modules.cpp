@@ -1,8 +1,13 @@
 #include "app/Modules.h"
 
+#include "assets/bundles/BundlesModule.h"
+#include "assets/pools/PoolsModule.h"
 #include "core/content/ContentModule.h"
+#include "core/files/FilesModule.h"
+#include "core/layers/LayersModule.h"
 #include "core/scheduling/SchedulingModule.h"
 #include "core/signals/SignalsModule.h"
+#include "core/text/TextModule.h"
 #include "engine/animation/AnimationModule.h"
 #include "engine/content/ContentModule.h"
 #include "engine/device/DeviceModule.h"
@@ -11,6 +16,9 @@
 #include "engine/object/TypeRegistry.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/scene/SceneModule.h"
+#include "engine/ui/UiModule.h"
+#include "net/NetModule.h"
+#include "platform/PlatformModule.h"
 
 namespace Game {
 
@@ -24,8 +32,16 @@ void RegisterModules() {
     Engine::RegisterAnimationTypes(types);
     Corvane::RegisterSignalTypes(types);
     Corvane::RegisterSchedulingTypes(types);
+    Game::RegisterLayerTypes(types);
+    Game::RegisterFileTypes(types);
+    Game::RegisterTextTypes(types);
     Corvane::RegisterCoreContentTypes(types);
+    Corvane::RegisterAssetBundleTypes(types);
+    Corvane::RegisterAssetPoolTypes(types);
     Engine::RegisterGraphicsTypes(types);
+    SrpEngine::Modules::RegisterNetTypes(types);
+    Corvane::RegisterPlatformTypes(types);
+    Engine::RegisterUiTypes(types);
 }
 
 }  // namespace Game

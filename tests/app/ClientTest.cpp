@@ -1,5 +1,7 @@
 #include <csignal>
 
+#include "engine/base/Json.h"
+#include "engine/base/JsonCursor.h"
 #include "support/PackageTest.h"
 
 namespace Testing {
@@ -130,6 +132,42 @@ TEST_F(ClientTest, ATerminationSignalQuitsCleanly) {
         ASSERT_TRUE(client.WaitForOutput("running"));
         client.Signal(signal);
         EXPECT_EQ(client.Wait().exitCode, 0);
+    }
+}
+
+TEST_F(ClientTest, KillingTheClientLeavesTheLastOrTheNextSave) {
+    Startup(R"(
+        function GameUpdate()
+            local n = Engine.Time.frameCount
+            Engine.Preferences.SetInt("n", n)
+            Engine.Preferences.SetString("text", string.rep(string.format("%07d", n), 5000))
+            Engine.Preferences.Save()
+            print("saved " .. n)
+            io.stdout:flush()
+        end
+    )");
+    ASSERT_EQ(Pack().exitCode, 0);
+
+    for (const int saves : {3, 17, 40}) {
+        SCOPED_TRACE(saves);
+        Process client(ClientCommand({}));
+        ASSERT_TRUE(client.WaitForOutput(fmt::format("saved {}\n", saves)));
+        client.Signal(SIGKILL);
+        client.Wait();
+
+        const Engine::Json document = Engine::Json::Parse(Engine::Files::ReadText(folder / "data/preferences.json"));
+        std::map<std::string, std::string> values;
+        Engine::JsonCursor(document).ForEachElement([&](const Engine::JsonCursor& entry) {
+            values[std::string(entry.At(0).Text())] =
+                entry.At(1).Text() == "int" ? std::to_string(entry.At(2).Int()) : std::string(entry.At(2).Text());
+        });
+        ASSERT_TRUE(values.contains("n"));
+        EXPECT_GE(std::stoi(values["n"]), saves);
+        std::string expected;
+        for (int copy = 0; copy < 5000; ++copy) {
+            expected += fmt::format("{:07}", std::stoi(values["n"]));
+        }
+        EXPECT_EQ(values["text"], expected);
     }
 }
 

@@ -154,6 +154,8 @@ Device::Device() {
     glEnable(GL_CULL_FACE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    // Meshes without colours read white.
+    glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
     boundTextures.assign(static_cast<size_t>(caps.maxTextureUnits), 0);
     boundSamplers.assign(static_cast<size_t>(caps.maxTextureUnits), 0);
     CheckErrors("starting the device");

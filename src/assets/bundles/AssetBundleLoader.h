@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/Hash128.h"
+#include "engine/content/AssetBundle.h"
+
+namespace Corvane {
+
+class AssetBundleCache;
+class AssetBundleLoadTask;
+class WaitLoadAssetBundle;
+class WaitUpdateAssetBundle;
+
+/// Decides where a bundle comes from: a file with the wanted hash in the cache or the package is opened from there,
+/// any other bundle is downloaded into the cache and then opened. Each piece of work is a task, polled once a frame.
+class AssetBundleLoader {
+public:
+    explicit AssetBundleLoader(AssetBundleCache& cache);
+    ~AssetBundleLoader();
+
+    std::string DownloadingURL;    ///< The asset server's base address.
+    std::string AssetVersion;      ///< The query value for bundles fetched by plain name.
+    bool IgnoreHashCheck = false;  ///< A local file of the bundle with any hash serves.
+
+    std::shared_ptr<WaitLoadAssetBundle> Load(std::string_view name, const Engine::Hash128& hash, bool sync);
+
+    /// Null when no local file exists and the open is asynchronous.
+    std::shared_ptr<WaitLoadAssetBundle> LoadLocal(std::string_view name, bool sync);
+    std::shared_ptr<WaitLoadAssetBundle> LoadLocal(std::string_view name, const Engine::Hash128& hash, bool sync);
+
+    Engine::Ref<Engine::AssetBundle> LoadLocalSync(std::string_view name);
+    Engine::Ref<Engine::AssetBundle> LoadLocalSync(std::string_view name, const Engine::Hash128& hash);
+
+    std::shared_ptr<WaitLoadAssetBundle> LoadRemote(std::string_view name);
+
+    bool IsLocalCached(std::string_view name, const Engine::Hash128& hash) const;
+
+    /// Cache files written per frame; the rest wait for the next frame.
+    void SetMaxWriteCountLimit(int32_t count) { maxWriteCountInTime = count; }
+
+    /// Lets every transfer under way end in the cache, without opening its bundle.
+    void Dispose();
+
+    /// The frame step: advances every task and drops those that are done.
+    void Update();
+
+    /// "<DownloadingURL>/<name>?v=<variant>", or empty without an address.
+    std::string GetRemotePath(std::string_view name, std::string_view variant) const;
+
+    size_t TaskCount() const { return tasks.size(); }
+
+private:
+    AssetBundleCache& cache;
+    std::vector<std::shared_ptr<AssetBundleLoadTask>> tasks;
+    int32_t maxWriteCountInTime = 5;
+    int32_t writeCountInTime = 0;
+};
+
+}  // namespace Corvane

@@ -1,0 +1,17 @@
+#include "assets/pools/AssetPoolImpl.h"
+#include "assets/pools/PrefabPool.h"
+#include "assets/pools/ReferenceDict.h"
+
+namespace Corvane {
+
+template class AssetCache<PoolKinds::Prefab>;
+template class AssetCache<PoolKinds::Texture>;
+template class AssetCache<PoolKinds::Scriptable>;
+template class WaitLoadPooled<PoolKinds::Prefab>;
+template class WaitLoadPooled<PoolKinds::Texture>;
+template class WaitLoadPooled<PoolKinds::Scriptable>;
+template class AssetPool<PoolKinds::Prefab>;
+template class AssetPool<PoolKinds::Texture>;
+template class AssetPool<PoolKinds::Scriptable>;
+
+}  // namespace Corvane

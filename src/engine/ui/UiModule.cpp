@@ -1,0 +1,71 @@
+#include "engine/ui/UiModule.h"
+
+#include "engine/object/TypeRegistry.h"
+#include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/canvas/CanvasGroup.h"
+#include "engine/ui/canvas/CanvasScaler.h"
+#include "engine/ui/graphic/Graphic.h"
+#include "engine/ui/graphic/MaskableGraphic.h"
+#include "engine/ui/graphic/RawImage.h"
+#include "engine/ui/graphic/Shadow.h"
+#include "engine/ui/layout/ContentSizeFitter.h"
+#include "engine/ui/layout/HorizontalOrVerticalLayoutGroup.h"
+#include "engine/ui/layout/LayoutElement.h"
+#include "engine/ui/layout/LayoutRebuilder.h"
+#include "engine/ui/layout/LayoutUtility.h"
+#include "engine/ui/mask/RectMask2D.h"
+#include "engine/ui/rect/RectTransformUtility.h"
+
+namespace Engine {
+
+void RegisterUiTypes(TypeRegistry& types) {
+    types.Add<RectTransform, RectTransformUtility, Canvas, CanvasScaler, CanvasGroup>();
+    types.Add<RectOffset, LayoutGroup, HorizontalOrVerticalLayoutGroup, HorizontalLayoutGroup, VerticalLayoutGroup>();
+    types.Add<LayoutElement, ContentSizeFitter, AspectRatioFitter, LayoutUtility, LayoutRebuilder>();
+    types.Add<UIVertex, VertexHelper, CanvasRenderer, Graphic, MaskableGraphic, RawImage, RectMask2D, BaseMeshEffect,
+              Shadow, Outline>();
+    types.AddEnum<RectTransform::Edge>("Engine.RectTransform.Edge", {{"Left", RectTransform::Edge::Left},
+                                                                     {"Right", RectTransform::Edge::Right},
+                                                                     {"Top", RectTransform::Edge::Top},
+                                                                     {"Bottom", RectTransform::Edge::Bottom}});
+    types.AddEnum<RectTransform::Axis>("Engine.RectTransform.Axis", {{"Horizontal", RectTransform::Axis::Horizontal},
+                                                                     {"Vertical", RectTransform::Axis::Vertical}});
+    types.AddEnum<RenderMode>("Engine.RenderMode", {{"ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay},
+                                                    {"ScreenSpaceCamera", RenderMode::ScreenSpaceCamera},
+                                                    {"WorldSpace", RenderMode::WorldSpace}});
+    using Scaler = CanvasScaler;
+    types.AddEnum<Scaler::ScaleMode>("Engine.CanvasScaler.ScaleMode",
+                                     {{"ConstantPixelSize", Scaler::ScaleMode::ConstantPixelSize},
+                                      {"ScaleWithScreenSize", Scaler::ScaleMode::ScaleWithScreenSize},
+                                      {"ConstantPhysicalSize", Scaler::ScaleMode::ConstantPhysicalSize}});
+    types.AddEnum<Scaler::ScreenMatchMode>("Engine.CanvasScaler.ScreenMatchMode",
+                                           {{"MatchWidthOrHeight", Scaler::ScreenMatchMode::MatchWidthOrHeight},
+                                            {"Expand", Scaler::ScreenMatchMode::Expand},
+                                            {"Shrink", Scaler::ScreenMatchMode::Shrink}});
+    types.AddEnum<Scaler::Unit>("Engine.CanvasScaler.Unit", {{"Centimeters", Scaler::Unit::Centimeters},
+                                                             {"Millimeters", Scaler::Unit::Millimeters},
+                                                             {"Inches", Scaler::Unit::Inches},
+                                                             {"Points", Scaler::Unit::Points},
+                                                             {"Picas", Scaler::Unit::Picas}});
+    types.AddEnum<TextAnchor>("Engine.TextAnchor", {{"UpperLeft", TextAnchor::UpperLeft},
+                                                    {"UpperCenter", TextAnchor::UpperCenter},
+                                                    {"UpperRight", TextAnchor::UpperRight},
+                                                    {"MiddleLeft", TextAnchor::MiddleLeft},
+                                                    {"MiddleCenter", TextAnchor::MiddleCenter},
+                                                    {"MiddleRight", TextAnchor::MiddleRight},
+                                                    {"LowerLeft", TextAnchor::LowerLeft},
+                                                    {"LowerCenter", TextAnchor::LowerCenter},
+                                                    {"LowerRight", TextAnchor::LowerRight}});
+    using Fit = ContentSizeFitter::FitMode;
+    types.AddEnum<Fit>(
+        "Engine.ContentSizeFitter.FitMode",
+        {{"Unconstrained", Fit::Unconstrained}, {"MinSize", Fit::MinSize}, {"PreferredSize", Fit::PreferredSize}});
+    using Aspect = AspectRatioFitter::AspectMode;
+    types.AddEnum<Aspect>("Engine.AspectRatioFitter.AspectMode", {{"None", Aspect::None},
+                                                                  {"WidthControlsHeight", Aspect::WidthControlsHeight},
+                                                                  {"HeightControlsWidth", Aspect::HeightControlsWidth},
+                                                                  {"FitInParent", Aspect::FitInParent},
+                                                                  {"EnvelopeParent", Aspect::EnvelopeParent}});
+}
+
+}  // namespace Engine

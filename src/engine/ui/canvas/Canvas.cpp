@@ -1,0 +1,184 @@
+#include "engine/ui/canvas/Canvas.h"
+
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/device/Screen.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/canvas/CanvasUpdateRegistry.h"
+#include "engine/ui/rect/RectTransform.h"
+
+namespace Engine {
+
+void Canvas::Describe(TypeBuilder<Canvas>& type) {
+    type.Named("Engine.Canvas").Base<Component>().Requires<RectTransform>();
+    type.Stored<&Canvas::renderMode>("renderMode");
+    type.Stored<&Canvas::overrideSorting>("overrideSorting");
+    type.Stored<&Canvas::pixelPerfect>("pixelPerfect");
+    type.Stored<&Canvas::sortingOrder>("sortingOrder");
+    type.Stored<&Canvas::scaleFactor>("scaleFactor");
+    type.Stored<&Canvas::referencePixelsPerUnit>("referencePixelsPerUnit");
+    type.Stored<&Canvas::planeDistance>("planeDistance");
+
+    type.Property<&Canvas::GetRenderMode, &Canvas::SetRenderMode>("renderMode");
+    type.Property<&Canvas::SortingOrder, &Canvas::SetSortingOrder>("sortingOrder");
+    type.Property<&Canvas::OverrideSorting, &Canvas::SetOverrideSorting>("overrideSorting");
+    type.Property<&Canvas::ScaleFactor, &Canvas::SetScaleFactor>("scaleFactor");
+    type.Property<&Canvas::ReferencePixelsPerUnit, &Canvas::SetReferencePixelsPerUnit>("referencePixelsPerUnit");
+    type.Property<&Canvas::PlaneDistance, &Canvas::SetPlaneDistance>("planeDistance");
+    type.Property<&Canvas::PixelPerfect, &Canvas::SetPixelPerfect>("pixelPerfect");
+    type.Property<&Canvas::IsRootCanvas>("isRootCanvas");
+    type.Property<&Canvas::RootCanvas>("rootCanvas");
+    type.Property<&Canvas::RenderOrder>("renderOrder");
+}
+
+RenderMode Canvas::GetRenderMode() const {
+    if (const Canvas* above = ParentCanvas()) {
+        return const_cast<Canvas*>(above)->RootCanvas().renderMode;
+    }
+    switch (renderMode) {
+        case RenderMode::ScreenSpaceOverlay:
+        case RenderMode::ScreenSpaceCamera:
+        case RenderMode::WorldSpace:
+            return renderMode;
+    }
+    return RenderMode::ScreenSpaceOverlay;  // A stored number that names no mode.
+}
+
+void Canvas::SetRenderMode(RenderMode mode) {
+    if (mode != renderMode) {
+        renderMode = mode;
+        Service<CanvasUpdateRegistry>().MarkCanvasesUnsorted();
+    }
+}
+
+int Canvas::SortingOrder() const {
+    if (overrideSorting) {
+        return sortingOrder;
+    }
+    const Canvas* above = ParentCanvas();
+    return above ? above->SortingOrder() : sortingOrder;
+}
+
+void Canvas::SetSortingOrder(int order) {
+    if (order != sortingOrder) {
+        sortingOrder = order;
+        Service<CanvasUpdateRegistry>().MarkCanvasesUnsorted();
+    }
+}
+
+void Canvas::SetOverrideSorting(bool value) {
+    if (value != overrideSorting) {
+        overrideSorting = value;
+        batchesDirty = true;
+        if (Canvas* above = ParentCanvas()) {
+            above->MarkBatchesDirty();
+        }
+        Service<CanvasUpdateRegistry>().MarkCanvasesUnsorted();
+    }
+}
+
+float Canvas::ScaleFactor() const {
+    const Canvas* above = ParentCanvas();
+    return above ? above->ScaleFactor() : scaleFactor;
+}
+
+void Canvas::SetScaleFactor(float factor) {
+    if (!(factor > 0.0f) || !std::isfinite(factor)) {
+        Log::Error("The scale factor of canvas \"{}\" must be above 0, not {}", Name(), factor);
+        return;
+    }
+    scaleFactor = factor;
+}
+
+float Canvas::ReferencePixelsPerUnit() const {
+    const Canvas* above = ParentCanvas();
+    return above ? above->ReferencePixelsPerUnit() : referencePixelsPerUnit;
+}
+
+void Canvas::SetReferencePixelsPerUnit(float value) {
+    if (!(value > 0.0f) || !std::isfinite(value)) {
+        Log::Error("The pixels per unit of canvas \"{}\" must be above 0, not {}", Name(), value);
+        return;
+    }
+    referencePixelsPerUnit = value;
+}
+
+void Canvas::SetPlaneDistance(float distance) {
+    if (std::isfinite(distance)) {
+        planeDistance = distance;
+    }
+}
+
+Canvas& Canvas::RootCanvas() {
+    Canvas* root = this;
+    while (Canvas* above = root->ParentCanvas()) {
+        root = above;
+    }
+    return *root;
+}
+
+Canvas* Canvas::ParentCanvas() const {
+    const Transform* parent = GetTransform().Parent();
+    return parent ? Of(*parent) : nullptr;
+}
+
+Canvas* Canvas::Of(const Transform& element) {
+    for (const Transform* at = &element; at; at = at->Parent()) {
+        for (Component* component : at->GetGameObject().Components()) {
+            if (auto* canvas = dynamic_cast<Canvas*>(component); canvas && canvas->IsActiveAndEnabled()) {
+                return canvas;
+            }
+        }
+    }
+    return nullptr;
+}
+
+RectTransform& Canvas::Rect() const {
+    return static_cast<RectTransform&>(GetTransform());
+}
+
+void Canvas::FitToScreen() {
+    if (!IsRootCanvas() || renderMode == RenderMode::WorldSpace) {
+        return;
+    }
+    const Vector2 screen(Screen::Size());
+    RectTransform& area = Rect();
+    area.SetLocalRotation(kNoRotation);
+    area.SetLocalScale({scaleFactor, scaleFactor, scaleFactor});
+    area.SetAnchorMin({0.0f, 0.0f});
+    area.SetAnchorMax({0.0f, 0.0f});
+    area.SetPivot({0.5f, 0.5f});
+    area.SetSizeDelta(screen / scaleFactor);
+    area.SetAnchoredPosition3D({screen * 0.5f, 0.0f});
+}
+
+void Canvas::MarkBatchesDirty() {
+    Canvas* owner = this;
+    while (!owner->SortsItself()) {
+        owner = owner->ParentCanvas();
+    }
+    owner->batchesDirty = true;
+}
+
+void Canvas::OnEnable() {
+    batchesDirty = true;
+    if (Canvas* above = ParentCanvas()) {
+        above->MarkBatchesDirty();
+    }
+    Service<CanvasUpdateRegistry>().AddCanvas(*this);
+}
+
+void Canvas::OnDisable() {
+    if (Canvas* above = ParentCanvas()) {
+        above->MarkBatchesDirty();
+    }
+    Service<CanvasUpdateRegistry>().RemoveCanvas(*this);
+}
+
+void Canvas::OnParentChanged() {
+    MarkBatchesDirty();
+    Service<CanvasUpdateRegistry>().MarkCanvasesUnsorted();
+}
+
+}  // namespace Engine

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/scene/Component.h"
+#include "engine/ui/graphic/VertexHelper.h"
+
+namespace Engine {
+
+class RectTransform;
+class Texture;
+
+/// A run of triangles that draws with one texture, material and clipping rectangle.
+struct CanvasBatch {
+    Texture* texture = nullptr;
+    Object* material = nullptr;
+    bool clipped = false;
+    Rect clipRect;
+    Vector2 clipSoftness{0.0f, 0.0f};
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+};
+
+/// The drawing of one canvas: vertices in the canvas's local space, and the batches over them in drawing order.
+struct CanvasBatches {
+    std::vector<UIVertex> vertices;
+    std::vector<uint32_t> indices;
+    std::vector<CanvasBatch> batches;
+    uint64_t generation = 0;  ///< Grows with each rebuild, for those that upload the batches.
+};
+
+/// How a root canvas relates its rectangle to the screen.
+enum class RenderMode {
+    ScreenSpaceOverlay = 0,  ///< Covers the screen, one unit a pixel over the scale factor, drawn over everything.
+    ScreenSpaceCamera = 1,  ///< As the overlay, but drawn by its camera at the plane distance; without one, an overlay.
+    WorldSpace = 2,         ///< A rectangle in the scene like any other object.
+};
+
+/// The root of a tree of UI elements, or a nested canvas that groups its elements into batches of their own. A nested
+/// canvas takes the root's render mode and scale, and its sorting order too unless it overrides sorting.
+class Canvas final : public Component {
+public:
+    static void Describe(TypeBuilder<Canvas>& type);
+
+    RenderMode GetRenderMode() const;
+    void SetRenderMode(RenderMode mode);
+
+    /// The order among canvases that draw in the same space: higher draws later, over lower ones.
+    int SortingOrder() const;
+    void SetSortingOrder(int order);
+
+    bool OverrideSorting() const { return overrideSorting; }
+    void SetOverrideSorting(bool value);
+
+    /// Units of the rectangle a pixel, for the root; a nested canvas gives the root's.
+    float ScaleFactor() const;
+    void SetScaleFactor(float factor);
+
+    float ReferencePixelsPerUnit() const;
+    void SetReferencePixelsPerUnit(float value);
+
+    /// Distance from a screen-space camera at which its canvas stands.
+    float PlaneDistance() const { return planeDistance; }
+    void SetPlaneDistance(float distance);
+
+    bool PixelPerfect() const { return pixelPerfect; }
+    void SetPixelPerfect(bool value) { pixelPerfect = value; }
+
+    /// No enabled canvas above it.
+    bool IsRootCanvas() const { return ParentCanvas() == nullptr; }
+    Canvas& RootCanvas();
+
+    /// The nearest enabled canvas on an ancestor, or null.
+    Canvas* ParentCanvas() const;
+
+    /// Draws batches of its own, sorted by its own order: a root, or a nested canvas that overrides sorting.
+    bool SortsItself() const { return overrideSorting || IsRootCanvas(); }
+
+    /// The place of this canvas's batches among all canvases this frame, 0 first; -1 before it has been sorted.
+    int RenderOrder() const { return renderOrder; }
+
+    /// The canvas that draws an element: the nearest enabled one on the object or above it, or null.
+    static Canvas* Of(const Transform& element);
+
+    /// Fits a screen-space root to the screen. Part of the UI's frame.
+    void FitToScreen();
+
+    /// Something that this canvas draws has changed: its batches are built again before the next draw.
+    void MarkBatchesDirty();
+    bool BatchesDirty() const { return batchesDirty; }
+
+    /// Up to date after the UI's part of the frame. Empty for a canvas that sorts with its parent.
+    const CanvasBatches& Batches() const { return batches; }
+
+private:
+    friend class CanvasBatcher;
+    friend class CanvasUpdateRegistry;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnParentChanged() override;
+
+    RectTransform& Rect() const;
+
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    bool overrideSorting = false;
+    bool pixelPerfect = false;
+    int sortingOrder = 0;
+    float scaleFactor = 1.0f;
+    float referencePixelsPerUnit = 100.0f;
+    float planeDistance = 100.0f;
+    int renderOrder = -1;
+    bool batchesDirty = true;
+    CanvasBatches batches;
+};
+
+}  // namespace Engine

@@ -1,0 +1,150 @@
+#include "engine/ui/graphic/CanvasRenderer.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/graphics/Texture.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/canvas/CanvasGroup.h"
+#include "engine/ui/canvas/CanvasUpdateRegistry.h"
+
+namespace Engine {
+namespace {
+
+float Finite(float value) {
+    return std::isfinite(value) ? value : 0.0f;
+}
+
+template <class Vector>
+Vector Finite(Vector value) {
+    for (int i = 0; i < Vector::length(); ++i) {
+        value[i] = Finite(value[i]);
+    }
+    return value;
+}
+
+bool IsFinite(const Color& color) {
+    return std::isfinite(color.r + color.g + color.b + color.a);
+}
+
+}  // namespace
+
+void CanvasRenderer::Describe(TypeBuilder<CanvasRenderer>& type) {
+    type.Named("Engine.CanvasRenderer").Base<Component>();
+    type.Method<&CanvasRenderer::Clear>("Clear");
+    type.Method<&CanvasRenderer::GetColor>("GetColor");
+    type.Method<&CanvasRenderer::SetColor>("SetColor");
+    type.Method<&CanvasRenderer::GetAlpha>("GetAlpha");
+    type.Method<&CanvasRenderer::SetAlpha>("SetAlpha");
+    type.Method<&CanvasRenderer::GetInheritedAlpha>("GetInheritedAlpha");
+    type.Property<&CanvasRenderer::Cull, &CanvasRenderer::SetCull>("cull");
+    type.Property<&CanvasRenderer::HasRectClipping>("hasRectClipping");
+    type.Property<&CanvasRenderer::AbsoluteDepth>("absoluteDepth");
+    type.Method<&CanvasRenderer::EnableRectClipping>("EnableRectClipping");
+    type.Method<&CanvasRenderer::DisableRectClipping>("DisableRectClipping");
+    type.Property<&CanvasRenderer::ClipSoftness, &CanvasRenderer::SetClipSoftness>("clippingSoftness");
+    type.Method("SetTexture", [](CanvasRenderer& self, const Ref<Texture>& texture) { self.SetTexture(texture); });
+    type.Property("vertexCount", [](const CanvasRenderer& self) { return self.mesh.CurrentVertCount(); });
+}
+
+void CanvasRenderer::SetMesh(const VertexHelper& source) {
+    mesh.CopyFrom(source);
+    for (int i = 0; i < mesh.CurrentVertCount(); ++i) {
+        UIVertex vertex = mesh.GetUIVertex(i);
+        const UIVertex clean{
+            Finite(vertex.position), Finite(vertex.normal), Finite(vertex.tangent), vertex.color,
+            Finite(vertex.uv0),      Finite(vertex.uv1),    Finite(vertex.uv2),     Finite(vertex.uv3)};
+        if (std::memcmp(&clean, &vertex, sizeof(UIVertex)) != 0) {
+            mesh.SetUIVertex(clean, i);
+        }
+    }
+    Changed();
+}
+
+void CanvasRenderer::Clear() {
+    mesh.Clear();
+    Changed();
+}
+
+void CanvasRenderer::SetColor(const Color& value) {
+    if (IsFinite(value) && value != color) {
+        color = value;
+        Changed();
+    }
+}
+
+void CanvasRenderer::SetAlpha(float alpha) {
+    Color value = color;
+    value.a = alpha;
+    SetColor(value);
+}
+
+float CanvasRenderer::GetInheritedAlpha() const {
+    return CanvasGroup::AlphaOf(GetTransform());
+}
+
+void CanvasRenderer::SetCull(bool value) {
+    if (value != cull) {
+        cull = value;
+        Changed();
+    }
+}
+
+void CanvasRenderer::SetTexture(const Ref<Texture>& value) {
+    if (value.Get() != texture.Get()) {
+        texture = value;
+        Changed();
+    }
+}
+
+void CanvasRenderer::SetMaterial(const Ref<Object>& value) {
+    if (value.Get() != material.Get()) {
+        material = value;
+        Changed();
+    }
+}
+
+void CanvasRenderer::EnableRectClipping(const Rect& rect) {
+    if (!rectClipping || rect != clipRect) {
+        rectClipping = true;
+        clipRect = rect;
+        Changed();
+    }
+}
+
+void CanvasRenderer::DisableRectClipping() {
+    if (rectClipping) {
+        rectClipping = false;
+        Changed();
+    }
+}
+
+void CanvasRenderer::SetClipSoftness(const Vector2& softness) {
+    const Vector2 clean = Finite(softness);
+    if (clean != clipSoftness) {
+        clipSoftness = clean;
+        Changed();
+    }
+}
+
+void CanvasRenderer::OnEnable() {
+    WatchTransform();
+    Changed();
+}
+
+void CanvasRenderer::OnDisable() {
+    Changed();
+}
+
+void CanvasRenderer::Changed() {
+    ++version;
+    if (batchedBy) {
+        batchedBy->MarkBatchesDirty();
+    }
+    if (Canvas* canvas = Canvas::Of(GetTransform())) {
+        canvas->MarkBatchesDirty();
+    }
+}
+
+}  // namespace Engine

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+#include "engine/graphics/Texture.h"
+#include "engine/scene/Component.h"
+#include "engine/ui/canvas/CanvasGroup.h"
+#include "engine/ui/graphic/VertexHelper.h"
+
+namespace Engine {
+
+class Canvas;
+class Texture;
+
+/// What one UI element hands to its canvas for drawing: a mesh in the element's local space, a texture, a colour and
+/// alpha that multiply the vertex colours, and an optional clipping rectangle in the canvas's space. The canvas
+/// batches its renderers in hierarchy order; any change here marks those batches for rebuilding.
+class CanvasRenderer final : public Component, public CanvasGroupListener {
+public:
+    static void Describe(TypeBuilder<CanvasRenderer>& type);
+
+    /// Copies the mesh, with any value that is not finite set to 0.
+    void SetMesh(const VertexHelper& mesh);
+    void Clear();
+    const VertexHelper& Mesh() const { return mesh; }
+
+    const Color& GetColor() const { return color; }
+    void SetColor(const Color& value);
+    float GetAlpha() const { return color.a; }
+    void SetAlpha(float alpha);
+
+    /// The product of the canvas groups on the element and above it.
+    float GetInheritedAlpha() const;
+
+    /// A culled renderer draws nothing.
+    bool Cull() const { return cull; }
+    void SetCull(bool value);
+
+    Texture* GetTexture() const { return texture.Get(); }
+    void SetTexture(const Ref<Texture>& value);
+
+    /// The material of the element, by its owner's choice; the canvas batches only equal ones together.
+    const Ref<Object>& GetMaterial() const { return material; }
+    void SetMaterial(const Ref<Object>& value);
+
+    bool HasRectClipping() const { return rectClipping; }
+    const Rect& ClipRect() const { return clipRect; }
+    const Vector2& ClipSoftness() const { return clipSoftness; }
+    void EnableRectClipping(const Rect& rect);
+    void DisableRectClipping();
+    void SetClipSoftness(const Vector2& softness);
+
+    /// The place among the renderers of its canvas in drawing order; -1 until the canvas has been batched.
+    int AbsoluteDepth() const { return absoluteDepth; }
+
+    /// Grows with every change that the batches must see.
+    uint64_t Version() const { return version; }
+
+private:
+    friend class CanvasBatcher;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnParentChanged() override { Changed(); }
+    void OnTransformChanged() override { Changed(); }
+    void OnCanvasGroupChanged() override { Changed(); }
+
+    /// Tells the canvas that draws this renderer.
+    void Changed();
+
+    VertexHelper mesh;
+    Ref<Canvas> batchedBy;  ///< The canvas whose batches hold this renderer.
+    Color color = kWhite;
+    Ref<Texture> texture;
+    Ref<Object> material;
+    Rect clipRect;
+    Vector2 clipSoftness{0.0f, 0.0f};
+    bool rectClipping = false;
+    bool cull = false;
+    int absoluteDepth = -1;
+    uint64_t version = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,196 @@
+#include "engine/ui/graphic/Graphic.h"
+
+#include "engine/base/Log.h"
+#include "engine/graphics/Texture.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/graphic/MeshModifier.h"
+#include "engine/ui/layout/LayoutRebuilder.h"
+#include "engine/ui/rect/RectTransformUtility.h"
+
+namespace Engine {
+namespace {
+
+/// The one mesh that every graphic builds in, so that a rebuild allocates nothing once it has grown.
+struct SharedMesh {
+    VertexHelper mesh;
+};
+
+}  // namespace
+
+void Graphic::Describe(TypeBuilder<Graphic>& type) {
+    type.Named("Engine.Graphic").Base<Component>().Requires<RectTransform>().Requires<CanvasRenderer>();
+    type.Stored<&Graphic::color>("color");
+    type.Stored<&Graphic::raycastTarget>("raycastTarget");
+    type.Stored<&Graphic::raycastPadding>("raycastPadding");
+    type.Property<&Graphic::GetColor, &Graphic::SetColor>("color");
+    type.Property<&Graphic::RaycastTarget, &Graphic::SetRaycastTarget>("raycastTarget");
+    type.Property<&Graphic::RaycastPadding, &Graphic::SetRaycastPadding>("raycastPadding");
+    type.Property<&Graphic::GetCanvas>("canvas");
+    type.Property<&Graphic::GetCanvasRenderer>("canvasRenderer");
+    type.Property<&Graphic::GetRectTransform>("rectTransform");
+    type.Property<&Graphic::Depth>("depth");
+    type.Property("mainTexture", [](const Graphic& self) { return Ref<Texture>(self.MainTexture()); });
+    type.Method<&Graphic::SetVerticesDirty>("SetVerticesDirty");
+    type.Method<&Graphic::SetMaterialDirty>("SetMaterialDirty");
+    type.Method<&Graphic::SetLayoutDirty>("SetLayoutDirty");
+    type.Method<&Graphic::SetAllDirty>("SetAllDirty");
+    type.Method<&Graphic::SetIsForceRenderingOff>("SetIsForceRenderingOff");
+    type.Method<&Graphic::SetCanvasRendereAlpha>("SetCanvasRendereAlpha");
+    type.Property<&Graphic::CanvasRendereAlpha>("CanvasRendereAlpha");
+    type.Method<&Graphic::SetCanvasRendererColor>("SetCanvasRendererColor");
+    type.Method<&Graphic::CopyMesh>("CopyMesh");
+    type.Event<&Graphic::GeometryRebuilt>("GeometryRebuilt");
+}
+
+Texture* Graphic::MainTexture() const {
+    return nullptr;
+}
+
+Canvas* Graphic::GetCanvas() const {
+    return Canvas::Of(GetTransform());
+}
+
+CanvasRenderer& Graphic::GetCanvasRenderer() const {
+    // Added with the graphic, and never destroyed while it lives.
+    if (auto renderer = GetGameObject().GetComponent<CanvasRenderer>()) {
+        return *renderer;
+    }
+    Throw("\"{}\" has no canvas renderer", Name());
+}
+
+void Graphic::SetColor(const Color& value) {
+    if (value != color) {
+        color = value;
+        SetVerticesDirty();
+    }
+}
+
+void Graphic::Queue() {
+    if (!queued && IsActiveAndEnabled()) {
+        queued = true;
+        Service<CanvasUpdateRegistry>().MarkElementForRebuild(*this, *this);
+    }
+}
+
+void Graphic::SetVerticesDirty() {
+    verticesDirty = true;
+    Queue();
+}
+
+void Graphic::SetMaterialDirty() {
+    materialDirty = true;
+    Queue();
+}
+
+void Graphic::SetLayoutDirty() {
+    if (IsActiveAndEnabled()) {
+        LayoutRebuilder::MarkLayoutForRebuild(GetRectTransform());
+    }
+}
+
+void Graphic::SetAllDirty() {
+    SetLayoutDirty();
+    SetVerticesDirty();
+    SetMaterialDirty();
+}
+
+void Graphic::Rebuild() {
+    queued = false;
+    if (!IsActiveAndEnabled()) {
+        return;
+    }
+    if (verticesDirty) {
+        verticesDirty = false;
+        UpdateGeometry();
+    }
+    if (materialDirty) {
+        materialDirty = false;
+        UpdateMaterial();
+    }
+}
+
+void Graphic::OnPopulateMesh(VertexHelper& mesh) {
+    const Rect& area = GetRectTransform().GetRect();
+    const Color32 tint = Color32::From(color);
+    const Vector2 min = area.Min();
+    const Vector2 max = area.Max();
+    mesh.Clear();
+    mesh.AddVert({min.x, min.y, 0.0f}, tint, {0.0f, 0.0f, 0.0f, 0.0f});
+    mesh.AddVert({min.x, max.y, 0.0f}, tint, {0.0f, 1.0f, 0.0f, 0.0f});
+    mesh.AddVert({max.x, max.y, 0.0f}, tint, {1.0f, 1.0f, 0.0f, 0.0f});
+    mesh.AddVert({max.x, min.y, 0.0f}, tint, {1.0f, 0.0f, 0.0f, 0.0f});
+    mesh.AddTriangle(0, 1, 2);
+    mesh.AddTriangle(2, 3, 0);
+}
+
+void Graphic::UpdateGeometry() {
+    VertexHelper& mesh = Service<SharedMesh>().mesh;
+    mesh.Clear();
+    const Rect& area = GetRectTransform().GetRect();
+    // A rectangle turned inside out has nothing to show.
+    if (area.width >= 0.0f && area.height >= 0.0f) {
+        OnPopulateMesh(mesh);
+    }
+    const std::vector<Component*> components = GetGameObject().Components();
+    for (Component* component : components) {
+        if (auto* modifier = dynamic_cast<MeshModifier*>(component); modifier && component->IsActiveAndEnabled()) {
+            modifier->ModifyMesh(mesh);
+        }
+    }
+    GetCanvasRenderer().SetMesh(mesh);
+    GeometryRebuilt.RaiseGuarded();
+}
+
+void Graphic::UpdateMaterial() {
+    GetCanvasRenderer().SetTexture(MainTexture());
+}
+
+bool Graphic::Raycast(const Ray& ray) const {
+    if (!IsActiveAndEnabled()) {
+        return false;
+    }
+    const RectTransform& rect = GetRectTransform();
+    const auto local = RectTransformUtility::RayToLocalPoint(rect, ray);
+    if (!local) {
+        return false;
+    }
+    const Rect& area = rect.GetRect();
+    return local->x >= area.x + raycastPadding.x && local->y >= area.y + raycastPadding.y &&
+           local->x <= area.x + area.width - raycastPadding.z && local->y <= area.y + area.height - raycastPadding.w;
+}
+
+void Graphic::SetIsForceRenderingOff(bool off) {
+    forceRenderingOff = off;
+    ApplyRendererAlpha();
+}
+
+void Graphic::SetCanvasRendereAlpha(float alpha) {
+    canvasRendererAlpha = alpha;
+    ApplyRendererAlpha();
+}
+
+void Graphic::SetCanvasRendererColor(const Color& value) {
+    GetCanvasRenderer().SetColor(value);
+    canvasRendererAlpha = value.a;
+    ApplyRendererAlpha();
+}
+
+void Graphic::ApplyRendererAlpha() {
+    GetCanvasRenderer().SetAlpha(forceRenderingOff ? 0.0f : canvasRendererAlpha);
+}
+
+void Graphic::OnEnable() {
+    ApplyRendererAlpha();
+    SetAllDirty();
+}
+
+void Graphic::OnDisable() {
+    GetCanvasRenderer().Clear();
+    SetLayoutDirty();
+    if (auto* parent = dynamic_cast<RectTransform*>(GetTransform().Parent())) {
+        LayoutRebuilder::MarkLayoutForRebuild(*parent);
+    }
+}
+
+}  // namespace Engine

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "engine/base/Color.h"
+#include "engine/scene/Component.h"
+#include "engine/ui/canvas/CanvasGroup.h"
+#include "engine/ui/canvas/CanvasUpdateRegistry.h"
+#include "engine/ui/graphic/CanvasRenderer.h"
+#include "engine/ui/rect/RectTransform.h"
+
+namespace Engine {
+
+class Canvas;
+class Texture;
+
+/// The base of everything that the UI draws: builds a mesh over its rectangle when something asked for it, lets the
+/// mesh modifiers beside it reshape it, and hands it to its canvas renderer. A subclass fills the mesh in
+/// OnPopulateMesh and names its texture.
+class Graphic : public Component, public CanvasElement, public RectChangeListener, public CanvasGroupListener {
+public:
+    static void Describe(TypeBuilder<Graphic>& type);
+
+    const Color& GetColor() const { return color; }
+    void SetColor(const Color& value);
+
+    /// Takes part in ray casts, so that it can be clicked.
+    bool RaycastTarget() const { return raycastTarget; }
+    void SetRaycastTarget(bool value) { raycastTarget = value; }
+
+    /// Shrinks (or with negative values grows) the area that ray casts hit: left, bottom, right, top.
+    const Vector4& RaycastPadding() const { return raycastPadding; }
+    void SetRaycastPadding(const Vector4& value) { raycastPadding = value; }
+
+    /// The texture that the mesh samples; null stands for plain white, which the drawing binds.
+    virtual Texture* MainTexture() const;
+
+    /// The canvas that draws it, or null.
+    Canvas* GetCanvas() const;
+    RectTransform& GetRectTransform() const { return static_cast<RectTransform&>(GetTransform()); }
+    CanvasRenderer& GetCanvasRenderer() const;
+
+    /// Its place in its canvas's drawing order, or -1.
+    int Depth() const { return GetCanvasRenderer().AbsoluteDepth(); }
+
+    void SetVerticesDirty();
+    void SetMaterialDirty();
+    /// Asks the layout that it takes part in to run again.
+    void SetLayoutDirty();
+    void SetAllDirty();
+
+    /// Brings mesh and texture up to date; the UI's frame calls it after the layout.
+    void Rebuild() override;
+
+    /// Makes the mesh now, as a rebuild would, without the modifiers.
+    void PopulateMesh(VertexHelper& mesh) { OnPopulateMesh(mesh); }
+
+    /// The mesh that the graphic draws, modifiers applied, into `mesh`.
+    void CopyMesh(VertexHelper& mesh) const { mesh.CopyFrom(GetCanvasRenderer().Mesh()); }
+
+    /// Whether a ray from the screen hits it, by its rectangle and padding.
+    virtual bool Raycast(const Ray& ray) const;
+
+    /// While forced off, the canvas renderer's alpha is 0 whatever the colour says.
+    void SetIsForceRenderingOff(bool off);
+    bool IsForceRenderingOff() const { return forceRenderingOff; }
+    /// The alpha that the canvas renderer has when drawing is not forced off.
+    void SetCanvasRendereAlpha(float alpha);
+    float CanvasRendereAlpha() const { return forceRenderingOff ? 0.0f : canvasRendererAlpha; }
+    /// Sets the canvas renderer's colour, and keeps its alpha as the one to come back to.
+    void SetCanvasRendererColor(const Color& value);
+
+    /// After the mesh has been made again, and after a canvas group above has changed.
+    Event<> GeometryRebuilt;
+    Event<> CanvasGroupsChanged;
+
+protected:
+    /// A quad over the rectangle in the graphic's colour, from the bottom-left corner clockwise.
+    virtual void OnPopulateMesh(VertexHelper& mesh);
+    virtual void UpdateGeometry();
+    virtual void UpdateMaterial();
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnParentChanged() override { SetAllDirty(); }
+    void OnRectTransformDimensionsChange() override { SetVerticesDirty(); }
+    void OnCanvasGroupChanged() override { CanvasGroupsChanged.Raise(); }
+
+    bool VerticesDirty() const { return verticesDirty; }
+
+private:
+    void Queue();
+    void ApplyRendererAlpha();
+
+    Color color = kWhite;
+    bool raycastTarget = true;
+    Vector4 raycastPadding{0.0f, 0.0f, 0.0f, 0.0f};
+    bool verticesDirty = true;
+    bool materialDirty = true;
+    bool queued = false;
+    bool forceRenderingOff = false;
+    float canvasRendererAlpha = 1.0f;
+};
+
+}  // namespace Engine

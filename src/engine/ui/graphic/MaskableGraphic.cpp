@@ -1,0 +1,94 @@
+#include "engine/ui/graphic/MaskableGraphic.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/mask/RectMask2D.h"
+#include "engine/ui/rect/RectTransformUtility.h"
+
+namespace Engine {
+
+void MaskableGraphic::Describe(TypeBuilder<MaskableGraphic>& type) {
+    type.Named("Engine.MaskableGraphic").Base<Graphic>();
+    type.Stored<&MaskableGraphic::maskable>("maskable");
+    type.Property<&MaskableGraphic::Maskable, &MaskableGraphic::SetMaskable>("maskable");
+    type.Method<&MaskableGraphic::RecalculateClipping>("RecalculateClipping");
+}
+
+void MaskableGraphic::SetMaskable(bool value) {
+    if (value != maskable) {
+        maskable = value;
+        RecalculateClipping();
+        SetMaterialDirty();
+    }
+}
+
+void MaskableGraphic::RecalculateClipping() {
+    RectMask2D* found = maskable && IsActiveAndEnabled() ? RectMask2D::Of(GetTransform(), true) : nullptr;
+    if (found == parentMask.Get()) {
+        return;
+    }
+    Leave();
+    parentMask = found;
+    if (found) {
+        found->AddClippable(*this, *this);
+    }
+}
+
+void MaskableGraphic::Leave() {
+    if (parentMask) {
+        parentMask->RemoveClippable(*this);
+    }
+    parentMask = nullptr;
+    SetClipRect({}, false);
+    GetCanvasRenderer().SetCull(false);
+}
+
+void MaskableGraphic::Cull(const Rect& clipRect, bool validRect) {
+    bool outside = !validRect;
+    if (validRect) {
+        const Canvas* canvas = GetCanvas();
+        while (canvas && !canvas->SortsItself()) {
+            canvas = canvas->ParentCanvas();
+        }
+        const Rect bounds =
+            RectTransformUtility::BoundsIn(GetRectTransform(), canvas ? &canvas->GetTransform() : nullptr);
+        outside = !clipRect.Overlaps(bounds);
+    }
+    GetCanvasRenderer().SetCull(outside);
+}
+
+void MaskableGraphic::SetClipRect(const Rect& clipRect, bool validRect) {
+    if (validRect) {
+        GetCanvasRenderer().EnableRectClipping(clipRect);
+    } else {
+        GetCanvasRenderer().DisableRectClipping();
+    }
+}
+
+void MaskableGraphic::SetClipSoftness(const Vector2& softness) {
+    GetCanvasRenderer().SetClipSoftness(softness);
+}
+
+void MaskableGraphic::OnTransformChanged() {
+    if (parentMask) {
+        parentMask->SetClippablesDirty();
+    }
+}
+
+void MaskableGraphic::OnEnable() {
+    Graphic::OnEnable();
+    WatchTransform();
+    RecalculateClipping();
+}
+
+void MaskableGraphic::OnDisable() {
+    Graphic::OnDisable();
+    Leave();
+}
+
+void MaskableGraphic::OnParentChanged() {
+    Graphic::OnParentChanged();
+    RecalculateClipping();
+}
+
+}  // namespace Engine

@@ -1,0 +1,166 @@
+#include "engine/ui/graphic/VertexHelper.h"
+
+#include "engine/base/Error.h"
+
+namespace Engine {
+
+void UIVertex::Describe(TypeBuilder<UIVertex>& type) {
+    type.Named("Engine.UIVertex");
+    type.Constructor<>();
+    type.Field<&UIVertex::position>("position");
+    type.Field<&UIVertex::normal>("normal");
+    type.Field<&UIVertex::tangent>("tangent");
+    type.Property(
+        "color", [](const UIVertex& self) { return self.color.ToColor(); },
+        [](UIVertex& self, const Color& color) { self.color = Color32::From(color); });
+    type.Field<&UIVertex::uv0>("uv0");
+    type.Field<&UIVertex::uv1>("uv1");
+    type.Field<&UIVertex::uv2>("uv2");
+    type.Field<&UIVertex::uv3>("uv3");
+}
+
+void VertexHelper::Describe(TypeBuilder<VertexHelper>& type) {
+    type.Named("Engine.VertexHelper");
+    type.Constructor<>();
+    type.Method<&VertexHelper::Clear>("Clear");
+    type.Property<&VertexHelper::CurrentVertCount>("currentVertCount");
+    type.Property<&VertexHelper::CurrentIndexCount>("currentIndexCount");
+    type.Method("PopulateUIVertex", [](const VertexHelper& self, int index) { return self.GetUIVertex(index); });
+    type.Method<&VertexHelper::SetUIVertex>("SetUIVertex");
+    type.Method("AddVert", [](VertexHelper& self, const UIVertex& vertex) { self.AddVert(vertex); });
+    type.Method("AddVert", [](VertexHelper& self, const Vector3& position, const Color& color, const Vector2& uv) {
+        self.AddVert(position, Color32::From(color), Vector4(uv, 0.0f, 0.0f));
+    });
+    type.Method<&VertexHelper::AddTriangle>("AddTriangle");
+    type.Method("AddUIVertexQuad", [](VertexHelper& self, const std::vector<UIVertex>& quad) {
+        if (quad.size() != 4) {
+            Throw("a quad has 4 vertices, not {}", quad.size());
+        }
+        self.AddUIVertexQuad(std::span<const UIVertex, 4>(quad.data(), 4));
+    });
+    type.Method("AddUIVertexTriangleStream", [](VertexHelper& self, const std::vector<UIVertex>& stream) {
+        self.AddUIVertexTriangleStream(stream);
+    });
+    type.Method("GetUIVertexStream", [](const VertexHelper& self) {
+        std::vector<UIVertex> stream;
+        self.GetUIVertexStream(stream);
+        return stream;
+    });
+}
+
+void VertexHelper::Clear() {
+    positions.clear();
+    colors.clear();
+    for (auto& channel : uvs) {
+        channel.clear();
+    }
+    normals.clear();
+    tangents.clear();
+    indices.clear();
+}
+
+void VertexHelper::CheckIndex(int index) const {
+    if (index < 0 || index >= CurrentVertCount()) {
+        Throw("vertex {} is not among the {} of the mesh", index, CurrentVertCount());
+    }
+}
+
+UIVertex VertexHelper::GetUIVertex(int index) const {
+    CheckIndex(index);
+    const auto i = static_cast<size_t>(index);
+    return {positions[i], normals[i], tangents[i], colors[i], uvs[0][i], uvs[1][i], uvs[2][i], uvs[3][i]};
+}
+
+void VertexHelper::SetUIVertex(const UIVertex& vertex, int index) {
+    CheckIndex(index);
+    const auto i = static_cast<size_t>(index);
+    positions[i] = vertex.position;
+    normals[i] = vertex.normal;
+    tangents[i] = vertex.tangent;
+    colors[i] = vertex.color;
+    uvs[0][i] = vertex.uv0;
+    uvs[1][i] = vertex.uv1;
+    uvs[2][i] = vertex.uv2;
+    uvs[3][i] = vertex.uv3;
+}
+
+void VertexHelper::AddVert(const UIVertex& vertex) {
+    if (CurrentVertCount() >= kMaxVertices) {
+        Throw("a UI mesh holds at most {} vertices", kMaxVertices);
+    }
+    positions.push_back(vertex.position);
+    normals.push_back(vertex.normal);
+    tangents.push_back(vertex.tangent);
+    colors.push_back(vertex.color);
+    uvs[0].push_back(vertex.uv0);
+    uvs[1].push_back(vertex.uv1);
+    uvs[2].push_back(vertex.uv2);
+    uvs[3].push_back(vertex.uv3);
+}
+
+void VertexHelper::AddVert(const Vector3& position, Color32 color, const Vector4& uv0) {
+    UIVertex vertex;
+    vertex.position = position;
+    vertex.color = color;
+    vertex.uv0 = uv0;
+    AddVert(vertex);
+}
+
+void VertexHelper::AddTriangle(int a, int b, int c) {
+    CheckIndex(a);
+    CheckIndex(b);
+    CheckIndex(c);
+    indices.insert(indices.end(), {static_cast<uint32_t>(a), static_cast<uint32_t>(b), static_cast<uint32_t>(c)});
+}
+
+void VertexHelper::AddUIVertexQuad(std::span<const UIVertex, 4> quad) {
+    const int start = CurrentVertCount();
+    for (const UIVertex& vertex : quad) {
+        AddVert(vertex);
+    }
+    AddTriangle(start, start + 1, start + 2);
+    AddTriangle(start + 2, start + 3, start);
+}
+
+void VertexHelper::AddUIVertexStream(std::span<const UIVertex> vertices, std::span<const int> triangleIndices) {
+    const int start = CurrentVertCount();
+    for (const int index : triangleIndices) {
+        if (index < 0 || static_cast<size_t>(index) >= vertices.size()) {
+            Throw("vertex {} is not among the {} of the stream", index, vertices.size());
+        }
+    }
+    for (const UIVertex& vertex : vertices) {
+        AddVert(vertex);
+    }
+    for (size_t i = 0; i + 2 < triangleIndices.size(); i += 3) {
+        AddTriangle(start + triangleIndices[i], start + triangleIndices[i + 1], start + triangleIndices[i + 2]);
+    }
+}
+
+void VertexHelper::AddUIVertexTriangleStream(std::span<const UIVertex> stream) {
+    const size_t whole = stream.size() - stream.size() % 3;
+    for (size_t i = 0; i < whole; ++i) {
+        AddVert(stream[i]);
+    }
+    const int start = CurrentVertCount() - static_cast<int>(whole);
+    for (size_t i = 0; i < whole; i += 3) {
+        const int first = start + static_cast<int>(i);
+        AddTriangle(first, first + 1, first + 2);
+    }
+}
+
+void VertexHelper::GetUIVertexStream(std::vector<UIVertex>& stream) const {
+    stream.clear();
+    stream.reserve(indices.size());
+    for (const uint32_t index : indices) {
+        stream.push_back(GetUIVertex(static_cast<int>(index)));
+    }
+}
+
+void VertexHelper::CopyFrom(const VertexHelper& other) {
+    if (&other != this) {
+        *this = other;
+    }
+}
+
+}  // namespace Engine
