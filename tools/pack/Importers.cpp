@@ -1,6 +1,7 @@
 #include "pack/Importers.h"
 
 #include "engine/base/Text.h"
+#include "pack/CellMapImporter.h"
 #include "pack/NavMeshImporter.h"
 
 namespace Pack {
@@ -20,6 +21,7 @@ void Skip(AssetImport&) {}
 constexpr Importer kImporters[] = {
     {".meta", Skip},
     {".navmesh.json", ImportNavMesh},
+    {".cellmap.png", ImportCellMap},
 };
 // clang-format on
 
