@@ -98,7 +98,7 @@ public:
     bool IsInTransition(int layer) const;
 
     /// Switches at the next step to a state, by name or hash, at a normalised time; a layer of -1 is the first
-    /// that has the state, and a time below 0 keeps the time when the state is already playing, else 0.
+    /// that has the state. The default time, minus infinity, keeps the time when the state plays already, else 0.
     void Play(int stateHash, int layer = -1, float normalizedTime = -kInfinity);
     void Play(std::string_view state, int layer = -1, float normalizedTime = -kInfinity) {
         Play(StringToHash(state), layer, normalizedTime);
