@@ -11,6 +11,7 @@
 #include "core/scripting/ScriptingModule.h"
 #include "core/signals/SignalsModule.h"
 #include "core/text/TextModule.h"
+#include "engine/animation/AnimationModule.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/content/ContentModule.h"
 #include "engine/device/DeviceModule.h"
@@ -32,6 +33,7 @@ void RegisterModules() {
     Engine::RegisterDeviceTypes(types);
     Engine::RegisterPhysicsTypes(types);
     Engine::RegisterNavigationTypes(types);
+    Engine::RegisterAnimationTypes(types);
     Corvane::RegisterSignalTypes(types);
     Corvane::RegisterSchedulingTypes(types);
     Game::RegisterLayerTypes(types);
