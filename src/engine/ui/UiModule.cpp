@@ -15,6 +15,7 @@
 #include "engine/ui/layout/LayoutUtility.h"
 #include "engine/ui/mask/RectMask2D.h"
 #include "engine/ui/rect/RectTransformUtility.h"
+#include "engine/ui/text/TextGraphic.h"
 
 namespace Engine {
 
@@ -24,6 +25,15 @@ void RegisterUiTypes(TypeRegistry& types) {
     types.Add<LayoutElement, ContentSizeFitter, AspectRatioFitter, LayoutUtility, LayoutRebuilder>();
     types.Add<UIVertex, VertexHelper, CanvasRenderer, Graphic, MaskableGraphic, RawImage, RectMask2D, BaseMeshEffect,
               Shadow, Outline>();
+    types.Add<Font, TextGraphic>();
+    types.AddEnum<FontStyle>("Engine.FontStyle", {{"Normal", FontStyle::Normal},
+                                                  {"Bold", FontStyle::Bold},
+                                                  {"Italic", FontStyle::Italic},
+                                                  {"BoldAndItalic", FontStyle::BoldAndItalic}});
+    types.AddEnum<HorizontalWrapMode>("Engine.HorizontalWrapMode",
+                                      {{"Wrap", HorizontalWrapMode::Wrap}, {"Overflow", HorizontalWrapMode::Overflow}});
+    types.AddEnum<VerticalWrapMode>("Engine.VerticalWrapMode", {{"Truncate", VerticalWrapMode::Truncate},
+                                                                {"Overflow", VerticalWrapMode::Overflow}});
     types.AddEnum<RectTransform::Edge>("Engine.RectTransform.Edge", {{"Left", RectTransform::Edge::Left},
                                                                      {"Right", RectTransform::Edge::Right},
                                                                      {"Top", RectTransform::Edge::Top},

@@ -144,6 +144,7 @@ void Graphic::UpdateGeometry() {
 
 void Graphic::UpdateMaterial() {
     GetCanvasRenderer().SetTexture(MainTexture());
+    GetCanvasRenderer().SetFont(MainFont());
 }
 
 bool Graphic::Raycast(const Ray& ray) const {
