@@ -4,6 +4,10 @@
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/canvas/CanvasScaler.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/Toggle.h"
+#include "engine/ui/events/EventSystem.h"
+#include "engine/ui/events/GraphicRaycaster.h"
 #include "engine/ui/graphic/Graphic.h"
 #include "engine/ui/graphic/MaskableGraphic.h"
 #include "engine/ui/graphic/RawImage.h"
@@ -26,6 +30,21 @@ void RegisterUiTypes(TypeRegistry& types) {
     types.Add<UIVertex, VertexHelper, CanvasRenderer, Graphic, MaskableGraphic, RawImage, RectMask2D, BaseMeshEffect,
               Shadow, Outline>();
     types.Add<Font, TextGraphic>();
+    types.Add<RaycastResult, BaseEventData, AxisEventData, PointerEventData, GraphicRaycaster, EventSystem>();
+    types.Add<ColorBlock, Navigation, Selectable, Button, ToggleGroup, Toggle>();
+    types.AddEnum<Navigation::Mode>("Engine.Navigation.Mode", {{"None", Navigation::Mode::None},
+                                                               {"Horizontal", Navigation::Mode::Horizontal},
+                                                               {"Vertical", Navigation::Mode::Vertical},
+                                                               {"Automatic", Navigation::Mode::Automatic},
+                                                               {"Explicit", Navigation::Mode::Explicit}});
+    types.AddEnum<Selectable::Transition>(
+        "Engine.Selectable.Transition",
+        {{"None", Selectable::Transition::None}, {"ColorTint", Selectable::Transition::ColorTint}});
+    types.AddEnum<MoveDirection>("Engine.MoveDirection", {{"Left", MoveDirection::Left},
+                                                          {"Up", MoveDirection::Up},
+                                                          {"Right", MoveDirection::Right},
+                                                          {"Down", MoveDirection::Down},
+                                                          {"None", MoveDirection::None}});
     types.AddEnum<FontStyle>("Engine.FontStyle", {{"Normal", FontStyle::Normal},
                                                   {"Bold", FontStyle::Bold},
                                                   {"Italic", FontStyle::Italic},

@@ -59,6 +59,10 @@ public:
     /// The mesh that the graphic draws, modifiers applied, into `mesh`.
     void CopyMesh(VertexHelper& mesh) const { mesh.CopyFrom(GetCanvasRenderer().Mesh()); }
 
+    /// Tints the canvas renderer towards the colour over `duration` seconds, at once for none.
+    void CrossFadeColor(const Color& target, float duration, bool ignoreTimeScale, bool useAlpha);
+    void CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale);
+
     /// Whether a ray from the screen hits it, by its rectangle and padding.
     virtual bool Raycast(const Ray& ray) const;
 
