@@ -5,6 +5,8 @@
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/canvas/CanvasScaler.h"
 #include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/ScrollRect.h"
+#include "engine/ui/controls/Slider.h"
 #include "engine/ui/controls/Toggle.h"
 #include "engine/ui/events/EventSystem.h"
 #include "engine/ui/events/GraphicRaycaster.h"
@@ -31,7 +33,15 @@ void RegisterUiTypes(TypeRegistry& types) {
               Shadow, Outline>();
     types.Add<Font, TextGraphic>();
     types.Add<RaycastResult, BaseEventData, AxisEventData, PointerEventData, GraphicRaycaster, EventSystem>();
-    types.Add<ColorBlock, Navigation, Selectable, Button, ToggleGroup, Toggle>();
+    types.Add<ColorBlock, Navigation, Selectable, Button, ToggleGroup, Toggle, Slider, Scrollbar, ScrollRect>();
+    types.AddEnum<SliderDirection>("Engine.Slider.Direction", {{"LeftToRight", SliderDirection::LeftToRight},
+                                                               {"RightToLeft", SliderDirection::RightToLeft},
+                                                               {"BottomToTop", SliderDirection::BottomToTop},
+                                                               {"TopToBottom", SliderDirection::TopToBottom}});
+    types.AddEnum<ScrollRect::MovementType>("Engine.ScrollRect.MovementType",
+                                            {{"Unrestricted", ScrollRect::MovementType::Unrestricted},
+                                             {"Elastic", ScrollRect::MovementType::Elastic},
+                                             {"Clamped", ScrollRect::MovementType::Clamped}});
     types.AddEnum<Navigation::Mode>("Engine.Navigation.Mode", {{"None", Navigation::Mode::None},
                                                                {"Horizontal", Navigation::Mode::Horizontal},
                                                                {"Vertical", Navigation::Mode::Vertical},

@@ -214,7 +214,7 @@ TEST_F(EventTest, ATintFollowsTheStateOfASelectable) {
     button->SetColors(colors);
     MoveTo({100, 100});
     runtime.StepFrames(10);
-    EXPECT_EQ(button->TargetGraphic()->GetCanvasRenderer().GetColor(), Color(1, 0, 0, 1));
+    EXPECT_EQ(button->TargetGraphic()->GetCanvasRenderer().GetColor(), (Color{1, 0, 0, 1}));
     button->SetInteractable(false);
     runtime.StepFrames(10);
     EXPECT_EQ(button->TargetGraphic()->GetCanvasRenderer().GetColor(), colors.disabledColor);
