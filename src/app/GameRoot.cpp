@@ -347,14 +347,14 @@ void GameRoot::LimitScreenResolution(int limit) {
             return;
         }
         const float scaled = static_cast<float>(width) / static_cast<float>(height) * static_cast<float>(limit);
-        Screen::SetResolution(static_cast<int>(scaled), limit, true);
+        Screen::SetResolution(ToInt(scaled), limit, true);
         return;
     }
     if (limit >= width) {
         return;
     }
     const float scaled = static_cast<float>(height) / static_cast<float>(width) * static_cast<float>(limit);
-    Screen::SetResolution(limit, static_cast<int>(scaled), true);
+    Screen::SetResolution(limit, ToInt(scaled), true);
 }
 
 void GameRoot::OnPrepareChangeScene() {}

@@ -154,6 +154,7 @@ private:
 
     /// Calls back once the entry has its answer: at once when it has it already.
     void LoadImpl(AssetID assetID, Complete complete, bool isSync, bool queued);
+    void EndQueuedLoad();
     std::shared_ptr<Wait> InternalLoad(const AssetID& assetID, bool isSync);
     void Update();
     void QueueLoad();
