@@ -44,6 +44,7 @@ void DescribeFlags(CLI::App& flags, Game::Client::Options& options) {
     flags.add_option("--fixed-step", options.fixedStep, "Advance time by exactly this much each frame")
         ->check(CLI::Range(1e-6, 60.0).description(""))
         ->type_name("SECONDS");
+    flags.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame drawn")->type_name("FILE.png");
     flags.add_option("--set", "Override a setting of the package")
         ->each([&](const std::string& text) { options.settings.push_back(ParseSetting(text)); })
         ->take_all()

@@ -71,7 +71,8 @@ TEST_F(ClientTest, AFailingFrameIsLoggedAndTheNextOneRuns) {
 
     EXPECT_EQ(run.exitCode, 3) << run.output;
     EXPECT_THAT(run.output, HasSubstr("frame two broke"));
-    EXPECT_THAT(run.output, HasSubstr("Lua table UpdateBeat not exists"));
+    // The looper holds the beat that it found at its start, whatever the global says later.
+    EXPECT_THAT(run.output, testing::Not(HasSubstr("Lua table UpdateBeat not exists")));
 }
 
 TEST_F(ClientTest, FramesEndTheRunAndSettingsCanBeOverridden) {

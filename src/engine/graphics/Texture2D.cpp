@@ -49,18 +49,17 @@ bool Texture2D::Reinitialize(int width, int height, TextureFormat pixelFormat, b
 }
 
 Color Texture2D::GetPixelBilinear(float u, float v) const {
-    const float x = u * static_cast<float>(size.x) - 0.5f;
-    const float y = v * static_cast<float>(size.y) - 0.5f;
+    // Beyond 2^24 a float holds no fraction to blend by, and the texel to the right would overflow.
+    constexpr float kLimit = 16777216.0f;
+    const float x = Clamp(u * static_cast<float>(size.x) - 0.5f, -kLimit, kLimit);
+    const float y = Clamp(v * static_cast<float>(size.y) - 0.5f, -kLimit, kLimit);
     const int left = FloorToInt(x);
     const int bottom = FloorToInt(y);
     const float fx = x - static_cast<float>(left);
     const float fy = y - static_cast<float>(bottom);
-    // A coordinate far outside saturates, and its neighbour must not overflow.
-    const int right = left < INT32_MAX ? left + 1 : left;
-    const int top = bottom < INT32_MAX ? bottom + 1 : bottom;
     const auto mix = [](const Color& a, const Color& b, float t) { return a * (1.0f - t) + b * t; };
-    return mix(mix(GetPixel(left, bottom), GetPixel(right, bottom), fx),
-               mix(GetPixel(left, top), GetPixel(right, top), fx), fy);
+    return mix(mix(GetPixel(left, bottom), GetPixel(left + 1, bottom), fx),
+               mix(GetPixel(left, bottom + 1), GetPixel(left + 1, bottom + 1), fx), fy);
 }
 
 std::vector<Color32> Texture2D::GetPixels32() const {
