@@ -10,6 +10,7 @@
 #include "core/logging/LogSystem.h"
 #include "core/root/CrashReport.h"
 #include "core/scheduling/Scheduler.h"
+#include "core/script/EventDispatcher.h"
 #include "engine/base/Base64.h"
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
@@ -245,6 +246,16 @@ void GameRoot::FetchEntryPoints() {
     luaGetDebugTrackback = Fetch(state, "GetDebugTrackback");
     luaGetMainRoleLevel = Fetch(state, "GetMainRoleLevel");
     luaFileChange = Fetch(state, "OnLuaFileChange");
+    if (const Ref<Corvane::EventDispatcher> dispatcher = Corvane::EventDispatcher::Instance()) {
+        dispatcher->EnableGameObjAttachFunc = Fetch(state, "EnableGameObjAttachEvent");
+        dispatcher->DisableGameObjAttachFunc = Fetch(state, "DisableGameObjAttachEvent");
+        dispatcher->DestroyGameObjAttachFunc = Fetch(state, "DestroyGameObjAttachEvent");
+        dispatcher->EnableLoadRawImageFunc = Fetch(state, "EnableLoadRawImageEvent");
+        dispatcher->DisableLoadRawImageFunc = Fetch(state, "DisableLoadRawImageEvent");
+        dispatcher->DestroyLoadRawImageFunc = Fetch(state, "DestroyLoadRawImageEvent");
+        dispatcher->ProjectileSingleEffectFunc = Fetch(state, "ProjectileSingleEffectEvent");
+        dispatcher->UIMouseClickEffectFunc = Fetch(state, "UIMouseClickEffectEvent");
+    }
     luaPlayAudio = Fetch(state, "PlayAudio");
     luaGetLuaProfileName = Fetch(state, "GetLuaProfileName");
 }
