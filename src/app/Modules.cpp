@@ -1,10 +1,12 @@
 #include "app/Modules.h"
 
 #include "app/GameRoot.h"
+#include "assets/bundles/AssetManager.h"
 #include "assets/bundles/BundlesModule.h"
 #include "assets/pools/PoolsModule.h"
 #include "core/content/ContentModule.h"
 #include "core/files/FilesModule.h"
+#include "core/i18n/I18N.h"
 #include "core/layers/LayersModule.h"
 #include "core/scheduling/SchedulingModule.h"
 #include "core/signals/SignalsModule.h"
@@ -42,6 +44,13 @@ void RegisterModules() {
     Corvane::RegisterPlatformTypes(types);
     Engine::RegisterUiTypes(types);
     types.Add<GameRoot>();
+    Corvane::RegisterI18NTypes(types);
+    Corvane::I18N::SetCatalogLoader([](const Corvane::AssetID& asset, auto done) {
+        Corvane::AssetManager::LoadObject(
+            asset, Engine::TypeOf<Engine::TextAsset>(), [done](Engine::Ref<Engine::Object> loaded) {
+                done(Engine::Ref<Engine::TextAsset>(dynamic_cast<Engine::TextAsset*>(loaded.Get())));
+            });
+    });
 }
 
 }  // namespace Game
