@@ -9,6 +9,7 @@
 #include "core/i18n/I18N.h"
 #include "core/layers/LayersModule.h"
 #include "core/scheduling/SchedulingModule.h"
+#include "core/script/UtilEngine.h"
 #include "core/signals/SignalsModule.h"
 #include "core/text/TextModule.h"
 #include "engine/content/ContentModule.h"
@@ -19,6 +20,7 @@
 #include "engine/physics/PhysicsModule.h"
 #include "engine/scene/SceneModule.h"
 #include "engine/ui/UiModule.h"
+#include "engine/web/WebModule.h"
 #include "net/NetModule.h"
 #include "platform/PlatformModule.h"
 
@@ -43,7 +45,8 @@ void RegisterModules() {
     SrpEngine::Modules::RegisterNetTypes(types);
     Corvane::RegisterPlatformTypes(types);
     Engine::RegisterUiTypes(types);
-    types.Add<GameRoot>();
+    Engine::RegisterWebTypes(types);
+    types.Add<GameRoot, Corvane::UtilEngine>();
     Corvane::RegisterI18NTypes(types);
     Corvane::I18N::SetCatalogLoader([](const Corvane::AssetID& asset, auto done) {
         Corvane::AssetManager::LoadObject(
