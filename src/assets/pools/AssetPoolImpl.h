@@ -157,10 +157,8 @@ template <class Kind>
 void AssetPool<Kind>::LoadImpl(AssetID assetID, Complete complete, bool isSync, bool queued) {
     const std::shared_ptr<Wait> wait = InternalLoad(assetID, isSync);
     RunAfter(wait, [this, wait, complete = std::move(complete), queued] {
-        if constexpr (Kind::kQueued) {
-            if (queued && --loadingCount < 0) {
-                Engine::Log::Error("{}{}", Kind::kCounterError, loadingCount);
-            }
+        if (queued) {
+            QueuedLoadEnded();
         }
         Engine::Ref<Object> result;
         if (wait->Error.empty()) {
@@ -170,6 +168,13 @@ void AssetPool<Kind>::LoadImpl(AssetID assetID, Complete complete, bool isSync, 
         }
         complete(result);
     });
+}
+
+template <class Kind>
+void AssetPool<Kind>::QueuedLoadEnded() {
+    if (--loadingCount < 0) {
+        Engine::Log::Error("{}{}", Kind::kCounterError, loadingCount);
+    }
 }
 
 template <class Kind>

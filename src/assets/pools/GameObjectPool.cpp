@@ -40,6 +40,8 @@ void GameObjectCache::SetDefaultInstancePoolCount(int32_t count) {
 void GameObjectCache::Recompute() {
     releaseAfterFree = poolStrategy ? poolStrategy->InstanceReleaseAfterFree() : defaultReleaseAfterFree;
     instancePoolCount = poolStrategy ? poolStrategy->InstancePoolCount() : defaultInstancePoolCount;
+    // A changed delay may bring the first expiry forward; the next sweep looks at every parked clone again.
+    nextExpiry = instances.empty() ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
 }
 
 void GameObjectCache::SetPrefab(const Engine::Ref<Engine::GameObject>& template_) {
@@ -147,14 +149,17 @@ void GameObjectCache::PutBack(const Engine::Ref<Engine::GameObject>& clone, bool
         Engine::Destroy(clone);
         return;
     }
-    instances.push_back({clone, Engine::Time::RealTime()});
+    const float now = Engine::Time::RealTime();
+    instances.push_back({clone, now});
+    nextExpiry = std::min(nextExpiry, now + releaseAfterFree);
 }
 
-void GameObjectCache::SweepCache() {
-    if (instances.empty()) {
+void GameObjectCache::SweepCache(float now) {
+    // Parked clones are met once they are due: most frames look at one number of the cache only.
+    if (!(now > nextExpiry)) {
         return;
     }
-    const float now = Engine::Time::RealTime();
+    nextExpiry = std::numeric_limits<float>::infinity();
     std::erase_if(instances, [&](const CacheItem& item) {
         if (!item.CacheObject) {
             ReportDestroyedClone(prefab);
@@ -164,6 +169,7 @@ void GameObjectCache::SweepCache() {
             Engine::Destroy(item.CacheObject);
             return true;
         }
+        nextExpiry = std::min(nextExpiry, item.LastFreeTime + releaseAfterFree);
         return false;
     });
 }
@@ -175,6 +181,7 @@ void GameObjectCache::ClearCache() {
         }
     }
     instances.clear();
+    nextExpiry = std::numeric_limits<float>::infinity();
 }
 
 WaitSpawnGameObject::WaitSpawnGameObject(std::shared_ptr<GameObjectCache> cache, InstantiateQueue* queue,
@@ -366,11 +373,11 @@ void GameObjectPool::Free(const Engine::Ref<Engine::GameObject>& clone, bool des
     Engine::Destroy(clone);
 }
 
-bool GameObjectPool::SweepChecker(GameObjectCache& cache, bool clearAll) {
+bool GameObjectPool::SweepChecker(GameObjectCache& cache, bool clearAll, float now) {
     if (!cache.Error.empty()) {
         return true;
     }
-    clearAll ? cache.ClearCache() : cache.SweepCache();
+    clearAll ? cache.ClearCache() : cache.SweepCache(now);
     if (cache.Loading() || cache.CacheCount() != 0 || cache.SpawnCount() != 0) {
         return false;
     }
@@ -379,8 +386,9 @@ bool GameObjectPool::SweepChecker(GameObjectCache& cache, bool clearAll) {
 }
 
 void GameObjectPool::SweepCache() {
-    const auto check = [this](const auto&, const std::shared_ptr<GameObjectCache>& cache) {
-        return SweepChecker(*cache, false);
+    const float now = Engine::Time::RealTime();
+    const auto check = [this, now](const auto&, const std::shared_ptr<GameObjectCache>& cache) {
+        return SweepChecker(*cache, false, now);
     };
     assetCaches.RemoveAll(check);
     objectCaches.RemoveAll(check);
@@ -388,7 +396,7 @@ void GameObjectPool::SweepCache() {
 
 void GameObjectPool::ClearAllUnused() {
     const auto check = [this](const auto&, const std::shared_ptr<GameObjectCache>& cache) {
-        return SweepChecker(*cache, true);
+        return SweepChecker(*cache, true, 0.0f);
     };
     assetCaches.RemoveAll(check);
     objectCaches.RemoveAll(check);

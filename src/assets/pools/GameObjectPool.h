@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -63,8 +64,8 @@ public:
 
     void PutBack(const Engine::Ref<Engine::GameObject>& clone, bool destroy);
 
-    /// Destroys the parked clones whose time is up.
-    void SweepCache();
+    /// Destroys the parked clones whose time is up at `now`, in real time.
+    void SweepCache(float now);
 
     /// Destroys every parked clone.
     void ClearCache();
@@ -78,17 +79,19 @@ private:
     Engine::Ref<Engine::GameObject> TakeParked();
     void Recompute();
 
+    // What the per-frame sweep reads of every cache comes first.
+    int32_t spawnCount = 0;
+    int32_t waiting = 0;
+    float nextExpiry = std::numeric_limits<float>::infinity();  ///< When the first parked clone is due.
     Engine::Ref<Engine::GameObject> prefab;
     CloneLookup* lookup;
     Engine::Ref<PoolStrategy> poolStrategy;
     std::vector<CacheItem> instances;
-    int32_t spawnCount = 0;
     float defaultReleaseAfterFree = 30.0f;
     int32_t defaultInstancePoolCount = 16;
     float releaseAfterFree = 30.0f;
     int32_t instancePoolCount = 16;
     bool isFromAsset = false;
-    int32_t waiting = 0;
 };
 
 /// A spawn by identity that a routine waits on; the clone is made when the template is there.
@@ -193,7 +196,7 @@ private:
     static Engine::Routine SpawnAssetImpl(GameObjectPool* pool, AssetID assetID, InstantiateQueue* queue,
                                           int32_t priority, Complete complete);
     std::shared_ptr<GameObjectCache> MakeCache();
-    bool SweepChecker(GameObjectCache& cache, bool clearAll);
+    bool SweepChecker(GameObjectCache& cache, bool clearAll, float now);
 
     DenseMap<AssetID, std::shared_ptr<GameObjectCache>> assetCaches;
     DenseMap<int32_t, std::shared_ptr<GameObjectCache>> objectCaches;
