@@ -1,6 +1,8 @@
 #include "pack/Importers.h"
 
 #include "engine/base/Text.h"
+#include "pack/AudioImporter.h"
+#include "pack/CellMapImporter.h"
 #include "pack/NavMeshImporter.h"
 
 namespace Pack {
@@ -20,6 +22,9 @@ void Skip(AssetImport&) {}
 constexpr Importer kImporters[] = {
     {".meta", Skip},
     {".navmesh.json", ImportNavMesh},
+    {".wav", ImportAudioClip},
+    {".ogg", ImportAudioClip},
+    {".cellmap.png", ImportCellMap},
 };
 // clang-format on
 
