@@ -42,6 +42,7 @@ void GameObjectCache::Recompute() {
     instancePoolCount = poolStrategy ? poolStrategy->InstancePoolCount() : defaultInstancePoolCount;
     // A changed delay may bring the first expiry forward; the next sweep looks at every parked clone again.
     nextExpiry = instances.empty() ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+    *changed = true;
 }
 
 void GameObjectCache::SetPrefab(const Engine::Ref<Engine::GameObject>& template_) {
@@ -69,7 +70,7 @@ void GameObjectCache::LoadPrefabImpl(const AssetID& assetID) {
                 return;
             }
             if (!result) {
-                self->Error = fmt::format("This asset: {} is not a GameObject", text);
+                self->Fail(fmt::format("This asset: {} is not a GameObject", text));
                 return;
             }
             self->SetPrefab(result);
@@ -138,6 +139,7 @@ void GameObjectCache::Spawn(InstantiateQueue& queue, int32_t priority,
         } else if (self) {
             // No clone came: nothing is out.
             --self->spawnCount;
+            *self->changed = true;
         }
         callback(clone);
     });
@@ -145,6 +147,7 @@ void GameObjectCache::Spawn(InstantiateQueue& queue, int32_t priority,
 
 void GameObjectCache::PutBack(const Engine::Ref<Engine::GameObject>& clone, bool destroy) {
     --spawnCount;
+    *changed = true;
     if (destroy || static_cast<int32_t>(instances.size()) >= instancePoolCount) {
         Engine::Destroy(clone);
         return;
@@ -279,7 +282,7 @@ void GameObjectPool::SetDefaultInstancePoolCount(int32_t count) {
 }
 
 std::shared_ptr<GameObjectCache> GameObjectPool::MakeCache() {
-    auto cache = std::make_shared<GameObjectCache>(lookup);
+    auto cache = std::make_shared<GameObjectCache>(lookup, changed);
     cache->SetDefaultReleaseAfterFree(defaultReleaseAfterFree);
     cache->SetDefaultInstancePoolCount(defaultInstancePoolCount);
     return cache;
@@ -387,8 +390,17 @@ bool GameObjectPool::SweepChecker(GameObjectCache& cache, bool clearAll, float n
 
 void GameObjectPool::SweepCache() {
     const float now = Engine::Time::RealTime();
+    if (!changed && !(now > nextDue)) {
+        return;
+    }
+    changed = false;
+    nextDue = std::numeric_limits<float>::infinity();
     const auto check = [this, now](const auto&, const std::shared_ptr<GameObjectCache>& cache) {
-        return SweepChecker(*cache, false, now);
+        const bool removed = SweepChecker(*cache, false, now);
+        if (!removed) {
+            nextDue = std::min(nextDue, cache->NextExpiry());
+        }
+        return removed;
     };
     assetCaches.RemoveAll(check);
     objectCaches.RemoveAll(check);
@@ -403,6 +415,8 @@ void GameObjectPool::ClearAllUnused() {
 }
 
 void GameObjectPool::Clear() {
+    changed = false;
+    nextDue = std::numeric_limits<float>::infinity();
     for (auto& [id, cache] : assetCaches) {
         cache->ClearCache();
     }

@@ -31,7 +31,8 @@ public:
         float LastFreeTime = 0.0f;  ///< Real time when it was put back.
     };
 
-    explicit GameObjectCache(CloneLookup& lookup) : lookup(&lookup) {}
+    /// `changed` is the pool's mark that some cache may have become removable.
+    GameObjectCache(CloneLookup& lookup, bool& changed) : lookup(&lookup), changed(&changed) {}
 
     int32_t SpawnCount() const { return spawnCount; }
     int32_t CacheCount() const { return static_cast<int32_t>(instances.size()); }
@@ -71,7 +72,18 @@ public:
     void ClearCache();
 
     void AddWaiting() { ++waiting; }
-    void RemoveWaiting() { --waiting; }
+    void RemoveWaiting() {
+        --waiting;
+        *changed = true;
+    }
+
+    /// When the first parked clone falls due, in real time.
+    float NextExpiry() const { return nextExpiry; }
+
+    void Fail(std::string error) {
+        Error = std::move(error);
+        *changed = true;
+    }
 
     std::string Error;
 
@@ -85,6 +97,7 @@ private:
     float nextExpiry = std::numeric_limits<float>::infinity();  ///< When the first parked clone is due.
     Engine::Ref<Engine::GameObject> prefab;
     CloneLookup* lookup;
+    bool* changed;
     Engine::Ref<PoolStrategy> poolStrategy;
     std::vector<CacheItem> instances;
     float defaultReleaseAfterFree = 30.0f;
@@ -199,6 +212,9 @@ private:
     bool SweepChecker(GameObjectCache& cache, bool clearAll, float now);
 
     DenseMap<AssetID, std::shared_ptr<GameObjectCache>> assetCaches;
+    // A sweep walks the caches only when one may have become removable or a parked clone falls due.
+    bool changed = false;
+    float nextDue = std::numeric_limits<float>::infinity();
     DenseMap<int32_t, std::shared_ptr<GameObjectCache>> objectCaches;
     CloneLookup lookup;
     Engine::Ref<Engine::Transform> root;
