@@ -314,6 +314,15 @@ std::shared_ptr<WaitSpawnGameObject> GameObjectPool::SpawnAssetWithQueue(const A
     return std::make_shared<WaitSpawnGameObject>(*known, queue, priority);
 }
 
+void GameObjectPool::SpawnAsset(const std::string& bundle, const std::string& asset, Complete complete) {
+    SpawnAssetWithQueue(AssetID(bundle, asset), nullptr, 0, std::move(complete));
+}
+
+void GameObjectPool::SpawnAssetWithQueue(const std::string& bundle, const std::string& asset, InstantiateQueue* queue,
+                                         int32_t priority, Complete complete) {
+    SpawnAssetWithQueue(AssetID(bundle, asset), queue, priority, std::move(complete));
+}
+
 void GameObjectPool::SpawnAsset(const AssetID& assetID, Complete complete) {
     SpawnAssetWithQueue(assetID, nullptr, 0, std::move(complete));
 }

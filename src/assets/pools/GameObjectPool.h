@@ -158,7 +158,10 @@ public:
     using Complete = std::function<void(Engine::Ref<Engine::GameObject>)>;
 
     /// Callback forms: `complete` gets the clone, or nothing when the template failed.
+    void SpawnAsset(const std::string& bundle, const std::string& asset, Complete complete);
     void SpawnAsset(const AssetID& assetID, Complete complete);
+    void SpawnAssetWithQueue(const std::string& bundle, const std::string& asset, InstantiateQueue* queue,
+                             int32_t priority, Complete complete);
     void SpawnAssetWithQueue(const AssetID& assetID, InstantiateQueue* queue, int32_t priority, Complete complete);
 
     /// Nothing for an absent template.
