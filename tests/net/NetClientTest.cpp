@@ -297,6 +297,40 @@ TEST_F(NetClientTest, HandlersMayDisconnectClearOrDropTheClientDuringADelivery) 
     EXPECT_EQ(disconnects, 1);
 }
 
+TEST_F(NetClientTest, ARestartFromInsideADeliveryEndsItCleanly) {
+    Testing::LoopbackPeer peer;
+    Connect(peer);
+    client->ReceiveEvent.Add([](Engine::ByteView body, int32_t) {
+        if (body[0] == 'r') {
+            SRPEngine::DisposeEngine();
+        }
+    });
+    auto stream = Frame(BytesOf("r"));
+    const auto after = Frame(BytesOf("after"));
+    stream.insert(stream.end(), after.begin(), after.end());
+    peer.Send(stream);
+
+    ASSERT_TRUE(StepUntil([&] { return !received.empty(); }));
+    EXPECT_TRUE(peer.ReadsEnd());
+    SRPEngine::StartUpEngine();
+    runtime.StepFrames(3);
+    EXPECT_EQ(disconnects, 0);
+}
+
+TEST_F(NetClientTest, AFrameCutByTheEndOfTheStreamIsDroppedAndTheEndIsTold) {
+    Testing::LoopbackPeer peer;
+    Connect(peer);
+    auto stream = Frame(BytesOf("whole"));
+    const auto cut = Frame(BytesOf("cut short"));
+    stream.insert(stream.end(), cut.begin(), cut.begin() + 6);
+    peer.Send(stream);
+    peer.Close();
+
+    ASSERT_TRUE(StepUntil([&] { return disconnects == 1; }));
+    runtime.StepFrames(3);
+    EXPECT_THAT(received, ElementsAre(BytesOf("whole")));
+}
+
 TEST_F(NetClientTest, ARestartClosesTheSocketsAndEndsTheDeliveries) {
     Testing::LoopbackPeer peer;
     Connect(peer);
