@@ -87,6 +87,24 @@ TEST_F(SdkBridgesTest, PostedCallbacksRunInOrderAfterTheFrameListenersAndFailure
     EXPECT_TRUE(log.messages.empty());
 }
 
+TEST_F(SdkBridgesTest, AListenerMayRemoveTheNextOneOrItselfDuringTheWalk) {
+    std::vector<std::string> trace;
+    SdkScheduler::ListenerHandle second = 0;
+    SdkScheduler::ListenerHandle first = 0;
+    first = SdkScheduler::AddFrameListener([&] {
+        trace.push_back("first");
+        SdkScheduler::RemoveFrameListener(second);
+        SdkScheduler::RemoveFrameListener(first);
+    });
+    second = SdkScheduler::AddFrameListener([&] { trace.push_back("second"); });
+    SdkScheduler::AddFrameListener([&] { trace.push_back("third"); });
+
+    runtime.StepFrames(2);
+    SdkScheduler::RemoveFrameListener(first);
+
+    EXPECT_THAT(trace, ElementsAre("first", "third", "third"));
+}
+
 TEST_F(SdkBridgesTest, TheAgentIsFetchedAndGivenItsListenerOnceBeforeItsFirstCall) {
     Engine::Settings::Set("channel.id", "desk-7");
     EXPECT_EQ(ChannelAgent::GetChannelID(), "desk-7");
