@@ -364,8 +364,27 @@ TEST_F(NetClientTest, ScriptsDriveTheClient) {
     ASSERT_TRUE(StepUntil([&] { return RunLua("return #bodies") == "1"; }));
     EXPECT_EQ(RunLua("return bodies[1]"), "pong:4");
     EXPECT_EQ(RunLua("return client.sendMsgCountPerFrame .. ' ' .. client.ReadMessageCount"), "5 0");
-    RunLua("client:Disconnect()");
+    RunLua(R"(
+        client:SetKeepAlive(1, 1500, 999)
+        client.ReceiveTimeout = 3000
+        client.SendTimeout = 1000
+        client.OnWriteCountWarningEvent = function(n) end
+        client.OnReadCountWarningEvent = function(n) end
+        client.minReadMsgCountPerFrame = 1
+        client.maxReadMsgCountPerFrame = 2
+        assert(client.ReceiveTimeout == 3000 and client.SendTimeout == 1000 and client.WriteMessageCount == 0)
+        client:PrintWriteQueueDebugLog()
+        client:PrintReadQueueDebugLog()
+        client:SetReadLength(4096)
+        local handle = client:ListenDisconnect(function() closed = closed + 10 end)
+        client:UnlistenDisconnect(handle)
+        client:Disconnect()
+    )");
     EXPECT_EQ(RunLua("return closed"), "1");
+    EXPECT_EQ(TakeLogs("total write buffer:0"), 1);
+    EXPECT_EQ(TakeLogs("total read buffer:0"), 1);
+    RunLua("client:Clear() client:Connect('127.0.0.1', port, function(ok) again = ok end)");
+    EXPECT_EQ(RunLua("return tostring(again)"), "false");
 }
 
 }  // namespace
