@@ -2,6 +2,7 @@
 
 #include "engine/base/Text.h"
 #include "pack/AudioImporter.h"
+#include "pack/CellMapImporter.h"
 #include "pack/NavMeshImporter.h"
 
 namespace Pack {
@@ -23,6 +24,7 @@ constexpr Importer kImporters[] = {
     {".navmesh.json", ImportNavMesh},
     {".wav", ImportAudioClip},
     {".ogg", ImportAudioClip},
+    {".cellmap.png", ImportCellMap},
 };
 // clang-format on
 
