@@ -65,6 +65,14 @@ protected:
     DesktopJava& java;
 };
 
+TEST(SdkBridgesStartTest, TheFirstCallOfAProcessFindsTheDesktopReady) {
+    Testing::LogCapture log;
+    Engine::Runtime runtime({.frameStep = 0.02});
+    Engine::Settings::Set("channel.id", "first");
+    EXPECT_EQ(ChannelAgent::GetChannelID(), "first");
+    EXPECT_TRUE(SdkScheduler::Instance());
+}
+
 TEST_F(SdkBridgesTest, PostedCallbacksRunInOrderAfterTheFrameListenersAndFailuresAreSwallowed) {
     std::vector<std::string> trace;
     int throwingRuns = 0;
