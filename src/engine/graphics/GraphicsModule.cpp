@@ -21,6 +21,7 @@
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/SkinnedMeshRenderer.h"
 #include "engine/graphics/Texture2D.h"
+#include "engine/graphics/volume/Volume.h"
 #include "engine/object/TypeRegistry.h"
 
 namespace Engine {
@@ -32,7 +33,8 @@ void RegisterGraphicsTypes(TypeRegistry& types) {
               SkinnedMeshRenderer, Camera, Light, RenderSettings, SphericalHarmonicsL2, LightmapData, LightmapSettings,
               ScriptableCullingParameters, VisibleLight, ShadowSplitData, CullingResults, RenderQueueRange,
               FilteringSettings, DrawingSettings, ScriptableRenderContext, RenderTargetIdentifier, CommandBuffer,
-              CommandBufferPool, RenderPipelines, AsyncGPUReadbackRequest, AsyncGPUReadback, ScreenCapture>();
+              CommandBufferPool, RenderPipelines, AsyncGPUReadbackRequest, AsyncGPUReadback, ScreenCapture,
+              VolumeComponent, VolumeProfile, Volume, VolumeStack, VolumeManager>();
     // The pipeline hook is there from the start, so that cameras draw without a pipeline too.
     Service<RenderPipelines>();
 }
