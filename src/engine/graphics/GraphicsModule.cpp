@@ -13,6 +13,7 @@
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/Projector.h"
 #include "engine/graphics/RenderContext.h"
 #include "engine/graphics/RenderPipeline.h"
 #include "engine/graphics/RenderSettings.h"
@@ -34,7 +35,7 @@ void RegisterGraphicsTypes(TypeRegistry& types) {
               ScriptableCullingParameters, VisibleLight, ShadowSplitData, CullingResults, RenderQueueRange,
               FilteringSettings, DrawingSettings, ScriptableRenderContext, RenderTargetIdentifier, CommandBuffer,
               CommandBufferPool, RenderPipelines, AsyncGPUReadbackRequest, AsyncGPUReadback, ScreenCapture,
-              VolumeComponent, VolumeProfile, Volume, VolumeStack, VolumeManager>();
+              VolumeComponent, VolumeProfile, Volume, VolumeStack, VolumeManager, Projector, ReflectionProbe>();
     // The pipeline hook is there from the start, so that cameras draw without a pipeline too.
     Service<RenderPipelines>();
 }
