@@ -2,6 +2,7 @@
 
 #include "engine/base/Text.h"
 #include "pack/NavMeshImporter.h"
+#include "pack/TextureImporter.h"
 
 namespace Pack {
 
@@ -20,6 +21,9 @@ void Skip(AssetImport&) {}
 constexpr Importer kImporters[] = {
     {".meta", Skip},
     {".navmesh.json", ImportNavMesh},
+    {".png", ImportTexture},
+    {".jpg", ImportTexture},
+    {".jpeg", ImportTexture},
 };
 // clang-format on
 
