@@ -1,6 +1,7 @@
 #include "pack/Importers.h"
 
 #include "engine/base/Text.h"
+#include "pack/ModelImporter.h"
 #include "pack/NavMeshImporter.h"
 #include "pack/TextureImporter.h"
 
@@ -21,6 +22,8 @@ void Skip(AssetImport&) {}
 constexpr Importer kImporters[] = {
     {".meta", Skip},
     {".navmesh.json", ImportNavMesh},
+    {".gltf", ImportModel},
+    {".glb", ImportModel},
     {".png", ImportTexture},
     {".jpg", ImportTexture},
     {".jpeg", ImportTexture},
