@@ -1,6 +1,8 @@
 #include "pack/Importers.h"
 
 #include "engine/base/Text.h"
+#include "pack/AudioImporter.h"
+#include "pack/CellMapImporter.h"
 #include "pack/ModelImporter.h"
 #include "pack/NavMeshImporter.h"
 #include "pack/TextureImporter.h"
@@ -22,6 +24,10 @@ void Skip(AssetImport&) {}
 constexpr Importer kImporters[] = {
     {".meta", Skip},
     {".navmesh.json", ImportNavMesh},
+    {".wav", ImportAudioClip},
+    {".ogg", ImportAudioClip},
+    // Before ".png": the first suffix that matches wins.
+    {".cellmap.png", ImportCellMap},
     {".gltf", ImportModel},
     {".glb", ImportModel},
     {".png", ImportTexture},

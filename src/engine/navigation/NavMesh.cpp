@@ -46,6 +46,24 @@ Vector3 ToVector(const float* v) {
     return {v[0], v[1], v[2]};
 }
 
+/// The sizes in a header come from a file: they must lie within what the builder makes before anything is
+/// allocated by them.
+bool Plausible(const NavMeshFileHeader& header) {
+    const dtTileCacheParams& cache = header.cache;
+    const dtNavMeshParams& mesh = header.mesh;
+    const auto finite = [](std::initializer_list<float> values) {
+        return std::ranges::all_of(values, [](float v) { return std::isfinite(v); });
+    };
+    return finite({cache.orig[0], cache.orig[1], cache.orig[2], cache.cs, cache.ch, cache.walkableHeight,
+                   cache.walkableRadius, cache.walkableClimb, cache.maxSimplificationError, mesh.orig[0], mesh.orig[1],
+                   mesh.orig[2], mesh.tileWidth, mesh.tileHeight}) &&
+           cache.cs > 0.0f && cache.ch > 0.0f && mesh.tileWidth > 0.0f && mesh.tileHeight > 0.0f && cache.width >= 8 &&
+           cache.width <= 255 && cache.height >= 8 && cache.height <= 255 && cache.maxTiles >= 1 &&
+           cache.maxTiles <= 1024 && cache.maxObstacles >= 1 && cache.maxObstacles <= (1 << 16) && mesh.maxTiles >= 1 &&
+           mesh.maxTiles <= 1024 && mesh.maxPolys >= 1 && mesh.maxPolys <= (1 << 12) &&
+           header.layerCount <= static_cast<uint32_t>(cache.maxTiles);
+}
+
 /// Gives the flags of each polygon from its area, and joins the links that start in the tile.
 struct LinkingProcess final : dtTileCacheMeshProcess {
     void process(dtNavMeshCreateParams* params, unsigned char* polyAreas, unsigned short* polyFlags) override {
@@ -126,6 +144,9 @@ uint64_t NavigationWorld::AddData(ByteView data) {
     const NavMeshFileHeader& header = mesh->header;
     if (header.magic != kNavMeshMagic || header.version != kNavMeshVersion) {
         return refuse("not baked navigation data of this version");
+    }
+    if (!Plausible(header)) {
+        return refuse("its sizes are out of range");
     }
     size_t at = sizeof(NavMeshFileHeader);
     for (uint32_t i = 0; i < header.layerCount; ++i) {

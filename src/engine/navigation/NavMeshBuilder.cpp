@@ -25,7 +25,8 @@ void CheckSettings(const NavMeshBuildSettings& s) {
     const bool positive = s.cellSize > 0.0f && s.cellHeight > 0.0f && s.agentHeight > 0.0f && s.agentRadius >= 0.0f &&
                           s.agentClimb >= 0.0f;
     if (!positive || !std::isfinite(s.cellSize + s.cellHeight + s.agentHeight + s.agentRadius + s.agentClimb) ||
-        s.agentSlope < 0.0f || s.agentSlope > 90.0f || s.tileSize < 8 || s.tileSize > 255 || s.maxObstacles < 1) {
+        s.agentSlope < 0.0f || s.agentSlope > 90.0f || s.tileSize < 8 || s.tileSize > 255 || s.maxObstacles < 1 ||
+        s.maxObstacles > (1 << 16)) {
         Throw("Navigation settings are out of range");
     }
 }

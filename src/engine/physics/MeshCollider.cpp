@@ -44,6 +44,8 @@ bool AllFinite(const std::vector<Vector3>& vertices) {
 
 void MeshCollider::Describe(TypeBuilder<MeshCollider>& type) {
     type.Named("Engine.MeshCollider").Base<Collider>();
+    type.Stored<&MeshCollider::sharedMesh>("sharedMesh");
+    type.Property<&MeshCollider::SharedMesh, &MeshCollider::SetSharedMesh>("sharedMesh");
     type.Stored<&MeshCollider::vertices>("vertices");
     type.Stored<&MeshCollider::triangles>("triangles");
     type.Method<&MeshCollider::SetMesh>("SetMesh");
@@ -55,11 +57,30 @@ void MeshCollider::SetMesh(std::vector<Vector3> newVertices, std::vector<int32_t
     ShapeChanged();
 }
 
+void MeshCollider::SetSharedMesh(const Ref<Mesh>& mesh) {
+    sharedMesh = mesh;
+    ShapeChanged();
+}
+
+void MeshCollider::Source(std::vector<Vector3>& points, std::vector<int32_t>& indexes) const {
+    if (!sharedMesh) {
+        points = vertices;
+        indexes = triangles;
+        return;
+    }
+    points = sharedMesh->Vertices();
+    const std::vector<int> all = sharedMesh->Triangles();
+    indexes.assign(all.begin(), all.end());
+}
+
 std::unique_ptr<btCollisionShape> MeshCollider::MakeShape(const Vector3& scale) const {
-    if (!AllFinite(vertices)) {
+    std::vector<Vector3> points;
+    std::vector<int32_t> indexes;
+    Source(points, indexes);
+    if (!AllFinite(points)) {
         return nullptr;
     }
-    auto shape = std::make_unique<TriangleShape>(vertices, triangles, scale);
+    auto shape = std::make_unique<TriangleShape>(points, indexes, scale);
     if (!shape->HasTriangles()) {
         return nullptr;
     }
@@ -67,11 +88,14 @@ std::unique_ptr<btCollisionShape> MeshCollider::MakeShape(const Vector3& scale) 
 }
 
 std::unique_ptr<btCollisionShape> MeshCollider::MakeBodyShape(const Vector3& scale) const {
-    if (vertices.empty() || !AllFinite(vertices)) {
+    std::vector<Vector3> points;
+    std::vector<int32_t> indexes;
+    Source(points, indexes);
+    if (points.empty() || !AllFinite(points)) {
         return nullptr;
     }
     auto hull = std::make_unique<btConvexHullShape>();
-    for (const Vector3& vertex : vertices) {
+    for (const Vector3& vertex : points) {
         hull->addPoint(ToBullet(vertex * scale), false);
     }
     hull->recalcLocalAabb();

@@ -1,6 +1,7 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshBuilder.h"
 #include "engine/navigation/NavMeshData.h"
+#include "engine/navigation/NavMeshFormat.h"
 #include "engine/navigation/NavMeshObstacle.h"
 #include "engine/navigation/NavigationModule.h"
 #include "support/EngineTest.h"
@@ -143,6 +144,19 @@ TEST_F(NavMeshTest, DataComesAndGoesAndDamagedDataIsRefused) {
     const auto damaged = Create<NavMeshData>();
     for (const size_t keep : {size_t{0}, size_t{10}, data->data.size() - 1}) {
         damaged->data.assign(data->data.begin(), data->data.begin() + static_cast<ptrdiff_t>(keep));
+        EXPECT_FALSE(NavMesh::AddNavMeshData(damaged).Valid());
+        EXPECT_EQ(TakeLogs("Navigation data refused"), 1);
+    }
+    // Sizes that would make the runtime allocate without bound.
+    for (const auto spoil : {+[](NavMeshFileHeader& h) { h.cache.maxTiles = 1 << 30; },
+                             +[](NavMeshFileHeader& h) { h.mesh.maxPolys = 1 << 20; },
+                             +[](NavMeshFileHeader& h) { h.cache.cs = std::nanf(""); },
+                             +[](NavMeshFileHeader& h) { h.layerCount = 100000; }}) {
+        damaged->data = data->data;
+        NavMeshFileHeader header;
+        std::memcpy(&header, damaged->data.data(), sizeof(header));
+        spoil(header);
+        std::memcpy(damaged->data.data(), &header, sizeof(header));
         EXPECT_FALSE(NavMesh::AddNavMeshData(damaged).Valid());
         EXPECT_EQ(TakeLogs("Navigation data refused"), 1);
     }

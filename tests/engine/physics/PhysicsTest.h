@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/graphics/GraphicsModule.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/HeightFieldCollider.h"
@@ -14,7 +15,10 @@ namespace Engine {
 
 class PhysicsTest : public Testing::EngineTest {
 protected:
-    PhysicsTest() { RegisterPhysicsTypes(types); }
+    PhysicsTest() {
+        RegisterGraphicsTypes(types);
+        RegisterPhysicsTypes(types);
+    }
 
     /// A flat square of two triangles at `height`, `half` metres each way from the origin.
     static Ref<MeshCollider> Floor(float height, float half = 50.0f, int layer = 0) {

@@ -95,6 +95,22 @@ TEST_F(RaycastTest, ANewMovedOrRelayeredColliderCountsAtTheNextQuery) {
     EXPECT_NEAR(Down(-10.0f, 0.0f)->point.y, 0.0f, 1e-4f);
 }
 
+TEST_F(RaycastTest, MeshAssetsGiveTheirTrianglesAndTakeBackChanges) {
+    const auto mesh = Create<Mesh>();
+    mesh->SetVertices({{-5, 2, -5}, {5, 2, -5}, {5, 2, 5}, {-5, 2, 5}});
+    mesh->SetTriangles({0, 2, 1, 0, 3, 2}, 0);
+    const auto collider = Solid<MeshCollider>("ground", {0, 1, 0});
+    collider->SetSharedMesh(mesh);
+    EXPECT_NEAR(Down(1.0f, 1.0f)->point.y, 3.0f, 1e-5f);
+
+    mesh->SetVertices({{-5, 4, -5}, {5, 4, -5}, {5, 4, 5}, {-5, 4, 5}});
+    EXPECT_NEAR(Down(1.0f, 1.0f)->point.y, 3.0f, 1e-5f);
+    collider->SetSharedMesh(mesh);
+    EXPECT_NEAR(Down(1.0f, 1.0f)->point.y, 5.0f, 1e-5f);
+    collider->SetSharedMesh(nullptr);
+    EXPECT_FALSE(Down(1.0f, 1.0f));
+}
+
 TEST_F(RaycastTest, BadShapesCollideNowhere) {
     const auto mesh = Solid<MeshCollider>("mesh", kZero);
     mesh->SetMesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 7, 2, -1, 0});
