@@ -144,16 +144,17 @@ void Animator::SetRuntimeController(const Ref<RuntimeAnimatorController>& value)
 }
 
 void Animator::OnEnable() {
+    // Coming back into play starts the machines afresh, as a new start would. Until then the last values stay
+    // readable, so that a sibling may keep them across the pause.
     Service<AnimationWorld>().Add(*this);
     listed = true;
+    Unbind();
     Bind();
 }
 
 void Animator::OnDisable() {
-    // Leaving play forgets the parameters and states, as a new start would.
     listed = false;
     Service<AnimationWorld>().Remove(*this);
-    Unbind();
 }
 
 void Animator::Bind() {

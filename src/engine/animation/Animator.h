@@ -55,7 +55,7 @@ public:
     const Ref<RuntimeAnimatorController>& RuntimeController() const { return controller; }
     void SetRuntimeController(const Ref<RuntimeAnimatorController>& value);
 
-    /// Whether it has machines to play; it has none while its object is inactive.
+    /// Whether it has machines to play. Enabling it again starts them afresh: parameters and states as at first.
     bool IsInitialized() const { return machines != nullptr; }
 
     AnimatorCullingMode cullingMode = AnimatorCullingMode::AlwaysAnimate;

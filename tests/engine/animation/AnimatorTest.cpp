@@ -282,7 +282,7 @@ TEST_F(AnimatorTest, ClipEventsComeOncePerPassOverTheirTime) {
     EXPECT_THAT(Taken(), ElementsAre("Step left", "Step left", "Begin ", "Begin "));
 }
 
-TEST_F(AnimatorTest, TheFrameStepsAnimatorsAndDeactivationResetsThem) {
+TEST_F(AnimatorTest, TheFrameStepsAnimatorsAndAReturnToPlayStartsThemAfresh) {
     const auto animator = Figure(controller);
     animator->SetFloat("speed", 0.05f);
     EXPECT_TRUE(animator->GetBool("mount"));
@@ -290,7 +290,10 @@ TEST_F(AnimatorTest, TheFrameStepsAnimatorsAndDeactivationResetsThem) {
     runtime.StepFrames(10);
     EXPECT_NEAR(Hips(animator).y, 0.2f, 1e-4f);
     animator->GetGameObject().SetActive(false);
-    EXPECT_FALSE(animator->IsInitialized());
+    // Readable while paused, for whoever keeps them; gone once it plays again.
+    EXPECT_FALSE(animator->GetBool("mount"));
+    runtime.StepFrames(5);
+    EXPECT_NEAR(Hips(animator).y, 0.2f, 1e-4f);
     animator->GetGameObject().SetActive(true);
     EXPECT_TRUE(animator->GetBool("mount"));
     EXPECT_FLOAT_EQ(animator->GetFloat("speed"), 0.0f);
