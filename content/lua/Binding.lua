@@ -1,5 +1,5 @@
--- Builds classes and instance metatables from the C functions that the host lists. Member look-up is written here,
--- not in C, so that the JIT compiles it.
+-- Builds classes and instance metatables from the C functions that the host lists. An instance's members are read
+-- through one C function (newIndex), since a bound member is a C call anyway; the rest is written here.
 local listMembers, isAlive, finalize, newIndex = ...
 local error, rawget, rawset, setmetatable, tostring, type = error, rawget, rawset, setmetatable, tostring, type
 local Vector3 = Engine.Vector3

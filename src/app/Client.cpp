@@ -11,6 +11,7 @@
 #include "engine/device/Input.h"
 #include "engine/device/Settings.h"
 #include "engine/device/Window.h"
+#include "engine/graphics/ScreenCapture.h"
 #include "engine/scene/Scenes.h"
 #include "platform/PlatformModule.h"
 
@@ -71,6 +72,9 @@ int Client::Run() {
         if (const int rate = Service<Application>().targetFrameRate; rate > 0 && !options.headless) {
             std::this_thread::sleep_until(start + std::chrono::nanoseconds(std::chrono::seconds(1)) / rate);
         }
+    }
+    if (!options.screenshot.empty()) {
+        ScreenCapture::WritePng(options.screenshot);
     }
     return Application::ExitCode().value_or(0);
 }

@@ -1,14 +1,18 @@
 #include "app/Modules.h"
 
+#include "app/GameRoot.h"
 #include "assets/bundles/BundlesModule.h"
 #include "assets/pools/PoolsModule.h"
+#include "audio/AudioModule.h"
 #include "core/content/ContentModule.h"
 #include "core/files/FilesModule.h"
 #include "core/layers/LayersModule.h"
 #include "core/scheduling/SchedulingModule.h"
+#include "core/scripting/ScriptingModule.h"
 #include "core/signals/SignalsModule.h"
 #include "core/text/TextModule.h"
 #include "engine/animation/AnimationModule.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/content/ContentModule.h"
 #include "engine/device/DeviceModule.h"
 #include "engine/graphics/GraphicsModule.h"
@@ -35,13 +39,17 @@ void RegisterModules() {
     Game::RegisterLayerTypes(types);
     Game::RegisterFileTypes(types);
     Game::RegisterTextTypes(types);
+    Game::RegisterScriptingTypes(types);
     Corvane::RegisterCoreContentTypes(types);
     Corvane::RegisterAssetBundleTypes(types);
     Corvane::RegisterAssetPoolTypes(types);
     Engine::RegisterGraphicsTypes(types);
+    Engine::RegisterAudioTypes(types);
     SrpEngine::Modules::RegisterNetTypes(types);
+    Corvane::RegisterAudioModelTypes(types);
     Corvane::RegisterPlatformTypes(types);
     Engine::RegisterUiTypes(types);
+    types.Add<GameRoot>();
 }
 
 }  // namespace Game

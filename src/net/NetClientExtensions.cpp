@@ -1,5 +1,6 @@
 #include "net/NetClientExtensions.h"
 
+#include <cstring>
 #include <random>
 
 #include "core/logging/CpuSpans.h"
@@ -63,8 +64,22 @@ void NetListener::Describe(Engine::TypeBuilder<NetListener>& type) {
 }
 
 void NetClientExtensions::Scramble(std::span<uint8_t> data, const Key& key) {
-    for (size_t i = 0; i < data.size(); ++i) {
-        data[i] ^= key[i & (ECNRYPT_KEY_LEN - 1)];
+    ScrambleInto(data.data(), data.data(), data.size(), key);
+}
+
+void NetClientExtensions::ScrambleInto(uint8_t* to, const uint8_t* from, size_t length, const Key& key) {
+    // Eight bytes at a time: an offset that is a multiple of 8 never runs past the end of the key.
+    size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        uint64_t word = 0;
+        uint64_t keyWord = 0;
+        std::memcpy(&word, from + i, 8);
+        std::memcpy(&keyWord, key.data() + (i & (ECNRYPT_KEY_LEN - 1)), 8);
+        word ^= keyWord;
+        std::memcpy(to + i, &word, 8);
+    }
+    for (; i < length; ++i) {
+        to[i] = from[i] ^ key[i & (ECNRYPT_KEY_LEN - 1)];
     }
 }
 

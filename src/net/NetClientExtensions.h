@@ -66,6 +66,9 @@ public:
 
     /// XORs byte i with key[i mod 256].
     static void Scramble(std::span<uint8_t> data, const Key& key);
+
+    /// The same from one buffer into another, or in place.
+    static void ScrambleInto(uint8_t* to, const uint8_t* from, size_t length, const Key& key);
 };
 
 }  // namespace SrpEngine::Modules

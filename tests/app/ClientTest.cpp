@@ -2,6 +2,7 @@
 
 #include "engine/base/Json.h"
 #include "engine/base/JsonCursor.h"
+#include "engine/base/Text.h"
 #include "support/PackageTest.h"
 
 namespace Testing {
@@ -70,7 +71,8 @@ TEST_F(ClientTest, AFailingFrameIsLoggedAndTheNextOneRuns) {
 
     EXPECT_EQ(run.exitCode, 3) << run.output;
     EXPECT_THAT(run.output, HasSubstr("frame two broke"));
-    EXPECT_THAT(run.output, HasSubstr("Lua table UpdateBeat not exists"));
+    // The looper holds the beat that it found at its start, whatever the global says later.
+    EXPECT_THAT(run.output, testing::Not(HasSubstr("Lua table UpdateBeat not exists")));
 }
 
 TEST_F(ClientTest, FramesEndTheRunAndSettingsCanBeOverridden) {
@@ -100,7 +102,8 @@ TEST_F(ClientTest, BadStartsSayWhyInOneLine) {
         {ClientCommand({"--frames", "-1"}), "--frames"},
         {ClientCommand({"--set", "novalue"}), "--set"},
         {ClientCommand({"--fixed-step", "0"}), "--fixed-step"},
-        {{ProgramPath("corvane"), "--headless"}, "--package"},
+        {{ProgramPath("corvane"), "--headless"}, "--package is required"},
+        {{ProgramPath("corvane"), "--bogus"}, "--bogus"},
     };
     for (const auto& [command, says] : cases) {
         SCOPED_TRACE(says);
@@ -169,6 +172,32 @@ TEST_F(ClientTest, KillingTheClientLeavesTheLastOrTheNextSave) {
         }
         EXPECT_EQ(values["text"], expected);
     }
+}
+
+TEST_F(ClientTest, AWindowHearsTheKeyboard) {
+    Startup(R"(
+        print("ready", Engine.Screen.width, Engine.Screen.height)
+        io.stdout:flush()
+        function GameUpdate()
+            if Engine.Input.GetKeyDown(Engine.KeyCode.Space) then
+                Engine.Application.Quit(5)
+            end
+        end
+    )");
+    ASSERT_EQ(Pack().exitCode, 0);
+    Process server({"Xvfb", "-displayfd", "1", "-screen", "0", "640x480x24", "-nolisten", "tcp"});
+    ASSERT_TRUE(server.WaitForOutput("\n"));
+    const std::string display = "DISPLAY=:" + std::string(Engine::Text::Trim(server.Output()));
+
+    // The display's drivers and D-Bus keep memory to the end, which a leak check would take for ours.
+    Process client({"env", display, "ASAN_OPTIONS=detect_leaks=0", ProgramPath("corvane"), "--package",
+                    folder / "package", "--data", folder / "data", "--size", "320x240"});
+    ASSERT_TRUE(client.WaitForOutput("ready\t320\t240"));
+    const Process::Result typed = Process::Run(
+        {"env", display, "xdotool", "search", "--sync", "--name", "Corvane", "windowfocus", "--sync", "key", "space"});
+
+    EXPECT_EQ(typed.exitCode, 0) << typed.output;
+    EXPECT_EQ(client.Wait().exitCode, 5) << client.Output();
 }
 
 TEST_F(ClientTest, TheDataFolderDefaultsToTheUsersOwn) {

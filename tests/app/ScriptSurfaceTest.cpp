@@ -1,5 +1,6 @@
 // Calls every member that scripts can reach, of every class that the client registers, with hostile arguments.
 #include "app/Modules.h"
+#include "engine/base/ScopeGuard.h"
 #include "engine/base/Text.h"
 #include "engine/object/Asset.h"
 #include "support/EngineTest.h"
@@ -19,7 +20,8 @@ local dead = probeDead
 local Class = _G
 for part in className:gmatch("[^.]+") do Class = Class[part] end
 
-local values = {n = 19, nil, true, false, "", "x", 0, -1, 0.5, 2^31, -2^63, 1e308, -1e308, 0 / 0, math.huge,
+-- Text that names a host or a file stays on this machine: a loopback address, relative to a scratch folder.
+local values = {n = 19, nil, true, false, "", "127.0.0.1", 0, -1, 0.5, 2^31, -2^63, 1e308, -1e308, 0 / 0, math.huge,
     -math.huge, {}, {1, 2, 3}, function() end}
 values[values.n + 1], values[values.n + 2], values[values.n + 3] = dead, other, Class
 values.n = values.n + 3
@@ -124,6 +126,10 @@ protected:
 };
 
 TEST_F(ScriptSurfaceTest, EveryBoundMemberSurvivesHostileArgumentsAndNamesItselfWhenItFails) {
+    const Engine::Path workingFolder = std::filesystem::current_path();
+    std::filesystem::create_directories(folder / "scratch");
+    std::filesystem::current_path(folder / "scratch");
+    const ScopeGuard back([&] { std::filesystem::current_path(workingFolder); });
     const ScriptFunction probe(
         *Lua().DoString(fmt::format("return function(...) {} end", kProbe), "probe").Get<ScriptValue::Reference>());
     std::vector<std::string> wrong;

@@ -1,6 +1,7 @@
 #include "pack/Importers.h"
 
 #include "engine/base/Text.h"
+#include "pack/AudioImporter.h"
 #include "pack/CellMapImporter.h"
 #include "pack/NavMeshImporter.h"
 
@@ -21,6 +22,8 @@ void Skip(AssetImport&) {}
 constexpr Importer kImporters[] = {
     {".meta", Skip},
     {".navmesh.json", ImportNavMesh},
+    {".wav", ImportAudioClip},
+    {".ogg", ImportAudioClip},
     {".cellmap.png", ImportCellMap},
 };
 // clang-format on

@@ -5,13 +5,14 @@
 #include <string_view>
 #include <vector>
 
+#include "assets/bundles/AssetBundleLoadTask.h"
 #include "engine/base/Hash128.h"
 #include "engine/content/AssetBundle.h"
 
 namespace Corvane {
 
 class AssetBundleCache;
-class AssetBundleLoadTask;
+class AssetBundleDownloader;
 class WaitLoadAssetBundle;
 class WaitUpdateAssetBundle;
 
@@ -19,7 +20,7 @@ class WaitUpdateAssetBundle;
 /// any other bundle is downloaded into the cache and then opened. Each piece of work is a task, polled once a frame.
 class AssetBundleLoader {
 public:
-    explicit AssetBundleLoader(AssetBundleCache& cache);
+    AssetBundleLoader(AssetBundleCache& cache, AssetBundleDownloader& downloader);
     ~AssetBundleLoader();
 
     std::string DownloadingURL;    ///< The asset server's base address.
@@ -35,12 +36,16 @@ public:
     Engine::Ref<Engine::AssetBundle> LoadLocalSync(std::string_view name);
     Engine::Ref<Engine::AssetBundle> LoadLocalSync(std::string_view name, const Engine::Hash128& hash);
 
+    /// The manifest bundle, by its plain name and the asset version.
     std::shared_ptr<WaitLoadAssetBundle> LoadRemote(std::string_view name);
+
+    /// Brings the bundle into the cache without opening it.
+    std::shared_ptr<WaitUpdateAssetBundle> UpdateBundle(std::string_view name, const Engine::Hash128& hash);
 
     bool IsLocalCached(std::string_view name, const Engine::Hash128& hash) const;
 
     /// Cache files written per frame; the rest wait for the next frame.
-    void SetMaxWriteCountLimit(int32_t count) { maxWriteCountInTime = count; }
+    void SetMaxWriteCountLimit(int32_t count) { writes.maxWriteCountInTime = count; }
 
     /// Lets every transfer under way end in the cache, without opening its bundle.
     void Dispose();
@@ -54,10 +59,14 @@ public:
     size_t TaskCount() const { return tasks.size(); }
 
 private:
+    std::shared_ptr<AssetBundleLoadTask> StartDownloadTask(std::string_view name, const Engine::Hash128& hash,
+                                                           std::string url, bool updateOnly);
+    std::shared_ptr<AssetBundleLoadTask> FindTask(std::string_view name, const Engine::Hash128* hash) const;
+
     AssetBundleCache& cache;
+    AssetBundleDownloader& downloader;
     std::vector<std::shared_ptr<AssetBundleLoadTask>> tasks;
-    int32_t maxWriteCountInTime = 5;
-    int32_t writeCountInTime = 0;
+    WriteLimit writes;
 };
 
 }  // namespace Corvane

@@ -1,6 +1,8 @@
 #include "assets/bundles/AssetManager.h"
 
+#include "assets/bundles/WaitRoutine.h"
 #include "core/logging/LogSystem.h"
+#include "engine/base/Log.h"
 
 namespace Corvane {
 namespace {
@@ -36,6 +38,21 @@ Engine::Routine WaitObject(std::shared_ptr<WaitLoadObject> wait, AssetManager::O
     complete(wait->Error.empty() ? wait->GetObject() : nullptr);
 }
 
+Engine::Routine WaitUpdate(std::shared_ptr<WaitUpdateAssetBundle> wait, AssetManager::UpdateDelegate update,
+                           std::function<void(std::string error)> complete) {
+    FrameListenerHandle listener;
+    if (wait->Error().empty() && update) {
+        listener = Scheduler::AddFrameListener([wait, update] {
+            update(wait->Progress(), wait->DownloadSpeed(), wait->BytesDownloaded(), wait->ContentLength());
+        });
+    }
+    if (wait->KeepWaiting()) {
+        co_await std::static_pointer_cast<Engine::Waitable>(wait);
+    }
+    Scheduler::RemoveFrameListener(listener);
+    complete(wait->Error());
+}
+
 Engine::Routine WaitLevel(std::shared_ptr<WaitLoadLevel> wait, std::function<void()> complete,
                           std::function<void(float)> progress) {
     FrameListenerHandle listener;
@@ -56,7 +73,7 @@ Engine::Routine WaitLevel(std::shared_ptr<WaitLoadLevel> wait, std::function<voi
 
 }  // namespace
 
-AssetManager::State::State() : bundleLoader(bundleCache), bundleManager(bundleLoader) {}
+AssetManager::State::State() : bundleLoader(bundleCache, bundleDownloader), bundleManager(bundleLoader) {}
 
 AssetManager::State& AssetManager::Get() {
     return Engine::Service<State>();
@@ -72,6 +89,18 @@ AssetBundleLoader& AssetManager::BundleLoader() {
 
 AssetBundleCache& AssetManager::BundleCache() {
     return Get().bundleCache;
+}
+
+AssetBundleDownloader& AssetManager::BundleDownloader() {
+    return Get().bundleDownloader;
+}
+
+DownloadEvent& AssetManager::DownloadStartEvent() {
+    return Get().bundleDownloader.DownloadStartEvent;
+}
+
+DownloadEvent& AssetManager::DownloadFinishEvent() {
+    return Get().bundleDownloader.DownloadFinishEvent;
 }
 
 std::string AssetManager::DownloadingURL() {
@@ -139,6 +168,45 @@ std::shared_ptr<WaitLoadAsset> AssetManager::LoadLocalManifest(std::string_view 
     auto wait = std::make_shared<WaitLoadManifest>(self.bundleManager, std::string(manifestAssetBundleName));
     self.progressWaitings.push_back(wait);
     return wait;
+}
+
+std::shared_ptr<WaitLoadAsset> AssetManager::LoadRemoteManifest(std::string_view manifestAssetBundleName) {
+    State& self = Get();
+    self.bundleManager.LoadRemoteManifest(manifestAssetBundleName);
+    auto wait = std::make_shared<WaitLoadManifest>(self.bundleManager, std::string(manifestAssetBundleName));
+    self.progressWaitings.push_back(wait);
+    return wait;
+}
+
+void AssetManager::LoadRemoteManifest(std::string_view manifestAssetBundleName,
+                                      std::function<void(std::string error)> complete) {
+    const std::shared_ptr<WaitLoadAsset> wait = LoadRemoteManifest(manifestAssetBundleName);
+    RunAfter(wait, [wait, complete = std::move(complete)] { complete(wait->Error); });
+}
+
+std::shared_ptr<WaitUpdateAssetBundle> AssetManager::UpdateBundle(std::string_view bundleName) {
+    RequireManifest();
+    return UpdateBundle(bundleName, Manifest()->GetAssetBundleHash(bundleName));
+}
+
+std::shared_ptr<WaitUpdateAssetBundle> AssetManager::UpdateBundle(std::string_view bundleName,
+                                                                  const Engine::Hash128& hash) {
+    return Get().bundleLoader.UpdateBundle(bundleName, hash);
+}
+
+void AssetManager::UpdateBundle(std::string_view bundleName, const Engine::Hash128& hash, UpdateDelegate update,
+                                std::function<void(std::string error)> complete) {
+    Scheduler::RunCoroutine(WaitUpdate(UpdateBundle(bundleName, hash), std::move(update), std::move(complete)));
+}
+
+std::shared_ptr<WaitLoadFileInfo> AssetManager::LoadFileInfo() {
+    Engine::Log::Assert(!DownloadingURL().empty(), "the download address is set");
+    return Get().fileInfo->Load(DownloadingURL() + "/file_info.txt");
+}
+
+void AssetManager::LoadFileInfo(std::function<void(std::string error, std::shared_ptr<AssetBundleFileInfo>)> complete) {
+    const std::shared_ptr<WaitLoadFileInfo> wait = LoadFileInfo();
+    RunAfter(wait, [wait, complete = std::move(complete)] { complete(wait->Error, wait->FileInfo()); });
 }
 
 std::shared_ptr<Engine::Waitable> AssetManager::Dispose() {

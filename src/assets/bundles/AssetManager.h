@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "assets/bundles/AssetBundleCache.h"
+#include "assets/bundles/AssetBundleDownloader.h"
 #include "assets/bundles/AssetBundleFileInfo.h"
 #include "assets/bundles/AssetBundleLoader.h"
 #include "assets/bundles/AssetBundleManager.h"
 #include "assets/bundles/WaitLoadAsset.h"
+#include "assets/bundles/WaitLoadAssetBundle.h"
 #include "core/content/AssetID.h"
 #include "core/scheduling/Scheduler.h"
 
@@ -41,6 +43,34 @@ public:
     /// Registers the frame step and loads the manifest bundle from the cache or the package. The bundle manager
     /// holds the manifest once the handle has finished without an error.
     static std::shared_ptr<WaitLoadAsset> LoadLocalManifest(std::string_view manifestAssetBundleName);
+
+    /// The same with a download of the manifest bundle by plain name ("<url>/<name>?v=<version>"); it does not
+    /// register the frame step.
+    static std::shared_ptr<WaitLoadAsset> LoadRemoteManifest(std::string_view manifestAssetBundleName);
+
+    /// Waits for the download on the Scheduler and calls back with its error text, empty on success.
+    static void LoadRemoteManifest(std::string_view manifestAssetBundleName,
+                                   std::function<void(std::string error)> complete);
+
+    /// Brings a bundle into the cache ahead of use, with its manifest hash or a given one.
+    static std::shared_ptr<WaitUpdateAssetBundle> UpdateBundle(std::string_view bundleName);
+    static std::shared_ptr<WaitUpdateAssetBundle> UpdateBundle(std::string_view bundleName,
+                                                               const Engine::Hash128& hash);
+
+    using UpdateDelegate =
+        std::function<void(float progress, int32_t downloadSpeed, int32_t bytesDownloaded, int32_t contentLength)>;
+
+    /// Reports the transfer's figures once a frame while it runs, then calls back with its error text.
+    static void UpdateBundle(std::string_view bundleName, const Engine::Hash128& hash, UpdateDelegate update,
+                             std::function<void(std::string error)> complete);
+
+    /// The server's "file_info.txt".
+    static std::shared_ptr<WaitLoadFileInfo> LoadFileInfo();
+    static void LoadFileInfo(std::function<void(std::string error, std::shared_ptr<AssetBundleFileInfo>)> complete);
+
+    /// Raised on the main thread with the address when a transfer starts or hands its worker back.
+    static DownloadEvent& DownloadStartEvent();
+    static DownloadEvent& DownloadFinishEvent();
 
     /// Turns the transfers under way into cache-only downloads, fails the pending handles and drops the manifest.
     /// The returned wait ends once no bundle is loading; then the frame step stops and every bundle is forgotten.
@@ -99,15 +129,17 @@ public:
     static AssetBundleManager& BundleManager();
     static AssetBundleLoader& BundleLoader();
     static AssetBundleCache& BundleCache();
+    static AssetBundleDownloader& BundleDownloader();
 
 private:
     struct State {
         State();
 
         AssetBundleCache bundleCache;
+        AssetBundleDownloader bundleDownloader;
         AssetBundleLoader bundleLoader;
         AssetBundleManager bundleManager;
-        AssetBundleFileInfo fileInfo;
+        std::shared_ptr<AssetBundleFileInfo> fileInfo = std::make_shared<AssetBundleFileInfo>();
         std::vector<std::shared_ptr<WaitLoadAsset>> progressWaitings;
         FrameListenerHandle updateHandle;
         bool isUseObb = false;

@@ -12,7 +12,7 @@ bool WaitLoadAssetBundle::KeepWaiting() {
     if (!task) {
         return false;
     }
-    return task->Error().empty() && !AssetBundle();
+    return task->Error().empty() && !AssetBundle() && !task->Done();
 }
 
 std::string WaitLoadAssetBundle::Error() const {

@@ -63,7 +63,6 @@ public:
     std::string Error;
 
 private:
-    static Engine::Routine LoadObjectImpl(std::shared_ptr<AssetCache> self, AssetID id);
     void Loaded(Engine::Ref<Engine::Object> object);
 
     Engine::Ref<Object> cachedObject;
@@ -153,7 +152,8 @@ private:
         Complete complete;
     };
 
-    static Engine::Routine LoadImpl(AssetPool* pool, AssetID assetID, Complete complete, bool isSync, bool queued);
+    /// Calls back once the entry has its answer: at once when it has it already.
+    void LoadImpl(AssetID assetID, Complete complete, bool isSync, bool queued);
     std::shared_ptr<Wait> InternalLoad(const AssetID& assetID, bool isSync);
     void Update();
     void QueueLoad();

@@ -3,6 +3,7 @@
 // The pools' code, compiled once for each kind by the file that names it.
 
 #include "assets/bundles/AssetManager.h"
+#include "assets/bundles/WaitRoutine.h"
 #include "assets/pools/AssetPool.h"
 #include "assets/pools/ReferenceDict.h"
 #include "core/logging/LogSystem.h"
@@ -41,22 +42,16 @@ void AssetCache<Kind>::Release() {
 
 template <class Kind>
 void AssetCache<Kind>::LoadObject(const AssetID& id) {
-    Scheduler::RunCoroutine(LoadObjectImpl(this->shared_from_this(), id));
-}
-
-template <class Kind>
-Engine::Routine AssetCache<Kind>::LoadObjectImpl(std::shared_ptr<AssetCache> self, AssetID id) {
-    const std::shared_ptr<WaitLoadObject> wait = self->IsSync && Kind::kQueued
+    const std::shared_ptr<WaitLoadObject> wait = IsSync && Kind::kQueued
                                                      ? AssetManager::LoadObjectSync(id, Kind::AskedType())
                                                      : AssetManager::LoadObject(id, Kind::AskedType());
-    if (wait->KeepWaiting()) {
-        co_await std::static_pointer_cast<Engine::Waitable>(wait);
-    }
-    if (!wait->Error.empty()) {
-        self->Error = wait->Error;
-        co_return;
-    }
-    self->Loaded(wait->GetObject());
+    RunAfter(wait, [self = this->shared_from_this(), wait] {
+        if (!wait->Error.empty()) {
+            self->Error = wait->Error;
+            return;
+        }
+        self->Loaded(wait->GetObject());
+    });
 }
 
 template <class Kind>
@@ -107,9 +102,8 @@ AssetPool<Kind>::AssetPool() {
 
 template <class Kind>
 AssetPool<Kind>::~AssetPool() {
-    if (Engine::ExistingService<Scheduler>()) {
-        Scheduler::RemoveFrameListener(updateHandle);
-    }
+    // The scheduler's lists outlive this: the constructor asked for them first.
+    Scheduler::RemoveFrameListener(updateHandle);
 }
 
 template <class Kind>
@@ -122,19 +116,19 @@ void AssetPool<Kind>::Load(const AssetID& assetID, Complete complete, bool isSyn
     AssetID id = assetID;
     id.assetName = Kind::Normalise(id.assetName.value_or(""));
     if (isSync) {
-        Scheduler::RunCoroutine(LoadImpl(this, std::move(id), std::move(complete), true, false));
+        LoadImpl(std::move(id), std::move(complete), true, false);
         return;
     }
     if (AssetManager::IsVersionCached(id.bundleName.value_or(""))) {
         loadQueue.push_back({std::move(id), std::move(complete)});
         return;
     }
-    Scheduler::RunCoroutine(LoadImpl(this, std::move(id), std::move(complete), false, false));
+    LoadImpl(std::move(id), std::move(complete), false, false);
 }
 
 template <class Kind>
 void AssetPool<Kind>::Load(const AssetID& assetID, Complete complete) requires(!Kind::kQueued) {
-    Scheduler::RunCoroutine(LoadImpl(this, assetID, std::move(complete), false, false));
+    LoadImpl(assetID, std::move(complete), false, false);
 }
 
 template <class Kind>
@@ -160,24 +154,22 @@ std::shared_ptr<WaitLoadPooled<Kind>> AssetPool<Kind>::InternalLoad(const AssetI
 }
 
 template <class Kind>
-Engine::Routine AssetPool<Kind>::LoadImpl(AssetPool* pool, AssetID assetID, Complete complete, bool isSync,
-                                          bool queued) {
-    const std::shared_ptr<Wait> wait = pool->InternalLoad(assetID, isSync);
-    if (wait->KeepWaiting()) {
-        co_await std::static_pointer_cast<Engine::Waitable>(wait);
-    }
-    if constexpr (Kind::kQueued) {
-        if (queued && --pool->loadingCount < 0) {
-            Engine::Log::Error("{}{}", Kind::kCounterError, pool->loadingCount);
+void AssetPool<Kind>::LoadImpl(AssetID assetID, Complete complete, bool isSync, bool queued) {
+    const std::shared_ptr<Wait> wait = InternalLoad(assetID, isSync);
+    RunAfter(wait, [this, wait, complete = std::move(complete), queued] {
+        if constexpr (Kind::kQueued) {
+            if (queued && --loadingCount < 0) {
+                Engine::Log::Error("{}{}", Kind::kCounterError, loadingCount);
+            }
         }
-    }
-    Engine::Ref<Object> result;
-    if (wait->Error.empty()) {
-        result = wait->LoadedObject;
-    } else {
-        LogSystem::GetLogger(Kind::kPool).LogError(wait->Error);
-    }
-    complete(result);
+        Engine::Ref<Object> result;
+        if (wait->Error.empty()) {
+            result = wait->LoadedObject;
+        } else {
+            LogSystem::GetLogger(Kind::kPool).LogError(wait->Error);
+        }
+        complete(result);
+    });
 }
 
 template <class Kind>
@@ -307,7 +299,7 @@ void AssetPool<Kind>::QueueLoad() {
         ++loadingCount;
         LoadItem item = std::move(loadQueue.front());
         loadQueue.pop_front();
-        Scheduler::RunCoroutine(LoadImpl(this, std::move(item.assetId), std::move(item.complete), false, true));
+        LoadImpl(std::move(item.assetId), std::move(item.complete), false, true);
     }
 }
 

@@ -247,9 +247,8 @@ GameObjectPool::GameObjectPool() {
 }
 
 GameObjectPool::~GameObjectPool() {
-    if (Engine::ExistingService<Scheduler>()) {
-        Scheduler::RemoveFrameListener(updateHandle);
-    }
+    // The scheduler's lists outlive this: the constructor asked for them first.
+    Scheduler::RemoveFrameListener(updateHandle);
 }
 
 void GameObjectPool::SetDefaultReleaseAfterFree(float seconds) {

@@ -26,9 +26,8 @@ InstantiateQueue::InstantiateQueue() {
 }
 
 InstantiateQueue::~InstantiateQueue() {
-    if (Engine::ExistingService<Scheduler>()) {
-        Scheduler::RemoveFrameListener(updateHandle);
-    }
+    // The scheduler's lists outlive this: the constructor asked for them first.
+    Scheduler::RemoveFrameListener(updateHandle);
     if (auto* shared = Engine::ExistingService<GlobalQueue>(); shared && shared->queue == this) {
         shared->queue = nullptr;
     }

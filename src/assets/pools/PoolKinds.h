@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/base/Text.h"
+#include "engine/graphics/Material.h"
 #include "engine/graphics/Texture.h"
 #include "engine/object/Asset.h"
 #include "engine/scene/GameObject.h"
@@ -79,6 +80,27 @@ struct Scriptable {
     static constexpr bool kNewEntryTakesPoolDefault = false;
 
     static const Engine::TypeInfo& AskedType() { return Engine::TypeOf<Engine::SettingsAsset>(); }
+    static std::string Normalise(std::string name) { return name; }
+};
+
+struct Material {
+    using Object = Engine::Material;
+    static constexpr std::string_view kPool = "MaterialPool";
+    static constexpr std::string_view kCache = "MaterialCache";
+    static constexpr std::string_view kNullName = "Material";
+    static constexpr std::string_view kWrongKind = "The asset {0} is not a Material.";
+    static constexpr std::string_view kAlreadyMapped = "The material {0} has been loaded.";
+    static constexpr bool kQueued = false;
+    static constexpr bool kHasRetain = false;
+    static constexpr int32_t kMaxLoading = 0;
+    static constexpr int32_t kMostReleasesPerSweep = 0;
+    static constexpr std::string_view kOverFree = "";
+    static constexpr std::string_view kCounterError = "";
+    static constexpr float kPoolDefault = 30.0f;
+    static constexpr float kEntryDefault = 30.0f;
+    static constexpr bool kNewEntryTakesPoolDefault = false;
+
+    static const Engine::TypeInfo& AskedType() { return Engine::TypeOf<Engine::Material>(); }
     static std::string Normalise(std::string name) { return name; }
 };
 

@@ -16,6 +16,7 @@ void ResetAssetPools() {
     PrefabPool::Instance().Reset();
     TexturePool::Instance().Reset();
     ScriptablePool::Instance().Reset();
+    MaterialPool::Instance().Reset();
     ReferenceDict::Reset();
 }
 

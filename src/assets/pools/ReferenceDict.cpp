@@ -46,9 +46,8 @@ ReferenceDict::ReferenceDict() {
 }
 
 ReferenceDict::~ReferenceDict() {
-    if (Engine::ExistingService<Scheduler>()) {
-        Scheduler::RemoveFrameListener(updateHandle);
-    }
+    // The scheduler's lists outlive this: the constructor asked for them first.
+    Scheduler::RemoveFrameListener(updateHandle);
 }
 
 std::shared_ptr<PrefabReference> ReferenceDict::AddPrefabReference(const Engine::GameObject& clone,

@@ -46,7 +46,8 @@ public:
         if (!slot.instance) {
             const auto object = Engine::GameObject::Create(ShortTypeName(typeid(T)));
             object->MakePersistent();
-            slot.instance = object->template AddComponent<T>();
+            // Registered before its callbacks run, so that a T that asks for Instance while it is created gets itself.
+            object->template AddComponent<T>([&slot](T& created) { slot.instance = &created; });
         }
     }
 

@@ -2,88 +2,85 @@
 
 #include <array>
 
-#include "engine/base/Error.h"
-
 namespace Engine::Base64 {
+
 namespace {
 
 constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-constexpr int kNone = -1;
-constexpr int kPad = -2;
-constexpr int kSpace = -3;
 
-constexpr std::array<int, 256> kValues = [] {
-    std::array<int, 256> values{};
-    values.fill(kNone);
+constexpr std::array<int8_t, 256> MakeValues() {
+    std::array<int8_t, 256> values{};
+    values.fill(-1);
     for (size_t i = 0; i < kAlphabet.size(); ++i) {
-        values[static_cast<unsigned char>(kAlphabet[i])] = static_cast<int>(i);
-    }
-    values['='] = kPad;
-    for (const char space : {' ', '\t', '\r', '\n'}) {
-        values[static_cast<unsigned char>(space)] = kSpace;
+        values[static_cast<uint8_t>(kAlphabet[i])] = static_cast<int8_t>(i);
     }
     return values;
-}();
+}
+
+constexpr std::array<int8_t, 256> kValues = MakeValues();
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
 
 }  // namespace
 
 std::string Encode(ByteView data) {
     std::string text;
     text.reserve((data.size() + 2) / 3 * 4);
-    for (size_t i = 0; i < data.size(); i += 3) {
-        const size_t left = data.size() - i;
-        const uint32_t bits = (uint32_t{data[i]} << 16) | (left > 1 ? uint32_t{data[i + 1]} << 8 : 0u) |
-                              (left > 2 ? uint32_t{data[i + 2]} : 0u);
-        text += kAlphabet[(bits >> 18) & 63];
-        text += kAlphabet[(bits >> 12) & 63];
-        text += left > 1 ? kAlphabet[(bits >> 6) & 63] : '=';
-        text += left > 2 ? kAlphabet[bits & 63] : '=';
+    size_t i = 0;
+    for (; i + 2 < data.size(); i += 3) {
+        const uint32_t group = (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
+        for (const int shift : {18, 12, 6, 0}) {
+            text += kAlphabet[(group >> shift) & 63];
+        }
+    }
+    if (const size_t left = data.size() - i; left > 0) {
+        const uint32_t group = (data[i] << 16) | (left == 2 ? data[i + 1] << 8 : 0);
+        text += kAlphabet[(group >> 18) & 63];
+        text += kAlphabet[(group >> 12) & 63];
+        text += left == 2 ? kAlphabet[(group >> 6) & 63] : '=';
+        text += '=';
     }
     return text;
 }
 
-Bytes Decode(std::string_view text) {
-    Bytes out;
-    out.reserve(text.size() / 4 * 3);
-    uint32_t bits = 0;
+std::optional<Bytes> Decode(std::string_view text) {
+    Bytes data;
+    data.reserve(text.size() / 4 * 3);
+    uint32_t group = 0;
     int count = 0;
     int padding = 0;
     for (const char c : text) {
-        const int value = kValues[static_cast<unsigned char>(c)];
-        if (value == kSpace) {
+        if (IsSpace(c)) {
             continue;
         }
-        if (value == kNone || (value >= 0 && padding > 0)) {
-            Throw("Base64 text holds '{}' where it may not", c);
-        }
-        if (value == kPad) {
-            if (count < 2 || ++padding + count > 4) {
-                Throw("Base64 text is padded wrongly");
+        if (c == '=') {
+            ++padding;
+            group <<= 6;
+        } else {
+            const int8_t value = kValues[static_cast<uint8_t>(c)];
+            if (value < 0 || padding > 0) {
+                return std::nullopt;
             }
-            continue;
+            group = (group << 6) | static_cast<uint32_t>(value);
         }
-        bits = (bits << 6) | static_cast<uint32_t>(value);
         if (++count == 4) {
-            out.insert(out.end(),
-                       {static_cast<uint8_t>(bits >> 16), static_cast<uint8_t>(bits >> 8), static_cast<uint8_t>(bits)});
-            bits = 0;
+            data.push_back(static_cast<uint8_t>(group >> 16));
+            if (padding < 2) {
+                data.push_back(static_cast<uint8_t>(group >> 8));
+            }
+            if (padding < 1) {
+                data.push_back(static_cast<uint8_t>(group));
+            }
+            group = 0;
             count = 0;
         }
     }
-    if (padding > 0 && count + padding != 4) {
-        Throw("Base64 text is padded wrongly");
+    if (count != 0 || padding > 2) {
+        return std::nullopt;
     }
-    if (count == 1) {
-        Throw("Base64 text ends in the middle of a byte");
-    }
-    if (count >= 2) {
-        bits <<= 6 * (4 - count);
-        out.push_back(static_cast<uint8_t>(bits >> 16));
-        if (count == 3) {
-            out.push_back(static_cast<uint8_t>(bits >> 8));
-        }
-    }
-    return out;
+    return data;
 }
 
 }  // namespace Engine::Base64

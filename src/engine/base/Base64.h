@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -7,10 +8,10 @@
 
 namespace Engine::Base64 {
 
-/// The standard alphabet, with "=" padding.
+/// The standard alphabet, with padding.
 std::string Encode(ByteView data);
 
-/// Ignores white space; throws an Error on any other character outside the alphabet or on bad padding.
-Bytes Decode(std::string_view text);
+/// Nothing when the text is not Base64; white space is skipped.
+std::optional<Bytes> Decode(std::string_view text);
 
 }  // namespace Engine::Base64

@@ -1,6 +1,7 @@
 #include "engine/graphics/DrawSubmitter.h"
 
 #include "engine/base/Service.h"
+#include "engine/graphics/GraphicsBuffer.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/Texture.h"
@@ -56,16 +57,25 @@ void DrawSubmitter::BindVariant(const Shader::Variant& variant, const Shader* sh
         return nullptr;
     };
     // A missing or empty texture draws the shader's default for the property.
-    const auto textureOf = [&](int id) -> Texture& {
+    const auto textureOf = [&](int id, Gl::UniformType sampler) -> Texture& {
+        constexpr TextureDimension kKinds[] = {TextureDimension::Tex2D, TextureDimension::Tex2DArray,
+                                               TextureDimension::Tex3D, TextureDimension::Cube,
+                                               TextureDimension::Tex2D};
+        const bool isSampler = sampler >= Gl::UniformType::Sampler2D && sampler <= Gl::UniformType::Sampler2DShadow;
+        const TextureDimension wanted =
+            isSampler ? kKinds[static_cast<int>(sampler) - static_cast<int>(Gl::UniformType::Sampler2D)]
+                      : TextureDimension::Tex2D;
         for (const PropertySheet* sheet : {block, material, &globals}) {
             const PropertySheet::Value* value = sheet ? sheet->Find(id) : nullptr;
             if (value && value->kind == PropertySheet::Kind::Texture) {
-                if (const Ref<Texture>& texture = sheet->TextureOf(*value)) {
+                const Ref<Texture>& texture = sheet->TextureOf(*value);
+                // A texture of another kind than the sampler reads as the default.
+                if (texture && (!isSampler || texture->Dimension() == wanted)) {
                     return *texture;
                 }
             }
         }
-        return Texture::Builtin(shader ? shader->DefaultTexture(id) : "white");
+        return Texture::Builtin(shader ? shader->DefaultTexture(id) : "white", wanted);
     };
     for (const Shader::Variant::Binding& binding : variant.bindings) {
         switch (binding.type) {
@@ -74,14 +84,14 @@ void DrawSubmitter::BindVariant(const Shader::Variant& variant, const Shader* sh
             case Gl::UniformType::Sampler3D:
             case Gl::UniformType::SamplerCube:
             case Gl::UniformType::Sampler2DShadow: {
-                Texture& texture = textureOf(binding.property);
+                Texture& texture = textureOf(binding.property, binding.type);
                 Gl::Sampling sampling = texture.Sampling();
                 sampling.depthCompare = binding.type == Gl::UniformType::Sampler2DShadow;
                 device.BindTexture(binding.unit, texture.GpuHandle(), texture.Kind(), sampling);
                 continue;
             }
             case Gl::UniformType::Image: {
-                Texture& texture = textureOf(binding.property);
+                Texture& texture = textureOf(binding.property, binding.type);
                 device.BindImage(binding.unit, texture.GpuHandle(), texture.GpuFormat(), 0,
                                  texture.Kind() != Gl::TextureKind::Texture2D);
                 continue;
@@ -90,7 +100,7 @@ void DrawSubmitter::BindVariant(const Shader::Variant& variant, const Shader* sh
                 break;
         }
         if (binding.source == Shader::Variant::Source::TexelSize) {
-            Texture& texture = textureOf(binding.property);
+            Texture& texture = textureOf(binding.property, Gl::UniformType::Other);
             const auto width = static_cast<float>(texture.Width());
             const auto height = static_cast<float>(texture.Height());
             const Vector4 texel{1.0f / width, 1.0f / height, width, height};
@@ -127,23 +137,19 @@ void DrawSubmitter::BindVariant(const Shader::Variant& variant, const Shader* sh
     }
 }
 
-bool DrawSubmitter::Draw(Mesh& mesh, int subMesh, const Material* material, int pass, const Matrix4x4& objectToWorld,
-                         const PropertySheet* block, uint32_t instances) {
-    if (subMesh < 0 || subMesh >= mesh.SubMeshCount() || !mesh.Prepare()) {
-        return false;
-    }
+const Shader::Variant* DrawSubmitter::Prepare(const Material* material, int pass, const PropertySheet* block,
+                                              int extraKeyword) {
     Shader* shader = material ? material->GetShader().Get() : nullptr;
     const Shader::Variant* variant = &Shader::ErrorVariant();
     Gl::RenderState state;
     if (shader && pass >= 0 && pass < shader->PassCount()) {
-        variant = &shader->GetVariant(pass, material->KeywordMask(pass));
+        variant = &shader->GetVariant(pass, material->KeywordMask(pass, extraKeyword));
         state = material->RenderStateOf(pass);
     }
     if (variant->program == 0) {
-        return false;
+        return nullptr;
     }
-    auto& device = Service<Gl::Device>();
-    device.SetRenderState(state);
+    Service<Gl::Device>().SetRenderState(state);
     const PropertySheet& globals = Shader::Globals();
     const uint64_t materialVersion = material ? material->Values().Version() : 0;
     const bool rebind = variant != lastVariant || material != lastMaterial || materialVersion != lastMaterialVersion ||
@@ -159,6 +165,29 @@ bool DrawSubmitter::Draw(Mesh& mesh, int subMesh, const Material* material, int 
         lastBlockVersion = block ? block->Version() : 0;
         ++statistics.setPassCalls;
     }
+    return variant;
+}
+
+namespace {
+
+Gl::Topology TopologyOf(MeshTopology topology) {
+    constexpr Gl::Topology kTopologies[] = {Gl::Topology::Triangles, Gl::Topology::Triangles, Gl::Topology::Triangles,
+                                            Gl::Topology::Lines,     Gl::Topology::LineStrip, Gl::Topology::Points};
+    return kTopologies[Clamp(static_cast<int>(topology), 0, 5)];
+}
+
+}  // namespace
+
+bool DrawSubmitter::Draw(Mesh& mesh, int subMesh, const Material* material, int pass, const Matrix4x4& objectToWorld,
+                         const PropertySheet* block, uint32_t instances, int extraKeyword) {
+    if (subMesh < 0 || subMesh >= mesh.SubMeshCount() || !mesh.Prepare()) {
+        return false;
+    }
+    const Shader::Variant* variant = Prepare(material, pass, block, extraKeyword);
+    if (!variant) {
+        return false;
+    }
+    auto& device = Service<Gl::Device>();
     if (variant->objectToWorld >= 0) {
         device.SetUniform(variant->objectToWorld, Gl::UniformType::Mat4, 1, &objectToWorld[0][0]);
     }
@@ -167,15 +196,39 @@ bool DrawSubmitter::Draw(Mesh& mesh, int subMesh, const Material* material, int 
         device.SetUniform(variant->worldToObject, Gl::UniformType::Mat4, 1, &inverse[0][0]);
     }
     const SubMeshDescriptor& sub = mesh.GetSubMesh(subMesh);
-    constexpr Gl::Topology kTopologies[] = {Gl::Topology::Triangles, Gl::Topology::Triangles, Gl::Topology::Triangles,
-                                            Gl::Topology::Lines,     Gl::Topology::LineStrip, Gl::Topology::Points};
     device.BindVertexArray(mesh.VertexArray());
-    device.DrawIndexed(kTopologies[Clamp(static_cast<int>(sub.topology), 0, 5)], static_cast<uint32_t>(sub.indexCount),
-                       mesh.GpuIndexType(), static_cast<uint32_t>(sub.indexStart), sub.baseVertex, instances);
+    device.DrawIndexed(TopologyOf(sub.topology), static_cast<uint32_t>(sub.indexCount), mesh.GpuIndexType(),
+                       static_cast<uint32_t>(sub.indexStart), sub.baseVertex, instances);
     ++statistics.drawCalls;
     ++statistics.batches;
     statistics.triangles += static_cast<int64_t>(mesh.TriangleCount(subMesh)) * instances;
     statistics.vertices += static_cast<int64_t>(sub.indexCount) * instances;
+    return true;
+}
+
+bool DrawSubmitter::DrawIndirect(Mesh& mesh, int subMesh, const Material* material, int pass,
+                                 const GraphicsBuffer& arguments, size_t offset, const PropertySheet* block) {
+    if (subMesh < 0 || subMesh >= mesh.SubMeshCount() || !mesh.Prepare() || !arguments.IsValid() || offset % 4 != 0 ||
+        offset + 20 > arguments.GpuBytes()) {
+        return false;
+    }
+    const Shader::Variant* variant = Prepare(material, pass, block, -1);
+    if (!variant) {
+        return false;
+    }
+    auto& device = Service<Gl::Device>();
+    const Matrix4x4 identity(1.0f);
+    if (variant->objectToWorld >= 0) {
+        device.SetUniform(variant->objectToWorld, Gl::UniformType::Mat4, 1, &identity[0][0]);
+    }
+    if (variant->worldToObject >= 0) {
+        device.SetUniform(variant->worldToObject, Gl::UniformType::Mat4, 1, &identity[0][0]);
+    }
+    device.BindVertexArray(mesh.VertexArray());
+    device.DrawIndexedIndirect(TopologyOf(mesh.GetSubMesh(subMesh).topology), mesh.GpuIndexType(), arguments.Handle(),
+                               offset);
+    ++statistics.drawCalls;
+    ++statistics.batches;
     return true;
 }
 

@@ -8,6 +8,7 @@
 
 namespace Engine {
 
+class GraphicsBuffer;
 class Material;
 class Mesh;
 
@@ -32,8 +33,13 @@ public:
                            Vector2Int targetSize, float nearPlane, float farPlane);
 
     /// False when nothing could be drawn: no mesh data or no such sub-mesh. A missing material draws magenta.
+    /// `extraKeyword` is one more keyword that this draw turns on, or -1.
     bool Draw(Mesh& mesh, int subMesh, const Material* material, int pass, const Matrix4x4& objectToWorld,
-              const PropertySheet* block = nullptr, uint32_t instances = 1);
+              const PropertySheet* block = nullptr, uint32_t instances = 1, int extraKeyword = -1);
+    /// Instanced and indirect: the five-value record (index count, instances, first index, base vertex, first
+    /// instance) at a byte offset of the buffer.
+    bool DrawIndirect(Mesh& mesh, int subMesh, const Material* material, int pass, const GraphicsBuffer& arguments,
+                      size_t offset, const PropertySheet* block = nullptr);
 
     /// Binds a program and its values without drawing, for compute and custom draws.
     void BindVariant(const Shader::Variant& variant, const Shader* shader, const PropertySheet* material,
@@ -45,6 +51,9 @@ public:
     RenderStatistics& Statistics() { return statistics; }
 
 private:
+    /// Picks the program and state and binds what changed; null when there is nothing to draw with.
+    const Shader::Variant* Prepare(const Material* material, int pass, const PropertySheet* block, int extraKeyword);
+
     const Shader::Variant* lastVariant = nullptr;
     const Material* lastMaterial = nullptr;
     uint64_t lastMaterialVersion = 0;

@@ -7,6 +7,7 @@
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/gl/GlDevice.h"
+#include "engine/object/ObjectStore.h"
 
 namespace Engine::Graphics {
 namespace {
@@ -20,23 +21,51 @@ struct SharedDrawAssets {
 
 }  // namespace
 
+Ref<RenderTexture> ScreenBuffer() {
+    struct Screen {
+        Ref<RenderTexture> buffer;
+    };
+    Screen& screen = Service<Screen>();
+    const Vector2Int size = glm::max(Service<Window>().DrawableSize(), Vector2Int(1));
+    if (!screen.buffer || screen.buffer->Width() != size.x || screen.buffer->Height() != size.y) {
+        if (screen.buffer) {
+            DestroyImmediate(screen.buffer);
+        }
+        screen.buffer = Create<RenderTexture>(size.x, size.y, 24);
+        screen.buffer->SetName("Screen");
+    }
+    return screen.buffer;
+}
+
+void Present() {
+    auto& window = Service<Window>();
+    if (!window.IsShown()) {
+        return;
+    }
+    const Ref<RenderTexture> screen = ScreenBuffer();
+    auto& device = Service<Gl::Device>();
+    device.BlitFramebuffer(screen->Framebuffer(), 0, {screen->Width(), screen->Height()}, window.DrawableSize(), true,
+                           false, false);
+    window.SwapBuffers();
+}
+
 void SetRenderTarget(const Ref<RenderTexture>& target, int mip, int layer) {
     auto& device = Service<Gl::Device>();
     RenderTexture::SetActive(target);
+    const Ref<RenderTexture> bound = target ? target : ScreenBuffer();
+    device.BindFramebuffer(bound->Framebuffer(mip, layer));
     if (!target) {
-        device.BindFramebuffer(0);
-        const Vector2Int size = Service<Window>().DrawableSize();
-        device.SetViewport({0, 0, static_cast<float>(size.x), static_cast<float>(size.y)});
+        device.SetViewport({0, 0, static_cast<float>(bound->Width()), static_cast<float>(bound->Height())});
         return;
     }
-    device.BindFramebuffer(target->Framebuffer(mip, layer));
     const Vector2Int size = glm::max(Vector2Int(target->Width() >> mip, target->Height() >> mip), 1);
     device.SetViewport({0, 0, static_cast<float>(size.x), static_cast<float>(size.y)});
 }
 
 Vector2Int TargetSize() {
     const Ref<RenderTexture> target = RenderTexture::Active();
-    return target ? Vector2Int(target->Width(), target->Height()) : Service<Window>().DrawableSize();
+    const Ref<RenderTexture> bound = target ? target : ScreenBuffer();
+    return {bound->Width(), bound->Height()};
 }
 
 void ClearRenderTarget(bool clearDepth, bool clearColor, const Color& color, float depth) {
@@ -49,6 +78,27 @@ void SetViewProjection(const Matrix4x4& view, const Matrix4x4& projection) {
     shared.projection = projection;
     const Matrix4x4 pose = Inverse(view);
     Service<DrawSubmitter>().SetViewProjection(view, projection, Vector3(pose[3]), TargetSize(), 0.3f, 1000.0f);
+}
+
+void RememberViewProjection(const Matrix4x4& view, const Matrix4x4& projection) {
+    SharedDrawAssets& shared = Service<SharedDrawAssets>();
+    shared.view = view;
+    shared.projection = projection;
+}
+
+void CopyTexture(const Ref<Texture>& source, const Ref<RenderTexture>& destination) {
+    auto* from = dynamic_cast<RenderTexture*>(source.Get());
+    if (!from) {
+        // A CPU texture goes through a draw.
+        Blit(source, destination);
+        return;
+    }
+    auto& device = Service<Gl::Device>();
+    const Vector2Int fromSize{from->Width(), from->Height()};
+    const Ref<RenderTexture> to = destination ? destination : ScreenBuffer();
+    const Vector2Int toSize{to->Width(), to->Height()};
+    const bool color = from->ColorFormat() != RenderTextureFormat::Depth;
+    device.BlitFramebuffer(from->Framebuffer(), to->Framebuffer(), fromSize, toSize, color, !color, false);
 }
 
 void DrawMeshNow(Mesh& mesh, const Matrix4x4& objectToWorld, const Material* material, int pass, int subMesh,

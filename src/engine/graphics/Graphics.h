@@ -15,6 +15,13 @@ class Texture;
 /// Immediate drawing outside the cameras' queues: binding and clearing targets, drawing meshes, blits.
 namespace Graphics {
 
+/// What cameras without a target draw into: a target of the window's size (the screen's when headless), which
+/// Present shows. It follows the window's size, down to 1x1.
+Ref<RenderTexture> ScreenBuffer();
+
+/// Copies the screen buffer to the window and swaps, when a window is shown.
+void Present();
+
 /// Binds a render target (none for the screen) as the active one, at a mip level and a cube face or slice.
 void SetRenderTarget(const Ref<RenderTexture>& target, int mip = 0, int layer = 0);
 
@@ -25,6 +32,12 @@ void ClearRenderTarget(bool clearDepth, bool clearColor, const Color& color, flo
 
 /// The matrices that the next draws use; view as the camera convention has it (Z forward flipped).
 void SetViewProjection(const Matrix4x4& view, const Matrix4x4& projection);
+
+/// Keeps the matrices that a blit restores, after they were set elsewhere.
+void RememberViewProjection(const Matrix4x4& view, const Matrix4x4& projection);
+
+/// Copies pixels between textures of the same size; render targets only.
+void CopyTexture(const Ref<Texture>& source, const Ref<RenderTexture>& destination);
 
 /// Draws now, into the active target, with the current view and projection.
 void DrawMeshNow(Mesh& mesh, const Matrix4x4& objectToWorld, const Material* material, int pass = 0, int subMesh = 0,

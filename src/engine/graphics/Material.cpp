@@ -215,7 +215,7 @@ void Material::CopyPropertiesFromMaterial(const Ref<Material>& other) {
     }
 }
 
-uint64_t Material::KeywordMask(int pass) const {
+uint64_t Material::KeywordMask(int pass, int extraKeyword) const {
     if (!shader) {
         return 0;
     }
@@ -226,7 +226,7 @@ uint64_t Material::KeywordMask(int pass) const {
     uint64_t mask = 0;
     const std::vector<int>& declared = passes[static_cast<size_t>(pass)].keywords;
     for (size_t bit = 0; bit < declared.size(); ++bit) {
-        if (HasKeyword(declared[bit]) || Shader::GlobalKeyword(declared[bit])) {
+        if (HasKeyword(declared[bit]) || Shader::GlobalKeyword(declared[bit]) || declared[bit] == extraKeyword) {
             mask |= uint64_t{1} << bit;
         }
     }

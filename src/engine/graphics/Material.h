@@ -74,7 +74,7 @@ public:
     void CopyPropertiesFromMaterial(const Ref<Material>& other);
 
     /// The keyword mask of a pass of the shader's active sub-shader: the material's keywords and the global ones.
-    uint64_t KeywordMask(int pass) const;
+    uint64_t KeywordMask(int pass, int extraKeyword = -1) const;
 
     /// A float for render state: the material's, else the shader's default, else `fallback`.
     float StateFloat(int id, float fallback) const;

@@ -234,23 +234,15 @@ Ref<Shader> Shader::Parse(std::string_view text, const SourceLookup& lookup) {
                     keywords->Fail("a pass takes at most {} keywords", kMaxKeywordsPerPass);
                 }
             }
+            if (const auto defines = passJson.Find("defines")) {
+                defines->ForEachElement([&](const JsonCursor& define) { pass.defines.push_back(define.Text()); });
+            }
             pass.state = ReadPassState(passJson);
             // Read the sources now, so that a missing file is known at once.
-            std::vector<std::string> pending{pass.source};
-            while (!pending.empty()) {
-                std::string file = std::move(pending.back());
-                pending.pop_back();
-                if (shader->sources.contains(file)) {
-                    continue;
-                }
-                std::optional<std::string> source = lookup(file);
-                if (!source) {
-                    passJson["source"].Fail("there is no GLSL file \"{}\"", file);
-                }
-                for (std::string& include : IncludesOf(*source)) {
-                    pending.push_back(std::move(include));
-                }
-                shader->sources.emplace(std::move(file), std::move(*source));
+            try {
+                ReadSources(pass.source, lookup, shader->sources);
+            } catch (const Error& error) {
+                passJson["source"].Fail("{}", error.what());
             }
             sub.passes.push_back(std::move(pass));
         });
@@ -352,8 +344,26 @@ std::string_view Shader::DefaultTexture(int property) const {
     return "white";
 }
 
-std::vector<std::string> Shader::Expand(const std::string& file, std::vector<std::string>& files) const {
-    std::vector<std::string> parts;
+void Shader::ReadSources(const std::string& file, const SourceLookup& lookup, SourceMap& sources) {
+    std::vector<std::string> pending{file};
+    while (!pending.empty()) {
+        std::string next = std::move(pending.back());
+        pending.pop_back();
+        if (sources.contains(next)) {
+            continue;
+        }
+        std::optional<std::string> text = lookup(next);
+        if (!text) {
+            Throw("there is no GLSL file \"{}\"", next);
+        }
+        for (std::string& include : IncludesOf(*text)) {
+            pending.push_back(std::move(include));
+        }
+        sources.emplace(std::move(next), std::move(*text));
+    }
+}
+
+std::string Shader::ExpandSource(const SourceMap& sources, const std::string& file, std::vector<std::string>& files) {
     std::string out;
     const std::function<void(const std::string&, int)> emit = [&](const std::string& path, int depth) {
         if (depth > kMaxIncludeDepth) {
@@ -380,7 +390,8 @@ std::vector<std::string> Shader::Expand(const std::string& file, std::vector<std
                 out += fmt::format("#line {} {}\n", LineOf(index, lineNumber + 1), index + 1);
                 continue;
             }
-            if (trimmed.starts_with("#version")) {
+            if (trimmed.starts_with("#version") || trimmed.starts_with("#pragma kernel") ||
+                trimmed.starts_with("#pragma multi_compile")) {
                 out += "\n";
                 continue;
             }
@@ -389,71 +400,63 @@ std::vector<std::string> Shader::Expand(const std::string& file, std::vector<std
         }
     };
     emit(file, 0);
-    parts.push_back(std::move(out));
-    return parts;
+    return out;
+}
+
+std::string Shader::StageHeader(Gl::StageSource::Kind stage) {
+    static constexpr std::string_view kStages[] = {"VERTEX", "FRAGMENT", "COMPUTE"};
+    std::string header = "#version 310 es\nprecision highp float;\nprecision highp int;\n";
+    header += "precision highp sampler2DArray;\nprecision highp sampler3D;\nprecision highp sampler2DShadow;\n";
+    if (stage == Gl::StageSource::Compute) {
+        header += "precision highp image2D;\n";
+    }
+    header += fmt::format("#define {} 1\n", kStages[stage]);
+    return header;
 }
 
 std::vector<std::string> Shader::StageSources(int subShader, int pass, uint64_t mask,
                                               Gl::StageSource::Kind stage) const {
     const Pass& info = subShaders[static_cast<size_t>(subShader)].passes[static_cast<size_t>(pass)];
-    static constexpr std::string_view kStages[] = {"VERTEX", "FRAGMENT", "COMPUTE"};
-    std::string header = "#version 310 es\nprecision highp float;\nprecision highp int;\n";
-    header += "precision highp sampler2DArray;\nprecision highp sampler3D;\nprecision highp sampler2DShadow;\n";
-    header += fmt::format("#define {} 1\n", kStages[stage]);
+    std::string header = StageHeader(stage);
+    for (const std::string& define : info.defines) {
+        header += fmt::format("#define {}\n", define);
+    }
     for (size_t bit = 0; bit < info.keywords.size(); ++bit) {
         if (mask & (uint64_t{1} << bit)) {
             header += fmt::format("#define {} 1\n", Service<ShaderNames>().NameOf(info.keywords[bit]));
         }
     }
     std::vector<std::string> files;
-    std::vector<std::string> parts = Expand(info.source, files);
-    parts.insert(parts.begin(), std::move(header));
-    return parts;
+    return {std::move(header), ExpandSource(sources, info.source, files)};
 }
 
-Shader::Variant Shader::Compile(int pass, uint64_t mask) const {
-    const Pass& info = Active().passes[static_cast<size_t>(pass)];
-    Variant variant;
-    variant.mask = mask;
-    std::vector<std::string> files;
-    std::string log;
-    int failedStage = -1;
-    std::optional<Gl::ProgramInfo> program;
-    try {
-        Expand(info.source, files);
-        const Gl::StageSource stages[] = {
-            {Gl::StageSource::Vertex, StageSources(active, pass, mask, Gl::StageSource::Vertex)},
-            {Gl::StageSource::Fragment, StageSources(active, pass, mask, Gl::StageSource::Fragment)}};
-        program = Service<Gl::Device>().CreateProgram(stages, log, failedStage);
-    } catch (const Error& error) {
-        log = error.what();
-    }
-    if (!program) {
-        // Mesa writes "0:LINE(COLUMN): error: ..."; the line carries our file's index.
-        std::string message;
-        for (const std::string_view line : Text::Split(log, "\n")) {
-            int fileIndex = 0;
-            int lineNumber = 0;
-            const auto colon = line.find(':');
-            const auto paren = line.find('(');
-            if (colon != line.npos && paren != line.npos && paren > colon &&
-                std::from_chars(line.data(), line.data() + colon, fileIndex).ec == std::errc() &&
-                std::from_chars(line.data() + colon + 1, line.data() + paren, lineNumber).ec == std::errc() &&
-                (fileIndex = lineNumber / kLinesPerFile) >= 1 && static_cast<size_t>(fileIndex) <= files.size()) {
-                lineNumber %= kLinesPerFile;
-                message += fmt::format("\n{}:{}: {}", files[static_cast<size_t>(fileIndex - 1)], lineNumber,
-                                       Text::Trim(line.substr(line.find(':', paren) + 1)));
-            } else if (!Text::Trim(line).empty()) {
-                message += fmt::format("\n{}: {}", info.source, Text::Trim(line));
-            }
+std::string Shader::DescribeLog(std::string_view log, std::span<const std::string> files,
+                                std::string_view fallbackFile) {
+    // Mesa writes "0:LINE(COLUMN): error: ..."; the line carries our file's index.
+    std::string message;
+    for (const std::string_view line : Text::Split(log, "\n")) {
+        int fileIndex = 0;
+        int lineNumber = 0;
+        const auto colon = line.find(':');
+        const auto paren = line.find('(');
+        if (colon != line.npos && paren != line.npos && paren > colon &&
+            std::from_chars(line.data(), line.data() + colon, fileIndex).ec == std::errc() &&
+            std::from_chars(line.data() + colon + 1, line.data() + paren, lineNumber).ec == std::errc() &&
+            (fileIndex = lineNumber / kLinesPerFile) >= 1 && static_cast<size_t>(fileIndex) <= files.size()) {
+            lineNumber %= kLinesPerFile;
+            message += fmt::format("\n{}:{}: {}", files[static_cast<size_t>(fileIndex - 1)], lineNumber,
+                                   Text::Trim(line.substr(line.find(':', paren) + 1)));
+        } else if (!Text::Trim(line).empty()) {
+            message += fmt::format("\n{}: {}", fallbackFile, Text::Trim(line));
         }
-        Log::Error("Shader \"{}\", pass \"{}\"{} does not compile:{}", Name(), info.name,
-                   failedStage == 0 ? " (vertex)" : (failedStage == 1 ? " (fragment)" : ""), message);
-        variant.failed = true;
-        return variant;
     }
-    variant.program = program->id;
-    for (const Gl::UniformInfo& uniform : program->uniforms) {
+    return message;
+}
+
+Shader::Variant Shader::VariantOf(const Gl::ProgramInfo& program) {
+    Variant variant;
+    variant.program = program.id;
+    for (const Gl::UniformInfo& uniform : program.uniforms) {
         const int id = PropertyId(uniform.name);
         if (id == ShaderIds::kObjectToWorld) {
             variant.objectToWorld = uniform.location;
@@ -471,9 +474,38 @@ Shader::Variant Shader::Compile(int pass, uint64_t mask) const {
         }
         variant.bindings.push_back({property, uniform.location, uniform.type, uniform.count, uniform.unit, source});
     }
-    for (const Gl::BlockInfo& block : program->storageBlocks) {
+    for (const Gl::BlockInfo& block : program.storageBlocks) {
         variant.storage.push_back({PropertyId(block.name), block.binding});
     }
+    return variant;
+}
+
+Shader::Variant Shader::Compile(int pass, uint64_t mask) const {
+    const Pass& info = Active().passes[static_cast<size_t>(pass)];
+    std::vector<std::string> files;
+    std::string log;
+    int failedStage = -1;
+    std::optional<Gl::ProgramInfo> program;
+    try {
+        ExpandSource(sources, info.source, files);
+        const Gl::StageSource stages[] = {
+            {Gl::StageSource::Vertex, StageSources(active, pass, mask, Gl::StageSource::Vertex)},
+            {Gl::StageSource::Fragment, StageSources(active, pass, mask, Gl::StageSource::Fragment)}};
+        program = Service<Gl::Device>().CreateProgram(stages, log, failedStage);
+    } catch (const Error& error) {
+        log = error.what();
+    }
+    if (!program) {
+        Log::Error("Shader \"{}\", pass \"{}\"{} does not compile:{}", Name(), info.name,
+                   failedStage == 0 ? " (vertex)" : (failedStage == 1 ? " (fragment)" : ""),
+                   DescribeLog(log, files, info.source));
+        Variant failed;
+        failed.mask = mask;
+        failed.failed = true;
+        return failed;
+    }
+    Variant variant = VariantOf(*program);
+    variant.mask = mask;
     return variant;
 }
 

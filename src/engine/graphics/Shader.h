@@ -76,7 +76,8 @@ public:
         std::vector<std::pair<std::string, std::string>> tags;
         int lightMode = -1;  ///< The interned "LightMode" tag, or -1.
         std::string source;
-        std::vector<int> keywords;  ///< Interned; bit i of a variant mask is keyword i.
+        std::vector<int> keywords;         ///< Interned; bit i of a variant mask is keyword i.
+        std::vector<std::string> defines;  ///< Always on, as "NAME" or "NAME VALUE".
         PassState state;
         std::vector<Variant> variants;
     };
@@ -95,7 +96,10 @@ public:
 
     /// The sub-shader in use: the first whose LOD is within both maxima.
     const SubShader& Active() const;
-    int ActiveIndex() const { return active; }
+    int ActiveIndex() const {
+        Active();
+        return active;
+    }
     int PassCount() const { return static_cast<int>(Active().passes.size()); }
     /// The index of a pass of the active sub-shader, or -1.
     int FindPassIndex(std::string_view passName) const;
@@ -150,10 +154,23 @@ public:
     /// The program of shaders that fail: magenta wherever it draws.
     static const Variant& ErrorVariant();
 
+    // Shared with compute shaders.
+    using SourceMap = std::unordered_map<std::string, std::string>;
+    /// Reads a file and everything it includes into `sources`; throws for a missing one.
+    static void ReadSources(const std::string& file, const SourceLookup& lookup, SourceMap& sources);
+    /// The file with its includes in place, each file once, with line directives that name it; `files` gets them.
+    static std::string ExpandSource(const SourceMap& sources, const std::string& file, std::vector<std::string>& files);
+    /// The driver's log as "file:line: message" lines.
+    static std::string DescribeLog(std::string_view log, std::span<const std::string> files,
+                                   std::string_view fallbackFile);
+    /// Matches a linked program's uniforms and blocks to property ids.
+    static Variant VariantOf(const Gl::ProgramInfo& program);
+    /// The lines that start every stage: version, precisions and the stage's define.
+    static std::string StageHeader(Gl::StageSource::Kind stage);
+
 private:
     void ChooseSubShader();
     Variant Compile(int pass, uint64_t mask) const;
-    std::vector<std::string> Expand(const std::string& file, std::vector<std::string>& files) const;
 
     std::vector<SubShader> subShaders;
     std::unordered_map<std::string, std::string> sources;  ///< GLSL files read at parse time, by path.

@@ -4,6 +4,12 @@
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/canvas/CanvasScaler.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/ScrollRect.h"
+#include "engine/ui/controls/Slider.h"
+#include "engine/ui/controls/Toggle.h"
+#include "engine/ui/events/EventSystem.h"
+#include "engine/ui/events/GraphicRaycaster.h"
 #include "engine/ui/graphic/Graphic.h"
 #include "engine/ui/graphic/MaskableGraphic.h"
 #include "engine/ui/graphic/RawImage.h"
@@ -15,6 +21,7 @@
 #include "engine/ui/layout/LayoutUtility.h"
 #include "engine/ui/mask/RectMask2D.h"
 #include "engine/ui/rect/RectTransformUtility.h"
+#include "engine/ui/text/TextGraphic.h"
 
 namespace Engine {
 
@@ -24,6 +31,38 @@ void RegisterUiTypes(TypeRegistry& types) {
     types.Add<LayoutElement, ContentSizeFitter, AspectRatioFitter, LayoutUtility, LayoutRebuilder>();
     types.Add<UIVertex, VertexHelper, CanvasRenderer, Graphic, MaskableGraphic, RawImage, RectMask2D, BaseMeshEffect,
               Shadow, Outline>();
+    types.Add<Font, TextGraphic>();
+    types.Add<RaycastResult, BaseEventData, AxisEventData, PointerEventData, GraphicRaycaster, EventSystem>();
+    types.Add<ColorBlock, Navigation, Selectable, Button, ToggleGroup, Toggle, Slider, Scrollbar, ScrollRect>();
+    types.AddEnum<SliderDirection>("Engine.Slider.Direction", {{"LeftToRight", SliderDirection::LeftToRight},
+                                                               {"RightToLeft", SliderDirection::RightToLeft},
+                                                               {"BottomToTop", SliderDirection::BottomToTop},
+                                                               {"TopToBottom", SliderDirection::TopToBottom}});
+    types.AddEnum<ScrollRect::MovementType>("Engine.ScrollRect.MovementType",
+                                            {{"Unrestricted", ScrollRect::MovementType::Unrestricted},
+                                             {"Elastic", ScrollRect::MovementType::Elastic},
+                                             {"Clamped", ScrollRect::MovementType::Clamped}});
+    types.AddEnum<Navigation::Mode>("Engine.Navigation.Mode", {{"None", Navigation::Mode::None},
+                                                               {"Horizontal", Navigation::Mode::Horizontal},
+                                                               {"Vertical", Navigation::Mode::Vertical},
+                                                               {"Automatic", Navigation::Mode::Automatic},
+                                                               {"Explicit", Navigation::Mode::Explicit}});
+    types.AddEnum<Selectable::Transition>(
+        "Engine.Selectable.Transition",
+        {{"None", Selectable::Transition::None}, {"ColorTint", Selectable::Transition::ColorTint}});
+    types.AddEnum<MoveDirection>("Engine.MoveDirection", {{"Left", MoveDirection::Left},
+                                                          {"Up", MoveDirection::Up},
+                                                          {"Right", MoveDirection::Right},
+                                                          {"Down", MoveDirection::Down},
+                                                          {"None", MoveDirection::None}});
+    types.AddEnum<FontStyle>("Engine.FontStyle", {{"Normal", FontStyle::Normal},
+                                                  {"Bold", FontStyle::Bold},
+                                                  {"Italic", FontStyle::Italic},
+                                                  {"BoldAndItalic", FontStyle::BoldAndItalic}});
+    types.AddEnum<HorizontalWrapMode>("Engine.HorizontalWrapMode",
+                                      {{"Wrap", HorizontalWrapMode::Wrap}, {"Overflow", HorizontalWrapMode::Overflow}});
+    types.AddEnum<VerticalWrapMode>("Engine.VerticalWrapMode", {{"Truncate", VerticalWrapMode::Truncate},
+                                                                {"Overflow", VerticalWrapMode::Overflow}});
     types.AddEnum<RectTransform::Edge>("Engine.RectTransform.Edge", {{"Left", RectTransform::Edge::Left},
                                                                      {"Right", RectTransform::Edge::Right},
                                                                      {"Top", RectTransform::Edge::Top},

@@ -27,7 +27,13 @@ public:
 
 namespace Sound {
 
-class AudioManager final : public SceneSingleton<AudioManager> {};
+class AudioManager final : public SceneSingleton<AudioManager> {
+public:
+    Engine::Ref<AudioManager> seenWhileCreated;
+
+private:
+    void OnCreate() override { seenWhileCreated = Instance(); }
+};
 
 }  // namespace Sound
 
@@ -53,6 +59,8 @@ TEST_F(SingletonTest, ASceneSingletonLivesOnAPersistentObjectNamedAfterItsClass)
     const auto manager = AudioManager::Instance();
 
     ASSERT_TRUE(manager);
+    EXPECT_EQ(manager->seenWhileCreated, manager);
+    EXPECT_EQ(Engine::GameObject::FindAllWithTag("Untagged").size(), 1u);
     EXPECT_TRUE(AudioManager::InstanceExisted());
     EXPECT_EQ(AudioManager::Instance(), manager);
     EXPECT_EQ(manager->GetGameObject().Name(), "AudioManager");

@@ -19,15 +19,15 @@ TEST(Base64Test, EncodesAndDecodesTheStandardVectors) {
     };
     for (const auto& [plain, encoded] : vectors) {
         EXPECT_EQ(Base64::Encode(AsBytes(plain)), encoded);
-        EXPECT_EQ(AsText(Base64::Decode(encoded)), plain);
+        EXPECT_EQ(AsText(Base64::Decode(encoded).value()), plain);
     }
-    EXPECT_EQ(AsText(Base64::Decode("Zm9v\nYmFy\r\n")), "foobar");
+    EXPECT_EQ(AsText(Base64::Decode("Zm9v\nYmFy\r\n").value()), "foobar");
     EXPECT_EQ(Base64::Encode(Bytes{0xfb, 0xff}), "+/8=");
 }
 
 TEST(Base64Test, RefusesWhatIsNoBase64) {
     for (const std::string_view bad : {"Zm9v!", "Z", "Zg=a", "Zg===", "=Zg=", "Zm9vYg==Zg=="}) {
-        EXPECT_THROW(Base64::Decode(bad), Error) << bad;
+        EXPECT_FALSE(Base64::Decode(bad)) << bad;
     }
 }
 

@@ -22,7 +22,7 @@ protected:
             {"sh", "-c",
              "unzip -p '" + (folder / "package").string() + "'/AssetBundle/maps-* assets/maps/town.cellmap.txt"});
         EXPECT_EQ(listed.exitCode, 0) << listed.output;
-        Engine::Bytes stream = Engine::Base64::Decode(listed.output);
+        Engine::Bytes stream = Engine::Base64::Decode(listed.output).value();
         EXPECT_GE(stream.size(), 5u);
         stream.insert(stream.begin() + 5, 8, 0xff);
         folder.Write("map.lzma", Engine::AsText(stream));

@@ -645,6 +645,12 @@ std::optional<ProgramInfo> Device::CreateProgram(std::span<const StageSource> st
     return info;
 }
 
+Vector3Int Device::LocalSizeOf(uint32_t id) {
+    GLint size[3] = {};
+    glGetProgramiv(id, GL_COMPUTE_WORK_GROUP_SIZE, size);
+    return {size[0], size[1], size[2]};
+}
+
 void Device::DeleteProgram(uint32_t id) {
     if (program == id) {
         UseProgram(0);

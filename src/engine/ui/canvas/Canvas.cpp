@@ -88,7 +88,22 @@ void Canvas::SetScaleFactor(float factor) {
         Log::Error("The scale factor of canvas \"{}\" must be above 0, not {}", Name(), factor);
         return;
     }
-    scaleFactor = factor;
+    if (factor != scaleFactor) {
+        scaleFactor = factor;
+        NotifyScale(GetTransform());
+    }
+}
+
+void Canvas::NotifyScale(Transform& at) {
+    if (!at.GetGameObject().ActiveInHierarchy()) {
+        return;
+    }
+    at.GetGameObject().Notify<CanvasScaleListener>(
+        [](CanvasScaleListener& listener) { listener.OnCanvasScaleChanged(); });
+    const std::vector<Transform*> children = at.Children();
+    for (Transform* child : children) {
+        NotifyScale(*child);
+    }
 }
 
 float Canvas::ReferencePixelsPerUnit() const {

@@ -9,11 +9,13 @@
 namespace Engine {
 
 class RectTransform;
+class Font;
 class Texture;
 
 /// A run of triangles that draws with one texture, material and clipping rectangle.
 struct CanvasBatch {
-    Texture* texture = nullptr;
+    Texture* texture = nullptr;  ///< Null for plain white, unless a font gives its atlas.
+    Font* font = nullptr;
     Object* material = nullptr;
     bool clipped = false;
     Rect clipRect;
@@ -28,6 +30,15 @@ struct CanvasBatches {
     std::vector<uint32_t> indices;
     std::vector<CanvasBatch> batches;
     uint64_t generation = 0;  ///< Grows with each rebuild, for those that upload the batches.
+};
+
+/// Told when the scale of the canvas above has changed.
+class CanvasScaleListener {
+public:
+    virtual void OnCanvasScaleChanged() = 0;
+
+protected:
+    ~CanvasScaleListener() = default;
 };
 
 /// How a root canvas relates its rectangle to the screen.
@@ -55,6 +66,7 @@ public:
 
     /// Units of the rectangle a pixel, for the root; a nested canvas gives the root's.
     float ScaleFactor() const;
+    /// A change tells the canvas's elements, so that texts are made again at the new size in pixels.
     void SetScaleFactor(float factor);
 
     float ReferencePixelsPerUnit() const;
@@ -102,6 +114,7 @@ private:
     void OnParentChanged() override;
 
     RectTransform& Rect() const;
+    static void NotifyScale(Transform& at);
 
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     bool overrideSorting = false;

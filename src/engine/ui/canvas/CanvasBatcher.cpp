@@ -11,8 +11,8 @@ namespace Engine {
 namespace {
 
 bool SameBatch(const CanvasBatch& batch, const CanvasRenderer& renderer) {
-    return batch.texture == renderer.GetTexture() && batch.material == renderer.GetMaterial().Get() &&
-           batch.clipped == renderer.HasRectClipping() &&
+    return batch.texture == renderer.GetTexture() && batch.font == renderer.GetFont() &&
+           batch.material == renderer.GetMaterial().Get() && batch.clipped == renderer.HasRectClipping() &&
            (!batch.clipped || (batch.clipRect == renderer.ClipRect() && batch.clipSoftness == renderer.ClipSoftness()));
 }
 
@@ -83,9 +83,9 @@ void CanvasBatcher::Append(Canvas& owner, CanvasRenderer& renderer) {
     }
     CanvasBatches& out = owner.batches;
     if (out.batches.empty() || !SameBatch(out.batches.back(), renderer)) {
-        out.batches.push_back({renderer.GetTexture(), renderer.GetMaterial().Get(), renderer.HasRectClipping(),
-                               renderer.ClipRect(), renderer.ClipSoftness(), static_cast<uint32_t>(out.indices.size()),
-                               0});
+        out.batches.push_back({renderer.GetTexture(), renderer.GetFont(), renderer.GetMaterial().Get(),
+                               renderer.HasRectClipping(), renderer.ClipRect(), renderer.ClipSoftness(),
+                               static_cast<uint32_t>(out.indices.size()), 0});
     }
     const Matrix4x4 toCanvas = owner.GetTransform().WorldToLocal() * renderer.GetTransform().LocalToWorld();
     const auto base = static_cast<uint32_t>(out.vertices.size());

@@ -98,6 +98,13 @@ void CanvasRenderer::SetTexture(const Ref<Texture>& value) {
     }
 }
 
+void CanvasRenderer::SetFont(const Ref<Font>& value) {
+    if (value.Get() != font.Get()) {
+        font = value;
+        Changed();
+    }
+}
+
 void CanvasRenderer::SetMaterial(const Ref<Object>& value) {
     if (value.Get() != material.Get()) {
         material = value;

@@ -8,10 +8,12 @@
 #include "engine/scene/Component.h"
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/graphic/VertexHelper.h"
+#include "engine/ui/text/Font.h"
 
 namespace Engine {
 
 class Canvas;
+class Font;
 class Texture;
 
 /// What one UI element hands to its canvas for drawing: a mesh in the element's local space, a texture, a colour and
@@ -40,6 +42,10 @@ public:
 
     Texture* GetTexture() const { return texture.Get(); }
     void SetTexture(const Ref<Texture>& value);
+
+    /// A font whose atlas is the texture, for a text; the atlas is made on the GPU only when it is drawn.
+    Font* GetFont() const { return font.Get(); }
+    void SetFont(const Ref<Font>& value);
 
     /// The material of the element, by its owner's choice; the canvas batches only equal ones together.
     const Ref<Object>& GetMaterial() const { return material; }
@@ -74,6 +80,7 @@ private:
     Ref<Canvas> batchedBy;  ///< The canvas whose batches hold this renderer.
     Color color = kWhite;
     Ref<Texture> texture;
+    Ref<Font> font;
     Ref<Object> material;
     Rect clipRect;
     Vector2 clipSoftness{0.0f, 0.0f};

@@ -4,6 +4,7 @@
 #include "engine/graphics/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/graphic/CrossFades.h"
 #include "engine/ui/graphic/MeshModifier.h"
 #include "engine/ui/layout/LayoutRebuilder.h"
 #include "engine/ui/rect/RectTransformUtility.h"
@@ -40,6 +41,8 @@ void Graphic::Describe(TypeBuilder<Graphic>& type) {
     type.Property<&Graphic::CanvasRendereAlpha>("CanvasRendereAlpha");
     type.Method<&Graphic::SetCanvasRendererColor>("SetCanvasRendererColor");
     type.Method<&Graphic::CopyMesh>("CopyMesh");
+    type.Method<&Graphic::CrossFadeColor>("CrossFadeColor");
+    type.Method<&Graphic::CrossFadeAlpha>("CrossFadeAlpha");
     type.Event<&Graphic::GeometryRebuilt>("GeometryRebuilt");
 }
 
@@ -144,6 +147,15 @@ void Graphic::UpdateGeometry() {
 
 void Graphic::UpdateMaterial() {
     GetCanvasRenderer().SetTexture(MainTexture());
+    GetCanvasRenderer().SetFont(MainFont());
+}
+
+void Graphic::CrossFadeColor(const Color& target, float duration, bool ignoreTimeScale, bool useAlpha) {
+    Service<CrossFades>().Start(GetCanvasRenderer(), target, duration, ignoreTimeScale, useAlpha, true);
+}
+
+void Graphic::CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale) {
+    Service<CrossFades>().Start(GetCanvasRenderer(), {1.0f, 1.0f, 1.0f, alpha}, duration, ignoreTimeScale, true, false);
 }
 
 bool Graphic::Raycast(const Ray& ray) const {

@@ -10,6 +10,7 @@
 namespace Engine {
 
 class Canvas;
+class Font;
 class Texture;
 
 /// The base of everything that the UI draws: builds a mesh over its rectangle when something asked for it, lets the
@@ -32,6 +33,8 @@ public:
 
     /// The texture that the mesh samples; null stands for plain white, which the drawing binds.
     virtual Texture* MainTexture() const;
+    /// A font whose atlas serves as the texture, for texts.
+    virtual Font* MainFont() const { return nullptr; }
 
     /// The canvas that draws it, or null.
     Canvas* GetCanvas() const;
@@ -55,6 +58,10 @@ public:
 
     /// The mesh that the graphic draws, modifiers applied, into `mesh`.
     void CopyMesh(VertexHelper& mesh) const { mesh.CopyFrom(GetCanvasRenderer().Mesh()); }
+
+    /// Tints the canvas renderer towards the colour over `duration` seconds, at once for none.
+    void CrossFadeColor(const Color& target, float duration, bool ignoreTimeScale, bool useAlpha);
+    void CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale);
 
     /// Whether a ray from the screen hits it, by its rectangle and padding.
     virtual bool Raycast(const Ray& ray) const;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/ui/TextAnchor.h"
 #include "engine/ui/layout/LayoutInterfaces.h"
 #include "engine/ui/rect/RectTransform.h"
 
@@ -19,19 +20,6 @@ struct RectOffset {
     int right = 0;
     int top = 0;
     int bottom = 0;
-};
-
-/// Where content that does not fill its space goes: rows from the top, columns from the left.
-enum class TextAnchor {
-    UpperLeft = 0,
-    UpperCenter = 1,
-    UpperRight = 2,
-    MiddleLeft = 3,
-    MiddleCenter = 4,
-    MiddleRight = 5,
-    LowerLeft = 6,
-    LowerCenter = 7,
-    LowerRight = 8,
 };
 
 /// The base of the components that arrange their children's rectangles, and size themselves by them. Children that

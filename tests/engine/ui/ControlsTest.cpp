@@ -1,0 +1,202 @@
+#include "UiTest.h"
+#include "engine/device/Input.h"
+#include "engine/device/Screen.h"
+#include "engine/ui/controls/ScrollRect.h"
+#include "engine/ui/controls/Slider.h"
+#include "engine/ui/events/EventSystem.h"
+#include "engine/ui/events/GraphicRaycaster.h"
+#include "engine/ui/graphic/Graphic.h"
+
+namespace Engine {
+namespace {
+
+class ControlsTest : public Testing::UiTest {
+protected:
+    ControlsTest() {
+        Screen::SetResolution(1000, 800, false);
+        canvas = GameObject::Create("canvas")->AddComponent<Canvas>();
+        canvas->GetGameObject().AddComponent<GraphicRaycaster>();
+        system = GameObject::Create("events")->AddComponent<EventSystem>();
+    }
+
+    /// A graphic centred on the screen point, under `parent` or the canvas.
+    Ref<Graphic> Box(const std::string& name, Vector2 size, Vector2 center,
+                     const Ref<RectTransform>& parent = nullptr) {
+        const auto object =
+            GameObject::Create(name, parent ? Ref<Transform>(parent) : Ref<Transform>(&canvas->GetTransform()));
+        const auto graphic = object->AddComponent<Graphic>();
+        graphic->GetRectTransform().SetSizeDelta(size);
+        if (!parent) {
+            graphic->GetRectTransform().SetAnchoredPosition(center - Vector2(500, 400));
+        }
+        return graphic;
+    }
+
+    void Press(Vector2 at) {
+        Input::InjectMouseMove(at);
+        runtime.StepFrame();
+        Input::InjectMouseButton(MouseButton::Left, true);
+        runtime.StepFrame();
+    }
+
+    void MoveTo(Vector2 at) {
+        Input::InjectMouseMove(at);
+        runtime.StepFrame();
+    }
+
+    void Release() {
+        Input::InjectMouseButton(MouseButton::Left, false);
+        runtime.StepFrame();
+    }
+
+    /// A horizontal slider 200 units long across the middle of the screen, with a fill and a handle.
+    Ref<Slider> MakeSlider() {
+        const auto track = Box("slider", {200, 20}, {500, 400});
+        const auto slider = track->GetGameObject().AddComponent<Slider>();
+        fill = &Box("fill", {0, 0}, {}, &track->GetRectTransform())->GetRectTransform();
+        fill->SetAnchorMin({0, 0});
+        handle = &Box("handle", {10, 20}, {}, &track->GetRectTransform())->GetRectTransform();
+        slider->fillRect = fill;
+        slider->handleRect = handle;
+        return slider;
+    }
+
+    Ref<Canvas> canvas;
+    Ref<EventSystem> system;
+    Ref<RectTransform> fill;
+    Ref<RectTransform> handle;
+};
+
+TEST_F(ControlsTest, ASliderFollowsPressesDragsAndKeys) {
+    const auto slider = MakeSlider();
+    std::vector<float> seen;
+    slider->onValueChanged.Add([&](float value) { seen.push_back(value); });
+
+    Press({550, 400});
+    EXPECT_FLOAT_EQ(slider->Value(), 0.75f);
+    EXPECT_FLOAT_EQ(fill->AnchorMax().x, 0.75f);
+    EXPECT_FLOAT_EQ(handle->AnchorMin().x, 0.75f);
+    MoveTo({300, 400});
+    Release();
+    EXPECT_FLOAT_EQ(slider->Value(), 0.0f);
+
+    slider->SetMaxValue(10);
+    slider->SetWholeNumbers(true);
+    Press({550, 400});
+    Release();
+    EXPECT_FLOAT_EQ(slider->Value(), 8.0f);  // 7.5, to the even neighbour.
+    Input::InjectKey(KeyCode::RightArrow, true);
+    runtime.StepFrame();
+    Input::InjectKey(KeyCode::RightArrow, false);
+    runtime.StepFrame();
+    EXPECT_FLOAT_EQ(slider->Value(), 9.0f);
+    EXPECT_EQ(seen, (std::vector<float>{0.75f, 0.0f, 8.0f, 9.0f}));
+
+    slider->SetDirection(SliderDirection::RightToLeft);
+    slider->SetValue(2.5f);
+    EXPECT_FLOAT_EQ(slider->Value(), 2.0f);
+    EXPECT_FLOAT_EQ(fill->AnchorMin().x, 0.8f);
+    slider->SetValue(NAN);
+    EXPECT_FLOAT_EQ(slider->Value(), 0.0f);
+}
+
+TEST_F(ControlsTest, AScrollbarHandleJumpsToAPressOnItsTrack) {
+    const auto track = Box("bar", {200, 20}, {500, 400});
+    const auto bar = track->GetGameObject().AddComponent<Scrollbar>();
+    bar->handleRect = &Box("handle", {0, 0}, {}, &track->GetRectTransform())->GetRectTransform();
+    bar->SetSize(0.25f);
+    Press({599, 400});
+    Release();
+    EXPECT_FLOAT_EQ(bar->Value(), 1.0f);
+    EXPECT_FLOAT_EQ(bar->handleRect->AnchorMin().x, 0.75f);
+    EXPECT_FLOAT_EQ(bar->handleRect->AnchorMax().x, 1.0f);
+
+    bar->SetNumberOfSteps(5);
+    bar->SetValue(0.3f);
+    EXPECT_FLOAT_EQ(bar->Value(), 0.25f);
+}
+
+class ScrollRectTest : public ControlsTest {
+protected:
+    ScrollRectTest() {
+        view = Box("view", {200, 200}, {500, 400});
+        scroll = view->GetGameObject().AddComponent<ScrollRect>();
+        content = GameObject::Create("content", &view->GetTransform())->AddComponent<RectTransform>();
+        content->SetAnchorMin({0.5f, 1});
+        content->SetAnchorMax({0.5f, 1});
+        content->SetPivot({0.5f, 1});
+        content->SetSizeDelta({200, 600});
+        scroll->content = content;
+        scroll->horizontal = false;
+        runtime.StepFrame();
+    }
+
+    Ref<Graphic> view;
+    Ref<ScrollRect> scroll;
+    Ref<RectTransform> content;
+};
+
+TEST_F(ScrollRectTest, DraggingMovesTheContentAndTheNormalizedPosition) {
+    EXPECT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), 1.0f);
+    scroll->inertia = false;
+    Press({500, 400});
+    MoveTo({500, 420});
+    MoveTo({500, 520});
+    Release();
+    runtime.StepFrame();
+    EXPECT_NEAR(content->AnchoredPosition().y, 100, 1e-3f);
+    EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 0.75f, 1e-5f);
+
+    scroll->SetVerticalNormalizedPosition(0);
+    EXPECT_NEAR(content->AnchoredPosition().y, 400, 1e-3f);
+    MoveTo({500, 400});
+    Input::InjectScroll({0, 1});
+    runtime.StepFrame();
+    EXPECT_NEAR(content->AnchoredPosition().y, 400 - ScrollRect::kUnitsPerNotch, 1e-3f);
+}
+
+TEST_F(ScrollRectTest, PastTheEdgeTheContentStretchesAndSpringsBack) {
+    Press({500, 400});
+    MoveTo({500, 380});
+    MoveTo({500, 280});
+    const float pulled = content->AnchoredPosition().y;
+    EXPECT_LT(pulled, 0.0f);
+    EXPECT_GT(pulled, -100.0f);
+    Release();
+    runtime.StepFrames(60);
+    EXPECT_NEAR(content->AnchoredPosition().y, 0, 0.5f);
+    EXPECT_EQ(scroll->Velocity(), Vector2(0, 0));
+}
+
+TEST_F(ScrollRectTest, AFlungContentGlidesOnAndStopsWithinItsBounds) {
+    scroll->movementType = ScrollRect::MovementType::Clamped;
+    Press({500, 300});
+    MoveTo({500, 320});
+    MoveTo({500, 340});
+    MoveTo({500, 360});
+    Release();
+    const float released = content->AnchoredPosition().y;
+    runtime.StepFrames(5);
+    EXPECT_GT(content->AnchoredPosition().y, released);
+    runtime.StepFrames(600);
+    EXPECT_EQ(scroll->Velocity(), Vector2(0, 0));
+    EXPECT_LE(content->AnchoredPosition().y, 400.001f);
+}
+
+TEST_F(ScrollRectTest, ScriptsScrollAndSlide) {
+    MakeSlider();
+    Lua();
+    EXPECT_EQ(RunLua(R"(
+        local scroll = Engine.GameObject.Find("canvas/view"):GetComponent(Engine.ScrollRect)
+        scroll.verticalNormalizedPosition = 0.5
+        local slider = Engine.GameObject.Find("canvas/slider"):GetComponent(Engine.Slider)
+        slider.maxValue = 4
+        slider.value = 3
+        return scroll.content.anchoredPosition.y .. " " .. slider.normalizedValue .. " " ..
+            tostring(scroll.movementType == Engine.ScrollRect.MovementType.Elastic)
+    )"),
+              "200 0.75 true");
+}
+
+}  // namespace
+}  // namespace Engine
