@@ -5,6 +5,7 @@
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/canvas/CanvasScaler.h"
 #include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/InputField.h"
 #include "engine/ui/controls/ScrollRect.h"
 #include "engine/ui/controls/Slider.h"
 #include "engine/ui/controls/Toggle.h"
@@ -34,6 +35,18 @@ void RegisterUiTypes(TypeRegistry& types) {
     types.Add<Font, TextGraphic>();
     types.Add<RaycastResult, BaseEventData, AxisEventData, PointerEventData, GraphicRaycaster, EventSystem>();
     types.Add<ColorBlock, Navigation, Selectable, Button, ToggleGroup, Toggle, Slider, Scrollbar, ScrollRect>();
+    types.Add<InputCaret, InputField>();
+    using Field = InputField;
+    types.AddEnum<Field::ContentType>("Engine.InputField.ContentType",
+                                      {{"Standard", Field::ContentType::Standard},
+                                       {"IntegerNumber", Field::ContentType::IntegerNumber},
+                                       {"DecimalNumber", Field::ContentType::DecimalNumber},
+                                       {"Alphanumeric", Field::ContentType::Alphanumeric},
+                                       {"Password", Field::ContentType::Password}});
+    types.AddEnum<Field::LineType>("Engine.InputField.LineType",
+                                   {{"SingleLine", Field::LineType::SingleLine},
+                                    {"MultiLineSubmit", Field::LineType::MultiLineSubmit},
+                                    {"MultiLineNewline", Field::LineType::MultiLineNewline}});
     types.AddEnum<SliderDirection>("Engine.Slider.Direction", {{"LeftToRight", SliderDirection::LeftToRight},
                                                                {"RightToLeft", SliderDirection::RightToLeft},
                                                                {"BottomToTop", SliderDirection::BottomToTop},
