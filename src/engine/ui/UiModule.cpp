@@ -5,6 +5,7 @@
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/canvas/CanvasScaler.h"
 #include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/Dropdown.h"
 #include "engine/ui/controls/InputField.h"
 #include "engine/ui/controls/ScrollRect.h"
 #include "engine/ui/controls/Slider.h"
@@ -35,7 +36,7 @@ void RegisterUiTypes(TypeRegistry& types) {
     types.Add<Font, TextGraphic>();
     types.Add<RaycastResult, BaseEventData, AxisEventData, PointerEventData, GraphicRaycaster, EventSystem>();
     types.Add<ColorBlock, Navigation, Selectable, Button, ToggleGroup, Toggle, Slider, Scrollbar, ScrollRect>();
-    types.Add<InputCaret, InputField>();
+    types.Add<InputCaret, InputField, Dropdown::OptionData, Dropdown>();
     using Field = InputField;
     types.AddEnum<Field::ContentType>("Engine.InputField.ContentType",
                                       {{"Standard", Field::ContentType::Standard},

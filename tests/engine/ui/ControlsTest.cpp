@@ -2,9 +2,11 @@
 #include "engine/device/Input.h"
 #include "engine/device/Screen.h"
 #include "engine/device/Window.h"
+#include "engine/ui/controls/Dropdown.h"
 #include "engine/ui/controls/InputField.h"
 #include "engine/ui/controls/ScrollRect.h"
 #include "engine/ui/controls/Slider.h"
+#include "engine/ui/controls/Toggle.h"
 #include "engine/ui/events/EventSystem.h"
 #include "engine/ui/events/GraphicRaycaster.h"
 #include "engine/ui/graphic/Graphic.h"
@@ -215,6 +217,7 @@ protected:
         label->GetRectTransform().SetAnchorMin({0, 0});
         label->GetRectTransform().SetAnchorMax({1, 1});
         label->GetRectTransform().SetSizeDelta({0, 0});
+        label->GetRectTransform().SetAnchoredPosition({0, 0});
         field->textComponent = label;
         field->SetEnabled(false);
         field->SetEnabled(true);
@@ -346,6 +349,89 @@ TEST_F(InputFieldTest, TheCaretIsDrawnOverTheTextWhileFocused) {
     ASSERT_EQ(positions.size(), 4u);
     // The selection covers the four letters, from the text's left edge.
     EXPECT_NEAR(positions[2].x - positions[0].x, label->PreferredWidth(), 1.0f);
+}
+
+}  // namespace
+}  // namespace Engine
+
+namespace Engine {
+namespace {
+
+class DropdownTest : public ControlsTest {
+protected:
+    DropdownTest() {
+        const auto box = Box("dropdown", {160, 30}, {500, 600});
+        dropdown = box->GetGameObject().AddComponent<Dropdown>();
+        caption = GameObject::Create("caption", &box->GetTransform())->AddComponent<TextGraphic>();
+        const auto list = GameObject::Create("template", &box->GetTransform())->AddComponent<Graphic>();
+        RectTransform& listRect = list->GetRectTransform();
+        listRect.SetAnchorMin({0, 0});
+        listRect.SetAnchorMax({1, 0});
+        listRect.SetPivot({0.5f, 1});
+        listRect.SetSizeDelta({0, 90});
+        // A new element keeps the place it had as a plain object: here, its parent's pivot.
+        listRect.SetAnchoredPosition({0, 0});
+        const auto item = GameObject::Create("Item", &list->GetTransform())->AddComponent<Graphic>();
+        RectTransform& itemRect = item->GetRectTransform();
+        itemRect.SetAnchorMin({0, 1});
+        itemRect.SetAnchorMax({1, 1});
+        itemRect.SetPivot({0.5f, 1});
+        itemRect.SetSizeDelta({0, 30});
+        itemRect.SetAnchoredPosition({0, 0});
+        item->GetGameObject().AddComponent<Toggle>();
+        const auto label = GameObject::Create("Label", &item->GetTransform())->AddComponent<TextGraphic>();
+        label->GetRectTransform().SetAnchorMin({0, 0});
+        label->GetRectTransform().SetAnchorMax({1, 1});
+        label->GetRectTransform().SetSizeDelta({0, 0});
+        label->GetRectTransform().SetAnchoredPosition({0, 0});
+        dropdown->templateRect = &listRect;
+        dropdown->captionText = caption;
+        dropdown->itemText = label;
+        dropdown->AddOptions({"one", "two", "three"});
+        list->GetGameObject().SetActive(false);
+        chosen = -1;
+        dropdown->onValueChanged.Add([this](int index) { chosen = index; });
+        runtime.StepFrame();
+    }
+
+    void Click(Vector2 at) {
+        Press(at);
+        Release();
+    }
+
+    Ref<Dropdown> dropdown;
+    Ref<TextGraphic> caption;
+    int chosen;
+};
+
+TEST_F(DropdownTest, AClickShowsTheOptionsAndAnotherPicksOne) {
+    EXPECT_EQ(caption->GetText(), "one");
+    Click({500, 600});
+    ASSERT_TRUE(dropdown->IsExpanded());
+    const auto labels = GameObject::Find("canvas/dropdown/Dropdown List")->GetComponentsInChildren<TextGraphic>();
+    std::vector<std::string> texts;
+    for (const auto& label : labels) {
+        texts.push_back(label->GetText());
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"one", "two", "three"}));
+
+    Click({500, 540});
+    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(caption->GetText(), "two");
+    EXPECT_FALSE(dropdown->IsExpanded());
+    runtime.StepFrame();
+    EXPECT_FALSE(GameObject::Find("canvas/dropdown/Dropdown List"));
+}
+
+TEST_F(DropdownTest, AClickOutsideClosesTheListUnchanged) {
+    Click({500, 600});
+    Click({100, 100});
+    EXPECT_FALSE(dropdown->IsExpanded());
+    EXPECT_EQ(chosen, -1);
+    dropdown->SetValue(7);
+    EXPECT_EQ(dropdown->Value(), 2);
+    dropdown->ClearOptions();
+    EXPECT_EQ(caption->GetText(), "");
 }
 
 }  // namespace
