@@ -23,6 +23,11 @@ endif()
 
 if(CORVANE_SANITIZERS)
     add_compile_options(-fsanitize=${CORVANE_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    if(CORVANE_SANITIZERS MATCHES "undefined" AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        # Clang 14's check of indirect calls puts data before each function that it cannot always reach from there,
+        # and then refuses to compile the file.
+        add_compile_options(-fno-sanitize=function)
+    endif()
     add_link_options(-fsanitize=${CORVANE_SANITIZERS})
 endif()
 

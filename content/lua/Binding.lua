@@ -1,6 +1,6 @@
--- Builds classes and instance metatables from the C functions that the host lists. Member look-up is written here,
--- not in C, so that the JIT compiles it.
-local listMembers, isAlive, finalize = ...
+-- Builds classes and instance metatables from the C functions that the host lists. An instance's members are read
+-- through one C function (newIndex), since a bound member is a C call anyway; the rest is written here.
+local listMembers, isAlive, finalize, newIndex = ...
 local error, rawget, rawset, setmetatable, tostring, type = error, rawget, rawset, setmetatable, tostring, type
 local Vector3 = Engine.Vector3
 
@@ -161,18 +161,7 @@ function Binding.NewMetatable(class, isObject)
     local methods, getters, setters = members.methods, members.getters, members.setters
     local meta = { __gc = finalize, __metatable = names[class] }
 
-    function meta.__index(self, key)
-        local method = methods[key]
-        if method then
-            return method
-        end
-        local getter = getters[key] or Refuse(class, key, setters[key] and "is write-only" or "does not exist")
-        local x, y, z = getter(self)
-        if z then
-            return setmetatable({ x = x, y = y, z = z }, Vector3)
-        end
-        return x
-    end
+    meta.__index = newIndex(methods, getters, setters, names[class], Vector3)
 
     function meta.__newindex(self, key, value)
         local setter = setters[key] or Refuse(class, key, getters[key] and "is read-only" or "does not exist")

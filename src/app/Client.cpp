@@ -11,7 +11,9 @@
 #include "engine/device/Input.h"
 #include "engine/device/Settings.h"
 #include "engine/device/Window.h"
+#include "engine/graphics/ScreenCapture.h"
 #include "engine/scene/Scenes.h"
+#include "platform/PlatformModule.h"
 
 namespace Game {
 
@@ -20,6 +22,7 @@ using namespace Engine;
 Client::Client(Options startOptions) : options(std::move(startOptions)), runtime({.frameStep = options.fixedStep}) {
     RegisterModules();
     OpenPackage();
+    Corvane::StartSdkBridges();
 
     Screen::SetResolution(options.size.x, options.size.y, false);
     Service<Input>();
@@ -69,6 +72,9 @@ int Client::Run() {
         if (const int rate = Service<Application>().targetFrameRate; rate > 0 && !options.headless) {
             std::this_thread::sleep_until(start + std::chrono::nanoseconds(std::chrono::seconds(1)) / rate);
         }
+    }
+    if (!options.screenshot.empty()) {
+        ScreenCapture::WritePng(options.screenshot);
     }
     return Application::ExitCode().value_or(0);
 }

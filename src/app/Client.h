@@ -22,6 +22,7 @@ public:
         std::optional<int> frames;
         std::optional<double> fixedStep;
         std::vector<std::pair<std::string, std::string>> settings;  ///< These override the package's.
+        Engine::Path screenshot;  ///< A PNG of the last frame is written here, unless empty.
     };
 
     /// Throws when the package, its settings or the window cannot be had.

@@ -1,14 +1,28 @@
 #include "app/Modules.h"
 
+#include "app/GameRoot.h"
+#include "assets/bundles/BundlesModule.h"
+#include "assets/pools/PoolsModule.h"
+#include "audio/AudioModule.h"
 #include "core/content/ContentModule.h"
+#include "core/files/FilesModule.h"
+#include "core/layers/LayersModule.h"
 #include "core/scheduling/SchedulingModule.h"
+#include "core/scripting/ScriptingModule.h"
 #include "core/signals/SignalsModule.h"
+#include "core/text/TextModule.h"
+#include "engine/animation/AnimationModule.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/content/ContentModule.h"
 #include "engine/device/DeviceModule.h"
 #include "engine/graphics/GraphicsModule.h"
+#include "engine/navigation/NavigationModule.h"
 #include "engine/object/TypeRegistry.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/scene/SceneModule.h"
 #include "engine/ui/UiModule.h"
+#include "net/NetModule.h"
+#include "platform/PlatformModule.h"
 
 namespace Game {
 
@@ -17,11 +31,25 @@ void RegisterModules() {
     Engine::RegisterSceneTypes(types);
     Engine::RegisterContentTypes(types);
     Engine::RegisterDeviceTypes(types);
+    Engine::RegisterPhysicsTypes(types);
+    Engine::RegisterNavigationTypes(types);
+    Engine::RegisterAnimationTypes(types);
     Corvane::RegisterSignalTypes(types);
     Corvane::RegisterSchedulingTypes(types);
+    Game::RegisterLayerTypes(types);
+    Game::RegisterFileTypes(types);
+    Game::RegisterTextTypes(types);
+    Game::RegisterScriptingTypes(types);
     Corvane::RegisterCoreContentTypes(types);
+    Corvane::RegisterAssetBundleTypes(types);
+    Corvane::RegisterAssetPoolTypes(types);
     Engine::RegisterGraphicsTypes(types);
+    Engine::RegisterAudioTypes(types);
+    SrpEngine::Modules::RegisterNetTypes(types);
+    Corvane::RegisterAudioModelTypes(types);
+    Corvane::RegisterPlatformTypes(types);
     Engine::RegisterUiTypes(types);
+    types.Add<GameRoot>();
 }
 
 }  // namespace Game

@@ -29,7 +29,8 @@ std::pair<std::string, std::string> ParseSetting(const std::string& text) {
 }
 
 void DescribeFlags(CLI::App& flags, Game::Client::Options& options) {
-    flags.add_option("--package", options.package, "The folder that corvane-pack wrote")->required()->type_name("DIR");
+    // Checked after parsing, so that a mistyped flag is what gets reported.
+    flags.add_option("--package", options.package, "The folder that corvane-pack wrote (required)")->type_name("DIR");
     flags.add_option("--data", options.data, "The persistent folder (default: corvane in the XDG data folder)")
         ->type_name("DIR");
     flags.add_flag("--headless", options.headless, "Use no display or sound device, and do not throttle frames");
@@ -43,6 +44,7 @@ void DescribeFlags(CLI::App& flags, Game::Client::Options& options) {
     flags.add_option("--fixed-step", options.fixedStep, "Advance time by exactly this much each frame")
         ->check(CLI::Range(1e-6, 60.0).description(""))
         ->type_name("SECONDS");
+    flags.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame drawn")->type_name("FILE.png");
     flags.add_option("--set", "Override a setting of the package")
         ->each([&](const std::string& text) { options.settings.push_back(ParseSetting(text)); })
         ->take_all()
@@ -66,6 +68,9 @@ int main(int argc, char** argv) {
     DescribeFlags(flags, options);
     try {
         flags.parse(argc, argv);
+        if (options.package.empty()) {
+            Engine::Throw("--package is required");
+        }
         RaiseOpenFileLimit();
         Engine::Application::HandleSignals();
         return Game::Client(std::move(options)).Run();

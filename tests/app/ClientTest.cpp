@@ -1,5 +1,8 @@
 #include <csignal>
 
+#include "engine/base/Json.h"
+#include "engine/base/JsonCursor.h"
+#include "engine/base/Text.h"
 #include "support/PackageTest.h"
 
 namespace Testing {
@@ -68,7 +71,8 @@ TEST_F(ClientTest, AFailingFrameIsLoggedAndTheNextOneRuns) {
 
     EXPECT_EQ(run.exitCode, 3) << run.output;
     EXPECT_THAT(run.output, HasSubstr("frame two broke"));
-    EXPECT_THAT(run.output, HasSubstr("Lua table UpdateBeat not exists"));
+    // The looper holds the beat that it found at its start, whatever the global says later.
+    EXPECT_THAT(run.output, testing::Not(HasSubstr("Lua table UpdateBeat not exists")));
 }
 
 TEST_F(ClientTest, FramesEndTheRunAndSettingsCanBeOverridden) {
@@ -98,7 +102,8 @@ TEST_F(ClientTest, BadStartsSayWhyInOneLine) {
         {ClientCommand({"--frames", "-1"}), "--frames"},
         {ClientCommand({"--set", "novalue"}), "--set"},
         {ClientCommand({"--fixed-step", "0"}), "--fixed-step"},
-        {{ProgramPath("corvane"), "--headless"}, "--package"},
+        {{ProgramPath("corvane"), "--headless"}, "--package is required"},
+        {{ProgramPath("corvane"), "--bogus"}, "--bogus"},
     };
     for (const auto& [command, says] : cases) {
         SCOPED_TRACE(says);
@@ -131,6 +136,68 @@ TEST_F(ClientTest, ATerminationSignalQuitsCleanly) {
         client.Signal(signal);
         EXPECT_EQ(client.Wait().exitCode, 0);
     }
+}
+
+TEST_F(ClientTest, KillingTheClientLeavesTheLastOrTheNextSave) {
+    Startup(R"(
+        function GameUpdate()
+            local n = Engine.Time.frameCount
+            Engine.Preferences.SetInt("n", n)
+            Engine.Preferences.SetString("text", string.rep(string.format("%07d", n), 5000))
+            Engine.Preferences.Save()
+            print("saved " .. n)
+            io.stdout:flush()
+        end
+    )");
+    ASSERT_EQ(Pack().exitCode, 0);
+
+    for (const int saves : {3, 17, 40}) {
+        SCOPED_TRACE(saves);
+        Process client(ClientCommand({}));
+        ASSERT_TRUE(client.WaitForOutput(fmt::format("saved {}\n", saves)));
+        client.Signal(SIGKILL);
+        client.Wait();
+
+        const Engine::Json document = Engine::Json::Parse(Engine::Files::ReadText(folder / "data/preferences.json"));
+        std::map<std::string, std::string> values;
+        Engine::JsonCursor(document).ForEachElement([&](const Engine::JsonCursor& entry) {
+            values[std::string(entry.At(0).Text())] =
+                entry.At(1).Text() == "int" ? std::to_string(entry.At(2).Int()) : std::string(entry.At(2).Text());
+        });
+        ASSERT_TRUE(values.contains("n"));
+        EXPECT_GE(std::stoi(values["n"]), saves);
+        std::string expected;
+        for (int copy = 0; copy < 5000; ++copy) {
+            expected += fmt::format("{:07}", std::stoi(values["n"]));
+        }
+        EXPECT_EQ(values["text"], expected);
+    }
+}
+
+TEST_F(ClientTest, AWindowHearsTheKeyboard) {
+    Startup(R"(
+        print("ready", Engine.Screen.width, Engine.Screen.height)
+        io.stdout:flush()
+        function GameUpdate()
+            if Engine.Input.GetKeyDown(Engine.KeyCode.Space) then
+                Engine.Application.Quit(5)
+            end
+        end
+    )");
+    ASSERT_EQ(Pack().exitCode, 0);
+    Process server({"Xvfb", "-displayfd", "1", "-screen", "0", "640x480x24", "-nolisten", "tcp"});
+    ASSERT_TRUE(server.WaitForOutput("\n"));
+    const std::string display = "DISPLAY=:" + std::string(Engine::Text::Trim(server.Output()));
+
+    // The display's drivers and D-Bus keep memory to the end, which a leak check would take for ours.
+    Process client({"env", display, "ASAN_OPTIONS=detect_leaks=0", ProgramPath("corvane"), "--package",
+                    folder / "package", "--data", folder / "data", "--size", "320x240"});
+    ASSERT_TRUE(client.WaitForOutput("ready\t320\t240"));
+    const Process::Result typed = Process::Run(
+        {"env", display, "xdotool", "search", "--sync", "--name", "Corvane", "windowfocus", "--sync", "key", "space"});
+
+    EXPECT_EQ(typed.exitCode, 0) << typed.output;
+    EXPECT_EQ(client.Wait().exitCode, 5) << client.Output();
 }
 
 TEST_F(ClientTest, TheDataFolderDefaultsToTheUsersOwn) {

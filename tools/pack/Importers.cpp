@@ -1,6 +1,9 @@
 #include "pack/Importers.h"
 
 #include "engine/base/Text.h"
+#include "pack/AudioImporter.h"
+#include "pack/CellMapImporter.h"
+#include "pack/NavMeshImporter.h"
 
 namespace Pack {
 
@@ -18,6 +21,10 @@ void Skip(AssetImport&) {}
 // clang-format off
 constexpr Importer kImporters[] = {
     {".meta", Skip},
+    {".navmesh.json", ImportNavMesh},
+    {".wav", ImportAudioClip},
+    {".ogg", ImportAudioClip},
+    {".cellmap.png", ImportCellMap},
 };
 // clang-format on
 

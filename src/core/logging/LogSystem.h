@@ -33,7 +33,8 @@ class LogSystem {
 public:
     LogSystem();
 
-    /// The same logger for the same name, compared exactly; any thread may ask. Take it once and keep it.
+    /// The same logger for the same name, compared exactly. Any thread may ask, once the main thread has made the
+    /// system by asking first. Take it once and keep it.
     static Logger& GetLogger(std::string_view moduleName);
 
     /// Main-thread work, like the other changes of the appender list.

@@ -1,6 +1,9 @@
 #include "core/scheduling/Scheduler.h"
 
 #include <algorithm>
+#include <atomic>
+#include <limits>
+#include <thread>
 
 #include "core/logging/LogSystem.h"
 #include "engine/base/Time.h"
@@ -10,6 +13,24 @@
 
 namespace Corvane {
 namespace {
+
+/// Guards the posted tasks. It is held only to append or to trade buffers, for far less time than a thread switch
+/// takes, so waiting spins; and posting costs one atomic exchange.
+class PostLock {
+public:
+    void lock() {
+        while (held.exchange(true, std::memory_order_acquire)) {
+            while (held.load(std::memory_order_relaxed)) {
+                std::this_thread::yield();
+            }
+        }
+    }
+
+    void unlock() { held.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool> held = false;
+};
 
 /// The scheduler's queues, a service. Each list is kept and reused from frame to frame.
 struct Queues {
@@ -27,17 +48,21 @@ struct Queues {
     }
 
     void Step();
+    void MoveDueTasks(float now);
     void RunExecuting();
 
     Logger& logger;
     Engine::Ref<Scheduler> instance;
     HandlerChain<Task> frameTasks;
     std::vector<Task> executing;
-    std::mutex postLock;
+    bool runningExecuting = false;
+    bool executingCleared = false;  ///< Clear was called by a task of the running list.
+    PostLock postLock;
     std::vector<Task> postTasks;
     std::vector<Task> nextFrameTasks;
     std::vector<float> delayTimes;  ///< Beside delayTasks, so that looking for due ones reads a flat array.
     std::vector<Task> delayTasks;
+    float earliestDue = std::numeric_limits<float>::infinity();  ///< No delayed task is due before it.
 };
 
 Queues& TheQueues() {
@@ -63,31 +88,40 @@ void Queues::Step() {
     Append(executing, nextFrameTasks);
     if (!delayTimes.empty()) {
         const float now = Engine::Time::RealTime();
-        const auto firstDue =
-            std::find_if(delayTimes.begin(), delayTimes.end(), [now](float due) { return due <= now; });
-        if (firstDue != delayTimes.end()) {
-            size_t kept = static_cast<size_t>(firstDue - delayTimes.begin());
-            for (size_t index = kept; index < delayTimes.size(); ++index) {
-                if (delayTimes[index] <= now) {
-                    executing.push_back(std::move(delayTasks[index]));
-                } else {
-                    delayTimes[kept] = delayTimes[index];
-                    delayTasks[kept++] = std::move(delayTasks[index]);
-                }
-            }
-            delayTimes.resize(kept);
-            delayTasks.resize(kept);
+        if (now >= earliestDue) {
+            MoveDueTasks(now);
         }
     }
     RunExecuting();
 }
 
-void Queues::RunExecuting() {
-    // Clear may empty the list under a running task, so each task is moved out before it runs.
-    for (size_t index = 0; index < executing.size(); ++index) {
-        const Task task = std::move(executing[index]);
-        Guarded(task);
+void Queues::MoveDueTasks(float now) {
+    size_t kept = 0;
+    earliestDue = std::numeric_limits<float>::infinity();
+    for (size_t index = 0; index < delayTimes.size(); ++index) {
+        if (delayTimes[index] <= now) {
+            executing.push_back(std::move(delayTasks[index]));
+            continue;
+        }
+        earliestDue = std::min(earliestDue, delayTimes[index]);
+        if (kept != index) {
+            delayTimes[kept] = delayTimes[index];
+            delayTasks[kept] = std::move(delayTasks[index]);
+        }
+        ++kept;
     }
+    delayTimes.resize(kept);
+    delayTasks.resize(kept);
+}
+
+void Queues::RunExecuting() {
+    // Each task runs where it lies; a Clear from inside one only marks the list, which goes once that task returns.
+    runningExecuting = true;
+    for (size_t index = 0; index < executing.size() && !executingCleared; ++index) {
+        Guarded(executing[index]);
+    }
+    runningExecuting = false;
+    executingCleared = false;
     executing.clear();
 }
 
@@ -161,8 +195,10 @@ void Scheduler::Delay(Task task) {
 
 void Scheduler::Delay(Task task, float seconds) {
     Queues& queues = TheQueues();
-    queues.delayTimes.push_back(Engine::Time::RealTime() + seconds);
+    const float due = Engine::Time::RealTime() + seconds;
+    queues.delayTimes.push_back(due);
     queues.delayTasks.push_back(std::move(task));
+    queues.earliestDue = std::min(queues.earliestDue, due);
 }
 
 Engine::RoutineHandle Scheduler::RunCoroutine(Engine::Routine routine) {
@@ -177,7 +213,11 @@ void Scheduler::StopShcCoroutine(const Engine::RoutineHandle& routine) {
 void Scheduler::Clear() {
     Queues& queues = TheQueues();
     queues.frameTasks.Clear();
-    queues.executing.clear();
+    if (queues.runningExecuting) {
+        queues.executingCleared = true;
+    } else {
+        queues.executing.clear();
+    }
     {
         const std::lock_guard lock(queues.postLock);
         queues.postTasks.clear();
@@ -185,6 +225,7 @@ void Scheduler::Clear() {
     queues.nextFrameTasks.clear();
     queues.delayTimes.clear();
     queues.delayTasks.clear();
+    queues.earliestDue = std::numeric_limits<float>::infinity();
 }
 
 void Scheduler::OnCreate() {

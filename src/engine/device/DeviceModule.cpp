@@ -1,6 +1,7 @@
 #include "engine/device/DeviceModule.h"
 
 #include "engine/device/Application.h"
+#include "engine/device/Gestures.h"
 #include "engine/device/Input.h"
 #include "engine/device/Preferences.h"
 #include "engine/device/Screen.h"
@@ -10,7 +11,7 @@
 namespace Engine {
 
 void RegisterDeviceTypes(TypeRegistry& types) {
-    types.Add<Application, Input, Touch, Preferences, Screen, Settings>();
+    types.Add<Application, Input, Touch, Preferences, Screen, Settings, Gestures>();
     RegisterInputEnums(types);
 }
 

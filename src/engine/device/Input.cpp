@@ -47,9 +47,7 @@ void Input::Describe(TypeBuilder<Input>& type) {
     type.Static<&Input::InjectText>("InjectText");
 }
 
-Input::Input() {
-    Runtime::On(FramePhase::Input).Add([this] { BeginFrame(); });
-}
+Input::Input() : frameStart(Runtime::On(FramePhase::Input).Add([this] { BeginFrame(); })) {}
 
 bool Input::Switches::Apply(size_t index, bool pressed) {
     if (index >= now.size() || now[index] == pressed) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Event.h"
 #include "engine/base/Math.h"
 #include "engine/device/KeyCode.h"
 #include "engine/object/Object.h"
@@ -99,6 +100,7 @@ private:
     std::vector<KeyCode> keyStrokes;
     std::string typedText;
     std::string composition;
+    Subscription frameStart;  ///< Last, so that it goes first.
 };
 
 void RegisterInputEnums(TypeRegistry& types);

@@ -49,7 +49,7 @@ Preferences::Preferences() : file(Application::PersistentFolder() / "preferences
         values.clear();
         Log::Error("The preferences in \"{}\" are damaged, and start afresh: {}", file.string(), error.what());
     }
-    Runtime::On(FramePhase::Present).Add([this] { WriteIfChanged(); });
+    frameEnd = Runtime::On(FramePhase::Present).Add([this] { WriteIfChanged(); });
 }
 
 Preferences::~Preferences() {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <variant>
 
+#include "engine/base/Event.h"
 #include "engine/base/Files.h"
 #include "engine/object/Object.h"
 
@@ -49,6 +50,7 @@ private:
     Path file;
     std::map<std::string, Value, std::less<>> values;
     bool changed = false;
+    Subscription frameEnd;
 };
 
 }  // namespace Engine

@@ -2,32 +2,151 @@
 
 #include "engine/base/Service.h"
 #include "engine/device/Window.h"
+#include "engine/graphics/DrawSubmitter.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/Mesh.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/gl/GlDevice.h"
+#include "engine/object/ObjectStore.h"
 
 namespace Engine::Graphics {
+namespace {
+
+struct SharedDrawAssets {
+    Ref<Mesh> quad;
+    Ref<Material> copy;
+    Matrix4x4 view{1.0f};
+    Matrix4x4 projection{1.0f};
+};
+
+}  // namespace
+
+Ref<RenderTexture> ScreenBuffer() {
+    struct Screen {
+        Ref<RenderTexture> buffer;
+    };
+    Screen& screen = Service<Screen>();
+    const Vector2Int size = glm::max(Service<Window>().DrawableSize(), Vector2Int(1));
+    if (!screen.buffer || screen.buffer->Width() != size.x || screen.buffer->Height() != size.y) {
+        if (screen.buffer) {
+            DestroyImmediate(screen.buffer);
+        }
+        screen.buffer = Create<RenderTexture>(size.x, size.y, 24);
+        screen.buffer->SetName("Screen");
+    }
+    return screen.buffer;
+}
+
+void Present() {
+    auto& window = Service<Window>();
+    if (!window.IsShown()) {
+        return;
+    }
+    const Ref<RenderTexture> screen = ScreenBuffer();
+    auto& device = Service<Gl::Device>();
+    device.BlitFramebuffer(screen->Framebuffer(), 0, {screen->Width(), screen->Height()}, window.DrawableSize(), true,
+                           false, false);
+    window.SwapBuffers();
+}
 
 void SetRenderTarget(const Ref<RenderTexture>& target, int mip, int layer) {
     auto& device = Service<Gl::Device>();
     RenderTexture::SetActive(target);
+    const Ref<RenderTexture> bound = target ? target : ScreenBuffer();
+    device.BindFramebuffer(bound->Framebuffer(mip, layer));
     if (!target) {
-        device.BindFramebuffer(0);
-        const Vector2Int size = Service<Window>().DrawableSize();
-        device.SetViewport({0, 0, static_cast<float>(size.x), static_cast<float>(size.y)});
+        device.SetViewport({0, 0, static_cast<float>(bound->Width()), static_cast<float>(bound->Height())});
         return;
     }
-    device.BindFramebuffer(target->Framebuffer(mip, layer));
     const Vector2Int size = glm::max(Vector2Int(target->Width() >> mip, target->Height() >> mip), 1);
     device.SetViewport({0, 0, static_cast<float>(size.x), static_cast<float>(size.y)});
 }
 
 Vector2Int TargetSize() {
     const Ref<RenderTexture> target = RenderTexture::Active();
-    return target ? Vector2Int(target->Width(), target->Height()) : Service<Window>().DrawableSize();
+    const Ref<RenderTexture> bound = target ? target : ScreenBuffer();
+    return {bound->Width(), bound->Height()};
 }
 
 void ClearRenderTarget(bool clearDepth, bool clearColor, const Color& color, float depth) {
     Service<Gl::Device>().Clear(clearColor, clearDepth, clearDepth, color.ToVector(), depth, 0);
+}
+
+void SetViewProjection(const Matrix4x4& view, const Matrix4x4& projection) {
+    SharedDrawAssets& shared = Service<SharedDrawAssets>();
+    shared.view = view;
+    shared.projection = projection;
+    const Matrix4x4 pose = Inverse(view);
+    Service<DrawSubmitter>().SetViewProjection(view, projection, Vector3(pose[3]), TargetSize(), 0.3f, 1000.0f);
+}
+
+void RememberViewProjection(const Matrix4x4& view, const Matrix4x4& projection) {
+    SharedDrawAssets& shared = Service<SharedDrawAssets>();
+    shared.view = view;
+    shared.projection = projection;
+}
+
+void CopyTexture(const Ref<Texture>& source, const Ref<RenderTexture>& destination) {
+    auto* from = dynamic_cast<RenderTexture*>(source.Get());
+    if (!from) {
+        // A CPU texture goes through a draw.
+        Blit(source, destination);
+        return;
+    }
+    auto& device = Service<Gl::Device>();
+    const Vector2Int fromSize{from->Width(), from->Height()};
+    const Ref<RenderTexture> to = destination ? destination : ScreenBuffer();
+    const Vector2Int toSize{to->Width(), to->Height()};
+    const bool color = from->ColorFormat() != RenderTextureFormat::Depth;
+    device.BlitFramebuffer(from->Framebuffer(), to->Framebuffer(), fromSize, toSize, color, !color, false);
+}
+
+void DrawMeshNow(Mesh& mesh, const Matrix4x4& objectToWorld, const Material* material, int pass, int subMesh,
+                 const PropertySheet* block) {
+    Service<DrawSubmitter>().Draw(mesh, subMesh, material, pass, objectToWorld, block);
+}
+
+Mesh& FullscreenQuad() {
+    SharedDrawAssets& shared = Service<SharedDrawAssets>();
+    if (!shared.quad) {
+        shared.quad = Create<Mesh>();
+        shared.quad->SetName("Fullscreen Quad");
+        shared.quad->SetVertices({{-1, -1, 0}, {-1, 1, 0}, {1, -1, 0}, {1, 1, 0}});
+        shared.quad->SetUVs(0, {{0, 0}, {0, 1}, {1, 0}, {1, 1}});
+        shared.quad->SetTriangles({0, 1, 2, 2, 1, 3}, 0);
+        shared.quad->UploadMeshData(true);
+    }
+    return *shared.quad;
+}
+
+Material& CopyMaterial() {
+    SharedDrawAssets& shared = Service<SharedDrawAssets>();
+    if (!shared.copy) {
+        shared.copy = Create<Material>(Shader::Find("Hidden/Corvane/Copy"));
+        shared.copy->SetName("Copy");
+    }
+    return *shared.copy;
+}
+
+void Blit(const Ref<Texture>& source, const Ref<RenderTexture>& destination, const Material* material, int pass) {
+    SharedDrawAssets& shared = Service<SharedDrawAssets>();
+    Shader::Globals().SetTexture(ShaderIds::kMainTex, source);
+    SetRenderTarget(destination);
+    const Matrix4x4 view = shared.view;
+    const Matrix4x4 projection = shared.projection;
+    SetViewProjection(Matrix4x4(1.0f), Matrix4x4(1.0f));
+    const Material* used = material ? material : &CopyMaterial();
+    if (material && !material->Values().Has(ShaderIds::kMainTex)) {
+        DrawMeshNow(FullscreenQuad(), Matrix4x4(1.0f), used, pass);
+    } else if (material) {
+        // The material's own "_MainTex" would hide the source.
+        PropertySheet block;
+        block.SetTexture(ShaderIds::kMainTex, source);
+        DrawMeshNow(FullscreenQuad(), Matrix4x4(1.0f), used, pass, 0, &block);
+    } else {
+        DrawMeshNow(FullscreenQuad(), Matrix4x4(1.0f), used, 0);
+    }
+    SetViewProjection(view, projection);
 }
 
 }  // namespace Engine::Graphics

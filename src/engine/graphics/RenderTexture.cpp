@@ -3,6 +3,7 @@
 #include "engine/base/Error.h"
 #include "engine/base/Log.h"
 #include "engine/base/Service.h"
+#include "engine/graphics/Graphics.h"
 #include "engine/graphics/TemporaryTextures.h"
 #include "engine/object/TypeBuilder.h"
 
@@ -302,11 +303,8 @@ void RenderTexture::SetActive(const Ref<RenderTexture>& target) {
 
 bool RenderTexture::BindActive() {
     auto& device = Service<Gl::Device>();
-    const Ref<RenderTexture>& target = Service<ActiveTarget>().texture;
-    if (!target) {
-        device.BindFramebuffer(0);
-        return false;
-    }
+    const Ref<RenderTexture> target =
+        Service<ActiveTarget>().texture ? Service<ActiveTarget>().texture : Graphics::ScreenBuffer();
     device.BindFramebuffer(target->Framebuffer());
     return target->IsFloat();
 }

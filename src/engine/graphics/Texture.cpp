@@ -6,6 +6,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Error.h"
 #include "engine/base/Service.h"
+#include "engine/graphics/Cubemap.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/object/TypeBuilder.h"
 
@@ -131,6 +132,43 @@ Texture& Texture::Builtin(std::string_view name) {
     texture->Fill(color);
     texture->Apply(false, true);
     return *(textures[std::string(name)] = texture);
+}
+
+Texture& Texture::Builtin(std::string_view name, TextureDimension kind) {
+    if (kind == TextureDimension::Tex2D) {
+        return Builtin(name);
+    }
+    struct OtherKinds {
+        std::vector<std::pair<std::string, Ref<CpuTexture>>> textures;
+    };
+    auto& textures = Service<OtherKinds>().textures;
+    const std::string key = fmt::format("{}{}", name, static_cast<int>(kind));
+    for (const auto& [known, texture] : textures) {
+        if (known == key && texture) {
+            return *texture;
+        }
+    }
+    const Color fill = static_cast<Texture2D&>(Builtin(name)).GetPixel(0, 0);
+    Ref<CpuTexture> made;
+    if (kind == TextureDimension::Cube) {
+        auto cube = Create<Cubemap>(1, TextureFormat::RGBA32, false);
+        for (int face = 0; face < 6; ++face) {
+            cube->SetPixel(static_cast<CubemapFace>(face), 0, 0, fill);
+        }
+        made = cube;
+    } else if (kind == TextureDimension::Tex2DArray) {
+        auto array = Create<Texture2DArray>(1, 1, 1, TextureFormat::RGBA32, false);
+        array->SetPixel(0, 0, 0, fill);
+        made = array;
+    } else {
+        auto volume = Create<Texture3D>(1, 1, 1, TextureFormat::RGBA32, false);
+        volume->SetPixel(0, 0, 0, fill);
+        made = volume;
+    }
+    made->SetName(fmt::format("Default-{}", key));
+    made->Apply(false, false);
+    textures.emplace_back(key, made);
+    return *made;
 }
 
 PixelLayout LayoutOf(TextureFormat format) {

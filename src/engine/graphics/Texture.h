@@ -60,6 +60,8 @@ public:
 
     /// A texture of one colour, 4x4 pixels, made on first use: "white", "black", "grey", "bump" or "red".
     static Texture& Builtin(std::string_view name);
+    /// The same for another kind: a cube, an array of one layer, or a volume of one texel.
+    static Texture& Builtin(std::string_view name, TextureDimension kind);
 
 protected:
     void ReleaseGpu();

@@ -49,8 +49,10 @@ bool Texture2D::Reinitialize(int width, int height, TextureFormat pixelFormat, b
 }
 
 Color Texture2D::GetPixelBilinear(float u, float v) const {
-    const float x = u * static_cast<float>(size.x) - 0.5f;
-    const float y = v * static_cast<float>(size.y) - 0.5f;
+    // Beyond 2^24 a float holds no fraction to blend by, and the texel to the right would overflow.
+    constexpr float kLimit = 16777216.0f;
+    const float x = Clamp(u * static_cast<float>(size.x) - 0.5f, -kLimit, kLimit);
+    const float y = Clamp(v * static_cast<float>(size.y) - 0.5f, -kLimit, kLimit);
     const int left = FloorToInt(x);
     const int bottom = FloorToInt(y);
     const float fx = x - static_cast<float>(left);

@@ -393,10 +393,11 @@ void GameObject::TearDown() {
         walk.Run([](Component& component) { component.RunDestroyCallback(); });
     }
 
-    // A callback may still rescue a child by giving it another parent.
+    // A callback may still rescue a child by giving it another parent. The last child goes first, so that a node
+    // with many children is unlinked from them in constant time each.
     auto& store = Service<ObjectStore>();
     while (!transform->children.empty()) {
-        Transform& child = *transform->children.front();
+        Transform& child = *transform->children.back();
         if (child.GetGameObject().IsBeingDestroyed()) {
             child.Unlink();  // Its own destruction, further up the call stack, led to this one.
         } else {

@@ -83,7 +83,12 @@ void UpdateLists::Tidy(size_t phase) {
 
 template <void (Component::*kCallback)()>
 void UpdateLists::Walk(const List& list) {
+    // Components lie wherever they were made; asking for one a few places ahead hides most of the wait for memory.
+    constexpr size_t kAhead = 8;
     for (size_t slot = 0, count = list.entries.size(); slot < count; ++slot) {
+        if (slot + kAhead < count) {
+            __builtin_prefetch(list.entries[slot + kAhead]);
+        }
         if (Component* component = list.entries[slot]) {
             Guarded([component] { (component->*kCallback)(); });
         }

@@ -93,7 +93,10 @@ void Merge(std::vector<VisibleMember>& visible, const ScriptMember& member, bool
 }  // namespace
 
 int LuaContext::CallMember(lua_State* lua) {
-    const auto& member = *static_cast<const Member*>(lua_touserdata(lua, lua_upvalueindex(1)));
+    return InvokeMember(lua, *static_cast<const Member*>(lua_touserdata(lua, lua_upvalueindex(1))));
+}
+
+int LuaContext::InvokeMember(lua_State* lua, const Member& member) {
     return CallGuarded(lua, member.label, [&] {
         LuaFrame frame(*member.context, lua, 0, member.role);
         const Overload& overload =
@@ -106,6 +109,59 @@ int LuaContext::CallMember(lua_State* lua) {
         overload.invoke(frame);
         return lua_gettop(lua) - resultsAbove;
     });
+}
+
+// The instances' __index, in C so that reading a property costs one call from Lua, not two. Its upvalues are the
+// class's methods, getters and setters, its name, and the Vector3 metatable.
+int LuaContext::IndexInstance(lua_State* lua) {
+    lua_settop(lua, 2);
+    lua_pushvalue(lua, 2);
+    lua_rawget(lua, lua_upvalueindex(1));
+    if (!lua_isnil(lua, -1)) {
+        return 1;
+    }
+    lua_pop(lua, 1);
+    lua_pushvalue(lua, 2);
+    lua_rawget(lua, lua_upvalueindex(2));
+    if (lua_isnil(lua, -1)) {
+        lua_pushvalue(lua, 2);
+        lua_rawget(lua, lua_upvalueindex(3));
+        const char* problem = lua_isnil(lua, -1) ? "does not exist" : "is write-only";
+        const bool printable = lua_type(lua, 2) == LUA_TSTRING || lua_type(lua, 2) == LUA_TNUMBER;
+        const char* key = printable ? lua_tostring(lua, 2) : luaL_typename(lua, 2);
+        luaL_where(lua, 1);
+        lua_pushfstring(lua, "%s.%s %s", lua_tostring(lua, lua_upvalueindex(4)), key, problem);
+        lua_concat(lua, 2);
+        return lua_error(lua);
+    }
+    int results = 1;
+    if (lua_tocfunction(lua, -1) == &CallMember) {
+        lua_getupvalue(lua, -1, 1);
+        const auto& member = *static_cast<const Member*>(lua_touserdata(lua, -1));
+        lua_settop(lua, 1);
+        results = InvokeMember(lua, member);
+    } else {
+        lua_pushvalue(lua, 1);
+        lua_call(lua, 1, 1);
+    }
+    if (results != 3) {
+        return results;
+    }
+    // A Vector3 comes back as three numbers; it becomes the script's value here.
+    lua_createtable(lua, 0, 3);
+    lua_insert(lua, -4);
+    lua_setfield(lua, -4, "z");
+    lua_setfield(lua, -3, "y");
+    lua_setfield(lua, -2, "x");
+    lua_pushvalue(lua, lua_upvalueindex(5));
+    lua_setmetatable(lua, -2);
+    return 1;
+}
+
+int LuaContext::NewIndexer(lua_State* lua) {
+    lua_settop(lua, 5);
+    lua_pushcclosure(lua, IndexInstance, 5);
+    return 1;
 }
 
 int LuaContext::FinalizeBox(lua_State* lua) {
@@ -137,7 +193,8 @@ void LuaContext::LoadBinding() {
         });
         lua_pushlightuserdata(lua, this);
         lua_pushcclosure(lua, FinalizeBox, 1);
-        ProtectedCall(lua, 3, 1);
+        lua_pushcfunction(lua, NewIndexer);
+        ProtectedCall(lua, 4, 1);
         bindingSlot = luaL_ref(lua, LUA_REGISTRYINDEX);
     });
 }

@@ -103,6 +103,9 @@ private:
 
     static int CallNative(lua_State* lua);
     static int CallMember(lua_State* lua);
+    static int InvokeMember(lua_State* lua, const Member& member);
+    static int IndexInstance(lua_State* lua);
+    static int NewIndexer(lua_State* lua);
     static int FinalizeBox(lua_State* lua);
 
     void CloseNow();

@@ -126,7 +126,7 @@ TEST(MathTest, CurvesHoldTheirEndsAndFollowTheirKeys) {
 TEST(MathTest, GradientsBlendColourAndAlphaApart) {
     Gradient gradient;
     EXPECT_EQ(gradient.Evaluate(0.3f), kWhite);
-    gradient.SetKeys({{0, Color(1, 0, 0, 1)}, {1, Color(0, 0, 1, 1)}}, {{0, 1}, {0.5f, 0}});
+    gradient.SetKeys({{0, Color{1, 0, 0, 1}}, {1, Color{0, 0, 1, 1}}}, {{0, 1}, {0.5f, 0}});
     const Color middle = gradient.Evaluate(0.5f);
     EXPECT_FLOAT_EQ(middle.r, 0.5f);
     EXPECT_FLOAT_EQ(middle.b, 0.5f);

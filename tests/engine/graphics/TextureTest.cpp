@@ -8,14 +8,9 @@
 namespace Engine {
 namespace {
 
-using testing::FloatNear;
+using Testing::NearColor;
 
 class TextureTest : public Testing::GraphicsTest {};
-
-MATCHER_P(NearColor, expected, "") {
-    return std::abs(arg.r - expected.r) < 0.01f && std::abs(arg.g - expected.g) < 0.01f &&
-           std::abs(arg.b - expected.b) < 0.01f && std::abs(arg.a - expected.a) < 0.01f;
-}
 
 TEST_F(TextureTest, ClearedTargetsReadBackInTheirFormat) {
     // A float target keeps values above one, an 8-bit one rounds to 1/255.

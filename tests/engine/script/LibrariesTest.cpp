@@ -24,6 +24,62 @@ TEST_F(LibrariesTest, VectorMathsFollowTheEngine) {
     )");
 }
 
+TEST_F(LibrariesTest, ScriptRotationsAgreeWithTheEngines) {
+    const auto vector = [](CallFrame& frame, int first) {
+        return Vector3(frame.ToNumber(first), frame.ToNumber(first + 1), frame.ToNumber(first + 2));
+    };
+    Lua().SetGlobalFunction("Euler",
+                            [&](CallFrame& frame) { Marshal<Quaternion>::Push(frame, FromEuler(vector(frame, 1))); });
+    Lua().SetGlobalFunction("ToEuler", [&](CallFrame& frame) {
+        Marshal<Vector3>::Push(frame, ToEuler(Marshal<Quaternion>::Get(frame, 1)));
+    });
+    Lua().SetGlobalFunction("Look", [&](CallFrame& frame) {
+        Marshal<Quaternion>::Push(frame, LookRotation(vector(frame, 1), vector(frame, 4)));
+    });
+    Lua().SetGlobalFunction("FromTo", [&](CallFrame& frame) {
+        Marshal<Quaternion>::Push(frame, FromToRotation(vector(frame, 1), vector(frame, 4)));
+    });
+    RunLua(R"(
+        local Q, V = Engine.Quaternion, Engine.Vector3
+        local function same(a, b)
+            return math.abs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w) > 0.99999
+        end
+        local function near(a, b) return (a - b).magnitude < 1e-3 end
+        for x = -180, 180, 45 do
+            for y = -180, 180, 60 do
+                for z = -90, 270, 75 do
+                    local q = Q.Euler(x, y, z)
+                    assert(same(q, Euler(x, y, z)), ("Euler %d %d %d"):format(x, y, z))
+                    assert(near(q.eulerAngles, ToEuler(q)), ("eulerAngles %d %d %d"):format(x, y, z))
+                    local forward, up = q * V.forward, q * V.up
+                    assert(same(Q.LookRotation(forward, up), Look(forward.x, forward.y, forward.z, up.x, up.y, up.z)))
+                    assert(same(Q.FromToRotation(V.right, forward), FromTo(1, 0, 0, forward.x, forward.y, forward.z)))
+                end
+            end
+        end
+        local a, b = Q.Euler(0, 10, 0), Q.Euler(0, 80, 0)
+        assert(same(Q.Slerp(a, b, 2), b) and same(Q.Slerp(a, b, -1), a))
+        assert(same(Q.Slerp(a, b, 0.5), Q.Euler(0, 45, 0)))
+        assert(math.abs(Q.Angle(a, b) - 70) < 1e-3)
+        assert(same(Q.RotateTowards(a, b, 20), Q.Euler(0, 30, 0)))
+    )");
+}
+
+TEST_F(LibrariesTest, SmallerValueTypesFollowTheSameRules) {
+    RunLua(R"lua(
+        local V2, V4, C = Engine.Vector2, Engine.Vector4, Engine.Color
+        assert(V2(1e-6, 0).normalized == V2.zero)
+        assert(V2(3, 4).magnitude == 5)
+        assert(V2.Lerp(V2.zero, V2.one, 3) == V2.one)
+        assert(V4(1, 2, 3, 4) * 2 == V4(2, 4, 6, 8))
+        assert(V4.Dot(V4(1, 2, 3, 4), V4.one) == 10)
+        assert(C.Lerp(C.black, C.white, 0.5) == C(0.5, 0.5, 0.5, 1))
+        assert(C.Lerp(C.black, C.white, 7) == C.white)
+        assert(C.red * 0.5 == C(0.5, 0, 0, 0.5))
+        assert(tostring(C.red) == "RGBA(1, 0, 0, 1)")
+    )lua");
+}
+
 TEST_F(LibrariesTest, ValuesCrossToCppAsCopies) {
     const Ref<GameObject> object = GameObject::Create("o");
     Lua().SetGlobal("t", ScriptValue(Ref<Object>(object->GetTransform())));
@@ -135,6 +191,33 @@ TEST_F(LibrariesTest, WhatCouldCorruptMemoryIsLeftOut) {
     EXPECT_EQ(RunLua("return tostring(package.loaded.ffi) .. tostring(jit and jit.util)"), "nilnil");
     EXPECT_FALSE(LuaError(R"(require "ffi")").empty());
     EXPECT_FALSE(LuaError(R"(assert(package.loadlib("libc.so.6", "puts")))").empty());
+}
+
+TEST_F(LibrariesTest, ScriptsComeFromTheFileLoaderWithTracebacksOnFailure) {
+    std::vector<std::string> asked;
+    Lua().SetFileLoader([&](std::string_view name) -> std::optional<Bytes> {
+        asked.emplace_back(name);
+        if (name == "lib/util") {
+            return ToBytes("return {twice = function(x) return 2 * x end}");
+        }
+        if (name == "lib/broken") {
+            return ToBytes("local function inner()\n    error('deep trouble')\nend\ninner()\nreturn 1");
+        }
+        return std::nullopt;
+    });
+
+    EXPECT_EQ(RunLua(R"(return require("lib/util").twice(21) + require("lib/util").twice(0))"), "42");
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), "lib/util"), 1);
+    EXPECT_THAT(LuaError(R"(require "lib/missing")"), testing::HasSubstr("lib/missing"));
+
+    try {
+        Lua().DoFile("lib/broken");
+        ADD_FAILURE() << "no error";
+    } catch (const ScriptError& error) {
+        EXPECT_THAT(error.what(), testing::HasSubstr("deep trouble"));
+        EXPECT_THAT(error.what(), testing::HasSubstr("stack traceback:"));
+        EXPECT_THAT(error.what(), testing::HasSubstr("lib/broken.lua:4: in main chunk"));
+    }
 }
 
 }  // namespace

@@ -154,6 +154,8 @@ Device::Device() {
     glEnable(GL_CULL_FACE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    // Meshes without colours read white.
+    glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
     boundTextures.assign(static_cast<size_t>(caps.maxTextureUnits), 0);
     boundSamplers.assign(static_cast<size_t>(caps.maxTextureUnits), 0);
     CheckErrors("starting the device");
@@ -641,6 +643,12 @@ std::optional<ProgramInfo> Device::CreateProgram(std::span<const StageSource> st
         info.storageBlocks.push_back({name.data(), binding});
     }
     return info;
+}
+
+Vector3Int Device::LocalSizeOf(uint32_t id) {
+    GLint size[3] = {};
+    glGetProgramiv(id, GL_COMPUTE_WORK_GROUP_SIZE, size);
+    return {size[0], size[1], size[2]};
 }
 
 void Device::DeleteProgram(uint32_t id) {

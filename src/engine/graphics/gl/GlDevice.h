@@ -220,6 +220,8 @@ public:
     // Programs.
     std::optional<ProgramInfo> CreateProgram(std::span<const StageSource> stages, std::string& log, int& failedStage);
     void DeleteProgram(uint32_t program);
+    /// The local size that a compute program declares.
+    Vector3Int LocalSizeOf(uint32_t program);
     void UseProgram(uint32_t program);
     void SetUniform(int location, UniformType type, int count, const float* values);
     void SetUniformInt(int location, int value);

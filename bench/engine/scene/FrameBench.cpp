@@ -1,0 +1,150 @@
+#include <memory>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Runtime.h"
+#include "support/Goal.h"
+
+namespace Engine {
+namespace {
+
+constexpr int kComponents = 10'000;
+constexpr int kRoots = 1'000;
+constexpr int kNodesPerRoot = 10;
+
+/// The same small piece of work in every update, here and in the baseline.
+inline void Work(float& value) {
+    value = value * 0.999f + 1.0f;
+}
+
+class Ticker final : public Component {
+public:
+    float value = 0;
+
+private:
+    void OnUpdate() override { Work(value); }
+};
+
+class Idle final : public Component {};
+
+struct Quiet {
+    Quiet() { Service<Console>().enabled = false; }
+};
+
+void Frame(benchmark::State& state, int idle) {
+    Runtime runtime({.frameStep = 0.02});
+    Quiet quiet;
+    for (int i = 0; i < kComponents; ++i) {
+        GameObject::Create()->AddComponent<Ticker>();
+    }
+    for (int i = 0; i < idle; ++i) {
+        GameObject::Create()->AddComponent<Idle>();
+    }
+    runtime.StepFrame();
+    for (auto _ : state) {
+        runtime.StepFrame();
+    }
+}
+
+void UpdatingComponents(benchmark::State& state) {
+    Frame(state, 0);
+}
+
+void UpdatingAndIdleComponents(benchmark::State& state) {
+    Frame(state, kComponents);
+}
+
+/// What a hand-written game loop would do: one virtual call per object, objects on the heap in creation order.
+void VirtualCalls(benchmark::State& state) {
+    struct Updatable {
+        virtual ~Updatable() = default;
+        virtual void Update() = 0;
+    };
+    struct Concrete final : Updatable {
+        void Update() override { Work(value); }
+        float value = 0;
+    };
+    std::vector<std::unique_ptr<Updatable>> objects;
+    for (int i = 0; i < kComponents; ++i) {
+        objects.push_back(std::make_unique<Concrete>());
+    }
+    for (auto _ : state) {
+        for (const auto& object : objects) {
+            object->Update();
+        }
+        benchmark::ClobberMemory();
+    }
+}
+
+void MoveRootsAndReadWorldMatrices(benchmark::State& state) {
+    Runtime runtime({.frameStep = 0.02});
+    Quiet quiet;
+    std::vector<Ref<Transform>> roots;
+    std::vector<Ref<Transform>> nodes;
+    for (int root = 0; root < kRoots; ++root) {
+        Ref<Transform> parent = GameObject::Create()->GetTransform();
+        roots.push_back(parent);
+        nodes.push_back(parent);
+        for (int node = 1; node < kNodesPerRoot; ++node) {
+            parent = GameObject::Create("node", parent)->GetTransform();
+            parent->SetLocalPose({0, 1, 0}, AngleAxis(10, kUp), kOne);
+            nodes.push_back(parent);
+        }
+    }
+    float step = 0;
+    for (auto _ : state) {
+        step += 0.01f;
+        for (const Ref<Transform>& root : roots) {
+            root->SetPosition({step, 0, 0});
+        }
+        float sum = 0;
+        for (const Ref<Transform>& node : nodes) {
+            sum += node->LocalToWorld()[3][0];
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+/// The same hierarchy in flat arrays, parents before children, each world matrix made from its parent's.
+void FlatHierarchy(benchmark::State& state) {
+    struct Node {
+        int parent;
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    std::vector<Node> nodes;
+    for (int root = 0; root < kRoots; ++root) {
+        nodes.push_back({-1, kZero, kNoRotation, kOne});
+        for (int node = 1; node < kNodesPerRoot; ++node) {
+            nodes.push_back({static_cast<int>(nodes.size()) - 1, {0, 1, 0}, AngleAxis(10, kUp), kOne});
+        }
+    }
+    std::vector<Matrix4x4> world(nodes.size());
+    float step = 0;
+    for (auto _ : state) {
+        step += 0.01f;
+        for (size_t root = 0; root < nodes.size(); root += kNodesPerRoot) {
+            nodes[root].position = {step, 0, 0};
+        }
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            const Node& node = nodes[i];
+            const Matrix4x4 local = MakeTRS(node.position, node.rotation, node.scale);
+            world[i] = node.parent < 0 ? local : world[node.parent] * local;
+        }
+        float sum = 0;
+        for (const Matrix4x4& matrix : world) {
+            sum += matrix[3][0];
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+const Bench::Goal kUpdates("A frame of 10,000 updating components", UpdatingComponents, VirtualCalls, 2.0);
+const Bench::Goal kIdle("10,000 more components without an update", UpdatingAndIdleComponents, UpdatingComponents, 1.1);
+const Bench::Goal kHierarchy("Moving 1,000 roots of 10 nodes, reading all world matrices",
+                             MoveRootsAndReadWorldMatrices, FlatHierarchy, 2.0);
+
+}  // namespace
+}  // namespace Engine

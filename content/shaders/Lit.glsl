@@ -1,0 +1,138 @@
+// The lit surface. LIT_QUALITY 3 is full shading, 2 drops normal maps and soft shadows, 1 lights per vertex.
+#include "Core.glsl"
+#include "Skinning.glsl"
+#include "Fog.glsl"
+#include "Lighting.glsl"
+#include "Shadows.glsl"
+
+#ifndef LIT_QUALITY
+#define LIT_QUALITY 3
+#endif
+#if LIT_QUALITY < 3
+#undef _NORMALMAP
+#undef _SHADOWS_SOFT
+#endif
+
+uniform sampler2D _MainTex;
+uniform vec4 _MainTex_ST;
+uniform vec4 _Color;
+uniform float _Cutoff;
+uniform float _Metallic;
+uniform float _Smoothness;
+uniform sampler2D _MetallicGlossMap;
+uniform sampler2D _BumpMap;
+uniform float _BumpScale;
+uniform sampler2D _OcclusionMap;
+uniform float _OcclusionStrength;
+uniform sampler2D _EmissionMap;
+uniform vec4 _EmissionColor;
+uniform sampler2D _Lightmap;
+uniform vec4 _LightmapST;
+uniform samplerCube _ReflectionCube;
+
+#ifdef VERTEX
+out vec3 worldPosition;
+out vec3 worldNormal;
+out vec4 worldTangent;
+out vec2 uv;
+out vec2 lightmapUV;
+out vec3 vertexLight;
+out float fogFactor;
+
+void main() {
+    vec3 position = inPosition;
+    vec3 normal = inNormal;
+    vec4 tangent = inTangent;
+    Skin(position, normal, tangent);
+    worldPosition = ObjectToWorldPosition(position);
+    worldNormal = ObjectToWorldNormal(normal);
+    worldTangent = vec4(normalize((_ObjectToWorld * vec4(tangent.xyz, 0.0)).xyz + vec3(1e-6)), tangent.w);
+    gl_Position = WorldToClip(worldPosition);
+    uv = TransformTexture(inUV0, _MainTex_ST);
+    lightmapUV = inUV1 * _LightmapST.xy + _LightmapST.zw;
+    vertexLight = vec3(0.0);
+#if LIT_QUALITY == 1
+    float nl = max(dot(worldNormal, _MainLightDirection.xyz), 0.0);
+    vertexLight = _MainLightColor.rgb * nl;
+#endif
+    fogFactor = FogFactor(worldPosition);
+}
+#endif
+
+#ifdef FRAGMENT
+in vec3 worldPosition;
+in vec3 worldNormal;
+in vec4 worldTangent;
+in vec2 uv;
+in vec2 lightmapUV;
+in vec3 vertexLight;
+in float fogFactor;
+out vec4 fragColor;
+
+Surface ReadSurface() {
+    vec4 base = texture(_MainTex, uv) * _Color;
+    Surface surface;
+    surface.albedo = base.rgb;
+    surface.alpha = base.a;
+    vec4 metallicGloss = texture(_MetallicGlossMap, uv);
+    surface.metallic = _Metallic * metallicGloss.r;
+    surface.smoothness = _Smoothness * metallicGloss.a;
+    surface.occlusion = mix(1.0, texture(_OcclusionMap, uv).g, _OcclusionStrength);
+    surface.emission = texture(_EmissionMap, uv).rgb * _EmissionColor.rgb;
+    vec3 normal = normalize(worldNormal);
+#ifdef _NORMALMAP
+    vec3 tangentNormal = texture(_BumpMap, uv).xyz * 2.0 - 1.0;
+    tangentNormal.xy *= _BumpScale;
+    vec3 tangent = normalize(worldTangent.xyz - normal * dot(worldTangent.xyz, normal));
+    vec3 bitangent = cross(normal, tangent) * (worldTangent.w < 0.0 ? -1.0 : 1.0);
+    normal = normalize(tangent * tangentNormal.x + bitangent * tangentNormal.y + normal * max(tangentNormal.z, 1e-3));
+#endif
+    surface.normal = gl_FrontFacing ? normal : -normal;
+    return surface;
+}
+
+void main() {
+    Surface surface = ReadSurface();
+#if defined(_ALPHATEST_ON) && !defined(_OFF_ALPHA_TEST)
+    if (surface.alpha < _Cutoff) {
+        discard;
+    }
+#endif
+    Shading shading = PrepareShading(surface);
+    vec3 toView = normalize(_WorldSpaceCameraPos.xyz - worldPosition);
+    float shadow = MainLightShadow(worldPosition);
+
+#ifdef LIGHTMAP_ON
+    vec3 indirect = texture(_Lightmap, lightmapUV).rgb;
+#ifdef _MIXED_LIGHTING_SUBTRACTIVE
+    // Baked light already holds the sun; shadowed places are darkened towards the shadow colour.
+    float nl = clamp(dot(surface.normal, _MainLightDirection.xyz), 0.0, 1.0);
+    vec3 removed = _MainLightColor.rgb * nl * (1.0 - shadow);
+    indirect = max(min(indirect, max(indirect - removed, _SubtractiveShadowColor.rgb)), vec3(0.0));
+#endif
+#else
+    vec3 indirect = SampleAmbient(surface.normal);
+#endif
+    vec3 color = indirect * shading.diffuse * surface.occlusion;
+
+    vec3 reflected = reflect(-toView, surface.normal);
+#ifdef _REFLECTION_PROBE
+    float mip = (1.0 - surface.smoothness) * (1.7 - 0.7 * (1.0 - surface.smoothness)) * 6.0;
+    vec3 environment = textureLod(_ReflectionCube, reflected, mip).rgb * _ReflectionIntensity;
+#else
+    vec3 environment = _GlossyEnvironmentColor.rgb;
+#endif
+    color += EnvironmentSpecular(shading, surface.normal, toView, environment) * surface.occlusion;
+
+#if LIT_QUALITY == 1
+    color += shading.diffuse * vertexLight * shadow;
+#else
+#if !defined(LIGHTMAP_ON) || !defined(_MIXED_LIGHTING_SUBTRACTIVE)
+    color += DirectLight(shading, surface.normal, toView, _MainLightDirection.xyz, _MainLightColor.rgb * shadow);
+#endif
+    color += AdditionalLights(shading, worldPosition, surface.normal, toView);
+#endif
+    color += surface.emission;
+    fragColor = vec4(ApplyFog(color, fogFactor), surface.alpha);
+}
+#endif

@@ -1,0 +1,646 @@
+#include "app/GameRoot.h"
+
+#include <cmath>
+
+#include "assets/pools/PrefabPool.h"
+#include "core/content/EncryptMgr.h"
+#include "core/engine/SRPEngine.h"
+#include "core/logging/CpuSpans.h"
+#include "core/logging/LogConsole.h"
+#include "core/logging/LogSystem.h"
+#include "core/root/CrashReport.h"
+#include "core/scheduling/Scheduler.h"
+#include "engine/base/Base64.h"
+#include "engine/base/Json.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/base/Signature.h"
+#include "engine/base/Time.h"
+#include "engine/device/Application.h"
+#include "engine/device/Preferences.h"
+#include "engine/device/Screen.h"
+#include "engine/device/Settings.h"
+#include "engine/object/ObjectStore.h"
+#include "engine/object/TypeRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scenes.h"
+#include "engine/web/WebRequest.h"
+#include "platform/ChannelAgent.h"
+#include "platform/DeviceTool.h"
+
+namespace Game {
+
+using namespace Engine;
+
+namespace {
+
+constexpr std::string_view kCachedManifest = "BundleCache/LuaAssetBundle/LuaAssetBundle.lua";
+constexpr std::string_view kStartupScript = "lib/startup.lua";
+
+/// What outlives a restart: the root's static state, and the reload that a restart queues.
+struct GameRootProcess {
+    Ref<GameRoot> instance;
+    bool isEnterGamePlay = false;
+    bool checkedVersion = false;
+    bool hasSendFixRequest = false;
+    int32_t fallBackUrlIndex = 0;
+    std::shared_ptr<LuaState> oldState;
+    bool reloadQueued = false;
+    int32_t restartFrame = -1;
+};
+
+GameRootProcess& Process() {
+    return Service<GameRootProcess>();
+}
+
+ScriptFunction Fetch(LuaState& state, std::string_view name) {
+    ScriptFunction function = state.GetFunction(name);
+    if (!function) {
+        Log::Warning("Lua function {} not exists", name);
+    }
+    return function;
+}
+
+/// The second half of a restart. It never runs in the frame of the restart, so that nothing of the old state is
+/// still on the stack when the state goes.
+void QueueReload() {
+    Corvane::Scheduler::Delay([] {
+        GameRootProcess& process = Process();
+        if (!process.reloadQueued) {
+            return;
+        }
+        if (Time::FrameCount() == process.restartFrame) {
+            QueueReload();
+            return;
+        }
+        process.reloadQueued = false;
+        process.oldState.reset();
+        if (process.instance) {
+            Engine::Destroy(Ref<Object>(&process.instance->GetGameObject()));
+        }
+        AssetBundle::UnloadAll(true);
+        Service<Scenes>().LoadBootScene();
+        SrpEngine::SRPEngine::StartUpEngine();
+    });
+}
+
+}  // namespace
+
+void GameRoot::Describe(TypeBuilder<GameRoot>& type) {
+    type.Named("GameRoot").Base<Component>();
+    type.StaticProperty("ProjCode", [] { return std::string(kProjCode); });
+    type.StaticProperty<&GameRoot::Instance>("Instance");
+    type.Method<&GameRoot::Restart>("Restart");
+    type.Method<&GameRoot::PruneLuaBundles>("PruneLuaBundles");
+    type.Static<&GameRoot::SetCrashReportUserID>("SetCrashReportUserID");
+    type.Static<&GameRoot::SetCrashReportSceneID>("SetCrashReportSceneID");
+    type.Static<&GameRoot::OpenConsoleLog>("OpenConsoleLog");
+    type.Static<&GameRoot::UpdateLogEnable>("UpdateLogEnable");
+    type.Static<&GameRoot::LimitScreenResolution>("LimitScreenResolution");
+    type.Static<&GameRoot::OnPrepareChangeScene>("OnPrepareChangeScene");
+    type.Static<&GameRoot::IsLuaFileExist>("IsLuaFileExist");
+    type.Static<&GameRoot::GetAliasResPath>("GetAliasResPath");
+    type.Static<&GameRoot::AddLuaWarning>("AddLuaWarning");
+    type.Static<&GameRoot::IsAndroid64>("IsAndroid64");
+    type.Static<&GameRoot::ReduceMemory>("ReduceMemory");
+    type.Method<&GameRoot::DebugLuaTrackback>("DebugLuaTrackback");
+    type.Method<&GameRoot::GetDebugTrackback>("GetDebugTrackback");
+    type.Method<&GameRoot::DebugDoString>("DebugDoString");
+    type.Static<&GameRoot::GetEditorTimeStamp>("GetEditorTimeStamp");
+    type.Event<&GameRoot::StopEvent>("StopEvent");
+    type.Static<&GameRoot::GetFixQueryUrl>("GetFixQueryUrl");
+}
+
+Ref<GameRoot> GameRoot::Instance() {
+    return Process().instance;
+}
+
+void GameRoot::OnCreate() {
+    Log::Info("game root awake");
+    UpdateLogEnable(false);
+    if (loadingPrefab && !GameObject::Find("Loading")) {
+        const Ref<GameObject> loading = Instantiate(*loadingPrefab);
+        std::string name = loading->Name();
+        if (name.ends_with("(Clone)")) {
+            name.resize(name.size() - std::string_view("(Clone)").size());
+        }
+        loading->SetName(name);
+        loading->MakePersistent();
+    }
+    InitCrashReportSDK();
+    Process().instance = this;
+    GetGameObject().MakePersistent();
+    // The scheduler's own persistent object must exist before anything queues work on it, and outlive restarts.
+    Corvane::Scheduler::Instance();
+    Corvane::LogSystem::AddAppender(std::make_shared<Corvane::LogConsole>());
+}
+
+void GameRoot::InitCrashReportSDK() {
+    Corvane::CrashReport::Configure({.channel = Corvane::ChannelAgent::GetChannelID(),
+                                     .version = Application::Version(),
+                                     .user = {},
+                                     .delaySeconds = 0});
+    Corvane::CrashReport::Init(Settings::GetText(Corvane::CrashReport::kAppIdSetting));
+    Corvane::CrashReport::EnableUncaughtExceptionHandler();
+}
+
+void GameRoot::OnStart() {
+    CheckPackageVersion();
+    OnGamePlay();
+}
+
+void GameRoot::CheckPackageVersion() {
+    GameRootProcess& process = Process();
+    if (std::exchange(process.checkedVersion, true)) {
+        return;
+    }
+    const std::string version = Application::Version();
+    if (version.empty()) {
+        Log::Error("Application Version is null {} {}", Application::ProductName(), "");
+        return;
+    }
+    const std::string stored = Preferences::GetString(kPackageVersionKey);
+    if (!stored.empty() && stored == version) {
+        return;
+    }
+    bool deleted = false;
+    try {
+        deleted = DelLuaCache();
+    } catch (const std::exception& error) {
+        Log::Error("[CheckPackageVersion]删除lua缓存失败 Message:{} OldVersion:{} NewVersion:{} ProductName:{}",
+                   error.what(), stored, version, Application::ProductName());
+        return;
+    }
+    Preferences::SetString(std::string(kPackageVersionKey), version);
+    if (deleted) {
+        Log::Error("[CheckPackageVersion]换包了删除缓存重启 OldVersion:{} NewVersion:{} ProductName:{}", stored,
+                   version, Application::ProductName());
+    }
+}
+
+bool GameRoot::DelLuaCache() {
+    // The scrambled name of the manifest depends on the key, which is otherwise set only by the game start.
+    Game::EncryptMgr::InitEncryptKey();
+    const Path file = Application::PersistentFolder() / Game::EncryptMgr::GetEncryptPath(std::string(kCachedManifest));
+    if (!Files::IsFile(file)) {
+        return false;
+    }
+    std::error_code error;
+    if (!std::filesystem::remove(file, error)) {
+        Throw("Cannot delete {}: {}", file.string(), error.message());
+    }
+    return true;
+}
+
+void GameRoot::OnGamePlay() {
+    Process().isEnterGamePlay = true;
+    StartGame();
+}
+
+void GameRoot::StartGame() {
+    Log::Info("gameroot start game");
+    startFixRequest = true;
+    countDown = kFixRequestFrames;
+    Game::EncryptMgr::InitEncryptKey();
+
+    luaLoader = std::make_shared<Corvane::LuaBundleLoader>(IsAndroid64());
+    luaLoader->LoadAliasResPathMap();
+    luaState = std::make_shared<Engine::LuaState>();
+    luaState->SetFileLoader([loader = std::weak_ptr(luaLoader)](std::string_view name) -> std::optional<Bytes> {
+        if (const auto live = loader.lock()) {
+            return live->ReadFile(name);
+        }
+        return std::nullopt;
+    });
+    luaState->BindTypes(Service<TypeRegistry>());
+
+    looper = GetGameObject().AddComponent<Corvane::LuaLooper>();
+    looper->luaState = luaState;
+
+    luaState->SetGlobal("GAME_ASSETBUNDLE", true);
+    luaState->SetGlobal("PLATFORM_ANDROID", true);
+    luaState->SetGlobal("ENGINE_NEW_API", true);
+
+    luaLoader->SetupLuaLoader(*luaState);
+    luaState->Start();
+
+    try {
+        Log::Info("startup lua");
+        luaState->DoFile(kStartupScript);
+        FetchEntryPoints();
+    } catch (const std::exception& error) {
+        Log::Error("{}", error.what());
+    }
+}
+
+void GameRoot::FetchEntryPoints() {
+    Engine::LuaState& state = *luaState;
+    luaUpdate = Fetch(state, "GameUpdate");
+    luaStop = Fetch(state, "GameStop");
+    luaFocus = Fetch(state, "GameFocus");
+    luaPause = Fetch(state, "GamePause");
+    luaExecuteGm = Fetch(state, "ExecuteGm");
+    luaCheckMemoryLeak = Fetch(state, "CheckMemoryLeak");
+    luaCollectgarbage = Fetch(state, "Collectgarbage");
+    luaGetDebugTrackback = Fetch(state, "GetDebugTrackback");
+    luaGetMainRoleLevel = Fetch(state, "GetMainRoleLevel");
+    luaFileChange = Fetch(state, "OnLuaFileChange");
+    luaPlayAudio = Fetch(state, "PlayAudio");
+    luaGetLuaProfileName = Fetch(state, "GetLuaProfileName");
+}
+
+void GameRoot::OnUpdate() {
+    const Corvane::CpuSpan span("GameRoot_Update");
+    if (startFixRequest && --countDown <= 0) {
+        startFixRequest = false;
+        Guarded([] { SendFixRequest(); });
+    }
+}
+
+void GameRoot::OnApplicationFocus(bool hasFocus) {
+    if (luaState) {
+        luaFocus.Call(hasFocus);
+    }
+}
+
+void GameRoot::OnApplicationPause(bool paused) {
+    if (luaState) {
+        luaPause.Call(paused);
+    }
+}
+
+void GameRoot::OnLowMemory() {
+    Collectgarbage("collect");
+    if (luaState) {
+        luaState->CollectReleased();
+    }
+}
+
+void GameRoot::OnDestroy() {
+    if (Process().instance.Get() == this) {
+        Process().instance = nullptr;
+    }
+}
+
+void GameRoot::Restart() {
+    GameRootProcess& process = Process();
+    Corvane::Scheduler::Clear();
+    if (process.reloadQueued) {
+        // A restart is already on its way; clearing the scheduler must not lose it.
+        QueueReload();
+    }
+    if (luaState) {
+        try {
+            luaStop.Call();
+        } catch (const std::exception& error) {
+            // The rest of the tear-down must happen whatever the script did.
+            Log::Error("{}", error.what());
+        }
+        StopEvent.RaiseGuarded();
+        process.oldState = std::move(luaState);
+        luaState.reset();
+        SrpEngine::SRPEngine::DisposeEngine();
+        process.reloadQueued = true;
+        process.restartFrame = Time::FrameCount();
+        QueueReload();
+        luaLoader.reset();
+    }
+    AssetBundle::UnloadAll(true);
+    if (looper) {
+        Engine::Destroy(Ref<Object>(looper.Get()));
+    }
+}
+
+void GameRoot::PruneLuaBundles() {
+    if (luaLoader) {
+        luaLoader->PruneLuaBundles();
+    }
+}
+
+void GameRoot::SetCrashReportUserID(std::string userID) {
+    Corvane::CrashReport::SetUserID(std::move(userID));
+}
+
+void GameRoot::SetCrashReportSceneID(int sceneID) {
+    Corvane::CrashReport::SetSceneID(sceneID);
+}
+
+void GameRoot::OpenConsoleLog() {
+    Service<Console>().enabled = true;
+    Service<Console>().filter = LogType::Log;
+}
+
+void GameRoot::UpdateLogEnable(bool isForceClose) {
+    if (isForceClose) {
+        Service<Console>().enabled = false;
+        return;
+    }
+    const bool everything = Application::IsDebugBuild() && Corvane::ChannelAgent::GetOutlog();
+    Service<Console>().filter = everything ? LogType::Log : LogType::Error;
+}
+
+void GameRoot::LimitScreenResolution(int limit) {
+    const int width = Screen::Width();
+    const int height = Screen::Height();
+    if (height < width) {
+        if (limit >= height) {
+            return;
+        }
+        const float scaled = static_cast<float>(width) / static_cast<float>(height) * static_cast<float>(limit);
+        Screen::SetResolution(static_cast<int>(scaled), limit, true);
+        return;
+    }
+    if (limit >= width) {
+        return;
+    }
+    const float scaled = static_cast<float>(height) / static_cast<float>(width) * static_cast<float>(limit);
+    Screen::SetResolution(limit, static_cast<int>(scaled), true);
+}
+
+void GameRoot::OnPrepareChangeScene() {}
+
+bool GameRoot::IsLuaFileExist(std::string_view path) {
+    const Ref<GameRoot> root = Instance();
+    return root && root->luaLoader && root->luaLoader->IsLuaFileExist(path);
+}
+
+std::string GameRoot::GetAliasResPath(std::string path) {
+    return Corvane::LuaBundleLoader::GetAliasResPath(std::move(path));
+}
+
+void GameRoot::AddLuaWarning(std::string_view, std::string_view) {}
+
+void GameRoot::ReduceMemory() {
+    Corvane::ScriptablePool::Instance().ClearAllUnused();
+}
+
+std::string GameRoot::GetDebugTrackback() {
+    if (!luaGetDebugTrackback) {
+        return {};
+    }
+    return fmt::format("{}   {}", Time::RealTime(), luaGetDebugTrackback.Call<std::string>());
+}
+
+void GameRoot::DebugLuaTrackback() {
+    Log::Write(LogType::Error, GetDebugTrackback());
+}
+
+void GameRoot::DebugDoString(std::string_view content) {
+    if (luaState && Application::IsDebugBuild()) {
+        luaState->DoString(content, "LuaState");
+    }
+}
+
+void GameRoot::ExecuteGm(std::string_view gm) {
+    luaExecuteGm.Call(std::string(gm));
+}
+
+void GameRoot::LuaFileChange(std::string_view codePath) {
+    luaFileChange.Call(std::string(codePath));
+}
+
+void GameRoot::LuaConsoleGm(std::string_view sz) {
+    luaConsoleGm.Call(std::string(sz));
+}
+
+double GameRoot::Collectgarbage(std::string_view param) {
+    return luaCollectgarbage.Call<double>(std::string(param));
+}
+
+int GameRoot::GetMainRoleLevel() {
+    return luaGetMainRoleLevel.Call<int>();
+}
+
+std::string GameRoot::GetReportTitle() {
+    return luaGetLuaProfileName.Call<std::string>();
+}
+
+void GameRoot::LuaPlayAudio(std::string_view bundleName, std::string_view assetName) {
+    luaPlayAudio.Call(std::string(bundleName), std::string(assetName));
+}
+
+namespace {
+
+std::string PlatformName() {
+    const std::string platform = Application::Platform();
+    if (platform == "Android") {
+        return "android";
+    }
+    if (platform == "IPhonePlayer") {
+        return "ios";
+    }
+    if (platform == "WindowsPlayer" || platform == "WindowsEditor" || platform == "OSXEditor") {
+        return "windows";
+    }
+    return "unknown";
+}
+
+/// The channel's init data for the query, in a release build only.
+std::string QueryInitData() {
+    if (Application::IsDebugBuild()) {
+        return {};
+    }
+    const std::string data = Corvane::ChannelAgent::GetInitData();
+    return data.empty() ? std::string() : Base64::Encode(AsBytes(data));
+}
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+}
+
+std::vector<std::string> SplitNonEmpty(std::string_view text, char separator) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find(separator, start), text.size());
+        if (end > start) {
+            parts.emplace_back(text.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return parts;
+}
+
+const std::string* TextAt(const Json& json, std::string_view key) {
+    const Json* value = json.Find(key);
+    return value ? value->Get<std::string>() : nullptr;
+}
+
+}  // namespace
+
+GameRoot::QueryData GameRoot::QueryData::DecodeJson(std::string_view json) {
+    const Json reply = Json::Parse(json);
+    QueryData data;
+    const Json* params = reply.Find("param_list");
+    if (params && params->IsNull()) {
+        data.param_list.reset();
+        return data;
+    }
+    if (!params) {
+        return data;
+    }
+    if (const std::string* url = TextAt(*params, "update_url")) {
+        data.param_list->update_url = *url;
+    }
+    if (const std::string* url = TextAt(*params, "update_url2")) {
+        data.param_list->update_url2 = *url;
+    }
+    if (const Json* switches = params->Find("switch_list")) {
+        if (const Json* open = switches->Find("open_fix"); open && open->Get<bool>()) {
+            data.param_list->switch_list.open_fix = *open->Get<bool>();
+        }
+    }
+    return data;
+}
+
+bool GameRoot::QueryData::IsEmpty(const QueryData& data) {
+    return !data.param_list || data.param_list->update_url.empty();
+}
+
+bool GameRoot::QueryData::IsOpenFix(const QueryData& data) {
+    return Application::IsDebugBuild() || (data.param_list && data.param_list->switch_list.open_fix);
+}
+
+std::string GameRoot::GetFixQueryUrl() {
+    const std::string developerUrl = Settings::GetText(kDeveloperQuerySetting);
+    std::string url = developerUrl;
+    if (const auto channelUrls = SplitNonEmpty(Corvane::ChannelAgent::GetInitUrl(), ','); !channelUrls.empty()) {
+        url = channelUrls.back();
+    }
+    if (Application::IsDebugBuild()) {
+        url = developerUrl;
+    }
+    return GetInitUrl(url);
+}
+
+std::string GameRoot::GetInitUrl(std::string queryUrl) {
+    const std::string channel = Corvane::ChannelAgent::GetChannelID();
+    const std::string version = Application::Version();
+    const std::string device = Corvane::DeviceTool::GetDeviceID();
+    const std::string os = PlatformName();
+    const std::string data = QueryInitData();
+    // Values go in as they are: the query servers expect them unescaped.
+    if (queryUrl.find('?') == std::string::npos) {
+        std::string url =
+            fmt::format("{}?plat={}&pkg={}&device={}&os={}&speed=fast", queryUrl, channel, version, device, os);
+        if (!data.empty()) {
+            url = fmt::format("{}&data={}", url, data);
+        }
+        return url;
+    }
+    ReplaceAll(queryUrl, "{{plat}}", channel);
+    ReplaceAll(queryUrl, "{{pkg}}", version);
+    ReplaceAll(queryUrl, "{{asset}}", "");
+    ReplaceAll(queryUrl, "{{device}}", device);
+    ReplaceAll(queryUrl, "{{os}}", os);
+    ReplaceAll(queryUrl, "{{speed}}", "fast");
+    if (!data.empty()) {
+        ReplaceAll(queryUrl, "{{data}}", data);
+    }
+    return queryUrl;
+}
+
+void GameRoot::RequestGet(const std::string& url, Completion complete) {
+    const Ref<GameRoot> root = Instance();
+    if (!root) {
+        return;
+    }
+    WebRequest::Get(url)->Send([root, complete = std::move(complete)](WebRequest& request) {
+        if (!root) {
+            return;
+        }
+        if (request.Result() == WebResult::Success) {
+            complete(true, std::string(request.Text()));
+        } else {
+            complete(false, request.Error());
+        }
+    });
+}
+
+void GameRoot::SendFixRequest() {
+    if (std::exchange(Process().hasSendFixRequest, true)) {
+        return;
+    }
+    const std::string url = GetFixQueryUrl();
+    if (url.find("http") != std::string::npos) {
+        RequestGet(url, &GameRoot::OnFixRequestCallback);
+    }
+}
+
+void GameRoot::OnFixRequestCallback(bool succ, const std::string& data) {
+    if (succ && !data.empty()) {
+        const QueryData reply = QueryData::DecodeJson(data);
+        if (!QueryData::IsEmpty(reply)) {
+            if (!QueryData::IsOpenFix(reply)) {
+                return;
+            }
+            std::string base = reply.param_list->update_url;
+            if (!reply.param_list->update_url2.empty()) {
+                Random fresh(static_cast<uint64_t>(Time::PreciseRealTime() * 1e6) ^ Random::Shared().Next());
+                if (fresh.Range(0, INT32_MAX) % 2 == 0) {
+                    base = reply.param_list->update_url2;
+                }
+            }
+            const std::string codeUrl = fmt::format("{}/fixcode.lua", base);
+            RequestGet(codeUrl, [codeUrl, data](bool codeArrived, std::string code) {
+                if (!codeArrived || code.empty()) {
+                    return;
+                }
+                // The signature lies beside the text; without it the text is refused.
+                RequestGet(codeUrl + ".sig", [code = std::move(code), data](bool signed_, std::string signature) {
+                    OnFixCodeCallback(true, code, signed_ ? signature : std::string(), data);
+                });
+            });
+            return;
+        }
+    }
+    OnFixQueryFailed();
+}
+
+void GameRoot::OnFixQueryFailed() {
+    const std::string url = GetFallBackUrl();
+    if (url.empty()) {
+        return;
+    }
+    RequestGet(GetInitUrl(url), &GameRoot::OnFixRequestCallback);
+}
+
+std::string GameRoot::GetFallBackUrl() {
+    std::vector<std::string> urls = SplitNonEmpty(Preferences::GetString("client_save_init_urls"), '|');
+    for (std::string& url : SplitNonEmpty(Preferences::GetString("fallback_init_urls"), '|')) {
+        urls.push_back(std::move(url));
+    }
+    int32_t& index = Process().fallBackUrlIndex;
+    if (index < 0 || static_cast<size_t>(index) >= urls.size()) {
+        return {};
+    }
+    return urls[static_cast<size_t>(index++)];
+}
+
+void GameRoot::OnFixCodeCallback(bool succ, const std::string& code, const std::string& signature,
+                                 const std::string& queryData) {
+    const Ref<GameRoot> root = Instance();
+    if (!succ || code.empty() || !root || !root->luaState) {
+        return;
+    }
+    const auto key = Base64::Decode(Settings::GetText(kFixKeySetting));
+    // A signature comes as its 64 raw bytes or as their Base64 text.
+    std::optional<Bytes> signatureBytes = ToBytes(signature);
+    if (signature.size() != 64) {
+        signatureBytes = Base64::Decode(signature);
+    }
+    if (!key || key->empty() || !signatureBytes || !Signature::VerifyEd25519(AsBytes(code), *signatureBytes, *key)) {
+        Log::Error("FixCode Error: fixcode.lua is not signed by the publisher; it does not run");
+        return;
+    }
+    try {
+        root->luaState->SetGlobal("QueryData", queryData);
+        root->luaState->DoString(code, "LuaState");
+    } catch (const std::exception& error) {
+        Log::Error("FixCode Error: {}", error.what());
+    }
+}
+
+}  // namespace Game

@@ -1,0 +1,23 @@
+#include "assets/pools/PoolsModule.h"
+
+#include "assets/pools/GameObjectPool.h"
+#include "assets/pools/PrefabPool.h"
+#include "assets/pools/ReferenceDict.h"
+#include "engine/object/TypeRegistry.h"
+
+namespace Corvane {
+
+void RegisterAssetPoolTypes(Engine::TypeRegistry& types) {
+    types.Add<PoolStrategy, PrefabReferenceHolder>();
+}
+
+void ResetAssetPools() {
+    GameObjectPool::Instance().Reset();
+    PrefabPool::Instance().Reset();
+    TexturePool::Instance().Reset();
+    ScriptablePool::Instance().Reset();
+    MaterialPool::Instance().Reset();
+    ReferenceDict::Reset();
+}
+
+}  // namespace Corvane

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "assets/pools/AssetPool.h"
+
+namespace Corvane {
+
+/// Templates, cloned into the scene through GameObjectPool and by Instantiate.
+using PrefabPool = AssetPool<PoolKinds::Prefab>;
+using PrefabCache = AssetCache<PoolKinds::Prefab>;
+using WaitLoadPrefab = WaitLoadPooled<PoolKinds::Prefab>;
+
+/// Textures of any kind.
+using TexturePool = AssetPool<PoolKinds::Texture>;
+using TextureCache = AssetCache<PoolKinds::Texture>;
+using WaitLoadTexture = WaitLoadPooled<PoolKinds::Texture>;
+
+/// Materials.
+using MaterialPool = AssetPool<PoolKinds::Material>;
+using MaterialCache = AssetCache<PoolKinds::Material>;
+using WaitLoadMaterial = WaitLoadPooled<PoolKinds::Material>;
+
+/// Settings assets.
+using ScriptablePool = AssetPool<PoolKinds::Scriptable>;
+using ScriptableCache = AssetCache<PoolKinds::Scriptable>;
+using WaitLoadScriptable = WaitLoadPooled<PoolKinds::Scriptable>;
+
+extern template class AssetCache<PoolKinds::Prefab>;
+extern template class AssetCache<PoolKinds::Texture>;
+extern template class AssetCache<PoolKinds::Scriptable>;
+extern template class AssetCache<PoolKinds::Material>;
+extern template class WaitLoadPooled<PoolKinds::Prefab>;
+extern template class WaitLoadPooled<PoolKinds::Texture>;
+extern template class WaitLoadPooled<PoolKinds::Scriptable>;
+extern template class WaitLoadPooled<PoolKinds::Material>;
+extern template class AssetPool<PoolKinds::Prefab>;
+extern template class AssetPool<PoolKinds::Texture>;
+extern template class AssetPool<PoolKinds::Scriptable>;
+extern template class AssetPool<PoolKinds::Material>;
+
+}  // namespace Corvane

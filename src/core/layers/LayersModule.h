@@ -1,0 +1,11 @@
+#pragma once
+
+namespace Engine {
+class TypeRegistry;
+}
+
+namespace Game {
+
+void RegisterLayerTypes(Engine::TypeRegistry& types);
+
+}  // namespace Game

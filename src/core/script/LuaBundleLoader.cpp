@@ -1,0 +1,206 @@
+#include "core/script/LuaBundleLoader.h"
+
+#include "core/content/EncryptMgr.h"
+#include "engine/base/Files.h"
+#include "engine/base/Log.h"
+#include "engine/base/Text.h"
+#include "engine/content/TextAsset.h"
+#include "engine/device/Application.h"
+
+namespace Corvane {
+
+using namespace Engine;
+
+namespace {
+
+constexpr std::string_view kCacheFolder = "BundleCache";
+
+/// The first Lua code of a game start. The manifest is data: it is read in an empty environment, and a bundle whose
+/// name or hash would lead out of its folder is skipped.
+constexpr std::string_view kBootstrap = R"lua(
+local fileText, fileExists, readData, skip, isAndroid64 = LuaBundleLoader_FileText, LuaBundleLoader_FileExists,
+    LuaBundleLoader_ReadData, LuaBundleLoader_Skip, LuaBundleLoader_IsAndroid64
+LuaBundleLoader_FileText, LuaBundleLoader_FileExists, LuaBundleLoader_ReadData, LuaBundleLoader_Skip = nil, nil, nil, nil
+LuaBundleLoader_IsAndroid64 = nil
+local persistentFolder = Engine.Application.persistentDataPath
+local streamingFolder = Engine.Application.streamingAssetsPath
+
+local prefix
+if PLATFORM_IOS or PLATFORM_STANDALONE then
+    prefix = "lua/"
+elseif isAndroid64 then
+    prefix = "luajit64/"
+else
+    prefix = "luajit32/"
+end
+
+local cachePath = persistentFolder .. "/" .. EncryptMgr.GetEncryptPath('BundleCache')
+local manifestText = fileText(cachePath .. "/" .. EncryptMgr.GetEncryptPath('LuaAssetBundle/LuaAssetBundle.lua'))
+if not manifestText then
+    local aliasPath = "AssetBundle/" .. "LuaAssetBundle/LuaAssetBundle.lua"
+    if EncryptMgr.IsEncryptAsset() then
+        manifestText = EncryptMgr.ReadEncryptFile(streamingFolder .. "/" .. aliasPath)
+        print("SetupLuaLoader load1 " .. aliasPath)
+    else
+        manifestText = Corvane.StreamingAssets.ReadAllText(aliasPath)
+    end
+end
+
+local manifest = readData(manifestText)
+local bundleInfos = type(manifest) == "table" and manifest.bundleInfos
+if type(bundleInfos) ~= "table" then
+    error("LuaAssetBundle.lua holds no bundleInfos")
+end
+
+local function staysInside(part)
+    return type(part) == "string" and not ("/" .. part .. "/"):find("/%.%./") and not part:find("\\", 1, true)
+end
+
+for name, info in pairs(bundleInfos) do
+    if type(name) == "string" and name:find(prefix .. ".") and type(info) == "table" then
+        if staysInside(name) and staysInside(info.hash) then
+            local relative = "LuaAssetBundle/" .. name .. "-" .. info.hash
+            local bundleFile = cachePath .. "/" .. EncryptMgr.GetEncryptPath(relative)
+            if not fileExists(bundleFile) then
+                bundleFile = streamingFolder .. "/" .. "AssetBundle/" .. relative
+            end
+            if type(info.deps) == "table" then
+                for _, script in ipairs(info.deps) do
+                    AddLuaBundle(script, bundleFile)
+                end
+            end
+        else
+            skip(name)
+        end
+    end
+end
+
+AddLuaBundle = nil
+)lua";
+
+/// The scrambled form of "/BundleCache/", which only cached bundle paths contain.
+std::string CacheMarker() {
+    return "/" + Game::EncryptMgr::GetEncryptPath(std::string(kCacheFolder)) + "/";
+}
+
+}  // namespace
+
+LuaBundleLoader::LuaBundleLoader(bool isAndroid64)
+    : AssetPrefxi(isAndroid64 ? "Assets/Game/LuaBundleJit64/" : "Assets/Game/LuaBundleJit32/"),
+      isAndroid64(isAndroid64) {}
+
+void LuaBundleLoader::AddLuaBundle(std::string_view luaFile, std::string luaBundle) {
+    lookup.try_emplace(Text::ToLower(luaFile), std::move(luaBundle));
+}
+
+void LuaBundleLoader::SetupLuaLoader(LuaState& state) {
+    Log::Info("Start setup lua lookup");
+    state.SetGlobalFunction("AddLuaBundle", [this](CallFrame& frame) {
+        const std::string_view luaFile = frame.ToText(1);
+        AddLuaBundle(luaFile, std::string(frame.ToText(2)));
+    });
+    state.SetGlobalFunction("LuaBundleLoader_FileText", [](CallFrame& frame) {
+        const Path path(frame.ToText(1));
+        if (Files::IsFile(path)) {
+            frame.PushText(Files::ReadText(path));
+        } else {
+            frame.PushNil();
+        }
+    });
+    state.SetGlobalFunction("LuaBundleLoader_FileExists",
+                            [](CallFrame& frame) { frame.PushBool(Files::IsFile(Path(frame.ToText(1)))); });
+    state.SetGlobalFunction("LuaBundleLoader_ReadData", [&state](CallFrame& frame) {
+        frame.PushValue(state.DoDataString(frame.ToText(1), "LuaAssetBundle.lua"));
+    });
+    state.SetGlobalFunction("LuaBundleLoader_Skip", [](CallFrame& frame) {
+        Log::Error("[LuaBundleLoader] skips the bundle {}: its name or hash leaves the bundle folder", frame.ToText(1));
+    });
+    state.SetGlobal("LuaBundleLoader_IsAndroid64", isAndroid64);
+    state.DoString(kBootstrap, kBootstrapChunk);
+    Log::Info("setup lua lookup complete, lua count:{}", lookup.size());
+}
+
+std::string LuaBundleLoader::GetLuaFileFullPath(std::string_view fileName) const {
+    std::string path(fileName);
+    if (!path.ends_with(".lua")) {
+        path += ".lua";
+    }
+    if (!path.ends_with(".bytes")) {
+        path += ".bytes";
+    }
+    return Text::ToLower(AssetPrefxi + path);
+}
+
+bool LuaBundleLoader::IsLuaFileExist(std::string_view fileName) const {
+    return lookup.contains(GetLuaFileFullPath(fileName));
+}
+
+std::optional<Bytes> LuaBundleLoader::ReadFile(std::string_view fileName) {
+    return ReadAssetBundleFile(fileName);
+}
+
+std::optional<Bytes> LuaBundleLoader::ReadAssetBundleFile(std::string_view fileName) {
+    const std::string key = GetLuaFileFullPath(fileName);
+    const auto found = lookup.find(key);
+    if (found == lookup.end()) {
+        Log::Error("Load lua file failed: {}, bundle is not existed.", key);
+        return std::nullopt;
+    }
+    const Ref<AssetBundle> bundle = OpenBundle(found->second);
+    if (!bundle) {
+        return std::nullopt;
+    }
+    const Ref<TextAsset> script = bundle->LoadAsset<TextAsset>(key);
+    if (!script) {
+        Log::Error("Load lua file failed: {}, can not load asset fomr bundle.", fileName);
+        return std::nullopt;
+    }
+    return script->bytes;
+}
+
+Ref<AssetBundle> LuaBundleLoader::OpenBundle(const std::string& bundleFile) {
+    if (const auto open = assetBundleDict.find(bundleFile); open != assetBundleDict.end() && open->second) {
+        return open->second;
+    }
+    const std::string marker = CacheMarker();
+    Path path(bundleFile);
+    if (Game::EncryptMgr::IsEncryptAsset() && bundleFile.find(marker) == std::string::npos) {
+        // A packaged bundle is scrambled as a whole: it is opened from a plain copy in the persistent folder.
+        std::string relative = bundleFile;
+        if (const std::string streaming = Application::PackageFolder().string(); relative.starts_with(streaming)) {
+            relative.erase(0, streaming.size());
+        }
+        if (relative.starts_with('/')) {
+            relative.erase(0, 1);
+        }
+        const Path target =
+            Application::PersistentFolder() / Game::EncryptMgr::GetEncryptPath("DecryptLuaCache/" + relative);
+        if (Game::EncryptMgr::DecryptAssetBundle(bundleFile, target.string())) {
+            path = target;
+        }
+    }
+    Ref<AssetBundle> bundle = Files::IsFile(path) ? AssetBundle::LoadFromFile(path) : nullptr;
+    if (!bundle) {
+        Log::Error("[LuaBundleLoader] ReadAssetBundleFile, not exists assetbundle, {}", bundleFile);
+        const size_t at = bundleFile.find(marker);
+        if (at != std::string::npos && at > 0 && Files::IsFile(path)) {
+            // A damaged download: deleting it lets the scripts' update fetch it again.
+            std::error_code ignored;
+            std::filesystem::remove(path, ignored);
+        }
+        return nullptr;
+    }
+    assetBundleDict[bundleFile] = bundle;
+    return bundle;
+}
+
+void LuaBundleLoader::PruneLuaBundles() {
+    for (auto& [file, bundle] : assetBundleDict) {
+        if (bundle) {
+            bundle->Unload(true);
+        }
+    }
+    assetBundleDict.clear();
+}
+
+}  // namespace Corvane

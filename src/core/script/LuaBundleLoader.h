@@ -1,0 +1,58 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/base/Bytes.h"
+#include "engine/content/AssetBundle.h"
+#include "engine/script/LuaState.h"
+
+namespace Corvane {
+
+/// Finds scripts in script bundles. A bootstrap chunk reads the script manifest and registers, for every script, the
+/// bundle file that holds it; reading a script then opens that bundle once and takes the script's text asset.
+class LuaBundleLoader {
+public:
+    static constexpr std::string_view kBootstrapChunk = "LuaState";
+
+    /// The prefix of script asset paths follows the width of machine pointers.
+    explicit LuaBundleLoader(bool isAndroid64 = sizeof(void*) == 8);
+    LuaBundleLoader(const LuaBundleLoader&) = delete;
+    LuaBundleLoader& operator=(const LuaBundleLoader&) = delete;
+
+    /// Registers the script's bundle file; the first registration of a script wins.
+    void AddLuaBundle(std::string_view luaFile, std::string luaBundle);
+
+    /// Runs the bootstrap in the state, with a global `AddLuaBundle` that it removes again. Its errors throw.
+    void SetupLuaLoader(Engine::LuaState& state);
+
+    /// "lib/startup" and "lib/startup.lua" both give the prefix and lib/startup.lua.bytes, all in lower case.
+    std::string GetLuaFileFullPath(std::string_view fileName) const;
+    bool IsLuaFileExist(std::string_view fileName) const;
+
+    /// The script's source, or nothing when it cannot be had; the reason is logged.
+    std::optional<Engine::Bytes> ReadFile(std::string_view fileName);
+    std::optional<Engine::Bytes> ReadAssetBundleFile(std::string_view fileName);
+
+    /// Unloads the open script bundles; later reads open them again.
+    void PruneLuaBundles();
+
+    /// Alias look-up of packaged paths is off: these leave paths as they are.
+    void LoadAliasResPathMap() {}
+    static std::string GetAliasResPath(std::string path) { return path; }
+
+    size_t ScriptCount() const { return lookup.size(); }
+
+    const std::string AssetPrefxi;
+
+private:
+    Engine::Ref<Engine::AssetBundle> OpenBundle(const std::string& bundleFile);
+
+    const bool isAndroid64;
+    std::unordered_map<std::string, std::string> lookup;
+    std::unordered_map<std::string, Engine::Ref<Engine::AssetBundle>> assetBundleDict;
+};
+
+}  // namespace Corvane

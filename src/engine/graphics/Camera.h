@@ -1,0 +1,91 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+#include "engine/graphics/RenderTexture.h"
+#include "engine/scene/Component.h"
+
+namespace Engine {
+
+enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
+
+/// A view of the scene: where the pipeline draws from, and into which target (the screen when none). Enabled cameras
+/// are drawn every frame in the order of their depth. View space looks down -Z: the view matrix is the inverse pose
+/// with Z flipped.
+class Camera final : public Component {
+public:
+    static void Describe(TypeBuilder<Camera>& type);
+
+    float fieldOfView = 60.0f;  ///< Vertical, in degrees.
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000.0f;
+    bool orthographic = false;
+    float orthographicSize = 5.0f;  ///< Half the view's height, in world units.
+    float depth = 0.0f;
+    int cullingMask = -1;
+    CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+    Color backgroundColor{0.19f, 0.3f, 0.47f, 0.0f};
+    Rect rect{0, 0, 1, 1};  ///< The viewport as fractions of the target.
+    bool allowHDR = false;
+    bool useOcclusionCulling = false;
+
+    const Ref<RenderTexture>& TargetTexture() const { return targetTexture; }
+    void SetTargetTexture(const Ref<RenderTexture>& target) { targetTexture = target; }
+
+    /// Width over height of the viewport, unless set.
+    float Aspect() const;
+    void SetAspect(float value) { aspectOverride = value; }
+    void ResetAspect() { aspectOverride = 0.0f; }
+    Rect PixelRect() const;
+    int PixelWidth() const { return ToInt(PixelRect().width); }
+    int PixelHeight() const { return ToInt(PixelRect().height); }
+    Vector2Int TargetSize() const;
+
+    Matrix4x4 WorldToCameraMatrix() const;
+    Matrix4x4 CameraToWorldMatrix() const { return Inverse(WorldToCameraMatrix()); }
+    Matrix4x4 ProjectionMatrix() const;
+    void SetProjectionMatrix(const Matrix4x4& matrix);
+    void ResetProjectionMatrix() { hasCustomProjection = false; }
+    void SetWorldToCameraMatrix(const Matrix4x4& matrix);
+    void ResetWorldToCameraMatrix() { hasCustomView = false; }
+
+    /// Screen points are in pixels from the bottom left, with z the distance from the camera.
+    Vector3 WorldToScreenPoint(const Vector3& position) const;
+    Vector3 ScreenToWorldPoint(const Vector3& position) const;
+    Vector3 WorldToViewportPoint(const Vector3& position) const;
+    Vector3 ViewportToWorldPoint(const Vector3& position) const;
+    Ray ScreenPointToRay(const Vector3& position) const;
+    Ray ViewportPointToRay(const Vector3& position) const;
+
+    /// The first enabled camera tagged "MainCamera".
+    static Ref<Camera> Main();
+    /// Enabled cameras by depth, then enabling order.
+    static std::vector<Ref<Camera>> AllCameras();
+    static int AllCamerasCount();
+    /// The camera being drawn, or none.
+    static Ref<Camera> Current();
+
+    /// Draws this camera now, through the active pipeline.
+    void Render();
+
+private:
+    void OnEnable() override;
+    void OnDisable() override;
+
+    Ref<RenderTexture> targetTexture;
+    float aspectOverride = 0.0f;
+    bool hasCustomProjection = false;
+    bool hasCustomView = false;
+    Matrix4x4 customProjection{1.0f};
+    Matrix4x4 customView{1.0f};
+};
+
+/// The enabled cameras, a service.
+struct CameraList {
+    std::vector<Camera*> cameras;
+    Ref<Camera> current;
+};
+
+}  // namespace Engine

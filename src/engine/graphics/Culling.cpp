@@ -1,0 +1,262 @@
+#include "engine/graphics/Culling.h"
+
+#include "engine/base/Error.h"
+#include "engine/base/Service.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/RendererRegistry.h"
+#include "engine/object/TypeBuilder.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+
+namespace Engine {
+
+void ScriptableCullingParameters::Describe(TypeBuilder<ScriptableCullingParameters>& type) {
+    type.Named("Engine.ScriptableCullingParameters");
+    type.Constructor<>();
+    type.Field<&ScriptableCullingParameters::cullingPlaneCount>("cullingPlaneCount");
+    type.Field<&ScriptableCullingParameters::cullingMask>("cullingMask");
+    type.Field<&ScriptableCullingParameters::cullingMatrix>("cullingMatrix");
+    type.Field<&ScriptableCullingParameters::origin>("origin");
+    type.Field<&ScriptableCullingParameters::shadowDistance>("shadowDistance");
+    type.Field<&ScriptableCullingParameters::cullLights>("cullLights");
+    type.Method<&ScriptableCullingParameters::GetCullingPlane>("GetCullingPlane");
+    type.Method<&ScriptableCullingParameters::SetCullingPlane>("SetCullingPlane");
+}
+
+Plane ScriptableCullingParameters::GetCullingPlane(int index) const {
+    if (index < 0 || index >= kMaxPlanes) {
+        Throw("There are culling planes 0 to {}, not {}", kMaxPlanes - 1, index);
+    }
+    return planes[static_cast<size_t>(index)];
+}
+
+void ScriptableCullingParameters::SetCullingPlane(int index, const Plane& plane) {
+    GetCullingPlane(index);
+    planes[static_cast<size_t>(index)] = plane;
+}
+
+void VisibleLight::Describe(TypeBuilder<VisibleLight>& type) {
+    type.Named("Engine.VisibleLight");
+    type.Field<&VisibleLight::lightType>("lightType");
+    type.Field<&VisibleLight::finalColor>("finalColor");
+    type.Field<&VisibleLight::screenRect>("screenRect");
+    type.Field<&VisibleLight::localToWorldMatrix>("localToWorldMatrix");
+    type.Field<&VisibleLight::range>("range");
+    type.Field<&VisibleLight::spotAngle>("spotAngle");
+    type.Field<&VisibleLight::light>("light");
+}
+
+void ShadowSplitData::Describe(TypeBuilder<ShadowSplitData>& type) {
+    type.Named("Engine.ShadowSplitData");
+    type.Constructor<>();
+    type.Field<&ShadowSplitData::cullingSphere>("cullingSphere");
+    type.Field<&ShadowSplitData::shadowCascadeBlendCullingFactor>("shadowCascadeBlendCullingFactor");
+}
+
+void CullingResults::Describe(TypeBuilder<CullingResults>& type) {
+    type.Named("Engine.CullingResults");
+    type.Property<&CullingResults::VisibleLights>("visibleLights");
+    type.Property<&CullingResults::VisibleRendererCount>("visibleRendererCount");
+    type.Method<&CullingResults::GetLightIndexMap>("GetLightIndexMap");
+    type.Method<&CullingResults::SetLightIndexMap>("SetLightIndexMap");
+}
+
+bool CullingSystem::TryGetCullingParameters(const Camera& camera, ScriptableCullingParameters& parameters) {
+    const Rect pixels = camera.PixelRect();
+    if (pixels.width < 1.0f || pixels.height < 1.0f || camera.nearClipPlane >= camera.farClipPlane) {
+        return false;
+    }
+    parameters = {};
+    parameters.cullingMatrix = camera.ProjectionMatrix() * camera.WorldToCameraMatrix();
+    const FrustumPlanes frustum = ExtractFrustumPlanes(parameters.cullingMatrix);
+    std::copy(frustum.begin(), frustum.end(), parameters.planes.begin());
+    parameters.cullingPlaneCount = 6;
+    parameters.cullingMask = camera.cullingMask;
+    parameters.origin = camera.GetTransform().Position();
+    return true;
+}
+
+namespace {
+
+/// The viewport rectangle that a point or spot light's sphere covers, or nothing when it lies outside.
+std::optional<Rect> SphereRect(const Matrix4x4& worldToClip, const Vector3& center, float radius) {
+    Vector2 min(1.0f);
+    Vector2 max(0.0f);
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vector3 offset((corner & 1) ? radius : -radius, (corner & 2) ? radius : -radius,
+                             (corner & 4) ? radius : -radius);
+        const Vector4 clip = worldToClip * Vector4(center + offset, 1.0f);
+        if (clip.w <= 1e-5f) {
+            return Rect{0, 0, 1, 1};  // Reaches behind the camera: take the whole view.
+        }
+        const Vector2 viewport = Vector2(clip) / clip.w * 0.5f + 0.5f;
+        min = glm::min(min, viewport);
+        max = glm::max(max, viewport);
+    }
+    min = glm::clamp(min, Vector2(0.0f), Vector2(1.0f));
+    max = glm::clamp(max, Vector2(0.0f), Vector2(1.0f));
+    if (max.x <= min.x || max.y <= min.y) {
+        return std::nullopt;
+    }
+    return Rect::FromMinMax(min, max);
+}
+
+}  // namespace
+
+CullingResults& CullingSystem::Cull(const ScriptableCullingParameters& parameters, const Camera* camera) {
+    if (used == pool.size()) {
+        pool.push_back(std::make_unique<CullingResults>());
+        pool.back()->renderers.reserve(1024);
+    }
+    CullingResults& results = *pool[used++];
+    results.parameters = parameters;
+    results.camera = camera;
+    if (camera) {
+        results.cameraView = camera->WorldToCameraMatrix();
+        results.cameraFov = camera->fieldOfView;
+        results.cameraAspect = camera->Aspect();
+        results.cameraNear = camera->nearClipPlane;
+        results.cameraOrthographic = camera->orthographic;
+        results.cameraOrthoSize = camera->orthographicSize;
+    }
+    results.renderers.clear();
+    results.lights.clear();
+
+    RendererRegistry& registry = Service<RendererRegistry>();
+    registry.UpdateBounds();
+    const std::span<const Plane> planes(parameters.planes.data(),
+                                        static_cast<size_t>(Clamp(parameters.cullingPlaneCount, 0, 10)));
+    const auto mask = static_cast<uint32_t>(parameters.cullingMask);
+    const size_t count = registry.Count();
+    for (size_t index = 0; index < count; ++index) {
+        const RendererRegistry::Slot& slot = registry.At(index);
+        if ((slot.layerBit & mask) == 0 || (slot.flags & RendererRegistry::kForcedOff) != 0) {
+            continue;
+        }
+        if (TestPlanes(planes, slot.bounds)) {
+            results.renderers.push_back(static_cast<uint32_t>(index));
+        }
+    }
+
+    if (parameters.cullLights) {
+        for (Light* light : Light::EnabledLights()) {
+            if ((static_cast<uint32_t>(parameters.cullingMask) & (1u << (light->GetGameObject().Layer() & 31))) == 0 &&
+                light->type != LightType::Directional) {
+                continue;
+            }
+            VisibleLight visible;
+            visible.lightType = light->type;
+            visible.finalColor = light->FinalColor();
+            visible.localToWorldMatrix = light->GetTransform().LocalToWorld();
+            visible.range = light->range;
+            visible.spotAngle = light->spotAngle;
+            visible.light = *light;
+            visible.screenRect = {0, 0, 1, 1};
+            if (light->type != LightType::Directional) {
+                const Vector3 center = light->GetTransform().Position();
+                if (!TestPlanes(planes, Bounds{center, Vector3(light->range)})) {
+                    continue;
+                }
+                const auto rect = SphereRect(parameters.cullingMatrix, center, light->range);
+                if (!rect) {
+                    continue;
+                }
+                visible.screenRect = *rect;
+            }
+            results.lights.push_back(visible);
+        }
+    }
+    results.lightIndexMap.resize(results.lights.size());
+    for (size_t index = 0; index < results.lights.size(); ++index) {
+        results.lightIndexMap[index] = static_cast<int>(index);
+    }
+    return results;
+}
+
+bool CullingResults::ComputeDirectionalShadowMatricesAndCullingPrimitives(int lightIndex, int splitIndex,
+                                                                          int splitCount, const Vector3& ratios,
+                                                                          int resolution, float nearPlaneOffset,
+                                                                          Matrix4x4& view, Matrix4x4& projection,
+                                                                          ShadowSplitData& split) const {
+    if (lightIndex < 0 || static_cast<size_t>(lightIndex) >= lights.size() ||
+        lights[static_cast<size_t>(lightIndex)].lightType != LightType::Directional || splitCount < 1 ||
+        splitIndex < 0 || splitIndex >= splitCount || resolution < 1) {
+        return false;
+    }
+    const float distance = parameters.shadowDistance;
+    const float splits[5] = {0.0f, splitCount > 1 ? ratios.x : 1.0f, splitCount > 2 ? ratios.y : 1.0f,
+                             splitCount > 3 ? ratios.z : 1.0f, 1.0f};
+    const float nearFraction = splitIndex == 0 ? 0.0f : splits[splitIndex];
+    const float farFraction = splitIndex == splitCount - 1 ? 1.0f : splits[splitIndex + 1];
+    const float sliceNear = std::max(cameraNear, nearFraction * distance);
+    const float sliceFar = std::max(sliceNear + 1e-3f, farFraction * distance);
+
+    // The slice's corners in world space, from the camera's pose.
+    const Matrix4x4 cameraToWorld = Inverse(cameraView);
+    std::array<Vector3, 8> corners;
+    for (int corner = 0; corner < 8; ++corner) {
+        const float depth = (corner & 4) ? sliceFar : sliceNear;
+        float halfHeight = cameraOrthoSize;
+        if (!cameraOrthographic) {
+            halfHeight = depth * std::tan(glm::radians(cameraFov) * 0.5f);
+        }
+        const float halfWidth = halfHeight * cameraAspect;
+        const Vector3 local((corner & 1) ? halfWidth : -halfWidth, (corner & 2) ? halfHeight : -halfHeight, -depth);
+        corners[static_cast<size_t>(corner)] = MultiplyPoint(cameraToWorld, local);
+    }
+    // A sphere around the slice does not change size as the camera turns, which keeps the texel size fixed.
+    Vector3 center(0.0f);
+    for (const Vector3& corner : corners) {
+        center += corner / 8.0f;
+    }
+    float radius = 0.0f;
+    for (const Vector3& corner : corners) {
+        radius = std::max(radius, glm::length(corner - center));
+    }
+    radius = std::ceil(radius * 16.0f) / 16.0f;
+
+    const Matrix4x4& lightMatrix = lights[static_cast<size_t>(lightIndex)].localToWorldMatrix;
+    const Vector3 forward = Normalized(Vector3(lightMatrix[2]));
+    const Quaternion rotation = LookRotation(forward, std::abs(forward.y) > 0.99f ? kForward : kUp);
+    const Matrix4x4 lightPose = MakeTRS(kZero, rotation, Vector3(1.0f));
+    const Matrix4x4 lightView = glm::scale(Matrix4x4(1.0f), Vector3(1, 1, -1)) * Inverse(lightPose);
+
+    // Snap the centre to whole texels in light space.
+    const float texel = 2.0f * radius / static_cast<float>(resolution);
+    Vector3 lightCenter = MultiplyPoint(lightView, center);
+    lightCenter.x = std::floor(lightCenter.x / texel) * texel;
+    lightCenter.y = std::floor(lightCenter.y / texel) * texel;
+    const float backOff = radius + std::max(nearPlaneOffset, 0.0f) + distance;
+    const Matrix4x4 shift = glm::translate(Matrix4x4(1.0f), -Vector3(lightCenter.x, lightCenter.y, lightCenter.z));
+    view = glm::translate(Matrix4x4(1.0f), Vector3(0, 0, -backOff)) * shift * lightView;
+    projection = MakeOrtho(-radius, radius, -radius, radius, 0.0f, backOff + radius);
+    split.cullingSphere = Vector4(center, radius);
+    split.shadowCascadeBlendCullingFactor = 1.0f;
+    const FrustumPlanes planes = ExtractFrustumPlanes(projection * view);
+    std::copy(planes.begin(), planes.end(), split.cullingPlanes.begin());
+    split.cullingPlaneCount = 6;
+    return true;
+}
+
+bool CullingResults::GetShadowCasterBounds(int lightIndex, Bounds& bounds) const {
+    if (lightIndex < 0 || static_cast<size_t>(lightIndex) >= lights.size()) {
+        return false;
+    }
+    RendererRegistry& registry = Service<RendererRegistry>();
+    bool any = false;
+    for (size_t index = 0; index < registry.Count(); ++index) {
+        const RendererRegistry::Slot& slot = registry.At(index);
+        if ((slot.flags & RendererRegistry::kCastsShadows) == 0 || (slot.flags & RendererRegistry::kForcedOff) != 0) {
+            continue;
+        }
+        if (!any) {
+            bounds = slot.bounds;
+            any = true;
+        } else {
+            bounds.Encapsulate(slot.bounds);
+        }
+    }
+    return any;
+}
+
+}  // namespace Engine

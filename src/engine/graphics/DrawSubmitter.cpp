@@ -1,0 +1,235 @@
+#include "engine/graphics/DrawSubmitter.h"
+
+#include "engine/base/Service.h"
+#include "engine/graphics/GraphicsBuffer.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/Mesh.h"
+#include "engine/graphics/Texture.h"
+#include "engine/object/TypeBuilder.h"
+
+namespace Engine {
+
+void RenderStatistics::Describe(TypeBuilder<RenderStatistics>& type) {
+    type.Named("Engine.RenderStatistics");
+    type.Field<&RenderStatistics::drawCalls>("drawCalls");
+    type.Field<&RenderStatistics::batches>("batches");
+    type.Field<&RenderStatistics::setPassCalls>("setPassCalls");
+    type.Field<&RenderStatistics::triangles>("triangles");
+    type.Field<&RenderStatistics::vertices>("vertices");
+}
+
+void DrawSubmitter::SetViewProjection(const Matrix4x4& view, const Matrix4x4& projection, const Vector3& cameraPosition,
+                                      Vector2Int targetSize, float nearPlane, float farPlane) {
+    PropertySheet& globals = Shader::Globals();
+    const Matrix4x4 viewProjection = projection * view;
+    globals.SetMatrix(ShaderIds::kMatrixV, view);
+    globals.SetMatrix(ShaderIds::kMatrixP, projection);
+    globals.SetMatrix(ShaderIds::kMatrixVP, viewProjection);
+    globals.SetMatrix(ShaderIds::kMatrixInvV, Inverse(view));
+    globals.SetMatrix(ShaderIds::kMatrixInvVP, Inverse(viewProjection));
+    globals.SetVector(ShaderIds::kWorldSpaceCameraPos, Vector4(cameraPosition, 0.0f));
+    const Vector2 size = glm::max(Vector2(targetSize), Vector2(1.0f));
+    globals.SetVector(ShaderIds::kScreenParams, {size.x, size.y, 1.0f + 1.0f / size.x, 1.0f + 1.0f / size.y});
+    globals.SetVector(ShaderIds::kProjectionParams, {1.0f, nearPlane, farPlane, 1.0f / farPlane});
+}
+
+void DrawSubmitter::Invalidate() {
+    lastVariant = nullptr;
+    lastMaterial = nullptr;
+    lastBlock = nullptr;
+}
+
+void DrawSubmitter::BindVariant(const Shader::Variant& variant, const Shader* shader, const PropertySheet* material,
+                                const PropertySheet* block) {
+    auto& device = Service<Gl::Device>();
+    device.UseProgram(variant.program);
+    const PropertySheet& globals = Shader::Globals();
+    const PropertySheet* defaults = shader ? &shader->Defaults() : nullptr;
+    const auto find = [&](int id, const PropertySheet*& owner) -> const PropertySheet::Value* {
+        for (const PropertySheet* sheet : {block, material, &globals, defaults}) {
+            if (sheet) {
+                if (const PropertySheet::Value* value = sheet->Find(id)) {
+                    owner = sheet;
+                    return value;
+                }
+            }
+        }
+        return nullptr;
+    };
+    // A missing or empty texture draws the shader's default for the property.
+    const auto textureOf = [&](int id, Gl::UniformType sampler) -> Texture& {
+        constexpr TextureDimension kKinds[] = {TextureDimension::Tex2D, TextureDimension::Tex2DArray,
+                                               TextureDimension::Tex3D, TextureDimension::Cube,
+                                               TextureDimension::Tex2D};
+        const bool isSampler = sampler >= Gl::UniformType::Sampler2D && sampler <= Gl::UniformType::Sampler2DShadow;
+        const TextureDimension wanted =
+            isSampler ? kKinds[static_cast<int>(sampler) - static_cast<int>(Gl::UniformType::Sampler2D)]
+                      : TextureDimension::Tex2D;
+        for (const PropertySheet* sheet : {block, material, &globals}) {
+            const PropertySheet::Value* value = sheet ? sheet->Find(id) : nullptr;
+            if (value && value->kind == PropertySheet::Kind::Texture) {
+                const Ref<Texture>& texture = sheet->TextureOf(*value);
+                // A texture of another kind than the sampler reads as the default.
+                if (texture && (!isSampler || texture->Dimension() == wanted)) {
+                    return *texture;
+                }
+            }
+        }
+        return Texture::Builtin(shader ? shader->DefaultTexture(id) : "white", wanted);
+    };
+    for (const Shader::Variant::Binding& binding : variant.bindings) {
+        switch (binding.type) {
+            case Gl::UniformType::Sampler2D:
+            case Gl::UniformType::Sampler2DArray:
+            case Gl::UniformType::Sampler3D:
+            case Gl::UniformType::SamplerCube:
+            case Gl::UniformType::Sampler2DShadow: {
+                Texture& texture = textureOf(binding.property, binding.type);
+                Gl::Sampling sampling = texture.Sampling();
+                sampling.depthCompare = binding.type == Gl::UniformType::Sampler2DShadow;
+                device.BindTexture(binding.unit, texture.GpuHandle(), texture.Kind(), sampling);
+                continue;
+            }
+            case Gl::UniformType::Image: {
+                Texture& texture = textureOf(binding.property, binding.type);
+                device.BindImage(binding.unit, texture.GpuHandle(), texture.GpuFormat(), 0,
+                                 texture.Kind() != Gl::TextureKind::Texture2D);
+                continue;
+            }
+            default:
+                break;
+        }
+        if (binding.source == Shader::Variant::Source::TexelSize) {
+            Texture& texture = textureOf(binding.property, Gl::UniformType::Other);
+            const auto width = static_cast<float>(texture.Width());
+            const auto height = static_cast<float>(texture.Height());
+            const Vector4 texel{1.0f / width, 1.0f / height, width, height};
+            device.SetUniform(binding.location, Gl::UniformType::Vec4, 1, &texel.x);
+            continue;
+        }
+        const PropertySheet* owner = nullptr;
+        const PropertySheet::Value* value = find(binding.property, owner);
+        if (!value || value->kind == PropertySheet::Kind::Texture || value->kind == PropertySheet::Kind::Buffer) {
+            continue;
+        }
+        static constexpr int kFloats[] = {1, 2, 3, 4, 1, 16};
+        const int size = binding.type <= Gl::UniformType::Mat4 ? kFloats[static_cast<int>(binding.type)] : 0;
+        if (size == 0) {
+            continue;
+        }
+        const float* floats = owner->Floats(*value);
+        // A float property feeds a vector uniform and the other way round: only what exists is sent.
+        if (static_cast<int>(value->count) >= size) {
+            const int count = std::min(binding.count, static_cast<int>(value->count) / size);
+            device.SetUniform(binding.location, binding.type, count, floats);
+        } else {
+            float padded[16] = {};
+            std::copy(floats, floats + value->count, padded);
+            device.SetUniform(binding.location, binding.type, 1, padded);
+        }
+    }
+    for (const Shader::Variant::StorageBinding& storage : variant.storage) {
+        const PropertySheet* owner = nullptr;
+        const PropertySheet::Value* value = find(storage.property, owner);
+        if (value && value->kind == PropertySheet::Kind::Buffer) {
+            device.BindStorageBuffer(storage.binding, owner->BufferOf(*value));
+        }
+    }
+}
+
+const Shader::Variant* DrawSubmitter::Prepare(const Material* material, int pass, const PropertySheet* block,
+                                              int extraKeyword) {
+    Shader* shader = material ? material->GetShader().Get() : nullptr;
+    const Shader::Variant* variant = &Shader::ErrorVariant();
+    Gl::RenderState state;
+    if (shader && pass >= 0 && pass < shader->PassCount()) {
+        variant = &shader->GetVariant(pass, material->KeywordMask(pass, extraKeyword));
+        state = material->RenderStateOf(pass);
+    }
+    if (variant->program == 0) {
+        return nullptr;
+    }
+    Service<Gl::Device>().SetRenderState(state);
+    const PropertySheet& globals = Shader::Globals();
+    const uint64_t materialVersion = material ? material->Values().Version() : 0;
+    const bool rebind = variant != lastVariant || material != lastMaterial || materialVersion != lastMaterialVersion ||
+                        globals.Version() != lastGlobalsVersion || block != lastBlock ||
+                        (block && block->Version() != lastBlockVersion);
+    if (rebind) {
+        BindVariant(*variant, shader, material ? &material->Values() : nullptr, block);
+        lastVariant = variant;
+        lastMaterial = material;
+        lastMaterialVersion = materialVersion;
+        lastGlobalsVersion = globals.Version();
+        lastBlock = block;
+        lastBlockVersion = block ? block->Version() : 0;
+        ++statistics.setPassCalls;
+    }
+    return variant;
+}
+
+namespace {
+
+Gl::Topology TopologyOf(MeshTopology topology) {
+    constexpr Gl::Topology kTopologies[] = {Gl::Topology::Triangles, Gl::Topology::Triangles, Gl::Topology::Triangles,
+                                            Gl::Topology::Lines,     Gl::Topology::LineStrip, Gl::Topology::Points};
+    return kTopologies[Clamp(static_cast<int>(topology), 0, 5)];
+}
+
+}  // namespace
+
+bool DrawSubmitter::Draw(Mesh& mesh, int subMesh, const Material* material, int pass, const Matrix4x4& objectToWorld,
+                         const PropertySheet* block, uint32_t instances, int extraKeyword) {
+    if (subMesh < 0 || subMesh >= mesh.SubMeshCount() || !mesh.Prepare()) {
+        return false;
+    }
+    const Shader::Variant* variant = Prepare(material, pass, block, extraKeyword);
+    if (!variant) {
+        return false;
+    }
+    auto& device = Service<Gl::Device>();
+    if (variant->objectToWorld >= 0) {
+        device.SetUniform(variant->objectToWorld, Gl::UniformType::Mat4, 1, &objectToWorld[0][0]);
+    }
+    if (variant->worldToObject >= 0) {
+        const Matrix4x4 inverse = Inverse(objectToWorld);
+        device.SetUniform(variant->worldToObject, Gl::UniformType::Mat4, 1, &inverse[0][0]);
+    }
+    const SubMeshDescriptor& sub = mesh.GetSubMesh(subMesh);
+    device.BindVertexArray(mesh.VertexArray());
+    device.DrawIndexed(TopologyOf(sub.topology), static_cast<uint32_t>(sub.indexCount), mesh.GpuIndexType(),
+                       static_cast<uint32_t>(sub.indexStart), sub.baseVertex, instances);
+    ++statistics.drawCalls;
+    ++statistics.batches;
+    statistics.triangles += static_cast<int64_t>(mesh.TriangleCount(subMesh)) * instances;
+    statistics.vertices += static_cast<int64_t>(sub.indexCount) * instances;
+    return true;
+}
+
+bool DrawSubmitter::DrawIndirect(Mesh& mesh, int subMesh, const Material* material, int pass,
+                                 const GraphicsBuffer& arguments, size_t offset, const PropertySheet* block) {
+    if (subMesh < 0 || subMesh >= mesh.SubMeshCount() || !mesh.Prepare() || !arguments.IsValid() || offset % 4 != 0 ||
+        offset + 20 > arguments.GpuBytes()) {
+        return false;
+    }
+    const Shader::Variant* variant = Prepare(material, pass, block, -1);
+    if (!variant) {
+        return false;
+    }
+    auto& device = Service<Gl::Device>();
+    const Matrix4x4 identity(1.0f);
+    if (variant->objectToWorld >= 0) {
+        device.SetUniform(variant->objectToWorld, Gl::UniformType::Mat4, 1, &identity[0][0]);
+    }
+    if (variant->worldToObject >= 0) {
+        device.SetUniform(variant->worldToObject, Gl::UniformType::Mat4, 1, &identity[0][0]);
+    }
+    device.BindVertexArray(mesh.VertexArray());
+    device.DrawIndexedIndirect(TopologyOf(mesh.GetSubMesh(subMesh).topology), mesh.GpuIndexType(), arguments.Handle(),
+                               offset);
+    ++statistics.drawCalls;
+    ++statistics.batches;
+    return true;
+}
+
+}  // namespace Engine

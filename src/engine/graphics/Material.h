@@ -1,0 +1,99 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/Json.h"
+#include "engine/graphics/PropertySheet.h"
+#include "engine/graphics/Shader.h"
+#include "engine/object/Asset.h"
+
+namespace Engine {
+
+/// A shader with values for its properties and a set of keywords. Loaded from a document, whose "shader" names a
+/// shader and whose "properties" map names to numbers, arrays (vectors and colours) or texture references.
+class Material final : public Asset {
+public:
+    static void Describe(TypeBuilder<Material>& type);
+
+    Material() = default;
+    explicit Material(const Ref<Shader>& shader);
+    /// A copy of another material's shader, values and keywords.
+    explicit Material(const Ref<Material>& source);
+
+    const Ref<Shader>& GetShader() const { return shader; }
+    /// Keeps the values; a missing shader draws magenta.
+    void SetShader(const Ref<Shader>& newShader);
+
+    /// The shader's queue unless set; -1 resets it.
+    int RenderQueue() const;
+    void SetRenderQueue(int queue) { renderQueue = queue; }
+
+    void SetFloat(std::string_view name, float value) { SetFloat(PropertyId(name), value); }
+    void SetFloat(int id, float value) { values.SetFloat(id, value); }
+    void SetInt(std::string_view name, int value) { SetFloat(PropertyId(name), static_cast<float>(value)); }
+    void SetVector(std::string_view name, const Vector4& value) { values.SetVector(PropertyId(name), value); }
+    void SetColor(std::string_view name, const Color& value) { values.SetVector(PropertyId(name), value.ToVector()); }
+    void SetMatrix(std::string_view name, const Matrix4x4& value) { values.SetMatrix(PropertyId(name), value); }
+    void SetTexture(std::string_view name, const Ref<Texture>& value) { values.SetTexture(PropertyId(name), value); }
+    void SetTexture(int id, const Ref<Texture>& value) { values.SetTexture(id, value); }
+    void SetFloatArray(std::string_view name, const std::vector<float>& numbers);
+    void SetVectorArray(std::string_view name, const std::vector<Vector4>& vectors);
+    void SetTextureOffset(std::string_view name, const Vector2& offset);
+    void SetTextureScale(std::string_view name, const Vector2& scale);
+
+    /// The material's value, else the shader's default.
+    float GetFloat(std::string_view name) const;
+    int GetInt(std::string_view name) const { return ToInt(GetFloat(name)); }
+    Vector4 GetVector(std::string_view name) const;
+    Color GetColor(std::string_view name) const;
+    Matrix4x4 GetMatrix(std::string_view name) const { return values.GetMatrix(PropertyId(name)); }
+    Ref<Texture> GetTexture(std::string_view name) const { return values.GetTexture(PropertyId(name)); }
+    Vector2 GetTextureOffset(std::string_view name) const;
+    Vector2 GetTextureScale(std::string_view name) const;
+    /// True for a property of the shader or one set here.
+    bool HasProperty(std::string_view name) const;
+
+    Color MainColor() const { return GetColor("_Color"); }
+    void SetMainColor(const Color& color) { SetColor("_Color", color); }
+    Ref<Texture> MainTexture() const { return GetTexture("_MainTex"); }
+    void SetMainTexture(const Ref<Texture>& texture) { SetTexture("_MainTex", texture); }
+
+    void EnableKeyword(std::string_view keyword);
+    void DisableKeyword(std::string_view keyword);
+    bool IsKeywordEnabled(std::string_view keyword) const;
+    std::vector<std::string> ShaderKeywords() const;
+    void SetShaderKeywords(const std::vector<std::string>& keywords);
+    bool HasKeyword(int keyword) const;
+
+    int PassCount() const { return shader ? shader->PassCount() : 0; }
+    int FindPass(std::string_view passName) const { return shader ? shader->FindPassIndex(passName) : -1; }
+    std::string GetTag(std::string_view tag, bool searchFallbacks, std::string_view fallback) const;
+    void CopyPropertiesFromMaterial(const Ref<Material>& other);
+
+    /// The keyword mask of a pass of the shader's active sub-shader: the material's keywords and the global ones.
+    uint64_t KeywordMask(int pass, int extraKeyword = -1) const;
+
+    /// A float for render state: the material's, else the shader's default, else `fallback`.
+    float StateFloat(int id, float fallback) const;
+    Gl::RenderState RenderStateOf(int pass) const;
+
+    const PropertySheet& Values() const { return values; }
+    PropertySheet& MutableValues() { return values; }
+
+    void OnLoaded() override;
+
+private:
+    Ref<Shader> shader;
+    PropertySheet values;
+    std::vector<int> keywords;  ///< Sorted interned ids.
+    int renderQueue = -1;
+    std::string shaderName;
+    Json storedProperties;
+    std::vector<std::string> storedKeywords;
+    std::map<std::string, Ref<Texture>> storedTextures;
+};
+
+}  // namespace Engine

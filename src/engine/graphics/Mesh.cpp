@@ -1,0 +1,476 @@
+#include "engine/graphics/Mesh.h"
+
+#include <cstring>
+
+#include "engine/base/Error.h"
+#include "engine/base/Service.h"
+#include "engine/object/TypeBuilder.h"
+
+namespace Engine {
+
+void BoneWeight::Describe(TypeBuilder<BoneWeight>& type) {
+    type.Named("Engine.BoneWeight");
+    type.Constructor<>();
+    type.Stored<&BoneWeight::weight0>("weight0").Scripted();
+    type.Stored<&BoneWeight::weight1>("weight1").Scripted();
+    type.Stored<&BoneWeight::weight2>("weight2").Scripted();
+    type.Stored<&BoneWeight::weight3>("weight3").Scripted();
+    type.Stored<&BoneWeight::boneIndex0>("boneIndex0").Scripted();
+    type.Stored<&BoneWeight::boneIndex1>("boneIndex1").Scripted();
+    type.Stored<&BoneWeight::boneIndex2>("boneIndex2").Scripted();
+    type.Stored<&BoneWeight::boneIndex3>("boneIndex3").Scripted();
+}
+
+void SubMeshDescriptor::Describe(TypeBuilder<SubMeshDescriptor>& type) {
+    type.Named("Engine.SubMeshDescriptor");
+    type.Constructor<>();
+    type.Stored<&SubMeshDescriptor::indexStart>("indexStart").Scripted();
+    type.Stored<&SubMeshDescriptor::indexCount>("indexCount").Scripted();
+    type.Stored<&SubMeshDescriptor::baseVertex>("baseVertex").Scripted();
+    type.Stored<&SubMeshDescriptor::topology>("topology").Scripted();
+}
+
+void Mesh::Describe(TypeBuilder<Mesh>& type) {
+    type.Named("Engine.Mesh").Base<Asset>();
+    type.Stored<&Mesh::vertices>("vertices");
+    type.Stored<&Mesh::normals>("normals");
+    type.Stored<&Mesh::tangents>("tangents");
+    type.Stored<&Mesh::colors>("colors");
+    type.Stored<&Mesh::boneWeights>("boneWeights");
+    type.Stored<&Mesh::bindposes>("bindposes");
+    type.Stored<&Mesh::indices>("indices");
+    type.Stored<&Mesh::subMeshes>("subMeshes");
+    type.Stored<&Mesh::indexFormat>("indexFormat");
+    type.Stored<&Mesh::bounds>("bounds");
+    type.Constructor<>();
+    type.Property<&Mesh::Vertices, &Mesh::SetVertices>("vertices");
+    type.Property<&Mesh::Normals, &Mesh::SetNormals>("normals");
+    type.Property<&Mesh::Tangents, &Mesh::SetTangents>("tangents");
+    type.Property<&Mesh::Colors, &Mesh::SetColors>("colors");
+    type.Property<&Mesh::Colors32, &Mesh::SetColors32>("colors32");
+    type.Property(
+        "uv", [](const Mesh& mesh) { return mesh.GetUVs(0); },
+        [](Mesh& mesh, const std::vector<Vector2>& values) { mesh.SetUVs(0, values); });
+    type.Property(
+        "uv2", [](const Mesh& mesh) { return mesh.GetUVs(1); },
+        [](Mesh& mesh, const std::vector<Vector2>& values) { mesh.SetUVs(1, values); });
+    type.Property<&Mesh::Triangles, &Mesh::SetAllTriangles>("triangles");
+    type.Property<&Mesh::BoneWeights, &Mesh::SetBoneWeights>("boneWeights");
+    type.Property<&Mesh::Bindposes, &Mesh::SetBindposes>("bindposes");
+    type.Property<&Mesh::VertexCount>("vertexCount");
+    type.Property<&Mesh::SubMeshCount, &Mesh::SetSubMeshCount>("subMeshCount");
+    type.Property<&Mesh::GetIndexFormat, &Mesh::SetIndexFormat>("indexFormat");
+    type.Property<&Mesh::GetBounds, &Mesh::SetBounds>("bounds");
+    type.Property<&Mesh::IsReadable>("isReadable");
+    type.Method<&Mesh::GetUVs>("GetUVs");
+    type.Method<&Mesh::SetUVs>("SetUVs");
+    type.Method<&Mesh::SetTriangles>("SetTriangles").Defaults(true, 0);
+    type.Method<&Mesh::SetIndices>("SetIndices").Defaults(true, 0);
+    type.Method<&Mesh::GetIndices>("GetIndices");
+    type.Method<&Mesh::GetSubMesh>("GetSubMesh");
+    type.Method<&Mesh::RecalculateBounds>("RecalculateBounds");
+    type.Method<&Mesh::RecalculateNormals>("RecalculateNormals");
+    type.Method<&Mesh::Clear>("Clear");
+    type.Method<&Mesh::UploadMeshData>("UploadMeshData");
+}
+
+Mesh::~Mesh() {
+    ReleaseGpu();
+}
+
+void Mesh::OnLoaded() {
+    if (subMeshes.empty() && !indices.empty()) {
+        subMeshes.push_back({0, static_cast<int>(indices.size()), 0, MeshTopology::Triangles});
+    }
+    for (const SubMeshDescriptor& sub : subMeshes) {
+        if (sub.indexStart < 0 || sub.indexCount < 0 ||
+            static_cast<size_t>(sub.indexStart) + static_cast<size_t>(sub.indexCount) > indices.size()) {
+            Throw("A sub-mesh reaches beyond the {} indices", indices.size());
+        }
+        for (int index = sub.indexStart; index < sub.indexStart + sub.indexCount; ++index) {
+            if (static_cast<int64_t>(indices[static_cast<size_t>(index)]) + sub.baseVertex >=
+                static_cast<int64_t>(vertices.size())) {
+                Throw("Index {} is beyond the {} vertices", indices[static_cast<size_t>(index)], vertices.size());
+            }
+        }
+    }
+    const size_t count = vertices.size();
+    if ((!normals.empty() && normals.size() != count) || (!tangents.empty() && tangents.size() != count) ||
+        (!colors.empty() && colors.size() != count) || (!boneWeights.empty() && boneWeights.size() != count)) {
+        Throw("The streams of a mesh must each have one value for every one of its {} vertices", count);
+    }
+    if (indexFormat == IndexFormat::UInt16 && count > 65536) {
+        Throw("16-bit indices cannot reach {} vertices", count);
+    }
+    if (bounds.extents == kZero) {
+        RecalculateBounds();
+    }
+    dirty = true;
+}
+
+void Mesh::SetVertices(const std::vector<Vector3>& positions) {
+    if (indexFormat == IndexFormat::UInt16 && positions.size() > 65536) {
+        Throw("Mesh \"{}\": 16-bit indices cannot reach {} vertices; use IndexFormat.UInt32", Name(), positions.size());
+    }
+    vertices = positions;
+    // Streams of another length no longer fit; they are dropped, as scripts set positions first.
+    const auto fit = [&](auto& stream) {
+        if (!stream.empty() && stream.size() != vertices.size()) {
+            stream.clear();
+        }
+    };
+    fit(normals);
+    fit(tangents);
+    fit(colors);
+    fit(boneWeights);
+    for (auto& uv : uvs) {
+        fit(uv);
+    }
+    RecalculateBounds();
+    dirty = true;
+}
+
+namespace {
+
+template <class T>
+void CheckStream(const Mesh& mesh, const std::vector<T>& values, std::string_view stream) {
+    if (!values.empty() && values.size() != mesh.Vertices().size()) {
+        Throw("Mesh \"{}\" has {} vertices, but {} {}", mesh.Name(), mesh.Vertices().size(), values.size(), stream);
+    }
+}
+
+}  // namespace
+
+void Mesh::SetNormals(const std::vector<Vector3>& values) {
+    CheckStream(*this, values, "normals");
+    normals = values;
+    dirty = true;
+}
+
+void Mesh::SetTangents(const std::vector<Vector4>& values) {
+    CheckStream(*this, values, "tangents");
+    tangents = values;
+    dirty = true;
+}
+
+void Mesh::SetColors32(const std::vector<Color32>& values) {
+    CheckStream(*this, values, "colours");
+    colors = values;
+    dirty = true;
+}
+
+std::vector<Color> Mesh::Colors() const {
+    std::vector<Color> result(colors.size());
+    std::transform(colors.begin(), colors.end(), result.begin(), [](Color32 color) { return color.ToColor(); });
+    return result;
+}
+
+void Mesh::SetColors(const std::vector<Color>& values) {
+    std::vector<Color32> bytes(values.size());
+    std::transform(values.begin(), values.end(), bytes.begin(), &Color32::From);
+    SetColors32(bytes);
+}
+
+const std::vector<Vector2>& Mesh::GetUVs(int channel) const {
+    if (channel < 0 || channel >= 4) {
+        Throw("There are UV channels 0 to 3, not {}", channel);
+    }
+    return uvs[static_cast<size_t>(channel)];
+}
+
+void Mesh::SetUVs(int channel, const std::vector<Vector2>& values) {
+    GetUVs(channel);
+    CheckStream(*this, values, "texture coordinates");
+    uvs[static_cast<size_t>(channel)] = values;
+    dirty = true;
+}
+
+void Mesh::SetBoneWeights(const std::vector<BoneWeight>& values) {
+    CheckStream(*this, values, "bone weights");
+    for (const BoneWeight& weight : values) {
+        for (const int bone : {weight.boneIndex0, weight.boneIndex1, weight.boneIndex2, weight.boneIndex3}) {
+            if (bone < 0 || bone > 255) {
+                Throw("Mesh \"{}\": bone index {} is outside 0 to 255", Name(), bone);
+            }
+        }
+    }
+    boneWeights = values;
+    dirty = true;
+}
+
+void Mesh::SetIndexFormat(IndexFormat format) {
+    if (format == IndexFormat::UInt16 && vertices.size() > 65536) {
+        Throw("Mesh \"{}\": 16-bit indices cannot reach {} vertices", Name(), vertices.size());
+    }
+    indexFormat = format;
+    dirty = true;
+}
+
+void Mesh::SetSubMeshCount(int count) {
+    if (count < 0) {
+        Throw("A mesh cannot have {} sub-meshes", count);
+    }
+    while (static_cast<int>(subMeshes.size()) > count) {
+        const SubMeshDescriptor last = subMeshes.back();
+        subMeshes.pop_back();
+        indices.erase(indices.begin() + last.indexStart, indices.begin() + last.indexStart + last.indexCount);
+    }
+    while (static_cast<int>(subMeshes.size()) < count) {
+        subMeshes.push_back({static_cast<int>(indices.size()), 0, 0, MeshTopology::Triangles});
+    }
+    dirty = true;
+}
+
+const SubMeshDescriptor& Mesh::GetSubMesh(int index) const {
+    if (index < 0 || index >= SubMeshCount()) {
+        Throw("Mesh \"{}\" has {} sub-meshes, not {}", Name(), SubMeshCount(), index + 1);
+    }
+    return subMeshes[static_cast<size_t>(index)];
+}
+
+void Mesh::CheckIndices(const std::vector<int>& values, int baseVertex) const {
+    for (const int index : values) {
+        if (index < 0 || static_cast<int64_t>(index) + baseVertex >= static_cast<int64_t>(vertices.size())) {
+            Throw("Mesh \"{}\": index {} is out of the range of its {} vertices", Name(), index, vertices.size());
+        }
+    }
+}
+
+void Mesh::SetIndices(const std::vector<int>& values, MeshTopology topology, int subMesh, bool calculateBounds,
+                      int baseVertex) {
+    CheckIndices(values, baseVertex);
+    if (topology == MeshTopology::Triangles && values.size() % 3 != 0) {
+        Throw("Mesh \"{}\": {} indices make no whole triangles", Name(), values.size());
+    }
+    if (subMesh < 0) {
+        Throw("There is no sub-mesh {}", subMesh);
+    }
+    if (subMesh >= SubMeshCount()) {
+        SetSubMeshCount(subMesh + 1);
+    }
+    SubMeshDescriptor& target = subMeshes[static_cast<size_t>(subMesh)];
+    const auto begin = indices.begin() + target.indexStart;
+    indices.erase(begin, begin + target.indexCount);
+    indices.insert(indices.begin() + target.indexStart, values.begin(), values.end());
+    const int change = static_cast<int>(values.size()) - target.indexCount;
+    target.indexCount = static_cast<int>(values.size());
+    target.topology = topology;
+    target.baseVertex = baseVertex;
+    for (size_t later = static_cast<size_t>(subMesh) + 1; later < subMeshes.size(); ++later) {
+        subMeshes[later].indexStart += change;
+    }
+    if (calculateBounds) {
+        RecalculateBounds();
+    }
+    dirty = true;
+}
+
+void Mesh::SetTriangles(const std::vector<int>& values, int subMesh, bool calculateBounds, int baseVertex) {
+    SetIndices(values, MeshTopology::Triangles, subMesh, calculateBounds, baseVertex);
+}
+
+std::vector<int> Mesh::GetIndices(int subMesh) const {
+    const SubMeshDescriptor& sub = GetSubMesh(subMesh);
+    return {indices.begin() + sub.indexStart, indices.begin() + sub.indexStart + sub.indexCount};
+}
+
+std::vector<int> Mesh::Triangles() const {
+    std::vector<int> all;
+    for (const SubMeshDescriptor& sub : subMeshes) {
+        if (sub.topology == MeshTopology::Triangles) {
+            for (int index = sub.indexStart; index < sub.indexStart + sub.indexCount; ++index) {
+                all.push_back(static_cast<int>(indices[static_cast<size_t>(index)]) + sub.baseVertex);
+            }
+        }
+    }
+    return all;
+}
+
+void Mesh::RecalculateBounds() {
+    if (vertices.empty()) {
+        bounds = {};
+        return;
+    }
+    Vector3 min = vertices.front();
+    Vector3 max = min;
+    for (const Vector3& vertex : vertices) {
+        min = glm::min(min, vertex);
+        max = glm::max(max, vertex);
+    }
+    bounds = Bounds::FromMinMax(min, max);
+}
+
+void Mesh::RecalculateNormals() {
+    std::vector<Vector3> sums(vertices.size(), kZero);
+    for (const SubMeshDescriptor& sub : subMeshes) {
+        if (sub.topology != MeshTopology::Triangles) {
+            continue;
+        }
+        for (int index = sub.indexStart; index + 2 < sub.indexStart + sub.indexCount; index += 3) {
+            const auto at = [&](int offset) {
+                return static_cast<size_t>(indices[static_cast<size_t>(index + offset)]) +
+                       static_cast<size_t>(sub.baseVertex);
+            };
+            const Vector3& a = vertices[at(0)];
+            const Vector3& b = vertices[at(1)];
+            const Vector3& c = vertices[at(2)];
+            // Clockwise front faces in a left-handed frame.
+            const Vector3 face = glm::cross(b - a, c - a);
+            for (int corner = 0; corner < 3; ++corner) {
+                sums[at(corner)] += face;
+            }
+        }
+    }
+    for (Vector3& normal : sums) {
+        normal = Normalized(normal);
+    }
+    normals = std::move(sums);
+    dirty = true;
+}
+
+void Mesh::Clear() {
+    vertices.clear();
+    normals.clear();
+    tangents.clear();
+    colors.clear();
+    for (auto& uv : uvs) {
+        uv.clear();
+    }
+    boneWeights.clear();
+    indices.clear();
+    subMeshes.clear();
+    bounds = {};
+    dirty = true;
+}
+
+void Mesh::UploadMeshData(bool markNoLongerReadable) {
+    freeAfterUpload = markNoLongerReadable;
+    dirty = true;
+    Prepare();
+}
+
+uint32_t Mesh::TriangleCount(int subMesh) const {
+    if (subMesh < 0 || subMesh >= SubMeshCount()) {
+        return 0;
+    }
+    const SubMeshDescriptor& sub = subMeshes[static_cast<size_t>(subMesh)];
+    return sub.topology == MeshTopology::Triangles ? static_cast<uint32_t>(sub.indexCount / 3) : 0;
+}
+
+void Mesh::ReleaseGpu() {
+    if (auto* device = ExistingService<Gl::Device>()) {
+        if (vertexArray) {
+            device->DeleteVertexArray(vertexArray);
+        }
+        if (vertexBuffer) {
+            device->DeleteBuffer(vertexBuffer);
+        }
+        if (indexBuffer) {
+            device->DeleteBuffer(indexBuffer);
+        }
+    }
+    vertexArray = vertexBuffer = indexBuffer = 0;
+    gpuBytes = 0;
+}
+
+bool Mesh::Prepare() {
+    if (dirty && readable) {
+        Upload();
+    }
+    return vertexArray != 0;
+}
+
+void Mesh::Upload() {
+    ReleaseGpu();
+    dirty = false;
+    if (vertices.empty() || indices.empty()) {
+        return;
+    }
+    // One interleaved buffer of the streams that the mesh has.
+    std::vector<Gl::VertexAttribute> attributes;
+    uint32_t stride = 0;
+    const auto add = [&](uint32_t location, uint32_t components, bool isByte, bool isInteger = false) {
+        attributes.push_back({location, components, isByte, isInteger, stride, 0});
+        stride += isByte || isInteger ? 4 : components * 4;
+    };
+    add(kPosition, 3, false);
+    if (!normals.empty()) {
+        add(kNormal, 3, false);
+    }
+    if (!tangents.empty()) {
+        add(kTangent, 4, false);
+    }
+    if (!colors.empty()) {
+        add(kColor, 4, true);
+    }
+    for (uint32_t channel = 0; channel < 4; ++channel) {
+        if (!uvs[channel].empty()) {
+            add(kUV0 + channel, 2, false);
+        }
+    }
+    hasSkin = !boneWeights.empty();
+    if (hasSkin) {
+        add(kBoneWeights, 4, false);
+        add(kBoneIndices, 4, false, true);
+    }
+    for (Gl::VertexAttribute& attribute : attributes) {
+        attribute.stride = stride;
+    }
+    std::vector<uint8_t> data(static_cast<size_t>(stride) * vertices.size());
+    for (size_t vertex = 0; vertex < vertices.size(); ++vertex) {
+        uint8_t* out = &data[vertex * stride];
+        const auto put = [&](const void* value, size_t size) {
+            std::memcpy(out, value, size);
+            out += size;
+        };
+        put(&vertices[vertex], 12);
+        if (!normals.empty()) {
+            put(&normals[vertex], 12);
+        }
+        if (!tangents.empty()) {
+            put(&tangents[vertex], 16);
+        }
+        if (!colors.empty()) {
+            put(&colors[vertex], 4);
+        }
+        for (const auto& uv : uvs) {
+            if (!uv.empty()) {
+                put(&uv[vertex], 8);
+            }
+        }
+        if (hasSkin) {
+            const BoneWeight& weight = boneWeights[vertex];
+            const float weights[4] = {weight.weight0, weight.weight1, weight.weight2, weight.weight3};
+            const uint8_t bones[4] = {static_cast<uint8_t>(weight.boneIndex0), static_cast<uint8_t>(weight.boneIndex1),
+                                      static_cast<uint8_t>(weight.boneIndex2), static_cast<uint8_t>(weight.boneIndex3)};
+            put(weights, 16);
+            put(bones, 4);
+        }
+    }
+    auto& device = Service<Gl::Device>();
+    vertexBuffer = device.CreateBuffer(data.size(), data.data(), false);
+    if (indexFormat == IndexFormat::UInt16) {
+        std::vector<uint16_t> narrow(indices.begin(), indices.end());
+        indexBuffer = device.CreateBuffer(narrow.size() * 2, narrow.data(), false);
+        gpuBytes = data.size() + narrow.size() * 2;
+    } else {
+        indexBuffer = device.CreateBuffer(indices.size() * 4, indices.data(), false);
+        gpuBytes = data.size() + indices.size() * 4;
+    }
+    vertexArray = device.CreateVertexArray(vertexBuffer, attributes, indexBuffer);
+    device.BindVertexArray(0);
+    device.CheckErrors("uploading a mesh");
+    if (freeAfterUpload) {
+        // The GPU copy stays; sub-meshes and bounds are still needed to draw and cull.
+        readable = false;
+        vertices = {};
+        normals = {};
+        tangents = {};
+        colors = {};
+        uvs = {};
+        boneWeights = {};
+        indices = {};
+    }
+}
+
+}  // namespace Engine

@@ -1,0 +1,178 @@
+#include "engine/graphics/Renderer.h"
+
+#include "engine/base/Service.h"
+#include "engine/base/Time.h"
+#include "engine/graphics/Mesh.h"
+#include "engine/graphics/RendererRegistry.h"
+#include "engine/graphics/Texture.h"
+#include "engine/object/TypeBuilder.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+
+namespace Engine {
+
+void MaterialPropertyBlock::Describe(TypeBuilder<MaterialPropertyBlock>& type) {
+    type.Named("Engine.MaterialPropertyBlock");
+    type.Constructor<>();
+    type.Method<&MaterialPropertyBlock::SetFloat>("SetFloat");
+    type.Method<&MaterialPropertyBlock::SetInt>("SetInt");
+    type.Method<&MaterialPropertyBlock::SetVector>("SetVector");
+    type.Method<&MaterialPropertyBlock::SetColor>("SetColor");
+    type.Method<&MaterialPropertyBlock::SetMatrix>("SetMatrix");
+    type.Method<&MaterialPropertyBlock::SetTexture>("SetTexture");
+    type.Method<&MaterialPropertyBlock::SetVectorArray>("SetVectorArray");
+    type.Method<&MaterialPropertyBlock::SetFloatArray>("SetFloatArray");
+    type.Method<&MaterialPropertyBlock::GetFloat>("GetFloat");
+    type.Method<&MaterialPropertyBlock::GetVector>("GetVector");
+    type.Method<&MaterialPropertyBlock::GetColor>("GetColor");
+    type.Method<&MaterialPropertyBlock::GetTexture>("GetTexture");
+    type.Property<&MaterialPropertyBlock::IsEmpty>("isEmpty");
+    type.Method<&MaterialPropertyBlock::Clear>("Clear");
+}
+
+void MaterialPropertyBlock::SetVectorArray(std::string_view name, const std::vector<Vector4>& values) {
+    sheet.SetFloats(PropertyId(name), {&values.data()->x, values.size() * 4}, PropertySheet::Kind::VectorArray);
+}
+
+void MaterialPropertyBlock::SetFloatArray(std::string_view name, const std::vector<float>& values) {
+    sheet.SetFloats(PropertyId(name), values, PropertySheet::Kind::FloatArray);
+}
+
+Color MaterialPropertyBlock::GetColor(std::string_view name) const {
+    const Vector4 vector = GetVector(name);
+    return {vector.x, vector.y, vector.z, vector.w};
+}
+
+void Renderer::Describe(TypeBuilder<Renderer>& type) {
+    type.Named("Engine.Renderer").Base<Component>();
+    type.Stored<&Renderer::materials>("materials");
+    type.Stored<&Renderer::renderingLayerMask>("renderingLayerMask");
+    type.Stored<&Renderer::forceRenderingOff>("forceRenderingOff");
+    type.Stored<&Renderer::shadowCasting>("shadowCastingMode");
+    type.Stored<&Renderer::receiveShadows>("receiveShadows");
+    type.Stored<&Renderer::sortingOrder>("sortingOrder");
+    type.Stored<&Renderer::sortingLayer>("sortingLayerID");
+    type.Stored<&Renderer::lightmapIndex>("lightmapIndex");
+    type.Stored<&Renderer::lightmapScaleOffset>("lightmapScaleOffset");
+    type.Property<&Renderer::SharedMaterials, &Renderer::SetSharedMaterials>("sharedMaterials");
+    type.Property<&Renderer::SharedMaterials, &Renderer::SetSharedMaterials>("materials");
+    type.Property<&Renderer::SharedMaterial, &Renderer::SetSharedMaterial>("sharedMaterial");
+    type.Property<&Renderer::GetMaterial, &Renderer::SetMaterial>("material");
+    type.Property<&Renderer::RenderingLayerMask, &Renderer::SetRenderingLayerMask>("renderingLayerMask");
+    type.Property<&Renderer::ForceRenderingOff, &Renderer::SetForceRenderingOff>("forceRenderingOff");
+    type.Property<&Renderer::ShadowCasting, &Renderer::SetShadowCasting>("shadowCastingMode");
+    type.Property<&Renderer::ReceiveShadows, &Renderer::SetReceiveShadows>("receiveShadows");
+    type.Property<&Renderer::SortingOrder, &Renderer::SetSortingOrder>("sortingOrder");
+    type.Property<&Renderer::SortingLayerID, &Renderer::SetSortingLayerID>("sortingLayerID");
+    type.Property<&Renderer::LightmapIndex, &Renderer::SetLightmapIndex>("lightmapIndex");
+    type.Property<&Renderer::LightmapScaleOffset, &Renderer::SetLightmapScaleOffset>("lightmapScaleOffset");
+    type.Property<&Renderer::WorldBounds>("bounds");
+    type.Property<&Renderer::IsVisible>("isVisible");
+    type.Method<&Renderer::SetPropertyBlock>("SetPropertyBlock");
+    type.Method<&Renderer::GetPropertyBlock>("GetPropertyBlock");
+}
+
+void Renderer::OnLoaded() {
+    WatchTransform();
+}
+
+void Renderer::OnEnable() {
+    WatchTransform();
+    Service<RendererRegistry>().Add(*this);
+}
+
+void Renderer::OnDisable() {
+    Service<RendererRegistry>().Remove(*this);
+}
+
+void Renderer::OnLayerChanged() {
+    Service<RendererRegistry>().Refresh(*this);
+}
+
+void Renderer::OnTransformChanged() {
+    Service<RendererRegistry>().MarkMoved(*this);
+}
+
+void Renderer::MeshChanged() {
+    Service<RendererRegistry>().MarkMoved(*this);
+}
+
+void Renderer::SetSharedMaterials(const std::vector<Ref<Material>>& values) {
+    materials = values;
+    ownsMaterial = false;
+}
+
+void Renderer::SetSharedMaterial(const Ref<Material>& value) {
+    if (materials.empty()) {
+        materials.push_back(value);
+    } else {
+        materials.front() = value;
+    }
+    ownsMaterial = false;
+}
+
+Ref<Material> Renderer::GetMaterial() {
+    if (materials.empty() || !materials.front()) {
+        return nullptr;
+    }
+    if (!ownsMaterial) {
+        Ref<Material> copy = Create<Material>(materials.front());
+        copy->SetName(materials.front()->Name() + " (Instance)");
+        materials.front() = copy;
+        ownsMaterial = true;
+    }
+    return materials.front();
+}
+
+void Renderer::SetRenderingLayerMask(uint32_t mask) {
+    renderingLayerMask = mask;
+    Service<RendererRegistry>().Refresh(*this);
+}
+
+void Renderer::SetForceRenderingOff(bool value) {
+    forceRenderingOff = value;
+    Service<RendererRegistry>().Refresh(*this);
+}
+
+void Renderer::SetShadowCasting(ShadowCastingMode mode) {
+    shadowCasting = mode;
+    Service<RendererRegistry>().Refresh(*this);
+}
+
+void Renderer::SetSortingOrder(int order) {
+    sortingOrder = order;
+}
+
+void Renderer::SetSortingLayerID(int id) {
+    sortingLayer = id;
+}
+
+Matrix4x4 Renderer::DrawMatrix() const {
+    return GetTransform().LocalToWorld();
+}
+
+Bounds Renderer::WorldBounds() const {
+    const Mesh* mesh = DrawnMesh();
+    if (!mesh) {
+        return {GetTransform().Position(), kZero};
+    }
+    return mesh->GetBounds().Transformed(DrawMatrix());
+}
+
+bool Renderer::IsVisible() const {
+    if (registryIndex < 0) {
+        return false;
+    }
+    const int64_t drawn = Service<RendererRegistry>().LastDrawn(static_cast<size_t>(registryIndex));
+    return drawn >= 0 && drawn + 1 >= Time::FrameCount();
+}
+
+void Renderer::SetPropertyBlock(const MaterialPropertyBlock& values) {
+    block.CopyFrom(values.sheet);
+}
+
+void Renderer::GetPropertyBlock(MaterialPropertyBlock& values) const {
+    values.sheet.CopyFrom(block);
+}
+
+}  // namespace Engine

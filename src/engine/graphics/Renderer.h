@@ -1,0 +1,117 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/PropertySheet.h"
+#include "engine/scene/Component.h"
+
+namespace Engine {
+
+class Mesh;
+
+enum class ShadowCastingMode { Off = 0, On = 1, TwoSided = 2, ShadowsOnly = 3 };
+
+/// Per-draw values that override the material's, without making a material of its own.
+class MaterialPropertyBlock {
+public:
+    static void Describe(TypeBuilder<MaterialPropertyBlock>& type);
+
+    void SetFloat(std::string_view name, float value) { sheet.SetFloat(PropertyId(name), value); }
+    void SetInt(std::string_view name, int value) { SetFloat(name, static_cast<float>(value)); }
+    void SetVector(std::string_view name, const Vector4& value) { sheet.SetVector(PropertyId(name), value); }
+    void SetColor(std::string_view name, const Color& value) { sheet.SetVector(PropertyId(name), value.ToVector()); }
+    void SetMatrix(std::string_view name, const Matrix4x4& value) { sheet.SetMatrix(PropertyId(name), value); }
+    void SetTexture(std::string_view name, const Ref<Texture>& value) { sheet.SetTexture(PropertyId(name), value); }
+    void SetVectorArray(std::string_view name, const std::vector<Vector4>& values);
+    void SetFloatArray(std::string_view name, const std::vector<float>& values);
+    float GetFloat(std::string_view name) const { return sheet.GetFloat(PropertyId(name)); }
+    Vector4 GetVector(std::string_view name) const { return sheet.GetVector(PropertyId(name)); }
+    Color GetColor(std::string_view name) const;
+    Ref<Texture> GetTexture(std::string_view name) const { return sheet.GetTexture(PropertyId(name)); }
+    bool IsEmpty() const { return sheet.Empty(); }
+    void Clear() { sheet.Clear(); }
+
+    PropertySheet sheet;
+};
+
+/// What a camera draws: a mesh with materials, one per sub-mesh, and the masks and flags that filter it. Enabled
+/// renderers sit in the RendererRegistry's flat arrays; changing a mask, the mesh or the forced-off flag touches only
+/// their own slot.
+class Renderer : public Component {
+public:
+    static void Describe(TypeBuilder<Renderer>& type);
+
+    const std::vector<Ref<Material>>& SharedMaterials() const { return materials; }
+    void SetSharedMaterials(const std::vector<Ref<Material>>& values);
+    Ref<Material> SharedMaterial() const { return materials.empty() ? Ref<Material>() : materials.front(); }
+    void SetSharedMaterial(const Ref<Material>& value);
+    /// The renderer's own copy of its first material, made on first access.
+    Ref<Material> GetMaterial();
+    void SetMaterial(const Ref<Material>& value) { SetSharedMaterial(value); }
+
+    uint32_t RenderingLayerMask() const { return renderingLayerMask; }
+    void SetRenderingLayerMask(uint32_t mask);
+    bool ForceRenderingOff() const { return forceRenderingOff; }
+    void SetForceRenderingOff(bool value);
+    ShadowCastingMode ShadowCasting() const { return shadowCasting; }
+    void SetShadowCasting(ShadowCastingMode mode);
+    bool ReceiveShadows() const { return receiveShadows; }
+    void SetReceiveShadows(bool value) { receiveShadows = value; }
+    int SortingOrder() const { return sortingOrder; }
+    void SetSortingOrder(int order);
+    int SortingLayerID() const { return sortingLayer; }
+    void SetSortingLayerID(int id);
+    int LightmapIndex() const { return lightmapIndex; }
+    void SetLightmapIndex(int index) { lightmapIndex = index; }
+    const Vector4& LightmapScaleOffset() const { return lightmapScaleOffset; }
+    void SetLightmapScaleOffset(const Vector4& value) { lightmapScaleOffset = value; }
+    /// The world box around the mesh.
+    Bounds WorldBounds() const;
+    /// Whether a camera drew it last frame.
+    bool IsVisible() const;
+
+    void SetPropertyBlock(const MaterialPropertyBlock& block);
+    void GetPropertyBlock(MaterialPropertyBlock& block) const;
+    const PropertySheet* PropertyBlock() const { return block.Empty() ? nullptr : &block; }
+
+    /// The mesh to draw, or null.
+    virtual Mesh* DrawnMesh() const = 0;
+    /// The matrix that the mesh is drawn with.
+    virtual Matrix4x4 DrawMatrix() const;
+    /// Runs before a camera draws it, for renderers that prepare per-frame data.
+    virtual void PrepareDraw() {}
+    /// A keyword that the renderer's draws add, or -1.
+    virtual int ExtraKeyword() const { return -1; }
+
+    int RegistryIndex() const { return registryIndex; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnLayerChanged() override;
+    void OnTransformChanged() override;
+    void OnLoaded() override;
+    /// The mesh changed: the registry takes the new bounds.
+    void MeshChanged();
+
+    PropertySheet block;
+
+private:
+    friend class RendererRegistry;
+
+    std::vector<Ref<Material>> materials;
+    uint32_t renderingLayerMask = 1;
+    bool forceRenderingOff = false;
+    ShadowCastingMode shadowCasting = ShadowCastingMode::On;
+    bool receiveShadows = true;
+    int sortingOrder = 0;
+    int sortingLayer = 0;
+    int lightmapIndex = -1;
+    Vector4 lightmapScaleOffset{1, 1, 0, 0};
+    int registryIndex = -1;
+    bool ownsMaterial = false;
+};
+
+}  // namespace Engine

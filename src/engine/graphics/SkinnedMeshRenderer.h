@@ -1,0 +1,45 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/graphics/GraphicsBuffer.h"
+#include "engine/graphics/Mesh.h"
+#include "engine/graphics/Renderer.h"
+
+namespace Engine {
+
+/// Draws a mesh bent by bones on the GPU: each frame it is drawn, the bones' matrices times the mesh's bind poses go
+/// into a storage buffer that the shaders' "_SKINNING" variant reads. Without bones it draws the mesh as it is.
+class SkinnedMeshRenderer final : public Renderer {
+public:
+    static void Describe(TypeBuilder<SkinnedMeshRenderer>& type);
+
+    static constexpr int kMaxBones = 255;
+
+    const Ref<Mesh>& SharedMesh() const { return mesh; }
+    void SetSharedMesh(const Ref<Mesh>& value);
+    const std::vector<Ref<Transform>>& Bones() const { return bones; }
+    void SetBones(const std::vector<Ref<Transform>>& value) { bones = value; }
+    const Ref<Transform>& RootBone() const { return rootBone; }
+    void SetRootBone(const Ref<Transform>& value) { rootBone = value; }
+    bool UpdateWhenOffscreen() const { return updateWhenOffscreen; }
+    void SetUpdateWhenOffscreen(bool value) { updateWhenOffscreen = value; }
+
+    Mesh* DrawnMesh() const override { return mesh.Get(); }
+    Matrix4x4 DrawMatrix() const override;
+    void PrepareDraw() override;
+    int ExtraKeyword() const override;
+
+private:
+    bool Skinned() const;
+
+    Ref<Mesh> mesh;
+    std::vector<Ref<Transform>> bones;
+    Ref<Transform> rootBone;
+    bool updateWhenOffscreen = false;
+    Ref<GraphicsBuffer> boneBuffer;
+    std::vector<Matrix4x4> palette;
+    int32_t preparedFrame = -1;
+};
+
+}  // namespace Engine

@@ -1,0 +1,153 @@
+#include "platform/SdkScheduler.h"
+
+#include "engine/base/Service.h"
+#include "engine/base/Time.h"
+#include "engine/scene/GameObject.h"
+
+namespace Corvane {
+
+namespace {
+
+struct DelayTime {
+    double time;
+    SdkScheduler::Task task;
+};
+
+struct Lists {
+    Engine::Ref<SdkScheduler> instance;
+    std::list<SdkScheduler::Task> frameTasks;
+    std::vector<SdkScheduler::Task> executing;
+    std::mutex postLock;
+    std::vector<SdkScheduler::Task> postTasks;
+    std::vector<SdkScheduler::Task> nextFrameTasks;
+    std::vector<DelayTime> delayTasks;
+
+    void Empty() {
+        frameTasks.clear();
+        executing.clear();
+        nextFrameTasks.clear();
+        delayTasks.clear();
+        const std::lock_guard guard(postLock);
+        postTasks.clear();
+    }
+};
+
+Lists& TheLists() {
+    return Engine::Service<Lists>();
+}
+
+}  // namespace
+
+void SdkScheduler::Describe(Engine::TypeBuilder<SdkScheduler>& type) {
+    type.Named("Corvane.SdkScheduler").Base<Engine::Component>();
+}
+
+SdkScheduler::SdkScheduler() {
+    TheLists().Empty();
+}
+
+SdkScheduler::~SdkScheduler() {
+    if (Lists* lists = Engine::ExistingService<Lists>()) {
+        lists->Empty();
+    }
+}
+
+void SdkScheduler::OnCreate() {
+    GetGameObject().MakePersistent();
+}
+
+void SdkScheduler::OnUpdate() {
+    Step();
+}
+
+Engine::Ref<SdkScheduler> SdkScheduler::Instance() {
+    CheckInstance();
+    return TheLists().instance;
+}
+
+void SdkScheduler::CheckInstance() {
+    Lists& lists = TheLists();
+    if (lists.instance) {
+        return;
+    }
+    const auto object = Engine::GameObject::Create("Scheduler");
+    lists.instance = object->AddComponent<SdkScheduler>();
+}
+
+SdkScheduler::ListenerHandle SdkScheduler::AddFrameListener(Task task) {
+    auto& frameTasks = TheLists().frameTasks;
+    return frameTasks.insert(frameTasks.end(), std::move(task));
+}
+
+void SdkScheduler::RemoveFrameListener(ListenerHandle handle) {
+    TheLists().frameTasks.erase(handle);
+}
+
+void SdkScheduler::PostTask(Task task) {
+    Lists* lists = Engine::ExistingService<Lists>();
+    if (!lists) {
+        return;
+    }
+    const std::lock_guard guard(lists->postLock);
+    lists->postTasks.push_back(std::move(task));
+}
+
+void SdkScheduler::Delay(Task task) {
+    TheLists().nextFrameTasks.push_back(std::move(task));
+}
+
+void SdkScheduler::Delay(Task task, float seconds) {
+    TheLists().delayTasks.push_back({Engine::Time::PreciseRealTime() + seconds, std::move(task)});
+}
+
+Engine::RoutineHandle SdkScheduler::RunCoroutine(Engine::Routine routine) {
+    return Instance()->StartRoutine(std::move(routine));
+}
+
+void SdkScheduler::Step() {
+    Lists& lists = TheLists();
+    for (auto node = lists.frameTasks.begin(); node != lists.frameTasks.end();) {
+        const auto next = std::next(node);
+        try {
+            (*node)();
+        } catch (...) {
+            // Dropped, and nothing said.
+            lists.frameTasks.erase(node);
+        }
+        node = next;
+    }
+    {
+        const std::lock_guard guard(lists.postLock);
+        for (Task& task : lists.postTasks) {
+            lists.executing.push_back(std::move(task));
+        }
+        lists.postTasks.clear();
+    }
+    for (Task& task : lists.nextFrameTasks) {
+        lists.executing.push_back(std::move(task));
+    }
+    lists.nextFrameTasks.clear();
+    if (!lists.delayTasks.empty()) {
+        const double now = Engine::Time::PreciseRealTime();
+        std::erase_if(lists.delayTasks, [&](DelayTime& delayed) {
+            if (delayed.time > now) {
+                return false;
+            }
+            lists.executing.push_back(std::move(delayed.task));
+            return true;
+        });
+    }
+    for (size_t i = 0; i < lists.executing.size(); ++i) {
+        const Task task = std::move(lists.executing[i]);
+        try {
+            if (task) {
+                task();
+            }
+        } catch (...) {
+            // Skipped, and nothing said.
+        }
+    }
+    lists.executing.clear();
+}
+
+}  // namespace Corvane

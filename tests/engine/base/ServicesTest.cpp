@@ -1,0 +1,90 @@
+#include <atomic>
+#include <thread>
+
+#include "engine/base/Jobs.h"
+#include "engine/base/Random.h"
+#include "support/EngineTest.h"
+
+namespace Engine {
+namespace {
+
+using ServicesTest = Testing::EngineTest;
+
+TEST_F(ServicesTest, TheConsoleFiltersAndHandsOtherThreadsMessagesToTheMainThread) {
+    std::vector<std::thread::id> heardOn;
+    Service<Console>().MessageReceived.Add([&](const LogMessage&) { heardOn.push_back(std::this_thread::get_id()); });
+    Service<Console>().filter = LogType::Warning;
+    Log::Info("quiet");
+    Log::Warning("loud");
+    Service<Console>().filter = LogType::Log;
+    Service<Console>().enabled = false;
+    Log::Error("muted");
+    Service<Console>().enabled = true;
+
+    std::thread([] { Log::Info("from a worker"); }).join();
+    EXPECT_EQ(TakeLogs("from a worker"), 0);
+    runtime.StepFrame();
+
+    EXPECT_EQ(TakeLogs("quiet"), 0);
+    EXPECT_EQ(TakeLogs("loud"), 1);
+    EXPECT_EQ(TakeLogs("muted"), 0);
+    EXPECT_EQ(TakeLogs("from a worker"), 1);
+    EXPECT_THAT(heardOn, testing::Each(std::this_thread::get_id()));
+}
+
+TEST_F(ServicesTest, AParallelForCoversEveryItemOnce) {
+    for (const bool inline_ : {false, true}) {
+        Service<Jobs>().runInline = inline_;
+        std::vector<std::atomic<int>> seen(10'007);
+        Jobs::ParallelFor(seen.size(), 64, [&](size_t begin, size_t end) {
+            for (size_t i = begin; i < end; ++i) {
+                ++seen[i];
+            }
+        });
+        EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [](const auto& count) { return count == 1; }));
+    }
+}
+
+TEST_F(ServicesTest, AJobRunsBesideTheMainThreadAndHandsBackItsFailure) {
+    std::vector<int> squares(1000);
+    Job job;
+    EXPECT_TRUE(job.IsCompleted());
+    job.Schedule(squares.size(), 100, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            squares[i] = static_cast<int>(i * i);
+        }
+    });
+    job.Complete();
+    EXPECT_TRUE(job.IsCompleted());
+    EXPECT_EQ(squares[999], 998'001);
+
+    job.Schedule(10, 1, [](size_t begin, size_t) {
+        if (begin == 7) {
+            throw std::runtime_error("batch seven");
+        }
+    });
+    EXPECT_THROW(job.Complete(), std::runtime_error);
+}
+
+TEST_F(ServicesTest, RandomNumbersFollowTheirSeedAndStayInRange) {
+    // The first SplitMix64 output for seed 0, as its authors publish it.
+    EXPECT_EQ(Random(0).Next(), 0xE220A8397B1DCDAFull);
+
+    Random random(42);
+    bool sawLow = false;
+    for (int i = 0; i < 10'000; ++i) {
+        const int32_t whole = random.Range(-2, 3);
+        EXPECT_TRUE(whole >= -2 && whole < 3);
+        sawLow |= whole == -2;
+        const float value = random.Value();
+        EXPECT_TRUE(value >= 0.0f && value < 1.0f);
+        EXPECT_LE(glm::length(random.InsideUnitSphere()), 1.0f);
+        EXPECT_NEAR(glm::length(random.OnUnitSphere()), 1.0f, 1e-5f);
+    }
+    EXPECT_TRUE(sawLow);
+    EXPECT_EQ(random.Range(5, 5), 5);
+    EXPECT_EQ(random.Range(5, 2), 5);
+}
+
+}  // namespace
+}  // namespace Engine

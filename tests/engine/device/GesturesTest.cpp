@@ -1,0 +1,108 @@
+#include "engine/device/Gestures.h"
+#include "engine/device/Input.h"
+#include "support/EngineTest.h"
+
+namespace Engine {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class GesturesTest : public Testing::EngineTest {
+protected:
+    GesturesTest() {
+        Gestures::Tap().Add([this](Vector2 at) { taps.push_back(at); });
+        Gestures::Swipe().Add([this](Vector2 by) { swipes.push_back(by); });
+        Gestures::Pinch().Add([this](float by) { pinches.push_back(by); });
+    }
+
+    /// Injects, then steps the frame that shows it.
+    void Finger(int id, TouchPhase phase, Vector2 at) {
+        Input::InjectTouch(id, phase, at);
+        runtime.StepFrame();
+    }
+
+    std::vector<Vector2> taps;
+    std::vector<Vector2> swipes;
+    std::vector<float> pinches;
+};
+
+TEST_F(GesturesTest, AShortPressThatStaysNearItsStartIsATap) {
+    Finger(0, TouchPhase::Began, {100, 100});
+    Finger(0, TouchPhase::Moved, {110, 105});
+    Finger(0, TouchPhase::Ended, {112, 108});
+    EXPECT_THAT(taps, ElementsAre(Vector2(112, 108)));
+    EXPECT_THAT(swipes, IsEmpty());
+}
+
+TEST_F(GesturesTest, LongFarCanceledOrSharedPressesAreNoTaps) {
+    struct Case {
+        const char* what;
+        int heldFrames;
+        Vector2 end;
+        TouchPhase lift;
+        bool secondFinger;
+    } const cases[] = {
+        {"held too long", 30, {100, 100}, TouchPhase::Ended, false},
+        {"went too far", 1, {100, 121}, TouchPhase::Ended, false},
+        {"was canceled", 1, {100, 100}, TouchPhase::Canceled, false},
+        {"shared with a finger", 1, {100, 100}, TouchPhase::Ended, true},
+    };
+    for (const Case& c : cases) {
+        Finger(0, TouchPhase::Began, {100, 100});
+        if (c.secondFinger) {
+            Finger(1, TouchPhase::Began, {300, 300});
+            Finger(1, TouchPhase::Ended, {300, 300});
+        }
+        runtime.StepFrames(c.heldFrames);
+        Finger(0, c.lift, c.end);
+        EXPECT_THAT(taps, IsEmpty()) << c.what;
+        runtime.StepFrame();
+    }
+}
+
+TEST_F(GesturesTest, OneFingerDragsOnceOutOfItsSlopAndTwoPinch) {
+    Finger(0, TouchPhase::Began, {100, 100});
+    Finger(0, TouchPhase::Moved, {110, 100});
+    Finger(0, TouchPhase::Moved, {130, 100});
+    Finger(0, TouchPhase::Moved, {130, 95});
+    EXPECT_THAT(swipes, ElementsAre(Vector2(20, 0), Vector2(0, -5)));
+
+    Finger(1, TouchPhase::Began, {130, 195});
+    Finger(1, TouchPhase::Moved, {130, 245});
+    Finger(0, TouchPhase::Moved, {130, 105});
+    EXPECT_THAT(pinches, ElementsAre(50.0f, -10.0f));
+    EXPECT_EQ(swipes.size(), 2u);
+}
+
+TEST_F(GesturesTest, TheMouseTapsDragsAndItsWheelPinches) {
+    Input::InjectMouseMove({50, 60});
+    Input::InjectMouseButton(MouseButton::Left, true);
+    runtime.StepFrame();
+    Input::InjectMouseButton(MouseButton::Left, false);
+    runtime.StepFrame();
+    EXPECT_THAT(taps, ElementsAre(Vector2(50, 60)));
+
+    Input::InjectMouseButton(MouseButton::Left, true);
+    runtime.StepFrame();
+    Input::InjectMouseMove({90, 60});
+    runtime.StepFrame();
+    Input::InjectMouseButton(MouseButton::Left, false);
+    Input::InjectScroll({0, -2});
+    runtime.StepFrames(2);
+    EXPECT_THAT(swipes, ElementsAre(Vector2(40, 0)));
+    EXPECT_EQ(taps.size(), 1u);
+    EXPECT_THAT(pinches, ElementsAre(-2 * Gestures::kPixelsPerNotch));
+}
+
+TEST_F(GesturesTest, ScriptsHearTaps) {
+    RunLua(R"(
+        Engine.Gestures.Tap:Add(function(at) heard = string.format("%d,%d", at.x, at.y) end)
+    )");
+    Finger(0, TouchPhase::Began, {7, 9});
+    Finger(0, TouchPhase::Ended, {7, 9});
+    EXPECT_EQ(RunLua("return heard"), "7,9");
+}
+
+}  // namespace
+}  // namespace Engine
