@@ -49,6 +49,7 @@ void RegisterModules() {
     Corvane::RegisterAudioModelTypes(types);
     Corvane::RegisterPlatformTypes(types);
     Engine::RegisterUiTypes(types);
+    Engine::StartUiDrawing();
     types.Add<GameRoot>();
 }
 

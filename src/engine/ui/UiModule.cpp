@@ -2,6 +2,7 @@
 
 #include "engine/object/TypeRegistry.h"
 #include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/canvas/CanvasDrawing.h"
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/canvas/CanvasScaler.h"
 #include "engine/ui/controls/Button.h"
@@ -27,7 +28,12 @@
 
 namespace Engine {
 
+void StartUiDrawing() {
+    Service<CanvasDrawing>();
+}
+
 void RegisterUiTypes(TypeRegistry& types) {
+    types.Add<CanvasBatchRenderer>();
     types.Add<RectTransform, RectTransformUtility, Canvas, CanvasScaler, CanvasGroup>();
     types.Add<RectOffset, LayoutGroup, HorizontalOrVerticalLayoutGroup, HorizontalLayoutGroup, VerticalLayoutGroup>();
     types.Add<LayoutElement, ContentSizeFitter, AspectRatioFitter, LayoutUtility, LayoutRebuilder>();
