@@ -62,6 +62,7 @@ void RegisterModules() {
                 done(Engine::Ref<Engine::TextAsset>(dynamic_cast<Engine::TextAsset*>(loaded.Get())));
             });
     });
+    Engine::StartUiDrawing();
 }
 
 }  // namespace Game

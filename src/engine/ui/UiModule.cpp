@@ -2,9 +2,12 @@
 
 #include "engine/object/TypeRegistry.h"
 #include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/canvas/CanvasDrawing.h"
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/canvas/CanvasScaler.h"
 #include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/Dropdown.h"
+#include "engine/ui/controls/InputField.h"
 #include "engine/ui/controls/ScrollRect.h"
 #include "engine/ui/controls/Slider.h"
 #include "engine/ui/controls/Toggle.h"
@@ -25,7 +28,12 @@
 
 namespace Engine {
 
+void StartUiDrawing() {
+    Service<CanvasDrawing>();
+}
+
 void RegisterUiTypes(TypeRegistry& types) {
+    types.Add<CanvasBatchRenderer>();
     types.Add<RectTransform, RectTransformUtility, Canvas, CanvasScaler, CanvasGroup>();
     types.Add<RectOffset, LayoutGroup, HorizontalOrVerticalLayoutGroup, HorizontalLayoutGroup, VerticalLayoutGroup>();
     types.Add<LayoutElement, ContentSizeFitter, AspectRatioFitter, LayoutUtility, LayoutRebuilder>();
@@ -34,6 +42,18 @@ void RegisterUiTypes(TypeRegistry& types) {
     types.Add<Font, TextGraphic>();
     types.Add<RaycastResult, BaseEventData, AxisEventData, PointerEventData, GraphicRaycaster, EventSystem>();
     types.Add<ColorBlock, Navigation, Selectable, Button, ToggleGroup, Toggle, Slider, Scrollbar, ScrollRect>();
+    types.Add<InputCaret, InputField, Dropdown::OptionData, Dropdown>();
+    using Field = InputField;
+    types.AddEnum<Field::ContentType>("Engine.InputField.ContentType",
+                                      {{"Standard", Field::ContentType::Standard},
+                                       {"IntegerNumber", Field::ContentType::IntegerNumber},
+                                       {"DecimalNumber", Field::ContentType::DecimalNumber},
+                                       {"Alphanumeric", Field::ContentType::Alphanumeric},
+                                       {"Password", Field::ContentType::Password}});
+    types.AddEnum<Field::LineType>("Engine.InputField.LineType",
+                                   {{"SingleLine", Field::LineType::SingleLine},
+                                    {"MultiLineSubmit", Field::LineType::MultiLineSubmit},
+                                    {"MultiLineNewline", Field::LineType::MultiLineNewline}});
     types.AddEnum<SliderDirection>("Engine.Slider.Direction", {{"LeftToRight", SliderDirection::LeftToRight},
                                                                {"RightToLeft", SliderDirection::RightToLeft},
                                                                {"BottomToTop", SliderDirection::BottomToTop},

@@ -205,6 +205,20 @@ void RectTransform::OnReparented(bool keptWorldPose) {
     DimensionsChanged();
 }
 
+void RectTransform::OnLoaded() {
+    // Fields were set without the setters: what was worked out from them, here and below, is gone.
+    MarkRectsStale();
+}
+
+void RectTransform::MarkRectsStale() {
+    rectStale = true;
+    for (Transform* child : Children()) {
+        if (auto* rectChild = dynamic_cast<RectTransform*>(child)) {
+            rectChild->MarkRectsStale();
+        }
+    }
+}
+
 void RectTransform::OnCreate() {
     SyncPlacement();
 }

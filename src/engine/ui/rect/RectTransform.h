@@ -71,6 +71,8 @@ private:
     static constexpr Vector2 kOne2{1.0f, 1.0f};
 
     void OnCreate() override;
+    void OnLoaded() override;
+    void MarkRectsStale();
     void OnLocalPositionSet() override;
     void OnReparented(bool keptWorldPose) override;
 

@@ -1,0 +1,198 @@
+#include "engine/ui/canvas/CanvasDrawing.h"
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+#include "engine/device/Screen.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/RenderPipeline.h"
+#include "engine/graphics/Shader.h"
+#include "engine/graphics/Texture2D.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Runtime.h"
+#include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/canvas/CanvasUpdateRegistry.h"
+#include "engine/ui/text/Font.h"
+
+namespace Engine {
+namespace {
+
+constexpr const char* kShaderName = "Wex/UIDefault";
+constexpr float kZTestAlways = 8.0f;
+/// Overlays lie at z 0 in pixels: the depth range only has to hold what their elements are moved by.
+constexpr float kOverlayDepth = 10000.0f;
+
+}  // namespace
+
+void CanvasBatchRenderer::Describe(TypeBuilder<CanvasBatchRenderer>& type) {
+    type.Named("Engine.CanvasBatchRenderer").Base<Renderer>();
+}
+
+CanvasDrawing::CanvasDrawing() {
+    // The cameras draw first, so the overlays come after them in the same phase.
+    Service<RenderPipelines>();
+    willRender = Service<CanvasUpdateRegistry>().WillRenderCanvases.Add([this] { Build(); });
+    frame = Runtime::On(FramePhase::Render).Add([this] { DrawOverlays(); });
+}
+
+Mesh* CanvasDrawing::MeshOf(const Canvas& canvas) const {
+    for (const Drawn& each : drawn) {
+        if (each.canvas.Get() == &canvas) {
+            return each.mesh.Get();
+        }
+    }
+    return nullptr;
+}
+
+const std::vector<Ref<Material>>* CanvasDrawing::MaterialsOf(const Canvas& canvas) const {
+    for (const Drawn& each : drawn) {
+        if (each.canvas.Get() == &canvas) {
+            return &each.materials;
+        }
+    }
+    return nullptr;
+}
+
+Ref<Material> CanvasDrawing::MaterialFor(const CanvasBatch& batch, bool overlay) {
+    const Rect& clip = batch.clipRect;
+    const MaterialKey key{batch.texture, batch.font,           batch.clipped,        clip.x, clip.y, clip.width,
+                          clip.height,   batch.clipSoftness.x, batch.clipSoftness.y, overlay};
+    if (auto found = materials.find(key); found != materials.end()) {
+        // A texture that has gone may come back at the same address: the entry must not outlive it.
+        const bool sourceAlive = (!batch.texture && !batch.font) || found->second.first;
+        if (sourceAlive && found->second.second) {
+            return found->second.second;
+        }
+        materials.erase(found);
+    }
+    if (!shader) {
+        shader = Shader::Find(kShaderName);
+    }
+    Ref<Material> material = Create<Material>(shader);
+    material->SetName("UI Material");
+    Ref<Object> source;
+    if (batch.font) {
+        if (std::none_of(fonts.begin(), fonts.end(), [&](const Ref<Font>& each) { return each.Get() == batch.font; })) {
+            fonts.emplace_back(batch.font);
+        }
+        Texture2D& atlas = batch.font->AtlasTexture();
+        material->SetMainTexture(Ref<Texture>(&atlas));
+        source = batch.font;
+    } else if (batch.texture) {
+        material->SetMainTexture(Ref<Texture>(batch.texture));
+        source = batch.texture;
+    }
+    if (batch.clipped) {
+        material->EnableKeyword("UI_CLIP_RECT");
+        material->SetVector("_ClipRect", {clip.x, clip.y, clip.x + clip.width, clip.y + clip.height});
+        material->SetVector("_ClipSoftness", {batch.clipSoftness, 0.0f, 0.0f});
+    }
+    if (overlay) {
+        material->SetFloat("_ZTest", kZTestAlways);
+    }
+    materials[key] = {source, material};
+    return material;
+}
+
+void CanvasDrawing::Build() {
+    std::erase_if(drawn, [](const Drawn& each) { return !each.canvas; });
+    std::erase_if(fonts, [](const Ref<Font>& each) { return !each; });
+    // Glyphs added since the last frame reach the GPU; an unchanged atlas uploads nothing.
+    for (const Ref<Font>& font : fonts) {
+        font->AtlasTexture();
+    }
+    for (const Ref<Canvas>& canvas : Service<CanvasUpdateRegistry>().SortedCanvases()) {
+        auto found = std::find_if(drawn.begin(), drawn.end(),
+                                  [&](const Drawn& each) { return each.canvas.Get() == canvas.Get(); });
+        if (found == drawn.end()) {
+            drawn.push_back({canvas, Create<Mesh>(), {}, 0});
+            drawn.back().mesh->SetName(fmt::format("{} batches", canvas->Name()));
+            found = std::prev(drawn.end());
+        }
+        if (found->generation != canvas->Batches().generation) {
+            BuildOne(*found);
+        }
+        // A canvas that cameras draw needs a renderer beside it; an overlay none.
+        const bool overlay = canvas->GetRenderMode() == RenderMode::ScreenSpaceOverlay;
+        Ref<CanvasBatchRenderer> renderer = canvas->GetGameObject().GetComponent<CanvasBatchRenderer>();
+        if (!overlay && !renderer) {
+            renderer = canvas->GetGameObject().AddComponent<CanvasBatchRenderer>();
+        }
+        if (renderer) {
+            renderer->SetEnabled(!overlay);
+            renderer->mesh = found->mesh;
+            renderer->SetSharedMaterials(found->materials);
+            renderer->SetSortingOrder(canvas->SortingOrder());
+            renderer->SetShadowCasting(ShadowCastingMode::Off);
+        }
+    }
+}
+
+void CanvasDrawing::BuildOne(Drawn& target) {
+    const Canvas& canvas = *target.canvas;
+    const CanvasBatches& batches = canvas.Batches();
+    target.generation = batches.generation;
+    ++meshBuilds;
+    const bool overlay = canvas.GetRenderMode() == RenderMode::ScreenSpaceOverlay;
+    positions.clear();
+    colors.clear();
+    uvs[0].clear();
+    uvs[1].clear();
+    normals.clear();
+    tangents.clear();
+    for (const UIVertex& vertex : batches.vertices) {
+        positions.push_back(vertex.position);
+        colors.push_back(vertex.color);
+        uvs[0].emplace_back(vertex.uv0);
+        uvs[1].emplace_back(vertex.uv1);
+        normals.push_back(vertex.normal);
+        tangents.push_back(vertex.tangent);
+    }
+    Mesh& mesh = *target.mesh;
+    mesh.Clear();
+    mesh.SetIndexFormat(positions.size() > 65535 ? IndexFormat::UInt32 : IndexFormat::UInt16);
+    mesh.SetVertices(positions);
+    mesh.SetColors32(colors);
+    mesh.SetUVs(0, uvs[0]);
+    mesh.SetUVs(1, uvs[1]);
+    mesh.SetNormals(normals);
+    mesh.SetTangents(tangents);
+    mesh.SetSubMeshCount(static_cast<int>(batches.batches.size()));
+    target.materials.clear();
+    for (size_t i = 0; i < batches.batches.size(); ++i) {
+        const CanvasBatch& batch = batches.batches[i];
+        indices.assign(batches.indices.begin() + batch.firstIndex,
+                       batches.indices.begin() + batch.firstIndex + batch.indexCount);
+        mesh.SetTriangles(indices, static_cast<int>(i));
+        target.materials.push_back(MaterialFor(batch, overlay));
+    }
+}
+
+void CanvasDrawing::DrawOverlays() {
+    const Vector2 screen(Screen::Size());
+    bool bound = false;
+    for (const Ref<Canvas>& canvas : Service<CanvasUpdateRegistry>().SortedCanvases()) {
+        if (!canvas || canvas->GetRenderMode() != RenderMode::ScreenSpaceOverlay) {
+            continue;
+        }
+        const auto found = std::find_if(drawn.begin(), drawn.end(),
+                                        [&](const Drawn& each) { return each.canvas.Get() == canvas.Get(); });
+        if (found == drawn.end() || found->materials.empty()) {
+            continue;
+        }
+        if (!bound) {
+            Graphics::SetRenderTarget(nullptr);
+            // Pixels of the screen, origin at the lower left; the view flips z as every camera's does.
+            const Matrix4x4 view = glm::scale(Matrix4x4(1.0f), Vector3(1.0f, 1.0f, -1.0f));
+            Graphics::SetViewProjection(view,
+                                        glm::ortho(0.0f, screen.x, 0.0f, screen.y, -kOverlayDepth, kOverlayDepth));
+            bound = true;
+        }
+        const Matrix4x4& toWorld = canvas->GetTransform().LocalToWorld();
+        for (size_t i = 0; i < found->materials.size(); ++i) {
+            Graphics::DrawMeshNow(*found->mesh, toWorld, found->materials[i].Get(), 0, static_cast<int>(i));
+        }
+    }
+}
+
+}  // namespace Engine

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include "engine/base/Event.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/Mesh.h"
+#include "engine/graphics/Renderer.h"
+
+namespace Engine {
+
+class Canvas;
+class Font;
+struct CanvasBatch;
+
+/// Draws a camera or world canvas's batches as a renderer among the others, in the transparent queue at the canvas's
+/// sorting order, so that it sorts with meshes and particles and shares their depth and stencil.
+class CanvasBatchRenderer final : public Renderer {
+public:
+    static void Describe(TypeBuilder<CanvasBatchRenderer>& type);
+
+    Mesh* DrawnMesh() const override { return mesh.Get(); }
+
+    Ref<Mesh> mesh;
+};
+
+/// Turns the canvases' batches into meshes and materials of the shader "Wex/UIDefault" when they change, a service.
+/// Overlay canvases it draws itself over the cameras' picture, in their order; the others draw through a
+/// CanvasBatchRenderer beside them. An idle frame builds and uploads nothing.
+class CanvasDrawing {
+public:
+    CanvasDrawing();
+
+    /// The mesh of a canvas as last built, or null; for tests and tools.
+    Mesh* MeshOf(const Canvas& canvas) const;
+    const std::vector<Ref<Material>>* MaterialsOf(const Canvas& canvas) const;
+
+    uint64_t MeshBuildCount() const { return meshBuilds; }
+
+    /// The shared material for a batch's texture and clipping, made on first use.
+    Ref<Material> MaterialFor(const CanvasBatch& batch, bool overlay);
+
+private:
+    struct Drawn {
+        Ref<Canvas> canvas;
+        Ref<Mesh> mesh;
+        std::vector<Ref<Material>> materials;
+        uint64_t generation = 0;
+    };
+    using MaterialKey = std::tuple<const void*, const void*, bool, float, float, float, float, float, float, bool>;
+
+    void Build();
+    void BuildOne(Drawn& drawn);
+    void DrawOverlays();
+
+    std::vector<Drawn> drawn;
+    std::vector<Ref<Font>> fonts;  ///< Whose atlases are drawn from, brought to the GPU when they grew.
+    std::map<MaterialKey, std::pair<Ref<Object>, Ref<Material>>> materials;
+    Ref<Shader> shader;
+    std::vector<Vector3> positions;
+    std::vector<Color32> colors;
+    std::vector<Vector2> uvs[2];
+    std::vector<Vector3> normals;
+    std::vector<Vector4> tangents;
+    std::vector<int> indices;
+    uint64_t meshBuilds = 0;
+    Subscription willRender;
+    Subscription frame;
+};
+
+}  // namespace Engine
