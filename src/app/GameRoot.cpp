@@ -27,6 +27,7 @@
 #include "engine/object/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scenes.h"
+#include "engine/tween/Tween.h"
 #include "platform/ChannelAgent.h"
 #include "platform/DeviceTool.h"
 
@@ -318,6 +319,7 @@ void GameRoot::Restart() {
         QueueReload();
         luaLoader.reset();
     }
+    Tweens::KillAll(false);
     AssetBundle::UnloadAll(true);
     if (looper) {
         Engine::Destroy(Ref<Object>(looper.Get()));
