@@ -3,6 +3,7 @@
 #include "app/GameRoot.h"
 #include "assets/bundles/AssetManager.h"
 #include "assets/bundles/BundlesModule.h"
+#include "assets/downloads/DownloadsModule.h"
 #include "assets/pools/PoolsModule.h"
 #include "audio/AudioModule.h"
 #include "core/content/ContentModule.h"
@@ -10,8 +11,8 @@
 #include "core/i18n/I18N.h"
 #include "core/layers/LayersModule.h"
 #include "core/scheduling/SchedulingModule.h"
-#include "core/scripting/ScriptingModule.h"
 #include "core/script/UtilEngine.h"
+#include "core/scripting/ScriptingModule.h"
 #include "core/signals/SignalsModule.h"
 #include "core/text/TextModule.h"
 #include "engine/animation/AnimationModule.h"
@@ -47,6 +48,7 @@ void RegisterModules() {
     Corvane::RegisterCoreContentTypes(types);
     Corvane::RegisterAssetBundleTypes(types);
     Corvane::RegisterAssetPoolTypes(types);
+    Game::RegisterDownloadTypes(types);
     Engine::RegisterGraphicsTypes(types);
     Engine::RegisterAudioTypes(types);
     SrpEngine::Modules::RegisterNetTypes(types);
