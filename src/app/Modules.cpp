@@ -3,6 +3,7 @@
 #include "app/GameRoot.h"
 #include "assets/bundles/AssetManager.h"
 #include "assets/bundles/BundlesModule.h"
+#include "assets/downloads/DownloadsModule.h"
 #include "assets/pools/PoolsModule.h"
 #include "audio/AudioModule.h"
 #include "core/content/ContentModule.h"
@@ -47,6 +48,7 @@ void RegisterModules() {
     Corvane::RegisterCoreContentTypes(types);
     Corvane::RegisterAssetBundleTypes(types);
     Corvane::RegisterAssetPoolTypes(types);
+    Game::RegisterDownloadTypes(types);
     Engine::RegisterGraphicsTypes(types);
     Engine::RegisterAudioTypes(types);
     SrpEngine::Modules::RegisterNetTypes(types);
