@@ -22,6 +22,7 @@
 #include "engine/graphics/GraphicsModule.h"
 #include "engine/navigation/NavigationModule.h"
 #include "engine/object/TypeRegistry.h"
+#include "engine/particles/ParticlesModule.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/scene/SceneModule.h"
 #include "engine/ui/UiModule.h"
@@ -39,6 +40,7 @@ void RegisterModules() {
     Engine::RegisterPhysicsTypes(types);
     Engine::RegisterNavigationTypes(types);
     Engine::RegisterAnimationTypes(types);
+    Engine::RegisterParticleTypes(types);
     Corvane::RegisterSignalTypes(types);
     Corvane::RegisterSchedulingTypes(types);
     Game::RegisterLayerTypes(types);
