@@ -10,8 +10,8 @@
 #include "core/i18n/I18N.h"
 #include "core/layers/LayersModule.h"
 #include "core/scheduling/SchedulingModule.h"
-#include "core/scripting/ScriptingModule.h"
 #include "core/script/UtilEngine.h"
+#include "core/scripting/ScriptingModule.h"
 #include "core/signals/SignalsModule.h"
 #include "core/text/TextModule.h"
 #include "engine/animation/AnimationModule.h"
@@ -25,6 +25,7 @@
 #include "engine/scene/SceneModule.h"
 #include "engine/ui/UiModule.h"
 #include "engine/web/WebModule.h"
+#include "game/actors/ActorsModule.h"
 #include "net/NetModule.h"
 #include "platform/PlatformModule.h"
 
@@ -54,6 +55,7 @@ void RegisterModules() {
     Corvane::RegisterPlatformTypes(types);
     Engine::RegisterUiTypes(types);
     Engine::RegisterWebTypes(types);
+    Game::RegisterActorTypes(types);
     types.Add<GameRoot, Corvane::UtilEngine>();
     Corvane::RegisterI18NTypes(types);
     Corvane::I18N::SetCatalogLoader([](const Corvane::AssetID& asset, auto done) {
