@@ -1,12 +1,19 @@
 #include "game/actors/ActorsModule.h"
 
 #include "engine/object/TypeRegistry.h"
+#include "game/actors/ActorQingGong.h"
 #include "game/actors/GridFindWay.h"
+#include "game/actors/MoveableObject.h"
 
 namespace Game {
 
 void RegisterActorTypes(Engine::TypeRegistry& types) {
-    types.Add<GridFindWay>();
+    types.Add<GridFindWay, ActorQingGongObject, ActorQingGong, MoveableObjCullingElement, MoveableObject>();
+    types.AddEnum<QingGongState>("QingGongState", {{"None", QingGongState::None},
+                                                   {"Up", QingGongState::Up},
+                                                   {"Down", QingGongState::Down},
+                                                   {"ReadyToGround", QingGongState::ReadyToGround},
+                                                   {"OnGround", QingGongState::OnGround}});
     types.AddEnum<GridCellType>("GridCellType", {{"Obstacle", GridCellType::Obstacle},
                                                  {"Way", GridCellType::Way},
                                                  {"Safe", GridCellType::Safe},

@@ -31,8 +31,7 @@ public:
     SceneObjBoundsCullings();
 
     /// The slot of the new box; it stays the box's until removed.
-    int32_t AddCullingBounds(const Engine::Vector3& center, const Engine::Vector3& extents,
-                             ICulling& cullingObserver);
+    int32_t AddCullingBounds(const Engine::Vector3& center, const Engine::Vector3& extents, ICulling& cullingObserver);
 
     /// Ignored for a slot that is not in use.
     void RemoveCullingBounds(int32_t index);

@@ -1,8 +1,7 @@
-#include "render/world/SrpSceneObj.h"
-
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/GraphicsModule.h"
 #include "engine/scene/Transform.h"
+#include "render/world/SrpSceneObj.h"
 #include "support/EngineTest.h"
 
 namespace Testing {
