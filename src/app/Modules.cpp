@@ -27,6 +27,7 @@
 #include "engine/scene/SceneModule.h"
 #include "engine/ui/UiModule.h"
 #include "engine/web/WebModule.h"
+#include "game/actors/ActorsModule.h"
 #include "net/NetModule.h"
 #include "platform/PlatformModule.h"
 
@@ -58,6 +59,7 @@ void RegisterModules() {
     Corvane::RegisterPlatformTypes(types);
     Engine::RegisterUiTypes(types);
     Engine::RegisterWebTypes(types);
+    Game::RegisterActorTypes(types);
     types.Add<GameRoot, Corvane::UtilEngine>();
     Corvane::RegisterI18NTypes(types);
     Corvane::I18N::SetCatalogLoader([](const Corvane::AssetID& asset, auto done) {
