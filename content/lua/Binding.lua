@@ -2,7 +2,6 @@
 -- through one C function (newIndex), since a bound member is a C call anyway; the rest is written here.
 local listMembers, isAlive, finalize, newIndex = ...
 local error, rawget, rawset, setmetatable, tostring, type = error, rawget, rawset, setmetatable, tostring, type
-local Vector3 = Engine.Vector3
 
 Engine.IsAlive = isAlive
 
@@ -161,7 +160,7 @@ function Binding.NewMetatable(class, isObject)
     local methods, getters, setters = members.methods, members.getters, members.setters
     local meta = { __gc = finalize, __metatable = names[class] }
 
-    meta.__index = newIndex(methods, getters, setters, names[class], Vector3)
+    meta.__index = newIndex(methods, getters, setters, names[class])
 
     function meta.__newindex(self, key, value)
         local setter = setters[key] or Refuse(class, key, getters[key] and "is read-only" or "does not exist")

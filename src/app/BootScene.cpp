@@ -1,6 +1,7 @@
 #include "app/BootScene.h"
 
 #include "app/GameRoot.h"
+#include "core/script/EventDispatcher.h"
 #include "engine/scene/GameObject.h"
 
 namespace Game {
@@ -10,7 +11,9 @@ using namespace Engine;
 std::vector<Ref<GameObject>> BuildBootScene() {
     GameObject& root = GameObject::CreateTemplate("GameRoot");
     root.AddComponent<GameRoot>();
-    return {root};
+    GameObject& dispatcher = GameObject::CreateTemplate("EventDispatcher");
+    dispatcher.AddComponent<Corvane::EventDispatcher>();
+    return {dispatcher, root};
 }
 
 }  // namespace Game

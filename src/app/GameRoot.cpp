@@ -9,7 +9,10 @@
 #include "core/logging/LogConsole.h"
 #include "core/logging/LogSystem.h"
 #include "core/root/CrashReport.h"
+#include "core/root/RootHost.h"
 #include "core/scheduling/Scheduler.h"
+#include "core/script/EventDispatcher.h"
+#include "core/script/UtilEngine.h"
 #include "engine/base/Base64.h"
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
@@ -24,7 +27,6 @@
 #include "engine/object/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scenes.h"
-#include "engine/web/WebRequest.h"
 #include "platform/ChannelAgent.h"
 #include "platform/DeviceTool.h"
 
@@ -129,6 +131,7 @@ void GameRoot::OnCreate() {
     }
     InitCrashReportSDK();
     Process().instance = this;
+    Corvane::RootHost::Set(this);
     GetGameObject().MakePersistent();
     // The scheduler's own persistent object must exist before anything queues work on it, and outlive restarts.
     Corvane::Scheduler::Instance();
@@ -245,6 +248,16 @@ void GameRoot::FetchEntryPoints() {
     luaGetDebugTrackback = Fetch(state, "GetDebugTrackback");
     luaGetMainRoleLevel = Fetch(state, "GetMainRoleLevel");
     luaFileChange = Fetch(state, "OnLuaFileChange");
+    if (const Ref<Corvane::EventDispatcher> dispatcher = Corvane::EventDispatcher::Instance()) {
+        dispatcher->EnableGameObjAttachFunc = Fetch(state, "EnableGameObjAttachEvent");
+        dispatcher->DisableGameObjAttachFunc = Fetch(state, "DisableGameObjAttachEvent");
+        dispatcher->DestroyGameObjAttachFunc = Fetch(state, "DestroyGameObjAttachEvent");
+        dispatcher->EnableLoadRawImageFunc = Fetch(state, "EnableLoadRawImageEvent");
+        dispatcher->DisableLoadRawImageFunc = Fetch(state, "DisableLoadRawImageEvent");
+        dispatcher->DestroyLoadRawImageFunc = Fetch(state, "DestroyLoadRawImageEvent");
+        dispatcher->ProjectileSingleEffectFunc = Fetch(state, "ProjectileSingleEffectEvent");
+        dispatcher->UIMouseClickEffectFunc = Fetch(state, "UIMouseClickEffectEvent");
+    }
     luaPlayAudio = Fetch(state, "PlayAudio");
     luaGetLuaProfileName = Fetch(state, "GetLuaProfileName");
 }
@@ -347,14 +360,14 @@ void GameRoot::LimitScreenResolution(int limit) {
             return;
         }
         const float scaled = static_cast<float>(width) / static_cast<float>(height) * static_cast<float>(limit);
-        Screen::SetResolution(static_cast<int>(scaled), limit, true);
+        Screen::SetResolution(ToInt(scaled), limit, true);
         return;
     }
     if (limit >= width) {
         return;
     }
     const float scaled = static_cast<float>(height) / static_cast<float>(width) * static_cast<float>(limit);
-    Screen::SetResolution(limit, static_cast<int>(scaled), true);
+    Screen::SetResolution(limit, ToInt(scaled), true);
 }
 
 void GameRoot::OnPrepareChangeScene() {}
@@ -543,20 +556,7 @@ std::string GameRoot::GetInitUrl(std::string queryUrl) {
 }
 
 void GameRoot::RequestGet(const std::string& url, Completion complete) {
-    const Ref<GameRoot> root = Instance();
-    if (!root) {
-        return;
-    }
-    WebRequest::Get(url)->Send([root, complete = std::move(complete)](WebRequest& request) {
-        if (!root) {
-            return;
-        }
-        if (request.Result() == WebResult::Success) {
-            complete(true, std::string(request.Text()));
-        } else {
-            complete(false, request.Error());
-        }
-    });
+    Corvane::UtilEngine::RequestGet(url, Corvane::UtilEngine::NativeCompletion(std::move(complete)));
 }
 
 void GameRoot::SendFixRequest() {

@@ -1,14 +1,17 @@
 #include "app/Modules.h"
 
 #include "app/GameRoot.h"
+#include "assets/bundles/AssetManager.h"
 #include "assets/bundles/BundlesModule.h"
 #include "assets/pools/PoolsModule.h"
 #include "audio/AudioModule.h"
 #include "core/content/ContentModule.h"
 #include "core/files/FilesModule.h"
+#include "core/i18n/I18N.h"
 #include "core/layers/LayersModule.h"
 #include "core/scheduling/SchedulingModule.h"
 #include "core/scripting/ScriptingModule.h"
+#include "core/script/UtilEngine.h"
 #include "core/signals/SignalsModule.h"
 #include "core/text/TextModule.h"
 #include "engine/animation/AnimationModule.h"
@@ -21,6 +24,7 @@
 #include "engine/physics/PhysicsModule.h"
 #include "engine/scene/SceneModule.h"
 #include "engine/ui/UiModule.h"
+#include "engine/web/WebModule.h"
 #include "net/NetModule.h"
 #include "platform/PlatformModule.h"
 
@@ -49,8 +53,16 @@ void RegisterModules() {
     Corvane::RegisterAudioModelTypes(types);
     Corvane::RegisterPlatformTypes(types);
     Engine::RegisterUiTypes(types);
+    Engine::RegisterWebTypes(types);
+    types.Add<GameRoot, Corvane::UtilEngine>();
+    Corvane::RegisterI18NTypes(types);
+    Corvane::I18N::SetCatalogLoader([](const Corvane::AssetID& asset, auto done) {
+        Corvane::AssetManager::LoadObject(
+            asset, Engine::TypeOf<Engine::TextAsset>(), [done](Engine::Ref<Engine::Object> loaded) {
+                done(Engine::Ref<Engine::TextAsset>(dynamic_cast<Engine::TextAsset*>(loaded.Get())));
+            });
+    });
     Engine::StartUiDrawing();
-    types.Add<GameRoot>();
 }
 
 }  // namespace Game

@@ -230,23 +230,30 @@ std::string FirstHardwareAddress() {
     if (getifaddrs(&list) != 0) {
         return {};
     }
-    std::string text;
-    for (const ifaddrs* entry = list; entry && text.empty(); entry = entry->ifa_next) {
-        if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_PACKET) {
-            continue;
-        }
-        const auto* link = reinterpret_cast<const sockaddr_ll*>(entry->ifa_addr);
-        const auto* end = link->sll_addr + std::min<size_t>(link->sll_halen, sizeof link->sll_addr);
-        // An interface without hardware, such as loopback, reports zeros.
-        if (std::all_of(link->sll_addr, end, [](uint8_t byte) { return byte == 0; })) {
-            continue;
-        }
-        for (const uint8_t* byte = link->sll_addr; byte != end; ++byte) {
-            text += fmt::format("{:02X}", *byte);
+    std::vector<Engine::Bytes> addresses;
+    for (const ifaddrs* entry = list; entry; entry = entry->ifa_next) {
+        if (entry->ifa_addr && entry->ifa_addr->sa_family == AF_PACKET) {
+            const auto* link = reinterpret_cast<const sockaddr_ll*>(entry->ifa_addr);
+            const size_t length = std::min<size_t>(link->sll_halen, sizeof link->sll_addr);
+            addresses.emplace_back(link->sll_addr, link->sll_addr + length);
         }
     }
     freeifaddrs(list);
-    return text;
+    return FirstHardwareAddress(addresses);
+}
+
+std::string FirstHardwareAddress(const std::vector<Engine::Bytes>& addresses) {
+    for (const Engine::Bytes& address : addresses) {
+        if (std::all_of(address.begin(), address.end(), [](uint8_t byte) { return byte == 0; })) {
+            continue;
+        }
+        std::string text;
+        for (const uint8_t byte : address) {
+            text += fmt::format("{:02X}", byte);
+        }
+        return text;
+    }
+    return {};
 }
 
 }  // namespace Game

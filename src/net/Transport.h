@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/Bytes.h"
 
@@ -87,5 +88,9 @@ void StartNetThread();
 
 /// The hardware address of the first network interface that has one, in the system's text form; empty when none.
 std::string FirstHardwareAddress();
+
+/// The text form of the first of these addresses, in the order the system lists the interfaces, that is not empty;
+/// an address of zeros, as loopback has, counts as empty.
+std::string FirstHardwareAddress(const std::vector<Engine::Bytes>& addresses);
 
 }  // namespace Game

@@ -1,14 +1,23 @@
 #include "platform/SdkBridge.h"
 
+#include "platform/PlatformModule.h"
 #include "platform/SdkScheduler.h"
 
 namespace Corvane {
 
 using namespace Engine::Java;
 
+Bridge& SdkJava() {
+    // The first SDK call of a process that nobody set up finds the scheduler and the desktop's bridge ready.
+    if (!Bridge::IsInstalled()) {
+        StartSdkBridges();
+    }
+    return Bridge::Current();
+}
+
 const std::shared_ptr<Object>& SdkBridge::Class() {
     if (!handle) {
-        handle = Bridge::Current().FindClass(className);
+        handle = SdkJava().FindClass(className);
         if (onFirstUse) {
             onFirstUse(*this);
         }
@@ -18,7 +27,7 @@ const std::shared_ptr<Object>& SdkBridge::Class() {
 
 Value SdkBridge::CallStatic(std::string_view method, const Arguments& arguments, Returns returns) {
     const auto& javaClass = Class();
-    return Bridge::Current().CallStatic(*javaClass, method, arguments, returns);
+    return SdkJava().CallStatic(*javaClass, method, arguments, returns);
 }
 
 std::string SdkBridge::CallText(std::string_view method, const Arguments& arguments) {
@@ -34,7 +43,7 @@ float SdkBridge::CallFloat(std::string_view method, const Arguments& arguments) 
 }
 
 Value SdkBridge::Call(const Object& object, std::string_view method, const Arguments& arguments, Returns returns) {
-    return Bridge::Current().Call(object, method, arguments, returns);
+    return SdkJava().Call(object, method, arguments, returns);
 }
 
 void SdkListener::Invoke(std::string_view method, const Arguments& arguments) {

@@ -11,6 +11,9 @@
 
 namespace Corvane {
 
+/// The installed Java bridge; the desktop's, with the SDK scheduler, when none was set up.
+Engine::Java::Bridge& SdkJava();
+
 /// What every SDK bridge shares: its Java class, found on first use and kept, and static calls on it by name. A
 /// failing Java call throws from the operation that made it.
 class SdkBridge {

@@ -15,12 +15,14 @@ struct DelayTime {
 
 struct Lists {
     Engine::Ref<SdkScheduler> instance;
-    std::list<SdkScheduler::Task> frameTasks;
+    std::list<std::pair<SdkScheduler::ListenerHandle, SdkScheduler::Task>> frameTasks;
+    SdkScheduler::ListenerHandle nextHandle = 1;
     std::vector<SdkScheduler::Task> executing;
     std::mutex postLock;
     std::vector<SdkScheduler::Task> postTasks;
     std::vector<SdkScheduler::Task> nextFrameTasks;
     std::vector<DelayTime> delayTasks;
+    bool walking = false;
 
     void Empty() {
         frameTasks.clear();
@@ -75,12 +77,23 @@ void SdkScheduler::CheckInstance() {
 }
 
 SdkScheduler::ListenerHandle SdkScheduler::AddFrameListener(Task task) {
-    auto& frameTasks = TheLists().frameTasks;
-    return frameTasks.insert(frameTasks.end(), std::move(task));
+    Lists& lists = TheLists();
+    const ListenerHandle handle = lists.nextHandle++;
+    lists.frameTasks.emplace_back(handle, std::move(task));
+    return handle;
 }
 
 void SdkScheduler::RemoveFrameListener(ListenerHandle handle) {
-    TheLists().frameTasks.erase(handle);
+    Lists& lists = TheLists();
+    for (auto& [held, task] : lists.frameTasks) {
+        if (held == handle) {
+            // Emptied now, taken out after any walk in progress.
+            task = nullptr;
+        }
+    }
+    if (!lists.walking) {
+        lists.frameTasks.remove_if([](const auto& entry) { return !entry.second; });
+    }
 }
 
 void SdkScheduler::PostTask(Task task) {
@@ -106,16 +119,22 @@ Engine::RoutineHandle SdkScheduler::RunCoroutine(Engine::Routine routine) {
 
 void SdkScheduler::Step() {
     Lists& lists = TheLists();
-    for (auto node = lists.frameTasks.begin(); node != lists.frameTasks.end();) {
-        const auto next = std::next(node);
+    lists.walking = true;
+    for (auto& [handle, task] : lists.frameTasks) {
+        if (!task) {
+            continue;
+        }
         try {
-            (*node)();
+            // A copy: the listener may remove itself.
+            const Task run = task;
+            run();
         } catch (...) {
             // Dropped, and nothing said.
-            lists.frameTasks.erase(node);
+            task = nullptr;
         }
-        node = next;
     }
+    lists.walking = false;
+    lists.frameTasks.remove_if([](const auto& entry) { return !entry.second; });
     {
         const std::lock_guard guard(lists.postLock);
         for (Task& task : lists.postTasks) {

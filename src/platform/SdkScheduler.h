@@ -18,7 +18,8 @@ public:
     static void Describe(Engine::TypeBuilder<SdkScheduler>& type);
 
     using Task = std::function<void()>;
-    using ListenerHandle = std::list<Task>::iterator;
+    /// Names a frame listener; a stale one does nothing.
+    using ListenerHandle = uint64_t;
 
     /// The component, made when missing.
     static Engine::Ref<SdkScheduler> Instance();

@@ -41,7 +41,7 @@ std::string PathOf(const Arguments& arguments, size_t index) {
         return {};
     }
     if (const auto* object = std::get_if<std::shared_ptr<Object>>(&arguments[index])) {
-        return *object ? Bridge::Current().ToString(**object) : std::string();
+        return *object ? SdkJava().ToString(**object) : std::string();
     }
     return TextOf(arguments[index]);
 }
@@ -199,9 +199,9 @@ void NetWorkState::SetNetWorkStateListener(Listener callback) {
 void NetWorkState::InitNetWorkState() {
     auto& state = Engine::Service<NetWorkStateState>();
     if (!state.javaClass) {
-        state.javaClass = Bridge::Current().FindClass("com.corvane.android.NetWorkState");
+        state.javaClass = SdkJava().FindClass("com.corvane.android.NetWorkState");
     }
-    Bridge::Current().CallStatic(*state.javaClass, "setListener", {state.proxy}, Returns::Void);
+    SdkJava().CallStatic(*state.javaClass, "setListener", {state.proxy}, Returns::Void);
 }
 
 std::pair<int32_t, std::string> NetWorkState::Latest() {

@@ -1,6 +1,7 @@
 #include "core/scheduling/Scheduler.h"
 #include "net/FrameworkNetClient.h"
 #include "net/LoopbackPeer.h"
+#include "net/Transport.h"
 #include "support/EngineTest.h"
 
 namespace Corvane {
@@ -111,6 +112,15 @@ TEST(EndianTest, ReversesTheBytesOfEachWidth) {
     EXPECT_EQ(Endian::ReverseBytes(uint16_t{0x1234}), 0x3412);
     EXPECT_EQ(Endian::ReverseBytes(uint32_t{0x12345678}), 0x78563412u);
     EXPECT_EQ(Endian::ReverseBytes(uint64_t{0x0102030405060708}), 0x0807060504030201u);
+}
+
+TEST(NetworkInfoTest, TheFirstInterfaceWithAnAddressGivesIt) {
+    EXPECT_EQ(
+        Game::FirstHardwareAddress({{}, {0, 0, 0, 0, 0, 0}, {0x02, 0xAB, 0, 0x10, 0xFF, 0x07}, {1, 2, 3, 4, 5, 6}}),
+        "02AB0010FF07");
+    EXPECT_EQ(Game::FirstHardwareAddress({{}, {0, 0, 0, 0, 0, 0}}), "");
+    const std::string own = NetworkInfo::GetMacAddress();
+    EXPECT_EQ(own.size() % 2, 0u);
 }
 
 }  // namespace

@@ -297,6 +297,40 @@ TEST_F(NetClientTest, HandlersMayDisconnectClearOrDropTheClientDuringADelivery) 
     EXPECT_EQ(disconnects, 1);
 }
 
+TEST_F(NetClientTest, ARestartFromInsideADeliveryEndsItCleanly) {
+    Testing::LoopbackPeer peer;
+    Connect(peer);
+    client->ReceiveEvent.Add([](Engine::ByteView body, int32_t) {
+        if (body[0] == 'r') {
+            SRPEngine::DisposeEngine();
+        }
+    });
+    auto stream = Frame(BytesOf("r"));
+    const auto after = Frame(BytesOf("after"));
+    stream.insert(stream.end(), after.begin(), after.end());
+    peer.Send(stream);
+
+    ASSERT_TRUE(StepUntil([&] { return !received.empty(); }));
+    EXPECT_TRUE(peer.ReadsEnd());
+    SRPEngine::StartUpEngine();
+    runtime.StepFrames(3);
+    EXPECT_EQ(disconnects, 0);
+}
+
+TEST_F(NetClientTest, AFrameCutByTheEndOfTheStreamIsDroppedAndTheEndIsTold) {
+    Testing::LoopbackPeer peer;
+    Connect(peer);
+    auto stream = Frame(BytesOf("whole"));
+    const auto cut = Frame(BytesOf("cut short"));
+    stream.insert(stream.end(), cut.begin(), cut.begin() + 6);
+    peer.Send(stream);
+    peer.Close();
+
+    ASSERT_TRUE(StepUntil([&] { return disconnects == 1; }));
+    runtime.StepFrames(3);
+    EXPECT_THAT(received, ElementsAre(BytesOf("whole")));
+}
+
 TEST_F(NetClientTest, ARestartClosesTheSocketsAndEndsTheDeliveries) {
     Testing::LoopbackPeer peer;
     Connect(peer);
@@ -330,8 +364,27 @@ TEST_F(NetClientTest, ScriptsDriveTheClient) {
     ASSERT_TRUE(StepUntil([&] { return RunLua("return #bodies") == "1"; }));
     EXPECT_EQ(RunLua("return bodies[1]"), "pong:4");
     EXPECT_EQ(RunLua("return client.sendMsgCountPerFrame .. ' ' .. client.ReadMessageCount"), "5 0");
-    RunLua("client:Disconnect()");
+    RunLua(R"(
+        client:SetKeepAlive(1, 1500, 999)
+        client.ReceiveTimeout = 3000
+        client.SendTimeout = 1000
+        client.OnWriteCountWarningEvent = function(n) end
+        client.OnReadCountWarningEvent = function(n) end
+        client.minReadMsgCountPerFrame = 1
+        client.maxReadMsgCountPerFrame = 2
+        assert(client.ReceiveTimeout == 3000 and client.SendTimeout == 1000 and client.WriteMessageCount == 0)
+        client:PrintWriteQueueDebugLog()
+        client:PrintReadQueueDebugLog()
+        client:SetReadLength(4096)
+        local handle = client:ListenDisconnect(function() closed = closed + 10 end)
+        client:UnlistenDisconnect(handle)
+        client:Disconnect()
+    )");
     EXPECT_EQ(RunLua("return closed"), "1");
+    EXPECT_EQ(TakeLogs("total write buffer:0"), 1);
+    EXPECT_EQ(TakeLogs("total read buffer:0"), 1);
+    RunLua("client:Clear() client:Connect('127.0.0.1', port, function(ok) again = ok end)");
+    EXPECT_EQ(RunLua("return tostring(again)"), "false");
 }
 
 }  // namespace

@@ -65,6 +65,14 @@ protected:
     DesktopJava& java;
 };
 
+TEST(SdkBridgesStartTest, TheFirstCallOfAProcessFindsTheDesktopReady) {
+    Testing::LogCapture log;
+    Engine::Runtime runtime({.frameStep = 0.02});
+    Engine::Settings::Set("channel.id", "first");
+    EXPECT_EQ(ChannelAgent::GetChannelID(), "first");
+    EXPECT_TRUE(SdkScheduler::Instance());
+}
+
 TEST_F(SdkBridgesTest, PostedCallbacksRunInOrderAfterTheFrameListenersAndFailuresAreSwallowed) {
     std::vector<std::string> trace;
     int throwingRuns = 0;
@@ -85,6 +93,24 @@ TEST_F(SdkBridgesTest, PostedCallbacksRunInOrderAfterTheFrameListenersAndFailure
     EXPECT_THAT(trace, ElementsAre("listener", "first", "second", "listener"));
     EXPECT_EQ(throwingRuns, 1);
     EXPECT_TRUE(log.messages.empty());
+}
+
+TEST_F(SdkBridgesTest, AListenerMayRemoveTheNextOneOrItselfDuringTheWalk) {
+    std::vector<std::string> trace;
+    SdkScheduler::ListenerHandle second = 0;
+    SdkScheduler::ListenerHandle first = 0;
+    first = SdkScheduler::AddFrameListener([&] {
+        trace.push_back("first");
+        SdkScheduler::RemoveFrameListener(second);
+        SdkScheduler::RemoveFrameListener(first);
+    });
+    second = SdkScheduler::AddFrameListener([&] { trace.push_back("second"); });
+    SdkScheduler::AddFrameListener([&] { trace.push_back("third"); });
+
+    runtime.StepFrames(2);
+    SdkScheduler::RemoveFrameListener(first);
+
+    EXPECT_THAT(trace, ElementsAre("first", "third", "third"));
 }
 
 TEST_F(SdkBridgesTest, TheAgentIsFetchedAndGivenItsListenerOnceBeforeItsFirstCall) {
@@ -233,6 +259,57 @@ TEST_F(SdkBridgesTest, EveryToolCallReachesJavaWithItsClassMethodAndArguments) {
             "com.corvane.android.AudioRecorder.setListener(<proxy "
             "com.corvane.android.AudioRecorderListener>)",
             "com.corvane.android.AudioRecorder.stop()"));
+}
+
+TEST_F(SdkBridgesTest, EveryOtherScriptCallReachesItsJavaMethod) {
+    RunLua(
+        "Corvane.ChannelAgent.GetChannelID() Corvane.VoiceChat.StopPlay() Corvane.AudioRecorder.StopRecorder() "
+        "Corvane.AudioPlayer.Stop()");
+    TakeCalls();
+    const std::pair<const char*, const char*> cases[] = {
+        {"Corvane.ChannelAgent.GetAgentID()", "ChannelAgent.getAgentID()"},
+        {"Corvane.ChannelAgent.GetInitUrl()", "ChannelAgent.getInitUrl()"},
+        {"Corvane.ChannelAgent.GetInitData()", "ChannelAgent.getInitData()"},
+        {"Corvane.ChannelAgent.Logout(Corvane.ChannelUserInfo())", "ChannelAgent.logout(\"{"},
+        {"Corvane.ChannelAgent.ReportEnterZone(Corvane.ChannelUserInfo())", "ChannelAgent.reportEnterZone(\"{"},
+        {"Corvane.ChannelAgent.ReportCreateRole(Corvane.ChannelUserInfo())", "ChannelAgent.reportCreateRole(\"{"},
+        {"Corvane.ChannelAgent.ReportLoginRole(Corvane.ChannelUserInfo())", "ChannelAgent.reportLoginRole(\"{"},
+        {"Corvane.ChannelAgent.ReportLogoutRole(Corvane.ChannelUserInfo())", "ChannelAgent.reportLogoutRole(\"{"},
+        {"Corvane.ChannelAgent.ReportLevelUp(Corvane.ChannelUserInfo())", "ChannelAgent.reportLevelUp(\"{"},
+        {"Corvane.ChannelAgent.FacebookActive('buy')", "ChannelAgent.facebookActive(\"buy\")"},
+        {"Corvane.DeviceTool.GetDeviceID()", "DeviceTool.getDeviceID()"},
+        {"Corvane.DeviceTool.GetVersion()", "DeviceTool.getVersion()"},
+        {"Corvane.DeviceTool.GetNetworkAccessibility()", "DeviceTool.getNetworkAccessibility()"},
+        {"Corvane.DeviceTool.GetUserScreenBrightness()", "DeviceTool.getUserScreenBrightness()"},
+        {"Corvane.DeviceTool.GetScreenSafeArea()", "DeviceTool.getNotchScreenHeight()"},
+        {"Corvane.DeviceTool.GetObbFilePath()", "DeviceTool.getObbFilePath()"},
+        {"Corvane.DeviceTool.RestartApplication()", "DeviceTool.restartApplication()"},
+        {"Corvane.DeviceTool.Quit()", "DeviceTool.finish()"},
+        {"Corvane.DialogManager.ShowMessage('t', 'm', 'ok', function() end)",
+         "DialogManager.showMessage(\"t\", \"m\", \"ok\", <proxy com.corvane.android.DialogListener>)"},
+        {"Corvane.ImagePicker.PickFromCamera(1, 2, function() end)", "ImagePicker.pickFromCamera(1, 2, <proxy"},
+        {"Corvane.ImageTool.IsPhotoPurview()", "ImageTool.isPhotoPurview()"},
+        {"Corvane.ImageTool.RequestPhotoPurview(function() end)",
+         "ImageTool.requestPhotoPurview(<proxy com.corvane.android.CallBack>)"},
+        {"Corvane.NetWorkState.SetNetWorkStateListener(function() end)",
+         "NetWorkState.setListener(<proxy com.corvane.android.NetWorkStateReceiverListener>)"},
+        {"Corvane.VoiceChat.InitFeesVoice('app', 'key', 'me', 'srv', 2, function() end)",
+         "VoiceChat.initVoiceChat(\"app\", \"key\", \"me\", \"srv\", 2)"},
+        {"Corvane.VoiceChat.StartRecorder2()", "VoiceChat.startRecorder2()"},
+        {"Corvane.VoiceChat.StopRecorder(nil)", "VoiceChat.stopRecorder()"},
+        {"Corvane.VoiceChat.SpeechToText('f', nil)", "VoiceChat.voiceToText(\"f\")"},
+        {"Corvane.VoiceChat.StartPlay('f', nil)", "VoiceChat.startPlay(\"f\")"},
+        {"Corvane.AudioRecorder.Start(nil)", "AudioRecorder.start()"},
+        {"Corvane.AudioRecorder.StartRecorder(nil)", "AudioRecorder.startRecorder()"},
+        {"Corvane.AudioPlayer.Play('song.ogg', nil)", "AudioPlayer.play(\"song.ogg\")"},
+    };
+    for (const auto& [code, call] : cases) {
+        RunLua(code);
+        const auto calls = TakeCalls();
+        ASSERT_EQ(calls.size(), 1u) << code;
+        EXPECT_THAT(calls[0], testing::HasSubstr(std::string(".") + call)) << code;
+    }
+    TakeLogs("cannot restart");
 }
 
 TEST_F(SdkBridgesTest, ADialogRunsOnlyTheChosenButtonsListener) {

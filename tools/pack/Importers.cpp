@@ -3,7 +3,9 @@
 #include "engine/base/Text.h"
 #include "pack/AudioImporter.h"
 #include "pack/CellMapImporter.h"
+#include "pack/ModelImporter.h"
 #include "pack/NavMeshImporter.h"
+#include "pack/TextureImporter.h"
 
 namespace Pack {
 
@@ -24,7 +26,13 @@ constexpr Importer kImporters[] = {
     {".navmesh.json", ImportNavMesh},
     {".wav", ImportAudioClip},
     {".ogg", ImportAudioClip},
+    // Before ".png": the first suffix that matches wins.
     {".cellmap.png", ImportCellMap},
+    {".gltf", ImportModel},
+    {".glb", ImportModel},
+    {".png", ImportTexture},
+    {".jpg", ImportTexture},
+    {".jpeg", ImportTexture},
 };
 // clang-format on
 

@@ -338,6 +338,25 @@ void AssetManager::LoadLevel(std::string_view bundle, std::string_view scene, En
     Scheduler::RunCoroutine(WaitLevel(LoadLevel(bundle, scene, loadMode), std::move(complete), std::move(progress)));
 }
 
+void AssetManager::LoadLevel(const AssetID& assetID, Engine::LoadSceneMode loadMode, std::function<void()> complete) {
+    LoadLevel(assetID.bundleName.value_or(""), assetID.assetName.value_or(""), loadMode, std::move(complete));
+}
+
+void AssetManager::LoadLevelSync(std::string_view bundle, std::string_view scene, Engine::LoadSceneMode loadMode,
+                                 std::function<void()> complete) {
+    Scheduler::RunCoroutine(WaitLevel(LoadLevelSync(bundle, scene, loadMode), std::move(complete), {}));
+}
+
+void AssetManager::LoadObject(std::string_view bundle, std::string_view asset, const Engine::TypeInfo& assetType,
+                              ObjectCallback complete) {
+    Scheduler::RunCoroutine(WaitObject(LoadObject(bundle, asset, assetType), std::move(complete)));
+}
+
+void AssetManager::LoadObjectSync(std::string_view bundle, std::string_view asset, const Engine::TypeInfo& assetType,
+                                  ObjectCallback complete) {
+    Scheduler::RunCoroutine(WaitObject(LoadObjectSync(bundle, asset, assetType), std::move(complete)));
+}
+
 Engine::Ref<Engine::AssetBundle> AssetManager::LoadBundleLocal(std::string_view assetBundleName) {
     const std::shared_ptr<AssetBundleItem> item = Get().bundleManager.LoadAssetBundleSyncIntenal(assetBundleName);
     return item ? item->AssetBundle : nullptr;

@@ -106,6 +106,10 @@ public:
     /// Call back with the object, or with nothing after logging the error.
     static void LoadObject(const AssetID& assetID, const Engine::TypeInfo& assetType, ObjectCallback complete);
     static void LoadObjectSync(const AssetID& assetID, const Engine::TypeInfo& assetType, ObjectCallback complete);
+    static void LoadObject(std::string_view bundle, std::string_view asset, const Engine::TypeInfo& assetType,
+                           ObjectCallback complete);
+    static void LoadObjectSync(std::string_view bundle, std::string_view asset, const Engine::TypeInfo& assetType,
+                               ObjectCallback complete);
 
     static std::shared_ptr<WaitLoadLevel> LoadLevel(std::string_view bundle, std::string_view scene,
                                                     Engine::LoadSceneMode loadMode);
@@ -113,6 +117,9 @@ public:
                                                         Engine::LoadSceneMode loadMode);
     static void LoadLevel(std::string_view bundle, std::string_view scene, Engine::LoadSceneMode loadMode,
                           std::function<void()> complete, std::function<void(float)> progress = {});
+    static void LoadLevel(const AssetID& assetID, Engine::LoadSceneMode loadMode, std::function<void()> complete);
+    static void LoadLevelSync(std::string_view bundle, std::string_view scene, Engine::LoadSceneMode loadMode,
+                              std::function<void()> complete);
 
     /// Opened at once from the cache or the package, never downloaded; counts a reference like any load.
     static Engine::Ref<Engine::AssetBundle> LoadBundleLocal(std::string_view assetBundleName);

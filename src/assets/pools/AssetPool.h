@@ -138,6 +138,9 @@ public:
     /// For a restart: forgets every entry and queued load, and registers the frame step again.
     void Reset();
 
+    /// The frame step: starts queued loads and sweeps idle entries.
+    void Update();
+
     /// For reports and tests.
     size_t EntryCount() const { return caches.Size(); }
     Cache* FindEntry(const AssetID& normalisedID) {
@@ -154,8 +157,8 @@ private:
 
     /// Calls back once the entry has its answer: at once when it has it already.
     void LoadImpl(AssetID assetID, Complete complete, bool isSync, bool queued);
+    void EndQueuedLoad();
     std::shared_ptr<Wait> InternalLoad(const AssetID& assetID, bool isSync);
-    void Update();
     void QueueLoad();
     bool SweepChecker(Cache& entry, bool capped);
     void Release(Cache& entry);

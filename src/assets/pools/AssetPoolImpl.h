@@ -154,13 +154,20 @@ std::shared_ptr<WaitLoadPooled<Kind>> AssetPool<Kind>::InternalLoad(const AssetI
 }
 
 template <class Kind>
+void AssetPool<Kind>::EndQueuedLoad() {
+    if constexpr (Kind::kQueued) {
+        if (--loadingCount < 0) {
+            Engine::Log::Error("{}{}", Kind::kCounterError, loadingCount);
+        }
+    }
+}
+
+template <class Kind>
 void AssetPool<Kind>::LoadImpl(AssetID assetID, Complete complete, bool isSync, bool queued) {
     const std::shared_ptr<Wait> wait = InternalLoad(assetID, isSync);
     RunAfter(wait, [this, wait, complete = std::move(complete), queued] {
-        if constexpr (Kind::kQueued) {
-            if (queued && --loadingCount < 0) {
-                Engine::Log::Error("{}{}", Kind::kCounterError, loadingCount);
-            }
+        if (queued) {
+            EndQueuedLoad();
         }
         Engine::Ref<Object> result;
         if (wait->Error.empty()) {

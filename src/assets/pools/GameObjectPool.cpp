@@ -40,6 +40,9 @@ void GameObjectCache::SetDefaultInstancePoolCount(int32_t count) {
 void GameObjectCache::Recompute() {
     releaseAfterFree = poolStrategy ? poolStrategy->InstanceReleaseAfterFree() : defaultReleaseAfterFree;
     instancePoolCount = poolStrategy ? poolStrategy->InstancePoolCount() : defaultInstancePoolCount;
+    // A changed delay may bring the first expiry forward; the next sweep looks at every parked clone again.
+    nextExpiry = instances.empty() ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+    *changed = true;
 }
 
 void GameObjectCache::SetPrefab(const Engine::Ref<Engine::GameObject>& template_) {
@@ -67,7 +70,7 @@ void GameObjectCache::LoadPrefabImpl(const AssetID& assetID) {
                 return;
             }
             if (!result) {
-                self->Error = fmt::format("This asset: {} is not a GameObject", text);
+                self->Fail(fmt::format("This asset: {} is not a GameObject", text));
                 return;
             }
             self->SetPrefab(result);
@@ -136,6 +139,7 @@ void GameObjectCache::Spawn(InstantiateQueue& queue, int32_t priority,
         } else if (self) {
             // No clone came: nothing is out.
             --self->spawnCount;
+            *self->changed = true;
         }
         callback(clone);
     });
@@ -143,18 +147,22 @@ void GameObjectCache::Spawn(InstantiateQueue& queue, int32_t priority,
 
 void GameObjectCache::PutBack(const Engine::Ref<Engine::GameObject>& clone, bool destroy) {
     --spawnCount;
+    *changed = true;
     if (destroy || static_cast<int32_t>(instances.size()) >= instancePoolCount) {
         Engine::Destroy(clone);
         return;
     }
-    instances.push_back({clone, Engine::Time::RealTime()});
+    const float now = Engine::Time::RealTime();
+    instances.push_back({clone, now});
+    nextExpiry = std::min(nextExpiry, now + releaseAfterFree);
 }
 
-void GameObjectCache::SweepCache() {
-    if (instances.empty()) {
+void GameObjectCache::SweepCache(float now) {
+    // Parked clones are met once they are due: most frames look at one number of the cache only.
+    if (!(now > nextExpiry)) {
         return;
     }
-    const float now = Engine::Time::RealTime();
+    nextExpiry = std::numeric_limits<float>::infinity();
     std::erase_if(instances, [&](const CacheItem& item) {
         if (!item.CacheObject) {
             ReportDestroyedClone(prefab);
@@ -164,6 +172,7 @@ void GameObjectCache::SweepCache() {
             Engine::Destroy(item.CacheObject);
             return true;
         }
+        nextExpiry = std::min(nextExpiry, item.LastFreeTime + releaseAfterFree);
         return false;
     });
 }
@@ -175,6 +184,7 @@ void GameObjectCache::ClearCache() {
         }
     }
     instances.clear();
+    nextExpiry = std::numeric_limits<float>::infinity();
 }
 
 WaitSpawnGameObject::WaitSpawnGameObject(std::shared_ptr<GameObjectCache> cache, InstantiateQueue* queue,
@@ -272,7 +282,7 @@ void GameObjectPool::SetDefaultInstancePoolCount(int32_t count) {
 }
 
 std::shared_ptr<GameObjectCache> GameObjectPool::MakeCache() {
-    auto cache = std::make_shared<GameObjectCache>(lookup);
+    auto cache = std::make_shared<GameObjectCache>(lookup, changed);
     cache->SetDefaultReleaseAfterFree(defaultReleaseAfterFree);
     cache->SetDefaultInstancePoolCount(defaultInstancePoolCount);
     return cache;
@@ -302,6 +312,15 @@ std::shared_ptr<WaitSpawnGameObject> GameObjectPool::SpawnAssetWithQueue(const A
         (*known)->LoadPrefabImpl(assetID);
     }
     return std::make_shared<WaitSpawnGameObject>(*known, queue, priority);
+}
+
+void GameObjectPool::SpawnAsset(const std::string& bundle, const std::string& asset, Complete complete) {
+    SpawnAssetWithQueue(AssetID(bundle, asset), nullptr, 0, std::move(complete));
+}
+
+void GameObjectPool::SpawnAssetWithQueue(const std::string& bundle, const std::string& asset, InstantiateQueue* queue,
+                                         int32_t priority, Complete complete) {
+    SpawnAssetWithQueue(AssetID(bundle, asset), queue, priority, std::move(complete));
 }
 
 void GameObjectPool::SpawnAsset(const AssetID& assetID, Complete complete) {
@@ -366,11 +385,11 @@ void GameObjectPool::Free(const Engine::Ref<Engine::GameObject>& clone, bool des
     Engine::Destroy(clone);
 }
 
-bool GameObjectPool::SweepChecker(GameObjectCache& cache, bool clearAll) {
+bool GameObjectPool::SweepChecker(GameObjectCache& cache, bool clearAll, float now) {
     if (!cache.Error.empty()) {
         return true;
     }
-    clearAll ? cache.ClearCache() : cache.SweepCache();
+    clearAll ? cache.ClearCache() : cache.SweepCache(now);
     if (cache.Loading() || cache.CacheCount() != 0 || cache.SpawnCount() != 0) {
         return false;
     }
@@ -379,8 +398,18 @@ bool GameObjectPool::SweepChecker(GameObjectCache& cache, bool clearAll) {
 }
 
 void GameObjectPool::SweepCache() {
-    const auto check = [this](const auto&, const std::shared_ptr<GameObjectCache>& cache) {
-        return SweepChecker(*cache, false);
+    const float now = Engine::Time::RealTime();
+    if (!changed && !(now > nextDue)) {
+        return;
+    }
+    changed = false;
+    nextDue = std::numeric_limits<float>::infinity();
+    const auto check = [this, now](const auto&, const std::shared_ptr<GameObjectCache>& cache) {
+        const bool removed = SweepChecker(*cache, false, now);
+        if (!removed) {
+            nextDue = std::min(nextDue, cache->NextExpiry());
+        }
+        return removed;
     };
     assetCaches.RemoveAll(check);
     objectCaches.RemoveAll(check);
@@ -388,13 +417,15 @@ void GameObjectPool::SweepCache() {
 
 void GameObjectPool::ClearAllUnused() {
     const auto check = [this](const auto&, const std::shared_ptr<GameObjectCache>& cache) {
-        return SweepChecker(*cache, true);
+        return SweepChecker(*cache, true, 0.0f);
     };
     assetCaches.RemoveAll(check);
     objectCaches.RemoveAll(check);
 }
 
 void GameObjectPool::Clear() {
+    changed = false;
+    nextDue = std::numeric_limits<float>::infinity();
     for (auto& [id, cache] : assetCaches) {
         cache->ClearCache();
     }

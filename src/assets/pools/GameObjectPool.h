@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -30,7 +31,8 @@ public:
         float LastFreeTime = 0.0f;  ///< Real time when it was put back.
     };
 
-    explicit GameObjectCache(CloneLookup& lookup) : lookup(&lookup) {}
+    /// `changed` is the pool's mark that some cache may have become removable.
+    GameObjectCache(CloneLookup& lookup, bool& changed) : lookup(&lookup), changed(&changed) {}
 
     int32_t SpawnCount() const { return spawnCount; }
     int32_t CacheCount() const { return static_cast<int32_t>(instances.size()); }
@@ -63,14 +65,25 @@ public:
 
     void PutBack(const Engine::Ref<Engine::GameObject>& clone, bool destroy);
 
-    /// Destroys the parked clones whose time is up.
-    void SweepCache();
+    /// Destroys the parked clones whose time is up at `now`, in real time.
+    void SweepCache(float now);
 
     /// Destroys every parked clone.
     void ClearCache();
 
     void AddWaiting() { ++waiting; }
-    void RemoveWaiting() { --waiting; }
+    void RemoveWaiting() {
+        --waiting;
+        *changed = true;
+    }
+
+    /// When the first parked clone falls due, in real time.
+    float NextExpiry() const { return nextExpiry; }
+
+    void Fail(std::string error) {
+        Error = std::move(error);
+        *changed = true;
+    }
 
     std::string Error;
 
@@ -78,17 +91,20 @@ private:
     Engine::Ref<Engine::GameObject> TakeParked();
     void Recompute();
 
+    // What the per-frame sweep reads of every cache comes first.
+    int32_t spawnCount = 0;
+    int32_t waiting = 0;
+    float nextExpiry = std::numeric_limits<float>::infinity();  ///< When the first parked clone is due.
     Engine::Ref<Engine::GameObject> prefab;
     CloneLookup* lookup;
+    bool* changed;
     Engine::Ref<PoolStrategy> poolStrategy;
     std::vector<CacheItem> instances;
-    int32_t spawnCount = 0;
     float defaultReleaseAfterFree = 30.0f;
     int32_t defaultInstancePoolCount = 16;
     float releaseAfterFree = 30.0f;
     int32_t instancePoolCount = 16;
     bool isFromAsset = false;
-    int32_t waiting = 0;
 };
 
 /// A spawn by identity that a routine waits on; the clone is made when the template is there.
@@ -142,7 +158,10 @@ public:
     using Complete = std::function<void(Engine::Ref<Engine::GameObject>)>;
 
     /// Callback forms: `complete` gets the clone, or nothing when the template failed.
+    void SpawnAsset(const std::string& bundle, const std::string& asset, Complete complete);
     void SpawnAsset(const AssetID& assetID, Complete complete);
+    void SpawnAssetWithQueue(const std::string& bundle, const std::string& asset, InstantiateQueue* queue,
+                             int32_t priority, Complete complete);
     void SpawnAssetWithQueue(const AssetID& assetID, InstantiateQueue* queue, int32_t priority, Complete complete);
 
     /// Nothing for an absent template.
@@ -193,9 +212,12 @@ private:
     static Engine::Routine SpawnAssetImpl(GameObjectPool* pool, AssetID assetID, InstantiateQueue* queue,
                                           int32_t priority, Complete complete);
     std::shared_ptr<GameObjectCache> MakeCache();
-    bool SweepChecker(GameObjectCache& cache, bool clearAll);
+    bool SweepChecker(GameObjectCache& cache, bool clearAll, float now);
 
     DenseMap<AssetID, std::shared_ptr<GameObjectCache>> assetCaches;
+    // A sweep walks the caches only when one may have become removable or a parked clone falls due.
+    bool changed = false;
+    float nextDue = std::numeric_limits<float>::infinity();
     DenseMap<int32_t, std::shared_ptr<GameObjectCache>> objectCaches;
     CloneLookup lookup;
     Engine::Ref<Engine::Transform> root;

@@ -8,6 +8,7 @@
 #include "engine/graphics/Texture.h"
 #include "engine/object/Asset.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/text/Font.h"
 
 namespace Corvane {
 
@@ -101,6 +102,27 @@ struct Material {
     static constexpr bool kNewEntryTakesPoolDefault = false;
 
     static const Engine::TypeInfo& AskedType() { return Engine::TypeOf<Engine::Material>(); }
+    static std::string Normalise(std::string name) { return name; }
+};
+
+struct Font {
+    using Object = Engine::Font;
+    static constexpr std::string_view kPool = "FontPool";
+    static constexpr std::string_view kCache = "FontCache";
+    static constexpr std::string_view kNullName = "Font";
+    static constexpr std::string_view kWrongKind = "The asset {0} is not a Font.";
+    static constexpr std::string_view kAlreadyMapped = "The font {0} has been loaded.";
+    static constexpr bool kQueued = false;
+    static constexpr bool kHasRetain = false;
+    static constexpr int32_t kMaxLoading = 0;
+    static constexpr int32_t kMostReleasesPerSweep = 0;
+    static constexpr std::string_view kOverFree = "";
+    static constexpr std::string_view kCounterError = "";
+    static constexpr float kPoolDefault = 30.0f;
+    static constexpr float kEntryDefault = 30.0f;
+    static constexpr bool kNewEntryTakesPoolDefault = false;
+
+    static const Engine::TypeInfo& AskedType() { return Engine::TypeOf<Engine::Font>(); }
     static std::string Normalise(std::string name) { return name; }
 };
 

@@ -17,6 +17,7 @@ void ResetAssetPools() {
     TexturePool::Instance().Reset();
     ScriptablePool::Instance().Reset();
     MaterialPool::Instance().Reset();
+    FontPool::Instance().Reset();
     ReferenceDict::Reset();
 }
 

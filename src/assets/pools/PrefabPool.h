@@ -14,6 +14,11 @@ using TexturePool = AssetPool<PoolKinds::Texture>;
 using TextureCache = AssetCache<PoolKinds::Texture>;
 using WaitLoadTexture = WaitLoadPooled<PoolKinds::Texture>;
 
+/// Fonts.
+using FontPool = AssetPool<PoolKinds::Font>;
+using FontCache = AssetCache<PoolKinds::Font>;
+using WaitLoadFont = WaitLoadPooled<PoolKinds::Font>;
+
 /// Materials.
 using MaterialPool = AssetPool<PoolKinds::Material>;
 using MaterialCache = AssetCache<PoolKinds::Material>;
@@ -28,13 +33,16 @@ extern template class AssetCache<PoolKinds::Prefab>;
 extern template class AssetCache<PoolKinds::Texture>;
 extern template class AssetCache<PoolKinds::Scriptable>;
 extern template class AssetCache<PoolKinds::Material>;
+extern template class AssetCache<PoolKinds::Font>;
 extern template class WaitLoadPooled<PoolKinds::Prefab>;
 extern template class WaitLoadPooled<PoolKinds::Texture>;
 extern template class WaitLoadPooled<PoolKinds::Scriptable>;
 extern template class WaitLoadPooled<PoolKinds::Material>;
+extern template class WaitLoadPooled<PoolKinds::Font>;
 extern template class AssetPool<PoolKinds::Prefab>;
 extern template class AssetPool<PoolKinds::Texture>;
 extern template class AssetPool<PoolKinds::Scriptable>;
 extern template class AssetPool<PoolKinds::Material>;
+extern template class AssetPool<PoolKinds::Font>;
 
 }  // namespace Corvane

@@ -6,6 +6,7 @@
 #include "engine/base/Text.h"
 #include "engine/content/TextAsset.h"
 #include "engine/device/Application.h"
+#include "engine/object/ObjectStore.h"
 
 namespace Corvane {
 
@@ -155,7 +156,10 @@ std::optional<Bytes> LuaBundleLoader::ReadAssetBundleFile(std::string_view fileN
         Log::Error("Load lua file failed: {}, can not load asset fomr bundle.", fileName);
         return std::nullopt;
     }
-    return script->bytes;
+    Bytes bytes = std::move(script->bytes);
+    // The source is compiled once; keeping its asset would only hold the memory.
+    DestroyImmediate(Ref<Object>(script));
+    return bytes;
 }
 
 Ref<AssetBundle> LuaBundleLoader::OpenBundle(const std::string& bundleFile) {

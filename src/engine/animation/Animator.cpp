@@ -144,16 +144,17 @@ void Animator::SetRuntimeController(const Ref<RuntimeAnimatorController>& value)
 }
 
 void Animator::OnEnable() {
+    // Coming back into play starts the machines afresh, as a new start would. Until then the last values stay
+    // readable, so that a sibling may keep them across the pause.
     Service<AnimationWorld>().Add(*this);
     listed = true;
+    Unbind();
     Bind();
 }
 
 void Animator::OnDisable() {
-    // Leaving play forgets the parameters and states, as a new start would.
     listed = false;
     Service<AnimationWorld>().Remove(*this);
-    Unbind();
 }
 
 void Animator::Bind() {
@@ -167,8 +168,10 @@ void Animator::Bind() {
         parameterIndex.emplace(parameter.NameHash(), static_cast<int>(values.size()));
         values.push_back({parameter.defaultFloat, parameter.defaultInt, parameter.defaultBool});
     }
+    ++bindings;
     layers.assign(machines->layers.size(), {});
     behaviours.assign(machines->layers.size(), {});
+    keys.assign(machines->layers.size(), {});
     for (size_t l = 0; l < machines->layers.size(); ++l) {
         const AnimatorControllerLayer& layer = machines->layers[l];
         layers[l].weight = l == 0 ? 1.0f : layer.defaultWeight;
@@ -179,6 +182,14 @@ void Animator::Bind() {
             }
         }
         layers[l].current.state = first;
+        for (const AnimatorState& state : layer.states) {
+            const auto speedParameter = parameterIndex.find(StringToHash(state.speedParameter));
+            const bool usable = !state.speedParameter.empty() && speedParameter != parameterIndex.end() &&
+                                machines->parameters[static_cast<size_t>(speedParameter->second)].type ==
+                                    AnimatorControllerParameterType::Float;
+            keys[l].push_back({StringToHash(state.name), StringToHash(layer.name + "." + state.name),
+                               StringToHash(state.tag), usable ? speedParameter->second : -1});
+        }
         auto& copies = behaviours[l];
         copies.resize(layer.states.size());
         for (size_t s = 0; s < layer.states.size(); ++s) {
@@ -194,7 +205,9 @@ void Animator::Bind() {
 }
 
 void Animator::Unbind() {
+    ++bindings;
     machines = nullptr;
+    keys.clear();
     values.clear();
     parameterIndex.clear();
     layers.clear();
@@ -310,10 +323,9 @@ const AnimatorState& Animator::StateOf(int layer, int state) const {
 }
 
 int Animator::StateIndex(int layer, int hash) const {
-    const AnimatorControllerLayer& entry = machines->layers[static_cast<size_t>(layer)];
-    for (size_t s = 0; s < entry.states.size(); ++s) {
-        const std::string& name = entry.states[s].name;
-        if (StringToHash(name) == hash || StringToHash(entry.name + "." + name) == hash) {
+    const std::vector<StateKeys>& states = keys[static_cast<size_t>(layer)];
+    for (size_t s = 0; s < states.size(); ++s) {
+        if (states[s].shortName == hash || states[s].fullPath == hash) {
             return static_cast<int>(s);
         }
     }
@@ -331,15 +343,9 @@ float Animator::LengthOf(int layer, int state) const {
 }
 
 float Animator::SpeedOf(int layer, int state) const {
-    const AnimatorState& entry = StateOf(layer, state);
-    float multiplier = 1.0f;
-    if (!entry.speedParameter.empty()) {
-        const auto found = parameterIndex.find(StringToHash(entry.speedParameter));
-        if (found != parameterIndex.end()) {
-            multiplier = values[static_cast<size_t>(found->second)].number;
-        }
-    }
-    return entry.speed * multiplier;
+    const int parameter = keys[static_cast<size_t>(layer)][static_cast<size_t>(state)].speedParameter;
+    const float multiplier = parameter < 0 ? 1.0f : values[static_cast<size_t>(parameter)].number;
+    return StateOf(layer, state).speed * multiplier;
 }
 
 AnimatorStateInfo Animator::InfoOf(int layer, const Playing& playing) const {
@@ -348,9 +354,10 @@ AnimatorStateInfo Animator::InfoOf(int layer, const Playing& playing) const {
         return info;
     }
     const AnimatorState& state = StateOf(layer, playing.state);
-    info.shortNameHash = StringToHash(state.name);
-    info.fullPathHash = StringToHash(machines->layers[static_cast<size_t>(layer)].name + "." + state.name);
-    info.tagHash = StringToHash(state.tag);
+    const StateKeys& names = keys[static_cast<size_t>(layer)][static_cast<size_t>(playing.state)];
+    info.shortNameHash = names.shortName;
+    info.fullPathHash = names.fullPath;
+    info.tagHash = names.tag;
     info.normalizedTime = playing.time;
     info.speed = state.speed;
     info.speedMultiplier = state.speed != 0.0f ? SpeedOf(layer, playing.state) / state.speed : 1.0f;
@@ -436,46 +443,63 @@ void Animator::Update(float deltaTime) {
     PoseAndWrite();
 }
 
+template <class Call>
+void Animator::EachBehaviour(int layer, int state, Call&& call) {
+    const uint32_t bound = bindings;
+    const auto& list = behaviours[static_cast<size_t>(layer)][static_cast<size_t>(state)];
+    for (size_t i = 0; i < list.size(); ++i) {
+        // Held, so that a behaviour may drop the machines, and with them itself, while it runs.
+        const std::shared_ptr<StateMachineBehaviour> behaviour = list[i];
+        call(*behaviour);
+        if (bindings != bound) {
+            return;
+        }
+    }
+}
+
 void Animator::Enter(int layer, const Playing& playing) {
     const AnimatorStateInfo info = InfoOf(layer, playing);
-    const auto copies = behaviours[static_cast<size_t>(layer)][static_cast<size_t>(playing.state)];
-    for (const auto& behaviour : copies) {
-        behaviour->OnStateEnter(*this, info, layer);
-    }
+    EachBehaviour(layer, playing.state, [&](StateMachineBehaviour& b) { b.OnStateEnter(*this, info, layer); });
 }
 
 void Animator::Exit(int layer, const Playing& playing) {
     const AnimatorStateInfo info = InfoOf(layer, playing);
-    const auto copies = behaviours[static_cast<size_t>(layer)][static_cast<size_t>(playing.state)];
-    for (const auto& behaviour : copies) {
-        behaviour->OnStateExit(*this, info, layer);
-    }
+    EachBehaviour(layer, playing.state, [&](StateMachineBehaviour& b) { b.OnStateExit(*this, info, layer); });
 }
 
 void Animator::TakeRequest(int layer) {
     LayerRun& run = layers[static_cast<size_t>(layer)];
     const Request request = *std::exchange(run.request, std::nullopt);
+    const uint32_t bound = bindings;
     if (request.fade < 0.0f) {
         // A switch leaves any fade, and enters the state anew even when it plays already.
         const Playing old = run.current;
-        if (run.fading) {
-            Exit(layer, run.next);
-            run.fading = false;
-        }
+        const bool wasFading = std::exchange(run.fading, false);
         const bool keepTime = !std::isfinite(request.time) && request.state == old.state;
-        run.current = {request.state, keepTime ? old.time : std::max(request.time, 0.0f),
-                       keepTime ? old.time : std::max(request.time, 0.0f), true};
-        if (old.state >= 0 && run.entered) {
+        const float time = keepTime ? old.time : std::max(request.time, 0.0f);
+        run.current = {request.state, time, time, true};
+        const bool wasEntered = std::exchange(run.entered, true);
+        const Playing fresh = run.current;
+        const Playing left = run.next;
+        if (wasFading) {
+            Exit(layer, left);
+        }
+        if (bindings == bound && old.state >= 0 && wasEntered) {
             Exit(layer, old);
         }
-        run.entered = true;
-        Enter(layer, run.current);
+        if (bindings == bound) {
+            Enter(layer, fresh);
+        }
         return;
     }
     if (run.fading) {
         FinishFade(layer);
+        if (bindings != bound) {
+            return;
+        }
     }
-    const float seconds = request.fixed ? request.fade : request.fade * LengthOf(layer, run.current.state);
+    const float seconds =
+        request.fixed ? request.fade : request.fade * LengthOf(layer, layers[static_cast<size_t>(layer)].current.state);
     BeginFade(layer, request.state, request.time, seconds);
 }
 
@@ -578,8 +602,9 @@ void Animator::BeginFade(int layer, int state, float offset, float seconds) {
     run.fading = true;
     run.fadeTime = 0.0f;
     run.fadeLength = seconds;
+    const uint32_t bound = bindings;
     Enter(layer, run.next);
-    if (seconds <= 0.0f && layer < LayerCount()) {
+    if (seconds <= 0.0f && bindings == bound) {
         FinishFade(layer);
     }
 }
@@ -593,6 +618,8 @@ void Animator::FinishFade(int layer) {
 }
 
 void Animator::StepLayer(int layer, float seconds) {
+    // A behaviour or listener may bind other machines; this step then ends.
+    const uint32_t bound = bindings;
     LayerRun* run = &layers[static_cast<size_t>(layer)];
     if (run->current.state < 0) {
         return;
@@ -600,14 +627,14 @@ void Animator::StepLayer(int layer, float seconds) {
     if (!run->entered) {
         run->entered = true;
         Enter(layer, run->current);
-        if (!machines) {
+        if (bindings != bound) {
             return;
         }
         run = &layers[static_cast<size_t>(layer)];
     }
     if (run->request) {
         TakeRequest(layer);
-        if (!machines) {
+        if (bindings != bound) {
             return;
         }
         run = &layers[static_cast<size_t>(layer)];
@@ -622,7 +649,7 @@ void Animator::StepLayer(int layer, float seconds) {
     } else {
         ChooseTransition(layer);
     }
-    if (!machines) {
+    if (bindings != bound) {
         return;
     }
     run = &layers[static_cast<size_t>(layer)];
@@ -630,18 +657,18 @@ void Animator::StepLayer(int layer, float seconds) {
     const bool fading = run->fading;
     const Playing next = run->next;
     FireEvents(layer, current);
-    if (fading && machines) {
+    if (fading && bindings == bound) {
         FireEvents(layer, next);
     }
     const std::array<Playing, 2> playing{current, next};
-    for (size_t i = 0; i < (fading ? 2u : 1u) && machines; ++i) {
-        const AnimatorStateInfo info = InfoOf(layer, playing[i]);
-        const auto copies = behaviours[static_cast<size_t>(layer)][static_cast<size_t>(playing[i].state)];
-        for (const auto& behaviour : copies) {
-            behaviour->OnStateUpdate(*this, info, layer);
+    for (size_t i = 0; i < (fading ? 2u : 1u) && bindings == bound; ++i) {
+        if (behaviours[static_cast<size_t>(layer)][static_cast<size_t>(playing[i].state)].empty()) {
+            continue;
         }
+        const AnimatorStateInfo info = InfoOf(layer, playing[i]);
+        EachBehaviour(layer, playing[i].state, [&](StateMachineBehaviour& b) { b.OnStateUpdate(*this, info, layer); });
     }
-    if (machines) {
+    if (bindings == bound) {
         LayerRun& after = layers[static_cast<size_t>(layer)];
         after.current.fresh = false;
         after.next.fresh = false;

@@ -55,7 +55,7 @@ public:
     const Ref<RuntimeAnimatorController>& RuntimeController() const { return controller; }
     void SetRuntimeController(const Ref<RuntimeAnimatorController>& value);
 
-    /// Whether it has machines to play; it has none while its object is inactive.
+    /// Whether it has machines to play. Enabling it again starts them afresh: parameters and states as at first.
     bool IsInitialized() const { return machines != nullptr; }
 
     AnimatorCullingMode cullingMode = AnimatorCullingMode::AlwaysAnimate;
@@ -164,6 +164,14 @@ private:
         bool entered = false;  ///< The first state has had its enter callbacks.
     };
 
+    /// What a state's names come to, worked out when the machines are bound.
+    struct StateKeys {
+        int shortName;
+        int fullPath;
+        int tag;
+        int speedParameter;  ///< Index of its float parameter, or -1.
+    };
+
     struct Pose {
         Vector3 position;
         Quaternion rotation;
@@ -194,6 +202,9 @@ private:
     void ChooseTransition(int layer);
     void BeginFade(int layer, int state, float offset, float seconds);
     void FinishFade(int layer);
+    /// Calls `call` on each behaviour of a state, and stops when a behaviour binds the machines again.
+    template <class Call>
+    void EachBehaviour(int layer, int state, Call&& call);
     void Enter(int layer, const Playing& playing);
     void Exit(int layer, const Playing& playing);
     void FireEvents(int layer, const Playing& playing);
@@ -208,6 +219,8 @@ private:
     std::vector<Value> values;
     std::unordered_map<int, int> parameterIndex;
     std::vector<LayerRun> layers;
+    std::vector<std::vector<StateKeys>> keys;
+    uint32_t bindings = 0;  ///< Counts Bind and Unbind.
     std::vector<std::vector<std::vector<std::shared_ptr<StateMachineBehaviour>>>> behaviours;
     std::vector<Ref<Transform>> bones;
     std::unordered_map<std::string, int> slotOfPath;

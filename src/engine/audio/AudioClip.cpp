@@ -35,7 +35,9 @@ struct MemoryFile {
         auto& file = *static_cast<MemoryFile*>(self);
         const sf_count_t left = static_cast<sf_count_t>(file.bytes.size()) - file.position;
         const sf_count_t taken = std::clamp<sf_count_t>(count, 0, left);
-        std::memcpy(to, file.bytes.data() + file.position, static_cast<size_t>(taken));
+        if (taken > 0) {
+            std::memcpy(to, file.bytes.data() + file.position, static_cast<size_t>(taken));
+        }
         file.position += taken;
         return taken;
     }

@@ -1,6 +1,8 @@
 #include "engine/device/Window.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include "engine/base/Error.h"
 #include "engine/base/Service.h"
@@ -22,6 +24,23 @@ void InjectMouseButton(const SDL_MouseButtonEvent& event) {
 void InjectTouch(const SDL_TouchFingerEvent& event, TouchPhase phase) {
     Input::InjectTouch(static_cast<int>(event.fingerId), phase,
                        Vector2(event.x, 1.0f - event.y) * Vector2(Screen::Size()));
+}
+
+/// Keeps the GL driver's libraries loaded until the process ends. Drivers keep state in their globals that they never
+/// free, and unloading them at SDL_Quit only turns it into leaked memory.
+void PinGlDriver() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+            for (const std::string_view part : {"mesa", "_dri", "gallium", "glapi", "libEGL", "libGLES"}) {
+                if (name.find(part) != name.npos) {
+                    dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+                    break;
+                }
+            }
+            return 0;
+        },
+        nullptr);
 }
 
 }  // namespace
@@ -75,6 +94,7 @@ void Window::AcquireGlContext() {
     if (!context && !(context = SDL_GL_CreateContext(window))) {
         Throw("OpenGL ES 3.1 is not available: {}", SDL_GetError());
     }
+    PinGlDriver();
 }
 
 Vector2Int Window::DrawableSize() const {

@@ -13,6 +13,7 @@
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/Projector.h"
 #include "engine/graphics/RenderContext.h"
 #include "engine/graphics/RenderPipeline.h"
 #include "engine/graphics/RenderSettings.h"
@@ -21,6 +22,7 @@
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/SkinnedMeshRenderer.h"
 #include "engine/graphics/Texture2D.h"
+#include "engine/graphics/volume/Volume.h"
 #include "engine/object/TypeRegistry.h"
 
 namespace Engine {
@@ -32,7 +34,8 @@ void RegisterGraphicsTypes(TypeRegistry& types) {
               SkinnedMeshRenderer, Camera, Light, RenderSettings, SphericalHarmonicsL2, LightmapData, LightmapSettings,
               ScriptableCullingParameters, VisibleLight, ShadowSplitData, CullingResults, RenderQueueRange,
               FilteringSettings, DrawingSettings, ScriptableRenderContext, RenderTargetIdentifier, CommandBuffer,
-              CommandBufferPool, RenderPipelines, AsyncGPUReadbackRequest, AsyncGPUReadback, ScreenCapture>();
+              CommandBufferPool, RenderPipelines, AsyncGPUReadbackRequest, AsyncGPUReadback, ScreenCapture,
+              VolumeComponent, VolumeProfile, Volume, VolumeStack, VolumeManager, Projector, ReflectionProbe>();
     // The pipeline hook is there from the start, so that cameras draw without a pipeline too.
     Service<RenderPipelines>();
 }

@@ -215,6 +215,32 @@ void Material::CopyPropertiesFromMaterial(const Ref<Material>& other) {
     }
 }
 
+int Material::PassForTag(int lightModeTag) const {
+    const Shader* current = shader.Get();
+    if (!current) {
+        return -1;
+    }
+    int subShader = current->RawActiveIndex();
+    if (subShader < 0) {
+        subShader = current->ActiveIndex();
+    }
+    if (current->InstanceId() != cachedShader || subShader != cachedSubShader) {
+        cachedShader = current->InstanceId();
+        cachedSubShader = subShader;
+        cachedPasses = 0;
+    }
+    for (size_t index = 0; index < cachedPasses; ++index) {
+        if (passCache[index].tag == lightModeTag) {
+            return passCache[index].pass;
+        }
+    }
+    const int pass = current->FindPassByTag(lightModeTag);
+    if (cachedPasses < passCache.size()) {
+        passCache[cachedPasses++] = {lightModeTag, pass};
+    }
+    return pass;
+}
+
 uint64_t Material::KeywordMask(int pass, int extraKeyword) const {
     if (!shader) {
         return 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -73,6 +74,9 @@ public:
     std::string GetTag(std::string_view tag, bool searchFallbacks, std::string_view fallback) const;
     void CopyPropertiesFromMaterial(const Ref<Material>& other);
 
+    /// The pass of the shader's active sub-shader that a "LightMode" tag picks, or -1; cached per tag.
+    int PassForTag(int lightModeTag) const;
+
     /// The keyword mask of a pass of the shader's active sub-shader: the material's keywords and the global ones.
     uint64_t KeywordMask(int pass, int extraKeyword = -1) const;
 
@@ -90,6 +94,14 @@ private:
     PropertySheet values;
     std::vector<int> keywords;  ///< Sorted interned ids.
     int renderQueue = -1;
+    struct CachedPass {
+        int tag;
+        int pass;
+    };
+    mutable std::array<CachedPass, 8> passCache{};
+    mutable size_t cachedPasses = 0;
+    mutable int32_t cachedShader = 0;  ///< An instance id, since ids are never reused.
+    mutable int cachedSubShader = -1;
     std::string shaderName;
     Json storedProperties;
     std::vector<std::string> storedKeywords;

@@ -32,12 +32,16 @@ void SubMeshDescriptor::Describe(TypeBuilder<SubMeshDescriptor>& type) {
 
 void Mesh::Describe(TypeBuilder<Mesh>& type) {
     type.Named("Engine.Mesh").Base<Asset>();
-    type.Stored<&Mesh::vertices>("vertices");
-    type.Stored<&Mesh::normals>("normals");
-    type.Stored<&Mesh::tangents>("tangents");
+    type.Stored<&Mesh::storedVertices>("vertices");
+    type.Stored<&Mesh::storedNormals>("normals");
+    type.Stored<&Mesh::storedTangents>("tangents");
     type.Stored<&Mesh::colors>("colors");
+    type.Stored<&Mesh::storedUV0>("uv0");
+    type.Stored<&Mesh::storedUV1>("uv1");
+    type.Stored<&Mesh::storedUV2>("uv2");
+    type.Stored<&Mesh::storedUV3>("uv3");
     type.Stored<&Mesh::boneWeights>("boneWeights");
-    type.Stored<&Mesh::bindposes>("bindposes");
+    type.Stored<&Mesh::storedBindposes>("bindposes");
     type.Stored<&Mesh::indices>("indices");
     type.Stored<&Mesh::subMeshes>("subMeshes");
     type.Stored<&Mesh::indexFormat>("indexFormat");
@@ -78,7 +82,41 @@ Mesh::~Mesh() {
     ReleaseGpu();
 }
 
+namespace {
+
+/// Vectors from flat floats, `N` a vector.
+template <class Vector, int N>
+void Unflatten(std::vector<float>& flat, std::vector<Vector>& out, std::string_view stream) {
+    if (flat.size() % N != 0) {
+        Throw("The {} of a mesh need {} numbers each, not {} in all", stream, N, flat.size());
+    }
+    out.resize(flat.size() / N);
+    for (size_t index = 0; index < out.size(); ++index) {
+        for (int component = 0; component < N; ++component) {
+            out[index][component] = flat[index * N + static_cast<size_t>(component)];
+        }
+    }
+    flat = {};
+}
+
+}  // namespace
+
 void Mesh::OnLoaded() {
+    Unflatten<Vector3, 3>(storedVertices, vertices, "vertices");
+    Unflatten<Vector3, 3>(storedNormals, normals, "normals");
+    Unflatten<Vector4, 4>(storedTangents, tangents, "tangents");
+    Unflatten<Vector2, 2>(storedUV0, uv0, "texture coordinates");
+    Unflatten<Vector2, 2>(storedUV1, uv1, "texture coordinates");
+    Unflatten<Vector2, 2>(storedUV2, uv2, "texture coordinates");
+    Unflatten<Vector2, 2>(storedUV3, uv3, "texture coordinates");
+    if (storedBindposes.size() % 16 != 0) {
+        Throw("Bind poses need 16 numbers each, not {} in all", storedBindposes.size());
+    }
+    bindposes.resize(storedBindposes.size() / 16);
+    for (size_t index = 0; index < bindposes.size(); ++index) {
+        std::memcpy(&bindposes[index][0][0], &storedBindposes[index * 16], sizeof(Matrix4x4));
+    }
+    storedBindposes = {};
     if (subMeshes.empty() && !indices.empty()) {
         subMeshes.push_back({0, static_cast<int>(indices.size()), 0, MeshTopology::Triangles});
     }
@@ -96,7 +134,8 @@ void Mesh::OnLoaded() {
     }
     const size_t count = vertices.size();
     if ((!normals.empty() && normals.size() != count) || (!tangents.empty() && tangents.size() != count) ||
-        (!colors.empty() && colors.size() != count) || (!boneWeights.empty() && boneWeights.size() != count)) {
+        (!colors.empty() && colors.size() != count) || (!boneWeights.empty() && boneWeights.size() != count) ||
+        std::any_of(uvs.begin(), uvs.end(), [count](const auto* uv) { return !uv->empty() && uv->size() != count; })) {
         Throw("The streams of a mesh must each have one value for every one of its {} vertices", count);
     }
     if (indexFormat == IndexFormat::UInt16 && count > 65536) {
@@ -123,8 +162,8 @@ void Mesh::SetVertices(const std::vector<Vector3>& positions) {
     fit(tangents);
     fit(colors);
     fit(boneWeights);
-    for (auto& uv : uvs) {
-        fit(uv);
+    for (auto* uv : uvs) {
+        fit(*uv);
     }
     RecalculateBounds();
     dirty = true;
@@ -175,13 +214,13 @@ const std::vector<Vector2>& Mesh::GetUVs(int channel) const {
     if (channel < 0 || channel >= 4) {
         Throw("There are UV channels 0 to 3, not {}", channel);
     }
-    return uvs[static_cast<size_t>(channel)];
+    return *uvs[static_cast<size_t>(channel)];
 }
 
 void Mesh::SetUVs(int channel, const std::vector<Vector2>& values) {
     GetUVs(channel);
     CheckStream(*this, values, "texture coordinates");
-    uvs[static_cast<size_t>(channel)] = values;
+    *uvs[static_cast<size_t>(channel)] = values;
     dirty = true;
 }
 
@@ -333,8 +372,8 @@ void Mesh::Clear() {
     normals.clear();
     tangents.clear();
     colors.clear();
-    for (auto& uv : uvs) {
-        uv.clear();
+    for (auto* uv : uvs) {
+        uv->clear();
     }
     boneWeights.clear();
     indices.clear();
@@ -404,7 +443,7 @@ void Mesh::Upload() {
         add(kColor, 4, true);
     }
     for (uint32_t channel = 0; channel < 4; ++channel) {
-        if (!uvs[channel].empty()) {
+        if (!uvs[channel]->empty()) {
             add(kUV0 + channel, 2, false);
         }
     }
@@ -433,9 +472,9 @@ void Mesh::Upload() {
         if (!colors.empty()) {
             put(&colors[vertex], 4);
         }
-        for (const auto& uv : uvs) {
-            if (!uv.empty()) {
-                put(&uv[vertex], 8);
+        for (const auto* uv : uvs) {
+            if (!uv->empty()) {
+                put(&(*uv)[vertex], 8);
             }
         }
         if (hasSkin) {
@@ -467,7 +506,7 @@ void Mesh::Upload() {
         normals = {};
         tangents = {};
         colors = {};
-        uvs = {};
+        uv0 = uv1 = uv2 = uv3 = {};
         boneWeights = {};
         indices = {};
     }

@@ -122,7 +122,11 @@ private:
     std::vector<Vector3> normals;
     std::vector<Vector4> tangents;
     std::vector<Color32> colors;
-    std::array<std::vector<Vector2>, 4> uvs;
+    std::vector<Vector2> uv0;
+    std::vector<Vector2> uv1;
+    std::vector<Vector2> uv2;
+    std::vector<Vector2> uv3;
+    std::array<std::vector<Vector2>*, 4> uvs{&uv0, &uv1, &uv2, &uv3};
     std::vector<BoneWeight> boneWeights;
     std::vector<Matrix4x4> bindposes;
     std::vector<uint32_t> indices;
@@ -133,6 +137,15 @@ private:
     bool readable = true;
     bool freeAfterUpload = false;
     bool hasSkin = false;
+    // As documents hold them: flat floats, read into the streams above when loaded.
+    std::vector<float> storedVertices;
+    std::vector<float> storedNormals;
+    std::vector<float> storedTangents;
+    std::vector<float> storedUV0;
+    std::vector<float> storedUV1;
+    std::vector<float> storedUV2;
+    std::vector<float> storedUV3;
+    std::vector<float> storedBindposes;
     uint32_t vertexBuffer = 0;
     uint32_t indexBuffer = 0;
     uint32_t vertexArray = 0;

@@ -1,6 +1,7 @@
 #include "engine/graphics/RenderContext.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "engine/base/Service.h"
 #include "engine/base/Time.h"
@@ -109,8 +110,13 @@ uint64_t QuantizedDepth(float depth, int bits) {
 
 void ScriptableRenderContext::DrawRenderers(const CullingResults& results, const DrawingSettings& drawing,
                                             const FilteringSettings& filtering) {
+    PrepareDraws(results, drawing, filtering);
+    SubmitDraws(drawing);
+}
+
+size_t ScriptableRenderContext::PrepareDraws(const CullingResults& results, const DrawingSettings& drawing,
+                                             const FilteringSettings& filtering) {
     RendererRegistry& registry = Service<RendererRegistry>();
-    DrawSubmitter& submitter = Service<DrawSubmitter>();
     const SortingCriteria criteria = drawing.sortingCriteria;
     const bool backToFront = Has(criteria, SortingCriteria::BackToFront);
     const bool byQueue = Has(criteria, SortingCriteria::RenderQueue);
@@ -121,9 +127,9 @@ void ScriptableRenderContext::DrawRenderers(const CullingResults& results, const
     const Vector3 forward = camera ? camera->GetTransform().Forward() : drawing.cameraForward;
     const Material* override = drawing.overrideMaterial.Get();
     const auto mask = static_cast<uint32_t>(filtering.layerMask);
-    const int64_t frame = Time::FrameCount();
 
     items.clear();
+    keys.clear();
     for (const uint32_t index : results.VisibleRenderers()) {
         if (index >= registry.Count()) {
             continue;
@@ -152,41 +158,61 @@ void ScriptableRenderContext::DrawRenderers(const CullingResults& results, const
                 continue;
             }
             for (int tag = 0; tag < drawing.passCount; ++tag) {
-                const int pass = material->GetShader()->FindPassByTag(drawing.passTags[static_cast<size_t>(tag)]);
+                const int pass = material->PassForTag(drawing.passTags[static_cast<size_t>(tag)]);
                 if (pass < 0) {
                     continue;
                 }
                 const Material* drawn = override ? override : material;
+                // 48 bits of order above the item's index: queue, sorting layer and order, then depth for
+                // transparent draws, or shader, material and a coarse depth for opaque ones, then the pass tag.
                 uint64_t key = 0;
                 if (byQueue) {
-                    key |= static_cast<uint64_t>(Clamp(queue, 0, 8191)) << 51;
+                    key |= static_cast<uint64_t>(Clamp(queue, 0, 8191)) << 35;
                 }
                 if (byLayer) {
-                    key |= static_cast<uint64_t>(Clamp(renderer.SortingLayerID() + 2048, 0, 4095)) << 39;
-                    key |= static_cast<uint64_t>(Clamp(renderer.SortingOrder() + 2048, 0, 4095)) << 27;
+                    key |= static_cast<uint64_t>(Clamp(renderer.SortingLayerID() + 16, 0, 31)) << 30;
+                    key |= static_cast<uint64_t>(Clamp(renderer.SortingOrder() + 512, 0, 1023)) << 20;
                 }
                 if (backToFront) {
-                    key |= ((uint64_t{1} << 20) - 1 - QuantizedDepth(depth, 20)) << 7;
+                    key |= ((uint64_t{1} << 16) - 1 - QuantizedDepth(depth, 16)) << 4;
                 } else {
                     if (byState) {
-                        key |= static_cast<uint64_t>(drawn->GetShader() ? drawn->GetShader()->InstanceId() & 0xFF : 0)
-                               << 19;
-                        key |= static_cast<uint64_t>(drawn->InstanceId() & 0x3FF) << 9;
+                        key |= static_cast<uint64_t>(drawn->GetShader() ? drawn->GetShader()->InstanceId() & 0x3F : 0)
+                               << 14;
+                        key |= static_cast<uint64_t>(drawn->InstanceId() & 0xFF) << 6;
                     }
                     if (frontToBack) {
-                        key |= QuantizedDepth(depth, 5) << 4;
+                        key |= QuantizedDepth(depth, 2) << 4;
                     }
                 }
                 key |= static_cast<uint64_t>(tag);
                 items.push_back(
-                    {key, index, static_cast<uint16_t>(sub), static_cast<uint8_t>(pass), static_cast<uint8_t>(tag)});
+                    {index, static_cast<uint16_t>(sub), static_cast<uint8_t>(pass), static_cast<uint8_t>(tag)});
+                keys.push_back(key << 16 | ((items.size() - 1) & 0xFFFF));
             }
         }
     }
-    std::sort(items.begin(), items.end(),
-              [](const Item& a, const Item& b) { return a.key != b.key ? a.key < b.key : a.renderer < b.renderer; });
+    if (items.size() <= 0x10000) {
+        // The index in the low bits keeps equal keys in the order in which they were found.
+        std::sort(keys.begin(), keys.end());
+    } else {
+        // Too many for the index bits: a stable sort of a permutation, keys staying by their items.
+        permutation.resize(items.size());
+        std::iota(permutation.begin(), permutation.end(), 0u);
+        std::stable_sort(permutation.begin(), permutation.end(),
+                         [&](uint32_t a, uint32_t b) { return keys[a] >> 16 < keys[b] >> 16; });
+    }
+    return items.size();
+}
 
-    for (const Item& item : items) {
+void ScriptableRenderContext::SubmitDraws(const DrawingSettings& drawing) {
+    RendererRegistry& registry = Service<RendererRegistry>();
+    DrawSubmitter& submitter = Service<DrawSubmitter>();
+    const Material* override = drawing.overrideMaterial.Get();
+    const int64_t frame = Time::FrameCount();
+    const bool overflow = items.size() > 0x10000;
+    for (size_t order = 0; order < keys.size(); ++order) {
+        const Item& item = items[overflow ? permutation[order] : static_cast<size_t>(keys[order] & 0xFFFF)];
         Renderer& renderer = registry.RendererAt(item.renderer);
         renderer.PrepareDraw();
         Mesh* mesh = renderer.DrawnMesh();

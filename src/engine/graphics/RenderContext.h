@@ -77,6 +77,10 @@ public:
     CullingResults& Cull(const ScriptableCullingParameters& parameters);
     void DrawRenderers(const CullingResults& results, const DrawingSettings& drawing,
                        const FilteringSettings& filtering);
+    /// The two halves of DrawRenderers: filter and sort into the context's list, then issue that list.
+    size_t PrepareDraws(const CullingResults& results, const DrawingSettings& drawing,
+                        const FilteringSettings& filtering);
+    void SubmitDraws(const DrawingSettings& drawing);
     /// The scene's sky box, behind everything drawn so far.
     void DrawSkybox(const Camera& camera);
     /// Shadow casters of one cascade with the material's "ShadowCaster" pass, into the bound target.
@@ -87,7 +91,6 @@ public:
 
 private:
     struct Item {
-        uint64_t key;
         uint32_t renderer;
         uint16_t subMesh;
         uint8_t pass;
@@ -95,6 +98,8 @@ private:
     };
 
     std::vector<Item> items;
+    std::vector<uint64_t> keys;  ///< Order above, index into `items` in the low 16 bits.
+    std::vector<uint32_t> permutation;
     const Camera* camera = nullptr;
 };
 

@@ -33,8 +33,12 @@ RenderPipelines::RenderPipelines() : frame(Runtime::On(FramePhase::Render).Add([
 void RenderPipelines::RenderFrame() {
     Service<DrawSubmitter>().Statistics() = {};
     frameCameras = Service<CameraList>().cameras;
-    std::stable_sort(frameCameras.begin(), frameCameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // By depth, keeping the enabling order of equals: an insertion sort, which needs no memory of its own.
+    for (size_t index = 1; index < frameCameras.size(); ++index) {
+        for (size_t at = index; at > 0 && frameCameras[at]->depth < frameCameras[at - 1]->depth; --at) {
+            std::swap(frameCameras[at], frameCameras[at - 1]);
+        }
+    }
     if (!frameCameras.empty()) {
         RenderCameras(frameCameras);
     }

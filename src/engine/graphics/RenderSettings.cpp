@@ -90,7 +90,7 @@ void RenderSettings::Apply() const {
     globals.SetVector(PropertyId("_FogColor"), fogColor.ToVector());
     globals.SetVector(PropertyId("_FogParams"),
                       {fogDensity, fogStartDistance, fogEndDistance, fog ? static_cast<float>(fogMode) : 0.0f});
-    std::vector<Vector4> sh(7);
+    std::array<Vector4, 7> sh{};
     // Packed for the shaders: per channel the linear terms and constant, then the quadratic terms.
     for (int channel = 0; channel < 3; ++channel) {
         const float* c = &ambientProbe.coefficients[static_cast<size_t>(channel * 9)];

@@ -666,6 +666,10 @@ bool Shader::IsKeywordEnabled(std::string_view keyword) {
     return GlobalKeyword(PropertyId(keyword));
 }
 
+int Shader::LodEpoch() {
+    return State().lodEpoch;
+}
+
 int Shader::GlobalMaximumLOD() {
     return State().maximumLOD;
 }

@@ -100,6 +100,9 @@ public:
         Active();
         return active;
     }
+    /// Moves whenever the global maximum LOD changes; with RawActiveIndex it lets callers cache pass look-ups.
+    static int LodEpoch();
+    int RawActiveIndex() const { return lodEpoch == LodEpoch() ? active : -1; }
     int PassCount() const { return static_cast<int>(Active().passes.size()); }
     /// The index of a pass of the active sub-shader, or -1.
     int FindPassIndex(std::string_view passName) const;

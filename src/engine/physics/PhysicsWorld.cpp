@@ -256,15 +256,22 @@ void PhysicsWorld::Step(float seconds) {
         bullet->world.stepSimulation(part, 0);
     }
     // Handing poses back may run transform notices, which may add or remove bodies.
-    const std::vector<Rigidbody*> moved = bodies;
+    moved.assign(bodies.begin(), bodies.end());
     for (Rigidbody* body : moved) {
         if (std::ranges::find(bodies, body) != bodies.end()) {
             body->AfterStep();
         }
     }
     Sync();
-    FindTriggerPairs();
-    NotifyTriggers();
+    // Only a body makes a pair; without one, the pairs of the last step end.
+    if (bodies.empty()) {
+        pairs.clear();
+    } else {
+        FindTriggerPairs();
+    }
+    if (!pairs.empty() || !lastPairs.empty()) {
+        NotifyTriggers();
+    }
 }
 
 void PhysicsWorld::FindTriggerPairs() {
@@ -311,8 +318,10 @@ void PhysicsWorld::NotifyTriggers() {
             }
         }
     };
-    const std::vector<TriggerPair> now = pairs;
-    const std::vector<TriggerPair> before = std::exchange(lastPairs, now);
+    // The listeners may query and step nothing, but may add or remove triggers: walk copies.
+    std::swap(lastPairs, before);
+    lastPairs.assign(pairs.begin(), pairs.end());
+    now.assign(pairs.begin(), pairs.end());
     for (const TriggerPair& pair : now) {
         const bool stays = std::ranges::find(before, pair) != before.end();
         tell(pair, stays ? &TriggerListener::OnTriggerStay : &TriggerListener::OnTriggerEnter);

@@ -85,6 +85,9 @@ private:
     std::vector<Collider*> triggers;
     std::vector<TriggerPair> pairs;
     std::vector<TriggerPair> lastPairs;
+    std::vector<TriggerPair> now;     ///< Scratch of NotifyTriggers.
+    std::vector<TriggerPair> before;  ///< Scratch of NotifyTriggers.
+    std::vector<Rigidbody*> moved;    ///< Scratch of Step.
     struct {
         Vector3 from;
         Vector3 to;

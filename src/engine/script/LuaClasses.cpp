@@ -112,55 +112,64 @@ int LuaContext::InvokeMember(lua_State* lua, const Member& member) {
 }
 
 // The instances' __index, in C so that reading a property costs one call from Lua, not two. Its upvalues are the
-// class's methods, getters and setters, its name, and the Vector3 metatable.
+// look-up table that NewIndexer makes, the class's setters and its name.
 int LuaContext::IndexInstance(lua_State* lua) {
-    lua_settop(lua, 2);
     lua_pushvalue(lua, 2);
     lua_rawget(lua, lua_upvalueindex(1));
-    if (!lua_isnil(lua, -1)) {
-        return 1;
+    switch (lua_type(lua, -1)) {
+        case LUA_TFUNCTION:
+            return 1;
+        case LUA_TLIGHTUSERDATA: {
+            const auto& member = *static_cast<const Member*>(lua_touserdata(lua, -1));
+            lua_settop(lua, 1);
+            return InvokeMember(lua, member);
+        }
+        case LUA_TTABLE:
+            lua_rawgeti(lua, -1, 1);
+            lua_pushvalue(lua, 1);
+            lua_call(lua, 1, 1);
+            return 1;
+        default:
+            return RefuseMember(lua);
     }
-    lua_pop(lua, 1);
-    lua_pushvalue(lua, 2);
-    lua_rawget(lua, lua_upvalueindex(2));
-    if (lua_isnil(lua, -1)) {
-        lua_pushvalue(lua, 2);
-        lua_rawget(lua, lua_upvalueindex(3));
-        const char* problem = lua_isnil(lua, -1) ? "does not exist" : "is write-only";
-        const bool printable = lua_type(lua, 2) == LUA_TSTRING || lua_type(lua, 2) == LUA_TNUMBER;
-        const char* key = printable ? lua_tostring(lua, 2) : luaL_typename(lua, 2);
-        luaL_where(lua, 1);
-        lua_pushfstring(lua, "%s.%s %s", lua_tostring(lua, lua_upvalueindex(4)), key, problem);
-        lua_concat(lua, 2);
-        return lua_error(lua);
-    }
-    int results = 1;
-    if (lua_tocfunction(lua, -1) == &CallMember) {
-        lua_getupvalue(lua, -1, 1);
-        const auto& member = *static_cast<const Member*>(lua_touserdata(lua, -1));
-        lua_settop(lua, 1);
-        results = InvokeMember(lua, member);
-    } else {
-        lua_pushvalue(lua, 1);
-        lua_call(lua, 1, 1);
-    }
-    if (results != 3) {
-        return results;
-    }
-    // A Vector3 comes back as three numbers; it becomes the script's value here.
-    lua_createtable(lua, 0, 3);
-    lua_insert(lua, -4);
-    lua_setfield(lua, -4, "z");
-    lua_setfield(lua, -3, "y");
-    lua_setfield(lua, -2, "x");
-    lua_pushvalue(lua, lua_upvalueindex(5));
-    lua_setmetatable(lua, -2);
-    return 1;
 }
 
+int LuaContext::RefuseMember(lua_State* lua) {
+    lua_pushvalue(lua, 2);
+    lua_rawget(lua, lua_upvalueindex(2));
+    const char* problem = lua_isnil(lua, -1) ? "does not exist" : "is write-only";
+    const bool printable = lua_type(lua, 2) == LUA_TSTRING || lua_type(lua, 2) == LUA_TNUMBER;
+    const char* key = printable ? lua_tostring(lua, 2) : luaL_typename(lua, 2);
+    luaL_where(lua, 1);
+    lua_pushfstring(lua, "%s.%s %s", lua_tostring(lua, lua_upvalueindex(3)), key, problem);
+    lua_concat(lua, 2);
+    return lua_error(lua);
+}
+
+// Takes (methods, getters, setters, name) and folds the first two into one table: a method stays a
+// function, a bound getter becomes its Member, and a getter written in Lua is kept in a table of one.
 int LuaContext::NewIndexer(lua_State* lua) {
-    lua_settop(lua, 5);
-    lua_pushcclosure(lua, IndexInstance, 5);
+    lua_settop(lua, 4);
+    lua_newtable(lua);
+    for (lua_pushnil(lua); lua_next(lua, 2) != 0; lua_pop(lua, 1)) {
+        lua_pushvalue(lua, -2);
+        if (lua_tocfunction(lua, -2) == &CallMember) {
+            lua_getupvalue(lua, -2, 1);
+        } else {
+            lua_createtable(lua, 1, 0);
+            lua_pushvalue(lua, -3);
+            lua_rawseti(lua, -2, 1);
+        }
+        lua_rawset(lua, 5);
+    }
+    for (lua_pushnil(lua); lua_next(lua, 1) != 0; lua_pop(lua, 1)) {
+        lua_pushvalue(lua, -2);
+        lua_pushvalue(lua, -2);
+        lua_rawset(lua, 5);
+    }
+    lua_replace(lua, 1);
+    lua_remove(lua, 2);
+    lua_pushcclosure(lua, IndexInstance, 3);
     return 1;
 }
 

@@ -21,7 +21,7 @@ namespace Engine {
 enum class LuaFrameRole {
     Arguments,
     Method,  ///< Arguments, the first being the instance.
-    Getter,  ///< As Method; a Vector3 result goes back as three numbers, so that the JIT sees its table being made.
+    Getter,  ///< As Method.
     Results,
 };
 
@@ -77,6 +77,12 @@ public:
     lua_State* mainThread;
     LuaState::FileLoader fileLoader;
     std::array<int, 5> shapeMetatables{};  ///< Registry slots, by ValueShape.
+    std::array<int, 26> letterKeys{};      ///< Registry slots of the strings "a" to "z", the fields of value types.
+
+    /// Pushes the one-letter string, without hashing it again.
+    void PushLetter(lua_State* lua, char letter) const {
+        lua_rawgeti(lua, LUA_REGISTRYINDEX, letterKeys[static_cast<size_t>(letter - 'a')]);
+    }
 
 private:
     class Reference;
@@ -105,6 +111,7 @@ private:
     static int CallMember(lua_State* lua);
     static int InvokeMember(lua_State* lua, const Member& member);
     static int IndexInstance(lua_State* lua);
+    static int RefuseMember(lua_State* lua);
     static int NewIndexer(lua_State* lua);
     static int FinalizeBox(lua_State* lua);
 

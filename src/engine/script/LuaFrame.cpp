@@ -120,7 +120,7 @@ bool LuaFrame::ReadComponents(int slot, ValueShape shape, Vector4& components) c
     }
     const ShapeLayout& layout = LayoutOf(shape);
     for (size_t i = 0; i < layout.fields.size(); ++i) {
-        lua_pushlstring(lua, &layout.fields[i], 1);
+        context.PushLetter(lua, layout.fields[i]);
         lua_rawget(lua, Index(slot));
         const int type = lua_type(lua, -1);
         components[static_cast<int>(i)] =
@@ -244,18 +244,12 @@ void LuaFrame::PushValue(const ScriptValue& value) {
 }
 
 void LuaFrame::PushComponents(ValueShape shape, const Vector4& components) {
-    if (role == LuaFrameRole::Getter && shape == ValueShape::Vector3) {
-        PushNumber(components.x);
-        PushNumber(components.y);
-        PushNumber(components.z);
-        return;
-    }
     const std::string_view fields = LayoutOf(shape).fields;
     lua_createtable(lua, 0, static_cast<int>(fields.size()));
     for (size_t i = 0; i < fields.size(); ++i) {
-        PushText(fields.substr(i, 1));
-        PushNumber(components[static_cast<int>(i)]);
-        SetPair();
+        context.PushLetter(lua, fields[i]);
+        lua_pushnumber(lua, components[static_cast<int>(i)]);
+        lua_rawset(lua, -3);
     }
     lua_rawgeti(lua, LUA_REGISTRYINDEX, context.shapeMetatables[static_cast<size_t>(shape)]);
     lua_setmetatable(lua, -2);

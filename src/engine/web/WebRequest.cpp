@@ -45,6 +45,10 @@ WebRequest::WebRequest(std::string url, Body body) : url(std::move(url)), body(s
 
 WebRequest::~WebRequest() = default;
 
+std::string WebRequest::Escape(std::string_view text) {
+    return FormEscaped(text);
+}
+
 std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
     return std::shared_ptr<WebRequest>(new WebRequest(std::move(url), {}));
 }

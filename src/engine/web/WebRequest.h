@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/Bytes.h"
+#include "engine/object/TypeBuilder.h"
 #include "engine/web/DownloadHandler.h"
 
 namespace Engine {
@@ -22,6 +23,8 @@ enum class WebResult {
 
 /// The parts of a multipart form.
 struct WebForm {
+    static void Describe(TypeBuilder<WebForm>& type);
+
     struct Part {
         std::string name;
         Bytes data;
@@ -44,7 +47,12 @@ struct Transfer;
 /// thread while the frame polls transfers. A sent request stays alive until its completion has been delivered.
 class WebRequest : public std::enable_shared_from_this<WebRequest> {
 public:
+    static void Describe(TypeBuilder<WebRequest>& type);
+
     using Completion = std::function<void(WebRequest&)>;
+
+    /// Percent-encodes all but the unreserved characters, as form data expects.
+    static std::string Escape(std::string_view text);
 
     static std::shared_ptr<WebRequest> Get(std::string url);
     /// A form-encoded POST of the fields, escaped here.

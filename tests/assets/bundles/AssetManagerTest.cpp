@@ -200,6 +200,31 @@ TEST_F(AssetManagerTest, ListsAndOpensLocalBundles) {
     EXPECT_EQ(static_cast<Engine::TextAsset&>(*note).Text(), "shared words");
 }
 
+TEST_F(AssetManagerTest, LoadsAScenesBundleAndThenTheScene) {
+    bundles.Add("levels", {{"arena.scene", R"({"objects": [{"name": "Arena"}]})"}}, {"shared"});
+    Package({"shared", "levels"});
+    Start();
+
+    const auto wait = AssetManager::LoadLevel("levels", "scenes/arena.unity", Engine::LoadSceneMode::Additive);
+    EXPECT_EQ(wait->Progress(), 0.0f);
+    Finish(wait);
+
+    EXPECT_EQ(wait->Error, "");
+    EXPECT_EQ(wait->Progress(), 1.0f);
+    runtime.StepFrame();
+    EXPECT_TRUE(Engine::GameObject::Find("Arena"));
+    EXPECT_EQ(AssetManager::BundleManager().FindItem("shared")->RefCount(), 1);
+
+    const auto missing = AssetManager::LoadLevelSync("levels", "nowhere", Engine::LoadSceneMode::Additive);
+    Finish(missing);
+    EXPECT_EQ(missing->Error, "The scene nowhere is not in the bundle levels.");
+    EXPECT_EQ(missing->Progress(), 1.0f);
+    EXPECT_EQ(AssetManager::LoadLevel("nope", "x", Engine::LoadSceneMode::Additive)->Error,
+              "Load Level nope:x failed.");
+    TakeLogs("not record");
+    TakeLogs("nowhere");
+}
+
 TEST_F(AssetManagerTest, DisposeStopsTheFrameStepAndForgetsEveryBundle) {
     Package();
     Start();

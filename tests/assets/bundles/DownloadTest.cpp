@@ -55,6 +55,31 @@ TEST_F(DownloadTest, ASecondSessionTakesTheCacheWithoutARequest) {
     EXPECT_EQ(server->Requests(), before);
 }
 
+TEST_F(DownloadTest, WritesNoMoreFilesAFrameThanAllowedAndTellsOfEveryTransfer) {
+    AssetManager::SetAssetBundleLoadMaxCount(5, 1);
+    std::vector<std::string> started;
+    int finished = 0;
+    const uint64_t onStart =
+        AssetManager::DownloadStartEvent().Add([&](const std::string& url) { started.push_back(url); });
+    const uint64_t onFinish = AssetManager::DownloadFinishEvent().Add([&](const std::string&) { ++finished; });
+
+    const auto wait = LoadHit();
+    size_t files = 0;
+    ASSERT_TRUE(StepUntil([&] {
+        const size_t now = Engine::Files::ListRecursively(AssetManager::CachePath()).size();
+        EXPECT_LE(now, files + 1);
+        files = now;
+        return !wait->KeepWaiting();
+    }));
+
+    EXPECT_EQ(wait->Error, "");
+    EXPECT_THAT(started, testing::UnorderedElementsAre(server->Url() + "/fx?v=" + HashOf("fx"),
+                                                       server->Url() + "/shared?v=" + HashOf("shared")));
+    EXPECT_GE(finished, 2);
+    AssetManager::DownloadStartEvent().Remove(onStart);
+    AssetManager::DownloadFinishEvent().Remove(onFinish);
+}
+
 TEST_F(DownloadTest, RetriesSixTimesBeforeTheErrorStands) {
     server->FailWith("shared", 404, 100);
 

@@ -185,5 +185,15 @@ TEST_F(AssetPoolTest, TheHandleFormCountsAUseWhateverHappens) {
     EXPECT_EQ(BundleRefs("units"), 0);
 }
 
+TEST_F(AssetPoolTest, TheSimplePoolsTakeNamesAsTheyAre) {
+    const auto upper = FontPool::Instance().Load(AssetID("units", "Title.ttf"));
+    const auto lower = FontPool::Instance().Load(AssetID("units", "title.ttf"));
+
+    EXPECT_EQ(FontPool::Instance().EntryCount(), 2u);
+    ASSERT_TRUE(StepUntil([&] { return !upper->KeepWaiting() && !lower->KeepWaiting(); }));
+    EXPECT_EQ(upper->Error, "The asset units: Title.ttf is not a Font.");
+    EXPECT_EQ(lower->Error, "The asset units: title.ttf is not a Font.");
+}
+
 }  // namespace
 }  // namespace Corvane

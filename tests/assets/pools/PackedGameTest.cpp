@@ -1,11 +1,13 @@
 #include "assets/bundles/AssetManager.h"
 #include "assets/bundles/BundlesModule.h"
+#include "assets/pools/AssetSession.h"
 #include "assets/pools/GameObjectPool.h"
 #include "assets/pools/PoolsModule.h"
 #include "assets/pools/PrefabPool.h"
 #include "assets/support/AssetServer.h"
 #include "core/content/ContentModule.h"
 #include "core/scheduling/SchedulingModule.h"
+#include "engine/device/Settings.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsMaterial.h"
 #include "engine/physics/PhysicsModule.h"
@@ -57,19 +59,20 @@ protected:
     }
 
     void StartGame() {
-        AssetManager::SetDownloadingURL(server->Url());
-        const auto manifest = AssetManager::LoadLocalManifest("AssetBundle");
+        Engine::Settings::Set("assets.url", server->Url());
+        const auto manifest = AssetSession::Start();
+        ASSERT_TRUE(manifest);
         ASSERT_TRUE(StepUntil([&] { return !manifest->KeepWaiting(); }));
         ASSERT_EQ(manifest->Error, "");
         GameObjectPool::Instance().SetDefaultReleaseAfterFree(1.0f);
         PrefabPool::Instance().SetDefaultReleaseAfterFree(1.0f);
     }
 
+    /// As the application root's restart does it.
     void StopGame() {
-        const auto disposed = AssetManager::Dispose();
-        ASSERT_TRUE(StepUntil([&] { return !disposed->KeepWaiting(); }));
+        const auto stopped = AssetSession::Stop();
+        ASSERT_TRUE(StepUntil([&] { return !stopped->KeepWaiting(); }));
         Scheduler::Clear();
-        ResetAssetPools();
         runtime.StepFrame();
     }
 
@@ -122,9 +125,10 @@ TEST_F(PackedGameTest, AllOfItWorksAgainAfterARestart) {
     GameObjectPool::Instance().Free(first);
 
     StopGame();
-    EXPECT_FALSE(first);
     EXPECT_TRUE(Engine::AssetBundle::AllLoaded().empty());
     StartGame();
+    runtime.StepFrame();
+    EXPECT_FALSE(first);
 
     const auto again = SpawnCrate();
     ASSERT_TRUE(again);

@@ -24,13 +24,13 @@ public:
         std::string bytes;
     };
 
-    /// Documents end in ".prefab" or ".asset"; everything else is a text asset.
+    /// Templates, scenes and assets are documents; everything else is a text asset.
     void Add(const std::string& name, std::vector<std::pair<std::string, std::string>> files,
              std::vector<std::string> dependencies = {}) {
         Engine::BundleWriter writer(name);
         for (const auto& [file, contents] : files) {
             const std::string path = "assets/" + name + "/" + file;
-            if (file.ends_with(".prefab") || file.ends_with(".asset")) {
+            if (Engine::BundleIndex::IsDocument(file)) {
                 writer.AddDocument(path, Engine::Json::Parse(contents));
             } else {
                 writer.AddTextAsset(path, Engine::ToBytes(contents));

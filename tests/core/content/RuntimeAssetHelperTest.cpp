@@ -144,6 +144,16 @@ TEST_F(RuntimeAssetHelperTest, ScriptsFormatNumbersAndManageFolders) {
     EXPECT_TRUE(Engine::Files::IsFolder(folder / "lua/x"));
     RunLua(fmt::format("RuntimeAssetHelper.DeleteDirectory('{}')", (folder / "lua").string()));
     EXPECT_FALSE(fs::exists(folder / "lua"));
+    EXPECT_EQ(RunLua(R"(
+        local steps = 0
+        local handle = RuntimeAssetHelper.WriteHandle(Corvane.Scheduler.RunCoroutine(function()
+            steps = steps + 1
+            return true
+        end))
+        handle:Stop()
+        handle:Stop()
+        return steps)"),
+              "1");
 }
 
 }  // namespace

@@ -29,6 +29,21 @@ private:
     void Note(const char* what) { Service<Heard>().push_back(label + " " + what); }
 };
 
+/// Puts its animator on another controller as soon as its state begins.
+class Swapper final : public StateMachineBehaviour {
+public:
+    static void Describe(TypeBuilder<Swapper>& type) {
+        type.Named("Testing.Swapper").Base<StateMachineBehaviour>();
+        type.Stored<&Swapper::next>("next");
+    }
+
+    void OnStateEnter(Animator& animator, const AnimatorStateInfo&, int) override {
+        animator.SetRuntimeController(next);
+    }
+
+    Ref<RuntimeAnimatorController> next;
+};
+
 class EventEar final : public Component, public AnimationEventListener {
     void OnAnimationEvent(const AnimationEvent& event, const AnimatorStateInfo&) override {
         Service<Heard>().push_back(event.functionName + " " + event.stringParameter);
@@ -52,7 +67,7 @@ class AnimatorTest : public Testing::EngineTest {
 protected:
     AnimatorTest() {
         RegisterAnimationTypes(types);
-        types.Add<Noter, EventEar>();
+        types.Add<Noter, Swapper, EventEar>();
         idle = Clip("idle", "Hips", true, [](ClipBone& b) { b.positions = {{0, 0, 0}, {0, 1, 0}}; });
         run = Clip("run", "Hips", true, [](ClipBone& b) { b.positions = {{0, 0, 2}, {0, 0, 4}}; });
         jump = Clip("jump", "Hips", false, [](ClipBone& b) { b.positions = {{0, 3, 0}, {0, 5, 0}}; });
@@ -157,6 +172,36 @@ TEST_F(AnimatorTest, TriggersFireOnceAndExitTimesEndStates) {
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
 }
 
+TEST_F(AnimatorTest, PlayAndCrossFadeGoToStatesByName) {
+    const auto animator = Figure(controller);
+    animator->Play("Jump", -1, 0.5f);
+    animator->Update(0.0f);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Jump"));
+    EXPECT_NEAR(Hips(animator).y, 4.0f, 1e-5f);
+    animator->CrossFadeInFixedTime(Animator::StringToHash("Base Layer.Run"), 0.2f);
+    animator->Update(0.1f);
+    EXPECT_TRUE(animator->GetNextAnimatorStateInfo(0).IsName("Run"));
+    animator->Update(0.1f);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Run"));
+    animator->Play("Nowhere");
+    EXPECT_EQ(TakeLogs("State could not be found"), 1);
+}
+
+TEST_F(AnimatorTest, ABehaviourMaySwapTheControllerUnderItsAnimator) {
+    const auto other = Create<AnimatorController>();
+    other->layers.emplace_back().states.push_back({"Only", "", run});
+    const auto swapper = std::make_shared<Swapper>();
+    swapper->next = other;
+    controller->layers[0].states[2].behaviours.push_back(swapper);
+    const auto animator = Figure(controller);
+    animator->SetTrigger("jump");
+    animator->Update(0.1f);
+    animator->Update(0.25f);
+    EXPECT_EQ(animator->LayerCount(), 1);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Only"));
+    EXPECT_NEAR(Hips(animator).z, 2.5f, 1e-5f);
+}
+
 TEST_F(AnimatorTest, LayersBlendOverTheFirstByTheirWeight) {
     const auto animator = Figure(controller);
     animator->Update(0.1f);
@@ -237,7 +282,7 @@ TEST_F(AnimatorTest, ClipEventsComeOncePerPassOverTheirTime) {
     EXPECT_THAT(Taken(), ElementsAre("Step left", "Step left", "Begin ", "Begin "));
 }
 
-TEST_F(AnimatorTest, TheFrameStepsAnimatorsAndDeactivationResetsThem) {
+TEST_F(AnimatorTest, TheFrameStepsAnimatorsAndAReturnToPlayStartsThemAfresh) {
     const auto animator = Figure(controller);
     animator->SetFloat("speed", 0.05f);
     EXPECT_TRUE(animator->GetBool("mount"));
@@ -245,7 +290,10 @@ TEST_F(AnimatorTest, TheFrameStepsAnimatorsAndDeactivationResetsThem) {
     runtime.StepFrames(10);
     EXPECT_NEAR(Hips(animator).y, 0.2f, 1e-4f);
     animator->GetGameObject().SetActive(false);
-    EXPECT_FALSE(animator->IsInitialized());
+    // Readable while paused, for whoever keeps them; gone once it plays again.
+    EXPECT_FALSE(animator->GetBool("mount"));
+    runtime.StepFrames(5);
+    EXPECT_NEAR(Hips(animator).y, 0.2f, 1e-4f);
     animator->GetGameObject().SetActive(true);
     EXPECT_TRUE(animator->GetBool("mount"));
     EXPECT_FLOAT_EQ(animator->GetFloat("speed"), 0.0f);

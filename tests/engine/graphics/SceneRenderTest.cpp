@@ -1,9 +1,11 @@
 #include "GraphicsTest.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/CommandBuffer.h"
+#include "engine/graphics/Cubemap.h"
 #include "engine/graphics/DrawSubmitter.h"
 #include "engine/graphics/Light.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/Projector.h"
 #include "engine/graphics/RenderPipeline.h"
 #include "engine/graphics/RenderSettings.h"
 #include "engine/graphics/TemporaryTextures.h"
@@ -162,6 +164,50 @@ TEST_F(SceneRenderTest, NamedTemporariesAreGlobalTexturesUntilTheCameraEnds) {
     ASSERT_TRUE(seen);
     EXPECT_EQ(Service<CameraTemporaries>().Get(id), Ref<RenderTexture>());
     EXPECT_EQ(Service<TemporaryTextures>().InUseCount(), 0u);
+}
+
+}  // namespace
+}  // namespace Engine
+
+namespace Engine {
+namespace {
+
+class ProjectorTest : public Testing::GraphicsTest {};
+
+TEST_F(ProjectorTest, AProjectorMapsItsFrustumOntoTextureSpace) {
+    const auto projector = GameObject::Create("blob")->AddComponent<Projector>();
+    projector->orthographic = true;
+    projector->orthographicSize = 2;
+    projector->GetTransform().SetPosition({0, 5, 0});
+    projector->GetTransform().SetForward({0, -1, 0});  // Looking down.
+    ASSERT_EQ(Projector::EnabledProjectors().size(), 1u);
+
+    // The ground under the centre is the texture's centre; two units along +X is its edge.
+    const Vector3 center = ProjectPoint(projector->WorldToTexture(), {0, 0, 0});
+    const Vector3 edge = ProjectPoint(projector->WorldToTexture(), {2, 0, 0});
+    EXPECT_NEAR(center.x, 0.5f, 1e-4f);
+    EXPECT_NEAR(center.y, 0.5f, 1e-4f);
+    EXPECT_NEAR(std::abs(edge.x - 0.5f) + std::abs(edge.y - 0.5f), 0.5f, 1e-4f);
+    EXPECT_TRUE(TestPlanes(projector->Planes(), Bounds{{0, 0, 0}, {0.1f, 0.1f, 0.1f}}));
+    EXPECT_FALSE(TestPlanes(projector->Planes(), Bounds{{0, 10, 0}, {0.1f, 0.1f, 0.1f}}));
+}
+
+TEST_F(ProjectorTest, TheMostImportantSmallestProbeHoldingAPointWins) {
+    const auto texture = Create<Cubemap>(1, TextureFormat::RGBA32, false);
+    const auto add = [&](const Vector3& size, int importance) {
+        const auto probe = GameObject::Create("probe")->AddComponent<ReflectionProbe>();
+        probe->size = size;
+        probe->importance = importance;
+        probe->bakedTexture = texture;
+        return probe;
+    };
+    const auto big = add({100, 100, 100}, 1);
+    const auto small = add({4, 4, 4}, 1);
+    EXPECT_EQ(ReflectionProbe::Choose({1, 1, 1}), small.Get());
+    EXPECT_EQ(ReflectionProbe::Choose({10, 0, 0}), big.Get());
+    const auto important = add({50, 50, 50}, 2);
+    EXPECT_EQ(ReflectionProbe::Choose({1, 1, 1}), important.Get());
+    EXPECT_EQ(ReflectionProbe::Choose({500, 0, 0}), nullptr);
 }
 
 }  // namespace

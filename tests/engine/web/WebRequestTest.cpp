@@ -145,6 +145,8 @@ TEST_F(WebRequestTest, AStalledAnswerRunsOutOfTime) {
         done = true;
     }
     released.notify_all();
+    // The stalled handler uses this test's locals.
+    http.Stop();
 
     EXPECT_EQ(request->Result(), WebResult::ConnectionError);
     EXPECT_EQ(request->Text(), "");
@@ -193,6 +195,9 @@ protected:
                                           });
         });
     }
+
+    // The server's threads use this fixture's members: they must end first.
+    ~WebStreamTest() override { http.Stop(); }
 
     std::atomic<size_t> produced = 0;
 };

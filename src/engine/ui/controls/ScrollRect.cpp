@@ -44,7 +44,7 @@ bool Finite(Vector2 value) {
 }  // namespace
 
 void ScrollRect::Describe(TypeBuilder<ScrollRect>& type) {
-    type.Named("Engine.ScrollRect").Base<Component>();
+    type.Named("Engine.ScrollRect").Base<Component>().Requires<RectTransform>();
     type.Stored<&ScrollRect::content>("content").Scripted();
     type.Stored<&ScrollRect::viewport>("viewport").Scripted();
     type.Stored<&ScrollRect::horizontal>("horizontal").Scripted();

@@ -1,0 +1,185 @@
+#include "assets/bundles/AssetManager.h"
+#include "assets/bundles/BundlesModule.h"
+#include "assets/pools/GameObjectPool.h"
+#include "assets/pools/PoolsModule.h"
+#include "assets/pools/PrefabPool.h"
+#include "assets/pools/ReferenceDict.h"
+#include "assets/support/BundlePackage.h"
+#include "core/content/ContentModule.h"
+#include "core/scheduling/SchedulingModule.h"
+#include "engine/base/Log.h"
+#include "engine/content/ContentModule.h"
+#include "engine/device/Application.h"
+#include "engine/device/DeviceModule.h"
+#include "engine/object/ObjectStore.h"
+#include "engine/object/TypeRegistry.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/SceneModule.h"
+#include "support/Goal.h"
+#include "support/TempFolder.h"
+
+namespace Corvane {
+namespace {
+
+/// A runtime with the asset system's types, on empty package and persistent folders.
+class World {
+public:
+    World() {
+        Engine::Service<Engine::Console>().enabled = false;
+        auto& types = Engine::Service<Engine::TypeRegistry>();
+        Engine::RegisterSceneTypes(types);
+        Engine::RegisterContentTypes(types);
+        Engine::RegisterDeviceTypes(types);
+        RegisterSchedulingTypes(types);
+        RegisterCoreContentTypes(types);
+        RegisterAssetBundleTypes(types);
+        RegisterAssetPoolTypes(types);
+        std::filesystem::create_directories(folder / "package");
+        Engine::Application::SetFolders(folder / "package", folder / "data");
+        Scheduler::Instance();
+    }
+
+    Testing::TempFolder folder;
+    Engine::Runtime runtime{{.frameStep = 0.02}};
+};
+
+/// A root with three branches of three levels of three leaves, less one: 30 nodes.
+Engine::Ref<Engine::GameObject> ThirtyNodes() {
+    Engine::GameObject& root = Engine::GameObject::CreateTemplate("Tree");
+    for (int branch = 0; branch < 3; ++branch) {
+        Engine::GameObject& b = Engine::GameObject::CreateTemplate("b", &root.GetTransform());
+        for (int middle = 0; middle < 3; ++middle) {
+            Engine::GameObject& m = Engine::GameObject::CreateTemplate("m", &b.GetTransform());
+            for (int leaf = 0; leaf < 2; ++leaf) {
+                Engine::GameObject::CreateTemplate("leaf", &m.GetTransform());
+            }
+        }
+    }
+    return root;
+}
+
+void SpawnAndFreePooled(benchmark::State& state) {
+    World world;
+    const auto prefab = ThirtyNodes();
+    GameObjectPool& pool = GameObjectPool::Instance();
+    pool.Free(pool.Spawn(prefab));
+    for (auto _ : state) {
+        const auto clone = pool.Spawn(prefab);
+        benchmark::DoNotOptimize(clone.Get());
+        pool.Free(clone);
+    }
+}
+
+void CloneAndDestroy(benchmark::State& state) {
+    World world;
+    const auto prefab = ThirtyNodes();
+    int made = 0;
+    for (auto _ : state) {
+        const auto clone = Engine::Instantiate(prefab);
+        benchmark::DoNotOptimize(clone.Get());
+        Engine::DestroyImmediate(clone);
+        if (++made % 256 == 0) {
+            // Destroyed objects are freed at the frame's end.
+            state.PauseTiming();
+            world.runtime.StepFrame();
+            state.ResumeTiming();
+        }
+    }
+}
+
+const Bench::Goal kSpawn("Spawn and free a pooled 30-node template, against clone and destroy", &SpawnAndFreePooled,
+                         &CloneAndDestroy, 1.0 / 3.0);
+
+constexpr int kManifestBundles = 3000;
+constexpr int kLiveBundles = 500;
+constexpr int kPoolEntries = 2000;
+
+/// A manifest of 3,000 bundles of which 500 are open and counted, and 2,000 instance-pool caches with a parked clone.
+class IdleWorld : public World {
+public:
+    IdleWorld() {
+        Testing::BundlePackage bundles;
+        std::vector<std::string> live;
+        for (int i = 0; i < kLiveBundles; ++i) {
+            live.push_back(fmt::format("b{}", i));
+            bundles.Add(live.back(), {{"x.txt", "x"}});
+        }
+        bundles.WritePackage(folder / "package", live);
+        const auto wait = AssetManager::LoadLocalManifest("AssetBundle");
+        while (wait->KeepWaiting()) {
+            runtime.StepFrame();
+        }
+        const auto manifest = Engine::Create<Engine::AssetBundleManifest>();
+        for (int i = 0; i < kManifestBundles; ++i) {
+            const std::string name = fmt::format("b{}", i);
+            manifest->bundles[name].hash =
+                i < kLiveBundles ? bundles.Get(name).hash : Engine::Hash128::Md5(Engine::AsBytes(name));
+        }
+        AssetManager::BundleManager().SetManifest(manifest);
+        for (const std::string& name : live) {
+            AssetManager::LoadBundleLocal(name);
+        }
+        // Nothing falls due while the benchmark runs, however long: this is the idle case.
+        GameObjectPool::Instance().SetDefaultReleaseAfterFree(1e9f);
+        for (int i = 0; i < kPoolEntries; ++i) {
+            templates.push_back(Engine::GameObject::CreateTemplate(fmt::format("t{}", i)));
+            GameObjectPool::Instance().Free(GameObjectPool::Instance().Spawn(templates.back()));
+        }
+        runtime.StepFrames(20);
+    }
+
+    std::vector<Engine::Ref<Engine::GameObject>> templates;
+};
+
+/// What the asset system does in a frame with nothing to load: its frame listeners, with time going on between them.
+void IdleAssetFrame(benchmark::State& state) {
+    IdleWorld world;
+    int frames = 0;
+    for (auto _ : state) {
+        AssetManager::Update();
+        PrefabPool::Instance().Update();
+        TexturePool::Instance().Update();
+        ScriptablePool::Instance().Update();
+        MaterialPool::Instance().Update();
+        GameObjectPool::Instance().SweepCache();
+        ReferenceDict::Update();
+        if (++frames % 8 == 0) {
+            state.PauseTiming();
+            world.runtime.StepFrame();
+            state.ResumeTiming();
+        }
+    }
+    if (GameObjectPool::Instance().CacheCount() != kPoolEntries ||
+        AssetManager::BundleManager().ItemCount() != kLiveBundles) {
+        state.SkipWithError("The idle world lost entries");
+    }
+}
+
+/// One pass over as many plain records as the idle world holds, asking of each whether it is due.
+void FlatPass(benchmark::State& state) {
+    struct Record {
+        float lastFreeTime;
+        float releaseAfterFree;
+        int32_t count;
+        int32_t flags;
+    };
+    std::vector<Record> records(kManifestBundles + kLiveBundles + kPoolEntries, Record{1.0f, 30.0f, 1, 0});
+    float now = 2.0f;
+    for (auto _ : state) {
+        int due = 0;
+        for (const Record& record : records) {
+            due += record.count == 0 && now > record.lastFreeTime + record.releaseAfterFree ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(due);
+        now += 0.02f;
+        benchmark::DoNotOptimize(now);
+    }
+}
+
+const Bench::Goal kIdle(
+    "An idle asset frame with 3,000 bundles listed, 500 open and 2,000 pool entries, against "
+    "one flat pass over as many records",
+    &IdleAssetFrame, &FlatPass, 2.0);
+
+}  // namespace
+}  // namespace Corvane

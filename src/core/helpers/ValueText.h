@@ -1,0 +1,47 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Math.h"
+
+// Readers of the text forms of value types: "(1, 2, 3)", "(x:0.00, y:0.00, width:1.00, height:1.00)" and
+// "Center: (0.00, 0.00, 0.00), Extents: (0.50, 0.50, 0.50)". Numbers are read without locale.
+namespace Corvane {
+
+/// For a vector whose parentheses hold the right number of parts; a part that is no number throws.
+struct Vector2Extensions {
+    static bool TryParse(std::string_view text, Engine::Vector2& v);
+    /// Throws when TryParse answers false.
+    static Engine::Vector2 Parse(std::string_view text);
+};
+
+struct Vector3Extensions {
+    static bool TryParse(std::string_view text, Engine::Vector3& v);
+    static Engine::Vector3 Parse(std::string_view text);
+};
+
+struct Vector4Extensions {
+    static bool TryParse(std::string_view text, Engine::Vector4& v);
+    static Engine::Vector4 Parse(std::string_view text);
+};
+
+struct QuaternionExtensions {
+    /// The first four numbers inside the outer characters, as x, y, z and w.
+    static Engine::Quaternion Parse(std::string_view text);
+};
+
+struct RectExtensions {
+    static bool TryParse(std::string_view text, Engine::Rect& rect);
+    /// Throws "The string {text} can not convert to Rect.".
+    static Engine::Rect Parse(std::string_view text);
+};
+
+struct BoundsExtensions {
+    /// Reads the printed centre and extents as such.
+    static bool TryParse(std::string_view text, Engine::Bounds& bounds);
+    static Engine::Bounds Parse(std::string_view text);
+};
+
+}  // namespace Corvane

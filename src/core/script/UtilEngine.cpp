@@ -1,0 +1,216 @@
+#include "core/script/UtilEngine.h"
+
+#include <chrono>
+
+#include "core/root/RootHost.h"
+#include "engine/base/Files.h"
+#include "engine/base/Log.h"
+#include "engine/base/Service.h"
+#include "engine/scene/GameObject.h"
+
+namespace Corvane {
+
+using namespace Engine;
+
+namespace {
+
+/// The cache lives for the process: a restart keeps it.
+struct CachedValues {
+    std::unordered_map<std::string, ScriptValue> cacheDataDic;
+};
+
+/// Reports a request's outcome the way every request form does.
+void Report(const UtilEngine::Completion& complete, const WebRequest& request) {
+    if (request.Result() == WebResult::ConnectionError || request.Result() == WebResult::ProtocolError) {
+        complete.Call(false, request.Error());
+    } else {
+        complete.Call(true, std::string(request.Text()));
+    }
+}
+
+std::optional<uintmax_t> FileSize(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return std::nullopt;
+    }
+    const uintmax_t size = std::filesystem::file_size(path, error);
+    return error ? std::nullopt : std::optional(size);
+}
+
+}  // namespace
+
+void UtilEngine::Describe(TypeBuilder<UtilEngine>& type) {
+    type.Named("UtilEngine");
+    type.Static<&UtilEngine::CacheData>("CacheData");
+    type.Static<&UtilEngine::DelCacheData>("DelCacheData");
+    type.Static<&UtilEngine::GetCacheData>("GetCacheData");
+    type.Static<&UtilEngine::SetFilterLogType>("SetFilterLogType");
+    type.Static("RequestGet", [](const std::string& url) { RequestGet(url, Completion()); });
+    type.Static("RequestGet",
+                [](const std::string& url, Completion complete) { RequestGet(url, std::move(complete)); });
+    type.Static("RequestPost", [](const std::string& url, const std::string& data) { RequestPost(url, data); });
+    type.Static<&UtilEngine::RequestPost>("RequestPost");
+    type.Static("RequestFormPost", [](const std::string& url, const WebForm& form) { RequestFormPost(url, form); });
+    type.Static<&UtilEngine::RequestFormPost>("RequestFormPost");
+    type.Static<&UtilEngine::RequestPostWWWForm>("RequestPostWWWForm");
+    type.Static<&UtilEngine::Download>("Download");
+    type.Static<&UtilEngine::Upload>("Upload");
+    type.Static<&UtilEngine::WatchFunRunTime>("WatchFunRunTime");
+    type.Static<&UtilEngine::DeleteFile>("DeleteFile");
+    type.Static<&UtilEngine::IsFileInfoLimit>("IsFileInfoLimit");
+    type.Static<&UtilEngine::GetFileInfoLength>("GetFileInfoLength");
+    type.Static<&UtilEngine::GetGameObjectFullPath>("GetGameObjectFullPath");
+    type.Static<&UtilEngine::isNetworkError>("isNetworkError");
+    type.Static<&UtilEngine::isHttpError>("isHttpError");
+}
+
+void UtilEngine::CacheData(const std::string& key, ScriptValue value) {
+    Service<CachedValues>().cacheDataDic[key] = std::move(value);
+}
+
+void UtilEngine::DelCacheData(const std::string& key, const ScriptValue&) {
+    Service<CachedValues>().cacheDataDic[key] = ScriptValue();
+}
+
+ScriptValue UtilEngine::GetCacheData(const std::string& key) {
+    const auto& cache = Service<CachedValues>().cacheDataDic;
+    const auto found = cache.find(key);
+    if (found == cache.end()) {
+        return {};
+    }
+    if (const auto* reference = found->second.Get<ScriptValue::Reference>(); reference && !(*reference)->IsOpen()) {
+        return {};
+    }
+    return found->second;
+}
+
+void UtilEngine::SetFilterLogType(int logType) {
+    Service<Console>().filter = static_cast<LogType>(logType);
+}
+
+void UtilEngine::Run(const std::shared_ptr<WebRequest>& request, std::function<void(WebRequest&)> finished) {
+    const Ref<Component> host = RootHost::Get();
+    const bool hosted = static_cast<bool>(host);
+    request->Send([host, hosted, finished = std::move(finished)](WebRequest& done) {
+        if (hosted && !host) {
+            return;
+        }
+        finished(done);
+    });
+}
+
+void UtilEngine::RequestGet(const std::string& url, Completion complete) {
+    Run(WebRequest::Get(url), [complete = std::move(complete)](WebRequest& done) { Report(complete, done); });
+}
+
+void UtilEngine::RequestGet(const std::string& url, NativeCompletion complete) {
+    Run(WebRequest::Get(url), [complete = std::move(complete)](WebRequest& done) {
+        const bool failed = done.Result() == WebResult::ConnectionError || done.Result() == WebResult::ProtocolError;
+        complete(!failed, failed ? done.Error() : std::string(done.Text()));
+    });
+}
+
+void UtilEngine::RequestPost(const std::string& url, const std::string& postData, Completion complete) {
+    Run(WebRequest::Post(url, WebRequest::Escape(postData), "application/x-www-form-urlencoded"),
+        [complete = std::move(complete)](WebRequest& done) { Report(complete, done); });
+}
+
+void UtilEngine::RequestFormPost(const std::string& url, const WebForm& form, Completion complete) {
+    Run(WebRequest::Post(url, form), [complete = std::move(complete)](WebRequest& done) { Report(complete, done); });
+}
+
+void UtilEngine::RequestPostWWWForm(const std::string& url, const WebForm& form, Completion complete, double timeout) {
+    const auto request = WebRequest::Post(url, form);
+    request->SetTimeout(timeout);
+    Run(request, [complete = std::move(complete)](WebRequest& done) { Report(complete, done); });
+}
+
+void UtilEngine::Download(const std::string& url, const std::string& path, Completion complete) {
+    Run(WebRequest::Get(url), [path, complete = std::move(complete)](WebRequest& done) {
+        if (done.Result() == WebResult::ConnectionError || done.Result() == WebResult::ProtocolError) {
+            complete.Call(false, done.Error());
+            return;
+        }
+        try {
+            Files::WriteAtomically(path, done.Data());
+        } catch (const std::exception& error) {
+            Log::Error("DownloadHelper Exception:{}", error.what());
+            complete.Call(false, std::string("Exception"));
+            return;
+        }
+        complete.Call(true, std::string());
+    });
+}
+
+bool UtilEngine::Upload(const std::string& url, const std::string& path, Completion complete) {
+    Bytes contents;
+    try {
+        contents = Files::ReadBytes(path);
+    } catch (const std::exception& error) {
+        Log::Error("Upload Exception:{}", error.what());
+        return false;
+    }
+    const auto request = WebRequest::Put(url, std::move(contents));
+    Run(request, [complete = std::move(complete)](WebRequest& done) {
+        // An error status is a failed upload too, though the transfer itself completed.
+        if (done.Result() == WebResult::Success) {
+            complete.Call(true, std::string());
+        } else {
+            complete.Call(false, done.Error());
+        }
+    });
+    return true;
+}
+
+float UtilEngine::WatchFunRunTime(const ScriptFunction& action, float log_time, const std::string& format) {
+    const auto start = std::chrono::steady_clock::now();
+    action.Call();
+    const auto milliseconds =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    const auto time = static_cast<float>(milliseconds);
+    if (time >= log_time) {
+        Log::Info("{} WatchFunRunTime :  {}", format, milliseconds);
+    }
+    return time;
+}
+
+void UtilEngine::DeleteFile(const std::string& path) {
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(path, ignored)) {
+        std::filesystem::remove(path, ignored);
+    }
+}
+
+int UtilEngine::IsFileInfoLimit(const std::string& path, int64_t length) {
+    const auto size = FileSize(path);
+    if (!size) {
+        return 1;
+    }
+    return length < 0 || *size > static_cast<uintmax_t>(length) ? 2 : 0;
+}
+
+int UtilEngine::GetFileInfoLength(const std::string& path) {
+    const auto size = FileSize(path);
+    return size ? static_cast<int>(*size / 1024) : -1;
+}
+
+std::string UtilEngine::GetGameObjectFullPath(const Ref<GameObject>& object) {
+    if (!object) {
+        return {};
+    }
+    std::string path = object->Name();
+    for (const Transform* parent = object->GetTransform().Parent(); parent; parent = parent->Parent()) {
+        path = parent->GetGameObject().Name() + "/" + path;
+    }
+    return path;
+}
+
+bool UtilEngine::isNetworkError(const std::shared_ptr<WebRequest>& request) {
+    return request && request->Result() == WebResult::ConnectionError;
+}
+
+bool UtilEngine::isHttpError(const std::shared_ptr<WebRequest>& request) {
+    return request && request->Result() == WebResult::ProtocolError;
+}
+
+}  // namespace Corvane

@@ -1,0 +1,42 @@
+#include "engine/web/WebModule.h"
+
+#include "engine/object/TypeRegistry.h"
+#include "engine/web/WebRequest.h"
+
+namespace Engine {
+
+void WebForm::Describe(TypeBuilder<WebForm>& type) {
+    type.Named("Engine.WebForm");
+    type.Constructor<>();
+    type.Method("AddField", [](WebForm& form, std::string name, std::string value) {
+        form.AddField(std::move(name), std::move(value));
+    });
+    type.Method("AddBinaryData",
+                [](WebForm& form, std::string name, std::string data, std::string fileName, std::string contentType) {
+                    form.AddFile(std::move(name), ToBytes(data), std::move(fileName), std::move(contentType));
+                })
+        .Defaults("file.dat", "application/octet-stream");
+}
+
+void WebRequest::Describe(TypeBuilder<WebRequest>& type) {
+    type.Named("Engine.WebRequest");
+    type.Property("url", [](const WebRequest& request) { return request.Url(); });
+    type.Property<&WebRequest::IsDone>("isDone");
+    type.Property("result", [](const WebRequest& request) { return static_cast<int>(request.Result()); });
+    type.Property("responseCode",
+                  [](const WebRequest& request) { return static_cast<double>(request.ResponseCode()); });
+    type.Property("error", [](const WebRequest& request) { return request.Error(); });
+    type.Property("text", [](const WebRequest& request) { return std::string(request.Text()); });
+    type.Property<&WebRequest::DownloadProgress>("downloadProgress");
+}
+
+void RegisterWebTypes(TypeRegistry& types) {
+    types.Add<WebForm, WebRequest>();
+    types.AddEnum<WebResult>("Engine.WebResult", {{"InProgress", WebResult::InProgress},
+                                                  {"Success", WebResult::Success},
+                                                  {"ConnectionError", WebResult::ConnectionError},
+                                                  {"ProtocolError", WebResult::ProtocolError},
+                                                  {"DataProcessingError", WebResult::DataProcessingError}});
+}
+
+}  // namespace Engine

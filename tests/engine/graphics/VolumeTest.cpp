@@ -1,0 +1,92 @@
+#include "GraphicsTest.h"
+#include "engine/graphics/volume/Volume.h"
+#include "engine/scene/Transform.h"
+
+namespace Engine {
+namespace {
+
+/// A settings component as a post effect would declare it.
+class Haze final : public VolumeComponent {
+public:
+    static void Describe(TypeBuilder<Haze>& type) { type.Named("Test.Haze").Base<VolumeComponent>(); }
+
+    Haze() { Parameters(density, tint, mode); }
+
+    ClampedFloatParameter density{0.0f, 0.0f, 1.0f};
+    ColorParameter tint{kWhite};
+    IntParameter mode{0};
+};
+
+class VolumeTest : public Testing::GraphicsTest {
+protected:
+    VolumeTest() { types.Add<Haze>(); }
+
+    Ref<Volume> AddVolume(const std::string& name, float density, float priority, bool global = true) {
+        const auto volume = GameObject::Create(name)->AddComponent<Volume>();
+        volume->isGlobal = global;
+        volume->priority = priority;
+        auto profile = Create<VolumeProfile>();
+        profile->Add<Haze>()->density.Override(density);
+        volume->SetSharedProfile(profile);
+        return volume;
+    }
+
+    Ref<Transform> eye = &GameObject::Create("eye")->GetTransform();
+    VolumeManager& volumes = Service<VolumeManager>();
+};
+
+TEST_F(VolumeTest, HigherPrioritiesBlendOverLowerOnesByWeight) {
+    AddVolume("base", 0.2f, 0);
+    const auto top = AddVolume("top", 0.8f, 1);
+    top->weight = 0.5f;
+
+    volumes.Update(eye.Get(), -1);
+    const Ref<Haze> haze = volumes.stack->GetComponent<Haze>();
+    EXPECT_FLOAT_EQ(haze->density.Value(), 0.5f);  // 0.2 halfway to 0.8.
+    EXPECT_TRUE(haze->density.overrideState);
+    EXPECT_FALSE(haze->tint.overrideState);  // Nobody overrides it: the default stays.
+}
+
+TEST_F(VolumeTest, LocalVolumesFadeOverTheirBlendDistanceAndFollowTheLayerMask) {
+    const auto local = AddVolume("room", 1.0f, 0, false);
+    local->blendDistance = 2.0f;
+    local->GetTransform().SetPosition({10, 0, 0});
+
+    const struct {
+        float x;
+        float expected;
+    } kCases[] = {{10.0f, 1.0f}, {11.5f, 0.5f}, {12.5f, 0.0f}, {0.0f, 0.0f}};
+    for (const auto& [x, expected] : kCases) {
+        eye->SetPosition({x, 0, 0});
+        volumes.Update(eye.Get(), -1);
+        EXPECT_NEAR(volumes.stack->GetComponent<Haze>()->density.Value(), expected, 1e-5f) << x;
+    }
+    eye->SetPosition({10, 0, 0});
+    local->GetGameObject().SetLayer(3);
+    volumes.Update(eye.Get(), ~(1 << 3));
+    EXPECT_EQ(volumes.stack->GetComponent<Haze>()->density.Value(), 0.0f);
+}
+
+TEST_F(VolumeTest, AVolumesOwnProfileIsACopyAndAssigningCounts) {
+    const auto volume = AddVolume("base", 0.3f, 0);
+    const auto shared = volume->SharedProfile();
+    const uint64_t before = volumes.ProfileChangeCounter();
+
+    const Ref<VolumeProfile> own = volume->Profile();
+    EXPECT_NE(own, shared);
+    own->Get<Haze>()->density.Override(0.9f);
+    EXPECT_FLOAT_EQ(shared->Get<Haze>()->density.Value(), 0.3f);
+    volumes.Update(eye.Get(), -1);
+    EXPECT_FLOAT_EQ(volumes.stack->GetComponent<Haze>()->density.Value(), 0.9f);
+
+    volume->SetSharedProfile(shared);
+    EXPECT_EQ(volumes.ProfileChangeCounter(), before + 1);
+    EXPECT_FALSE(volume->HasInstantiatedProfile());
+
+    // Clamped parameters keep their range.
+    own->Get<Haze>()->density.Override(7.0f);
+    EXPECT_EQ(own->Get<Haze>()->density.Value(), 1.0f);
+}
+
+}  // namespace
+}  // namespace Engine

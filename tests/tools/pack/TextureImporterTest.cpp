@@ -1,0 +1,89 @@
+#include <turbojpeg.h>
+
+#include "engine/graphics/ImageCodec.h"
+#include "support/PackageTest.h"
+
+namespace Testing {
+namespace {
+
+using testing::HasSubstr;
+
+/// An image of 4x2 pixels: the bottom row red, the top row blue.
+Engine::Image Stripes() {
+    Engine::Image image{4, 2, 4, Engine::Bytes(32)};
+    for (int x = 0; x < 4; ++x) {
+        image.pixels[static_cast<size_t>(x * 4)] = 255;
+        image.pixels[static_cast<size_t>(x * 4 + 3)] = 255;
+        image.pixels[static_cast<size_t>(16 + x * 4 + 2)] = 255;
+        image.pixels[static_cast<size_t>(16 + x * 4 + 3)] = 255;
+    }
+    return image;
+}
+
+std::string Jpeg(const Engine::Image& image) {
+    // Rows top first, as the file stores them.
+    std::vector<uint8_t> rows(image.pixels.size());
+    const size_t row = static_cast<size_t>(image.width) * 4;
+    for (int y = 0; y < image.height; ++y) {
+        std::copy_n(&image.pixels[static_cast<size_t>(image.height - 1 - y) * row], row,
+                    &rows[static_cast<size_t>(y) * row]);
+    }
+    tjhandle encoder = tjInitCompress();
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    tjCompress2(encoder, rows.data(), image.width, 0, image.height, TJPF_RGBA, &out, &size, TJSAMP_444, 100, 0);
+    std::string bytes(reinterpret_cast<const char*>(out), size);
+    tjFree(out);
+    tjDestroy(encoder);
+    return bytes;
+}
+
+class TextureImporterTest : public PackageTest {
+protected:
+    TextureImporterTest() {
+        AddSource("lua/lib/startup.lua", R"(
+            local root = Engine.Application.streamingAssetsPath .. "/AssetBundle/"
+            local manifest = Engine.AssetBundle.LoadFromFile(root .. "AssetBundle"):LoadAsset("AssetBundleManifest")
+            local bundle = Engine.AssetBundle.LoadFromFile(root .. "art-" .. manifest:GetAssetBundleHash("art"):ToString())
+            for _, name in ipairs({"stripes.png", "stripes.jpg"}) do
+                local texture = bundle:LoadAsset("assets/art/" .. name)
+                local bottom, top = texture:GetPixel(1, 0), texture:GetPixel(1, 1)
+                print(string.format("%s %dx%d %.1f %.1f %d", name, texture.width, texture.height, bottom.r, top.b,
+                                    texture.filterMode))
+            end
+            Engine.Application.Quit(0)
+        )");
+    }
+
+    void AddImage(const std::string& name, const std::string& bytes) { AddSource("assets/art/" + name, bytes); }
+};
+
+TEST_F(TextureImporterTest, PngAndJpegFilesBecomeTexturesBottomRowFirst) {
+    const Engine::Bytes png = Engine::ImageCodec::EncodePng(Stripes());
+    AddImage("stripes.png", std::string(png.begin(), png.end()));
+    AddImage("stripes.jpg", Jpeg(Stripes()));
+    AddImage("stripes.jpg.meta", R"({"filterMode": 0})");
+
+    const Process::Result run = PackAndRun({"--frames", "5"});
+
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("stripes.png 4x2 1.0 1.0 1"));
+    EXPECT_THAT(run.output, HasSubstr("stripes.jpg 4x2 1.0 1.0 0"));
+}
+
+TEST_F(TextureImporterTest, DamagedAndOversizedImagesAreRefusedAtPackTime) {
+    const Engine::Bytes png = Engine::ImageCodec::EncodePng(Stripes());
+    AddImage("broken.png", std::string(png.begin(), png.begin() + 40));
+    const Process::Result damaged = Pack();
+    EXPECT_NE(damaged.exitCode, 0);
+    EXPECT_THAT(damaged.output, HasSubstr("broken.png"));
+
+    folder.Write("source/assets/art/broken.png", std::string(png.begin(), png.end()));
+    AddImage("broken.png.meta", R"({"maxSize": 2})");
+    const Process::Result large = Pack();
+    EXPECT_NE(large.exitCode, 0);
+    EXPECT_THAT(large.output, HasSubstr("larger than the 2 pixels"));
+}
+
+}  // namespace
+}  // namespace Testing

@@ -1,0 +1,47 @@
+#include "pack/TextureImporter.h"
+
+#include "engine/graphics/ImageCodec.h"
+#include "engine/graphics/Texture.h"
+
+namespace Pack {
+
+using namespace Engine;
+
+namespace {
+
+/// The largest side that every device we ship to can sample.
+constexpr int kDefaultMaxSize = 8192;
+
+int64_t IntegerOption(const JsonCursor& options, std::string_view name, int64_t fallback, int64_t min, int64_t max) {
+    const auto found = options.Find(name);
+    return found ? found->Integer(min, max) : fallback;
+}
+
+}  // namespace
+
+void ImportTexture(AssetImport& import) {
+    const JsonCursor options = import.Options();
+    const Image image = ImageCodec::Decode(import.ReadSource());
+    const int64_t maxSize = IntegerOption(options, "maxSize", kDefaultMaxSize, 1, ImageCodec::kMaxSide);
+    if (image.width > maxSize || image.height > maxSize) {
+        Throw("the image of {}x{} pixels is larger than the {} pixels a side that devices allow", image.width,
+              image.height, maxSize);
+    }
+    const bool grey = image.channels == 1;
+    const Image pixels = image.ToChannels(grey ? 1 : 4);
+    const int64_t wrap = IntegerOption(options, "wrapMode", 0, 0, 3);
+
+    Json document = Json::Object();
+    document["type"] = Json(std::string("Engine.Texture2D"));
+    document["width"] = Json(image.width);
+    document["height"] = Json(image.height);
+    document["format"] = Json(static_cast<int>(grey ? TextureFormat::R8 : TextureFormat::RGBA32));
+    document["mipChain"] = Json(!options.Find("mipmaps") || options["mipmaps"].Bool());
+    document["filterMode"] = Json(IntegerOption(options, "filterMode", 1, 0, 2));
+    document["wrapModeU"] = Json(wrap);
+    document["wrapModeV"] = Json(wrap);
+    document["pixels"] = import.AddBlob(pixels.pixels);
+    import.SetMainAsset(document);
+}
+
+}  // namespace Pack

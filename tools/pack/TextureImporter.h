@@ -1,0 +1,12 @@
+#pragma once
+
+#include "pack/AssetImport.h"
+
+namespace Pack {
+
+/// PNG and JPEG files become textures with their pixels as a blob. Options: "mipmaps" (true), "filterMode" (0
+/// point, 1 bilinear, 2 trilinear), "wrapMode" (0 repeat, 1 clamp, 2 mirror) and "maxSize" (8192), beyond which the
+/// image is refused.
+void ImportTexture(AssetImport& import);
+
+}  // namespace Pack
