@@ -10,8 +10,8 @@
 #include "core/i18n/I18N.h"
 #include "core/layers/LayersModule.h"
 #include "core/scheduling/SchedulingModule.h"
-#include "core/scripting/ScriptingModule.h"
 #include "core/script/UtilEngine.h"
+#include "core/scripting/ScriptingModule.h"
 #include "core/signals/SignalsModule.h"
 #include "core/text/TextModule.h"
 #include "engine/animation/AnimationModule.h"
@@ -27,6 +27,7 @@
 #include "engine/web/WebModule.h"
 #include "net/NetModule.h"
 #include "platform/PlatformModule.h"
+#include "render/core/RenderCoreModule.h"
 
 namespace Game {
 
@@ -49,6 +50,7 @@ void RegisterModules() {
     Corvane::RegisterAssetPoolTypes(types);
     Engine::RegisterGraphicsTypes(types);
     Engine::RegisterAudioTypes(types);
+    SrpEngine::RegisterRenderCoreTypes(types);
     SrpEngine::Modules::RegisterNetTypes(types);
     Corvane::RegisterAudioModelTypes(types);
     Corvane::RegisterPlatformTypes(types);
