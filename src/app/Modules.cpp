@@ -30,6 +30,7 @@
 #include "game/actors/ActorsModule.h"
 #include "net/NetModule.h"
 #include "platform/PlatformModule.h"
+#include "render/core/RenderCoreModule.h"
 
 namespace Game {
 
@@ -54,6 +55,7 @@ void RegisterModules() {
     Game::RegisterDownloadTypes(types);
     Engine::RegisterGraphicsTypes(types);
     Engine::RegisterAudioTypes(types);
+    SrpEngine::RegisterRenderCoreTypes(types);
     SrpEngine::Modules::RegisterNetTypes(types);
     Corvane::RegisterAudioModelTypes(types);
     Corvane::RegisterPlatformTypes(types);
