@@ -10,8 +10,8 @@
 #include "core/i18n/I18N.h"
 #include "core/layers/LayersModule.h"
 #include "core/scheduling/SchedulingModule.h"
-#include "core/scripting/ScriptingModule.h"
 #include "core/script/UtilEngine.h"
+#include "core/scripting/ScriptingModule.h"
 #include "core/signals/SignalsModule.h"
 #include "core/text/TextModule.h"
 #include "engine/animation/AnimationModule.h"
@@ -27,6 +27,7 @@
 #include "engine/web/WebModule.h"
 #include "net/NetModule.h"
 #include "platform/PlatformModule.h"
+#include "render/core/quality/QualityModule.h"
 
 namespace Game {
 
@@ -54,6 +55,7 @@ void RegisterModules() {
     Corvane::RegisterPlatformTypes(types);
     Engine::RegisterUiTypes(types);
     Engine::RegisterWebTypes(types);
+    SrpEngine::RegisterQualityTypes(types);
     types.Add<GameRoot, Corvane::UtilEngine>();
     Corvane::RegisterI18NTypes(types);
     Corvane::I18N::SetCatalogLoader([](const Corvane::AssetID& asset, auto done) {
