@@ -31,6 +31,7 @@
 #include "net/NetModule.h"
 #include "platform/PlatformModule.h"
 #include "render/core/RenderCoreModule.h"
+#include "render/core/quality/QualityModule.h"
 
 namespace Game {
 
@@ -62,6 +63,7 @@ void RegisterModules() {
     Engine::RegisterUiTypes(types);
     Engine::RegisterWebTypes(types);
     Game::RegisterActorTypes(types);
+    SrpEngine::RegisterQualityTypes(types);
     types.Add<GameRoot, Corvane::UtilEngine>();
     Corvane::RegisterI18NTypes(types);
     Corvane::I18N::SetCatalogLoader([](const Corvane::AssetID& asset, auto done) {
