@@ -183,6 +183,8 @@ public:
     }
 
     void Stop() {
+        // Closing alone would not wake the thread that waits in accept.
+        ::shutdown(acceptor.native_handle(), SHUT_RDWR);
         asio::error_code ignored;
         acceptor.close(ignored);
         const std::scoped_lock lock(mutex);
@@ -268,11 +270,10 @@ public:
 
 private:
     void Query(httplib::Response& response) const {
-        const nlohmann::json reply = {
-            {"param_list",
-             {{"update_url", fmt::format("http://127.0.0.1:{}/fix", port)},
-              {"update_url2", ""},
-              {"switch_list", {{"open_fix", false}}}}}};
+        const nlohmann::json reply = {{"param_list",
+                                       {{"update_url", fmt::format("http://127.0.0.1:{}/fix", port)},
+                                        {"update_url2", ""},
+                                        {"switch_list", {{"open_fix", false}}}}}};
         response.set_content(reply.dump(), "application/json");
     }
 
