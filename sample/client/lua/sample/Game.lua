@@ -1,6 +1,7 @@
 -- The sample's course: the loading screen, the download, the connection, and then the valley.
 local Loading = require "sample.Loading"
 local Download = require "sample.Download"
+local Channel = require "sample.Channel"
 local Connection = require "sample.Connection"
 local Valley = require "sample.Valley"
 
@@ -16,9 +17,12 @@ function Game.Start()
             screen:SetProgress(done / total)
         end)
 
+        screen:SetStatus("登录 Logging in")
+        local user = Channel.Login()
+
         screen:SetStatus("连接服务器 Connecting")
         connection = Connection.Open("127.0.0.1", Engine.Settings.GetNumber("sample.gamePort"))
-        local greeting = connection:Login("Player")
+        local greeting = connection:Login(user.name)
         print("[Sample] " .. greeting)
 
         screen:Hide()
