@@ -30,7 +30,7 @@ function CameraRig:Follow(target)
     local forward = self:GroundAxes()
     local focus = target.transform.position + V3(0, 1, 0)
     local transform = self.camera.transform
-    transform.position = focus - forward * self.distance + V3(0, self.distance * 0.6, 0)
+    transform.position = focus - forward * self.distance + V3(0, self.distance * 0.45, 0)
     transform:LookAt(focus)
 end
 
