@@ -36,8 +36,8 @@ public:
     template <class T>
     T* GetCom() const {
         for (const auto& row : components) {
-            if (row && typeid(*row) == typeid(T)) {
-                return static_cast<T*>(row.Get());
+            if (auto* object = row.Get(); object && typeid(*object) == typeid(T)) {
+                return static_cast<T*>(object);
             }
         }
         return nullptr;
