@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Service.h"
 #include "engine/device/Settings.h"
+#include "net/ClosingLink.h"
 #include "net/NetClient.h"
 #include "net/Transport.h"
 
@@ -48,43 +49,9 @@ void WriteMessage::Free(std::unique_ptr<WriteMessage> message) {
     }
 }
 
-/// What the network thread shares with the client; see the engine client's.
-struct NetClient::Link {
-    void EndFlight(const Transport::Outcome& outcome) {
-        const std::lock_guard guard(lock);
-        inFlight = false;
-        if (closing) {
-            outcome.Succeeded() ? WriteFinalFrames() : Finish(outcome.message);
-        }
-    }
-
-    void WriteFinalFrames() {
-        if (finalFrames.empty()) {
-            Finish({});
-            return;
-        }
-        transport->Write(finalFrames.data(), finalFrames.size(), [this](const Transport::Outcome& outcome) {
-            const std::lock_guard guard(lock);
-            Finish(outcome.Succeeded() ? std::string() : outcome.message);
-        });
-    }
-
-    void Finish(std::string error) {
-        finished = true;
-        finishError = std::move(error);
-        finishedSignal.notify_all();
-    }
-
-    std::shared_ptr<Transport> transport = Transport::Create();
-    std::unique_ptr<WriteMessage> sending;
-
-    std::mutex lock;
-    std::condition_variable finishedSignal;
-    bool inFlight = false;
-    bool closing = false;
-    bool finished = false;
-    std::string finishError;
-    Engine::Bytes finalFrames;
+/// The network thread's share of the client, with the message in flight.
+struct NetClient::Link : Game::ClosingLink {
+    std::unique_ptr<WriteMessage> sending;  ///< Owned by the network thread while inFlight.
 };
 
 std::shared_ptr<NetClient> NetClient::Create() {
@@ -272,13 +239,7 @@ void SendRest(const std::shared_ptr<NetClient::Link>& link, const std::weak_ptr<
                               }
                               if (!outcome.Succeeded()) {
                                   Engine::Log::Error("[NetClient]SendCallback, Socket send: {}", outcome.message);
-                                  bool closing = false;
-                                  {
-                                      const std::lock_guard guard(link->lock);
-                                      closing = link->closing;
-                                  }
-                                  link->EndFlight(outcome);
-                                  if (!closing) {
+                                  if (!link->EndFlight(outcome)) {
                                       Scheduler::PostTask([client] {
                                           if (const auto self = client.lock()) {
                                               self->Disconnect();
@@ -293,16 +254,9 @@ void SendRest(const std::shared_ptr<NetClient::Link>& link, const std::weak_ptr<
                                   SendRest(link, client, sent);
                                   return;
                               }
-                              {
-                                  const std::lock_guard guard(link->lock);
-                                  if (link->closing) {
-                                      link->inFlight = false;
-                                      link->WriteFinalFrames();
-                                      return;
-                                  }
-                                  link->inFlight = false;
+                              if (!link->EndFlight(outcome)) {
+                                  sent(client);
                               }
-                              sent(client);
                           });
 }
 
@@ -402,19 +356,7 @@ void NetClient::Disconnect() {
     writeQueue.clear();
     const int32_t timeout = link->transport->SendTimeout();
     const auto wait = timeout > 0 ? std::chrono::milliseconds(timeout) : kDefaultDisconnectWait;
-    std::string error;
-    {
-        std::unique_lock guard(link->lock);
-        link->closing = true;
-        link->finished = false;
-        link->finalFrames = std::move(frames);
-        if (!link->inFlight) {
-            link->WriteFinalFrames();
-        }
-        error = link->finishedSignal.wait_for(guard, wait, [&] { return link->finished; })
-                    ? link->finishError
-                    : "the last messages were not sent in time";
-    }
+    const std::string error = link->SendLastFrames(std::move(frames), wait);
     if (!error.empty()) {
         Engine::Log::Error("[NetClient]Socket disconnect: {}", error);
     }
