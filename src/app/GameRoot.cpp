@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "assets/downloads/DownloadBufferMgr.h"
 #include "assets/pools/PrefabPool.h"
 #include "core/content/EncryptMgr.h"
 #include "core/engine/SRPEngine.h"
@@ -269,6 +270,7 @@ void GameRoot::OnUpdate() {
         startFixRequest = false;
         Guarded([] { SendFixRequest(); });
     }
+    Game::DownloadBufferMgr::Update();
 }
 
 void GameRoot::OnApplicationFocus(bool hasFocus) {
@@ -311,6 +313,7 @@ void GameRoot::Restart() {
             Log::Error("{}", error.what());
         }
         StopEvent.RaiseGuarded();
+        Game::DownloadBufferMgr::OnGameStop();
         process.oldState = std::move(luaState);
         luaState.reset();
         SrpEngine::SRPEngine::DisposeEngine();

@@ -49,10 +49,10 @@ TEST(ValueTextTest, RectanglesAndBoxesReadTheirPrintedForm) {
 TEST(ValueMathTest, ColoursClampMixAndWeigh) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    EXPECT_EQ(ColorExtensions::Clamp({nan, inf, -inf, 2.0f}), Engine::Color(0, 1, 0, 1));
-    EXPECT_EQ(ColorExtensions::Clamp({0.5f, -1, 0.25f, 0}), Engine::Color(0.5f, 0, 0.25f, 0));
+    EXPECT_EQ(ColorExtensions::Clamp({nan, inf, -inf, 2.0f}), (Engine::Color{0, 1, 0, 1}));
+    EXPECT_EQ(ColorExtensions::Clamp({0.5f, -1, 0.25f, 0}), (Engine::Color{0.5f, 0, 0.25f, 0}));
     EXPECT_FLOAT_EQ(ColorExtensions::Luminance({1, 1, 1, 0}), 1.0f);
-    EXPECT_EQ(ColorExtensions::LerpRGB({0, 0, 0, 0.3f}, {1, 0.5f, 1, 1}, 2.0f), Engine::Color(1, 0.5f, 1, 0.3f));
+    EXPECT_EQ(ColorExtensions::LerpRGB({0, 0, 0, 0.3f}, {1, 0.5f, 1, 1}, 2.0f), (Engine::Color{1, 0.5f, 1, 0.3f}));
     std::vector<Engine::Color> colours{{1, 0, 0, 1}, {0, 1, 0, 1}};
     EXPECT_EQ(&ColorExtensions::SetAlpha(colours, 0.5f), &colours);
     EXPECT_EQ(colours[1].a, 0.5f);
