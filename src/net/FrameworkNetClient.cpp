@@ -125,16 +125,19 @@ void NetClient::Connect(std::string host, int32_t port, ConnectDelegate complete
                                      report(false);
                                      return;
                                  }
-                                 shared->transport->Connect([report](const Transport::Outcome& outcome) {
-                                     if (outcome.failure == Transport::Failure::Closed) {
-                                         return;
-                                     }
-                                     if (!outcome.Succeeded()) {
-                                         Engine::Log::Error("[NetClient]Socket receive: {}", outcome.message);
-                                     }
-                                     report(outcome.Succeeded());
-                                 });
+                                 shared->transport->Connect(
+                                     [report](const Transport::Outcome& outcome) { ConnectCallback(report, outcome); });
                              });
+}
+
+void NetClient::ConnectCallback(const std::function<void(bool)>& report, const Transport::Outcome& outcome) {
+    if (outcome.failure == Transport::Failure::Closed) {
+        return;
+    }
+    if (!outcome.Succeeded()) {
+        Engine::Log::Error("[NetClient]Socket receive: {}", outcome.message);
+    }
+    report(outcome.Succeeded());
 }
 
 void NetClient::SetKeepAlive(uint32_t onOff, uint32_t keepAliveTime, uint32_t keepAliveInterval) {
@@ -283,31 +286,34 @@ void NetClient::StartReceive() {
     }
     const int32_t position = readBuffer.Prepare(readLength);
     receiving = true;
-    link->transport->Receive(readBuffer.Buffer() + position, static_cast<size_t>(readLength),
-                             [client = weak_from_this()](const Transport::Outcome& outcome) {
-                                 if (outcome.failure == Transport::Failure::Closed) {
-                                     return;
-                                 }
-                                 if (!outcome.Succeeded()) {
-                                     Engine::Log::Error("Socket receive: {}", outcome.message);
-                                 }
-                                 const auto length = static_cast<int32_t>(outcome.bytes);
-                                 Scheduler::PostTask([client, length] {
-                                     const auto self = client.lock();
-                                     if (!self) {
-                                         return;
-                                     }
-                                     self->receiving = false;
-                                     if (length <= 0) {
-                                         self->CloseAndTell();
-                                         return;
-                                     }
-                                     self->ProcessReadBuffer(length);
-                                     if (self->IsConnected()) {
-                                         self->StartReceive();
-                                     }
-                                 });
-                             });
+    link->transport->Receive(
+        readBuffer.Buffer() + position, static_cast<size_t>(readLength),
+        [client = weak_from_this()](const Transport::Outcome& outcome) { ReceiveCallback(client, outcome); });
+}
+
+void NetClient::ReceiveCallback(const std::weak_ptr<NetClient>& client, const Transport::Outcome& outcome) {
+    if (outcome.failure == Transport::Failure::Closed) {
+        return;
+    }
+    if (!outcome.Succeeded()) {
+        Engine::Log::Error("Socket receive: {}", outcome.message);
+    }
+    const auto length = static_cast<int32_t>(outcome.bytes);
+    Scheduler::PostTask([client, length] {
+        const auto self = client.lock();
+        if (!self) {
+            return;
+        }
+        self->receiving = false;
+        if (length <= 0) {
+            self->CloseAndTell();
+            return;
+        }
+        self->ProcessReadBuffer(length);
+        if (self->IsConnected()) {
+            self->StartReceive();
+        }
+    });
 }
 
 void NetClient::ProcessReadBuffer(int32_t length) {

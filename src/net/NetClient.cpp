@@ -242,19 +242,23 @@ void NetClient::Connect(std::string host, int32_t port, ConnectDelegate complete
                 return;
             }
             shared->RaiseFromPool(EngineEventID::SOCKET_CONNECT_BEGIN, {});
-            shared->transport->Connect([shared, report](const Transport::Outcome& outcome) {
-                if (outcome.failure == Transport::Failure::Closed) {
-                    return;
-                }
-                if (!outcome.Succeeded()) {
-                    Engine::Log::Error("[NetClient]Socket receive: {}", outcome.message);
-                    report(false);
-                    return;
-                }
-                shared->RaiseFromPool(EngineEventID::SOCKET_CONNECT_SUCC, {});
-                report(true);
-            });
+            shared->transport->Connect(
+                [shared, report](const Transport::Outcome& outcome) { ConnectCallback(shared, report, outcome); });
         });
+}
+
+void NetClient::ConnectCallback(const std::shared_ptr<Link>& link, const std::function<void(bool)>& report,
+                                const Transport::Outcome& outcome) {
+    if (outcome.failure == Transport::Failure::Closed) {
+        return;
+    }
+    if (!outcome.Succeeded()) {
+        Engine::Log::Error("[NetClient]Socket receive: {}", outcome.message);
+        report(false);
+        return;
+    }
+    link->RaiseFromPool(EngineEventID::SOCKET_CONNECT_SUCC, {});
+    report(true);
 }
 
 void NetClient::SetKeepAlive(uint32_t onOff, uint32_t keepAliveTime, uint32_t keepAliveInterval) {
@@ -387,34 +391,37 @@ void NetClient::StartReceive() {
     }
     const int32_t position = readBuffer.Prepare(readLength);
     receiving = true;
-    link->transport->Receive(
-        readBuffer.Buffer() + position, static_cast<size_t>(readLength),
-        [shared = link, client = weak_from_this()](const Transport::Outcome& outcome) {
-            if (outcome.failure == Transport::Failure::Closed) {
-                return;
+    link->transport->Receive(readBuffer.Buffer() + position, static_cast<size_t>(readLength),
+                             [shared = link, client = weak_from_this()](const Transport::Outcome& outcome) {
+                                 ReceiveCallback(shared, client, outcome);
+                             });
+}
+
+void NetClient::ReceiveCallback(const std::shared_ptr<Link>& link, const std::weak_ptr<NetClient>& client,
+                                const Transport::Outcome& outcome) {
+    if (outcome.failure == Transport::Failure::Closed) {
+        return;
+    }
+    if (outcome.Succeeded() && outcome.bytes > 0) {
+        SRPScheduler::Instance().PostTask([client, length = static_cast<int32_t>(outcome.bytes)] {
+            if (const auto self = client.lock()) {
+                self->ReceiveCompleted(length);
             }
-            if (outcome.Succeeded() && outcome.bytes > 0) {
-                SRPScheduler::Instance().PostTask([client, length = static_cast<int32_t>(outcome.bytes)] {
-                    if (const auto self = client.lock()) {
-                        self->ReceiveCompleted(length);
-                    }
-                });
-                return;
-            }
-            if (outcome.Succeeded()) {
-                shared->RaiseFromPool(EngineEventID::SOCKET_CONNECT_ERROR, "Socket receive: length小于0");
-            } else {
-                Engine::Log::Error("Socket receive: {}", outcome.message);
-                shared->RaiseFromPool(EngineEventID::SOCKET_CONNECT_ERROR,
-                                      fmt::format("Socket receive: {}", outcome.message));
-            }
-            SRPScheduler::Instance().PostTask([client] {
-                if (const auto self = client.lock()) {
-                    self->receiving = false;
-                    self->CloseAndTell({});
-                }
-            });
         });
+        return;
+    }
+    if (outcome.Succeeded()) {
+        link->RaiseFromPool(EngineEventID::SOCKET_CONNECT_ERROR, "Socket receive: length小于0");
+    } else {
+        Engine::Log::Error("Socket receive: {}", outcome.message);
+        link->RaiseFromPool(EngineEventID::SOCKET_CONNECT_ERROR, fmt::format("Socket receive: {}", outcome.message));
+    }
+    SRPScheduler::Instance().PostTask([client] {
+        if (const auto self = client.lock()) {
+            self->receiving = false;
+            self->CloseAndTell({});
+        }
+    });
 }
 
 void NetClient::ReceiveCompleted(int32_t length) {
