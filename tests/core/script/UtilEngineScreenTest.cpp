@@ -17,7 +17,7 @@ protected:
         types.Add<UtilEngine>();
         const Ref<RenderTexture> screen = Graphics::ScreenBuffer();
         Graphics::SetRenderTarget(screen);
-        Graphics::ClearRenderTarget(true, true, Color(1, 0, 0, 1));
+        Graphics::ClearRenderTarget(true, true, Color{1, 0, 0, 1});
         width = screen->Width();
         height = screen->Height();
         RunLua(fmt::format("persistent = '{}'", Application::PersistentFolder().generic_string()));
@@ -63,8 +63,8 @@ TEST_F(UtilEngineScreenTest, AScreenshotFileIsNamedWithoutThePersistentFolderAnd
 }
 
 TEST_F(UtilEngineScreenTest, SavedPicturesAreJpegsFramedWhenTheSkinIsLargeEnough) {
-    const Ref<Texture2D> photo = Filled(300, 200, Color(0, 0, 1, 1));
-    const Ref<Texture2D> skin = Filled(200, 200, Color(0, 1, 0, 1));
+    const Ref<Texture2D> photo = Filled(300, 200, Color{0, 0, 1, 1});
+    const Ref<Texture2D> skin = Filled(200, 200, Color{0, 1, 0, 1});
     const size_t textures = FindObjectsOfType<Texture2D>().size();
 
     EXPECT_TRUE(UtilEngine::SaveScreenshot(photo, (folder / "new/framed.jpg").string(), skin));
