@@ -8,6 +8,7 @@
 #include "audio/AudioModule.h"
 #include "core/content/ContentModule.h"
 #include "core/files/FilesModule.h"
+#include "core/helpers/ObjectHelpers.h"
 #include "core/i18n/I18N.h"
 #include "core/layers/LayersModule.h"
 #include "core/scheduling/SchedulingModule.h"
@@ -28,6 +29,7 @@
 #include "engine/ui/UiModule.h"
 #include "engine/web/WebModule.h"
 #include "game/actors/ActorsModule.h"
+#include "game/actors/CameraFollow.h"
 #include "net/NetModule.h"
 #include "platform/PlatformModule.h"
 #include "render/core/RenderCoreModule.h"
@@ -71,6 +73,13 @@ void RegisterModules() {
             asset, Engine::TypeOf<Engine::TextAsset>(), [done](Engine::Ref<Engine::Object> loaded) {
                 done(Engine::Ref<Engine::TextAsset>(dynamic_cast<Engine::TextAsset*>(loaded.Get())));
             });
+    });
+    Corvane::UtilEngine::SetCameraRigReset([](Engine::Transform& camera) {
+        Engine::Component* rig = Corvane::GameObjectExtensions::GetComponentInParentHard(
+            camera.GetGameObject(), Engine::TypeOf<Game::CameraFollow>());
+        if (rig) {
+            static_cast<Game::CameraFollow*>(rig)->SetFieldOfView(0);
+        }
     });
     Engine::StartUiDrawing();
 }

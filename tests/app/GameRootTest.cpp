@@ -1,4 +1,5 @@
 #include "app/GameRoot.h"
+#include "core/content/EncryptMgr.h"
 #include "engine/device/Application.h"
 #include "engine/device/Preferences.h"
 #include "engine/device/Screen.h"
@@ -117,6 +118,27 @@ TEST_F(GameRootTest, ANewPackageVersionDeletesTheCachedManifestOnce) {
     folder.Write(CachedManifest(), "return {}");
     GameRoot::CheckPackageVersion();
     EXPECT_TRUE(Engine::Files::IsFile(CachedManifest()));
+}
+
+TEST_F(GameRootTest, WithAKeyTheManifestGoesUnderItsScrambledName) {
+    const std::string setting(EncryptMgr::kKeySetting);
+    Engine::Settings::Set(setting, "3, 77, 150, 9");
+    EncryptMgr::InitEncryptKey();
+    const Engine::Path scrambled =
+        folder / "data" / EncryptMgr::GetEncryptPath("BundleCache/LuaAssetBundle/LuaAssetBundle.lua");
+    // Off again, as before the game start: the check must set the key up itself.
+    Engine::Settings::Set(setting, "");
+    EncryptMgr::InitEncryptKey();
+    Engine::Settings::Set(setting, "3, 77, 150, 9");
+    folder.Write(scrambled, "return {}");
+    folder.Write(CachedManifest(), "return {}");
+    Engine::Preferences::SetString(std::string(GameRoot::kPackageVersionKey), "1.0");
+
+    GameRoot::CheckPackageVersion();
+
+    EXPECT_FALSE(Engine::Files::IsFile(scrambled));
+    EXPECT_TRUE(Engine::Files::IsFile(CachedManifest()));
+    TakeLogs("[CheckPackageVersion]");
 }
 
 TEST_F(GameRootTest, TheSameVersionDeletesNothingAndSaysNothing) {
