@@ -5,6 +5,7 @@
 #include "assets/bundles/BundlesModule.h"
 #include "assets/downloads/DownloadsModule.h"
 #include "assets/pools/PoolsModule.h"
+#include "assets/unzip/UnzipModule.h"
 #include "audio/AudioModule.h"
 #include "core/content/ContentModule.h"
 #include "core/files/FilesModule.h"
@@ -49,6 +50,7 @@ void RegisterModules() {
     Corvane::RegisterAssetBundleTypes(types);
     Corvane::RegisterAssetPoolTypes(types);
     Game::RegisterDownloadTypes(types);
+    Game::RegisterUnzipTypes(types);
     Engine::RegisterGraphicsTypes(types);
     Engine::RegisterAudioTypes(types);
     SrpEngine::Modules::RegisterNetTypes(types);
