@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "assets/unzip/ZipUtils.h"
 #include "core/content/EncryptMgr.h"
 #include "core/content/StreamingAssets.h"
 #include "engine/base/Files.h"
@@ -16,10 +17,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kBundlePrefix = "AssetBundle/";
-constexpr size_t kCopyPiece = 2048;
 constexpr int kArchivesPerFrame = 2;
 
-std::string WithoutBundlePrefix(std::string_view path) {
+std::string WithoutBundlePrefix(std::string path) {
     return Engine::Text::Replace(path, kBundlePrefix, "");
 }
 
@@ -61,7 +61,7 @@ bool UnzipAssetBundle::ReadZipList() {
         if (!zipDic.Contains(archive)) {
             zipQueue.push_back(archive);
         }
-        zipDic[archive].push_back(WithoutBundlePrefix(fields[1]));
+        zipDic[archive].push_back(WithoutBundlePrefix(std::string(fields[1])));
     }
     listed = static_cast<int>(zipQueue.size());
     return !zipQueue.empty();
@@ -117,24 +117,7 @@ void UnzipAssetBundle::UnzipFile(const std::string& zipFile, const std::string& 
     try {
         Engine::ZipReader archive{Engine::Path(zipFile)};
         archive.SetPassword(passWord);
-        for (size_t i = 0; i < archive.EntryCount(); ++i) {
-            const std::string name = WithoutBundlePrefix(archive.EntryName(i));
-            const std::string_view trimmed = std::string_view(name).substr(0, name.find_last_not_of('/') + 1);
-            if (trimmed.empty()) {
-                continue;
-            }
-            if (!Engine::Files::StaysInside(trimmed)) {
-                Engine::Log::Warning("[UnzipAssetBundle] {} leads outside {}, left out", name, folder);
-                continue;
-            }
-            const fs::path target = fs::path(folder) / fs::path(std::string(trimmed));
-            if (name.ends_with('/')) {
-                fs::create_directories(target);
-                continue;
-            }
-            fs::create_directories(target.parent_path());
-            archive.Extract(i, target, kCopyPiece);
-        }
+        ZipUtils::Unpack(archive, folder, &WithoutBundlePrefix, true);
         isSucc = true;
     } catch (const std::exception& exception) {
         Engine::Log::Error("{}", exception.what());

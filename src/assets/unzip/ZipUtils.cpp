@@ -5,6 +5,7 @@
 
 #include "engine/base/Error.h"
 #include "engine/base/Files.h"
+#include "engine/base/Log.h"
 #include "engine/base/Text.h"
 #include "engine/content/Zip.h"
 #include "engine/device/Settings.h"
@@ -117,13 +118,25 @@ void ZipUtils::UnZip(std::string zipFile, std::string targetDirectory, const Act
     }
     Engine::ZipReader archive{Engine::Path(zipFile)};
     archive.SetPassword(password);
+    Unpack(archive, targetDirectory, {}, overWrite);
+    if (action) {
+        action();
+    }
+}
+
+void ZipUtils::Unpack(Engine::ZipReader& archive, const Engine::Path& folder,
+                      const std::function<std::string(std::string)>& rename, bool overWrite) {
     for (size_t i = 0; i < archive.EntryCount(); ++i) {
-        const std::string name = archive.EntryName(i);
+        const std::string name = rename ? rename(archive.EntryName(i)) : archive.EntryName(i);
         const std::string_view trimmed = std::string_view(name).substr(0, name.find_last_not_of('/') + 1);
-        if (trimmed.empty() || !Engine::Files::StaysInside(trimmed)) {
+        if (trimmed.empty()) {
             continue;
         }
-        const fs::path target = fs::path(targetDirectory) / fs::path(std::string(trimmed));
+        if (!Engine::Files::StaysInside(trimmed)) {
+            Engine::Log::Warning("[ZipUtils] {} leads outside {}, left out", name, folder.string());
+            continue;
+        }
+        const fs::path target = folder / fs::path(std::string(trimmed));
         if (name.ends_with('/')) {
             fs::create_directories(target);
             continue;
@@ -133,9 +146,6 @@ void ZipUtils::UnZip(std::string zipFile, std::string targetDirectory, const Act
             continue;
         }
         archive.Extract(i, target, kCopyPiece);
-    }
-    if (action) {
-        action();
     }
 }
 

@@ -3,7 +3,12 @@
 #include <functional>
 #include <string>
 
+#include "engine/base/Files.h"
 #include "engine/object/TypeBuilder.h"
+
+namespace Engine {
+class ZipReader;
+}
 
 namespace Game {
 
@@ -33,6 +38,11 @@ public:
     /// not written; with `overWrite` off, existing files are kept.
     static void UnZip(std::string zipFile, std::string targetDirectory, const Action& action = {},
                       const std::string& password = {}, bool overWrite = true);
+
+    /// Writes every entry of the archive below `folder`, named as `rename` says. A name ending in "/" is a folder;
+    /// one that would lead outside `folder` is left out. Failures throw.
+    static void Unpack(Engine::ZipReader& archive, const Engine::Path& folder,
+                       const std::function<std::string(std::string)>& rename, bool overWrite);
 };
 
 }  // namespace Game
