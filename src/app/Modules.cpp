@@ -4,6 +4,7 @@
 #include "assets/bundles/AssetManager.h"
 #include "assets/bundles/BundlesModule.h"
 #include "assets/downloads/DownloadsModule.h"
+#include "assets/loaders/LoadersModule.h"
 #include "assets/pools/PoolsModule.h"
 #include "assets/unzip/UnzipModule.h"
 #include "audio/AudioModule.h"
@@ -51,6 +52,8 @@ void RegisterModules() {
     Corvane::RegisterAssetPoolTypes(types);
     Game::RegisterDownloadTypes(types);
     Game::RegisterUnzipTypes(types);
+    SrpEngine::Modules::RegisterLoaderTypes(types);
+    SrpEngine::Modules::AddLoaderModules();
     Engine::RegisterGraphicsTypes(types);
     Engine::RegisterAudioTypes(types);
     SrpEngine::Modules::RegisterNetTypes(types);
