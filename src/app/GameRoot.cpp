@@ -32,6 +32,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Scenes.h"
+#include "engine/tween/Tween.h"
 #include "platform/ChannelAgent.h"
 #include "platform/DeviceTool.h"
 
@@ -383,6 +384,7 @@ void GameRoot::Restart() {
         QueueReload();
         luaLoader.reset();
     }
+    Tweens::KillAll(false);
     AssetBundle::UnloadAll(true);
     if (looper) {
         Engine::Destroy(Ref<Object>(looper.Get()));

@@ -24,12 +24,16 @@
 #include "engine/graphics/GraphicsModule.h"
 #include "engine/navigation/NavigationModule.h"
 #include "engine/object/TypeRegistry.h"
+#include "engine/particles/ParticlesModule.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/scene/SceneModule.h"
 #include "engine/ui/UiModule.h"
 #include "engine/web/WebModule.h"
+#include "game/actors/ActorsModule.h"
 #include "net/NetModule.h"
 #include "platform/PlatformModule.h"
+#include "render/core/RenderCoreModule.h"
+#include "render/core/quality/QualityModule.h"
 
 namespace Game {
 
@@ -41,6 +45,7 @@ void RegisterModules() {
     Engine::RegisterPhysicsTypes(types);
     Engine::RegisterNavigationTypes(types);
     Engine::RegisterAnimationTypes(types);
+    Engine::RegisterParticleTypes(types);
     Corvane::RegisterSignalTypes(types);
     Corvane::RegisterSchedulingTypes(types);
     Game::RegisterLayerTypes(types);
@@ -56,11 +61,14 @@ void RegisterModules() {
     SrpEngine::Modules::AddLoaderModules();
     Engine::RegisterGraphicsTypes(types);
     Engine::RegisterAudioTypes(types);
+    SrpEngine::RegisterRenderCoreTypes(types);
     SrpEngine::Modules::RegisterNetTypes(types);
     Corvane::RegisterAudioModelTypes(types);
     Corvane::RegisterPlatformTypes(types);
     Engine::RegisterUiTypes(types);
     Engine::RegisterWebTypes(types);
+    Game::RegisterActorTypes(types);
+    SrpEngine::RegisterQualityTypes(types);
     types.Add<GameRoot, Corvane::UtilEngine>();
     Corvane::RegisterI18NTypes(types);
     Corvane::I18N::SetCatalogLoader([](const Corvane::AssetID& asset, auto done) {
