@@ -6,6 +6,7 @@
 #include "assets/downloads/DownloadsModule.h"
 #include "assets/loaders/LoadersModule.h"
 #include "assets/pools/PoolsModule.h"
+#include "assets/text/TranslatedTextModule.h"
 #include "assets/unzip/UnzipModule.h"
 #include "audio/AudioModule.h"
 #include "core/content/ContentModule.h"
@@ -71,6 +72,7 @@ void RegisterModules() {
     SrpEngine::RegisterQualityTypes(types);
     types.Add<GameRoot, Corvane::UtilEngine>();
     Corvane::RegisterI18NTypes(types);
+    Corvane::RegisterTranslatedTextTypes(types);
     Corvane::I18N::SetCatalogLoader([](const Corvane::AssetID& asset, auto done) {
         Corvane::AssetManager::LoadObject(
             asset, Engine::TypeOf<Engine::TextAsset>(), [done](Engine::Ref<Engine::Object> loaded) {
