@@ -49,6 +49,10 @@ void SetFont(Engine::TextGraphic& text) {
     try {
         const Engine::Ref<Engine::AssetBundle> bundle = Engine::AssetBundle::LoadFromFile(path);
         const Engine::Ref<Engine::Font> font = bundle ? bundle->LoadAsset<Engine::Font>(kFontAsset) : nullptr;
+        if (bundle) {
+            // The font stays; the archive is not needed once it is loaded.
+            bundle->Unload(false);
+        }
         if (!font) {
             Engine::Throw("no font {}", kFontAsset);
         }
