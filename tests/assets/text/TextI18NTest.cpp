@@ -1,6 +1,9 @@
-#include "assets/pools/PoolTestBase.h"
+#include "assets/bundles/BundleTestBase.h"
+#include "assets/pools/PoolsModule.h"
+#include "assets/pools/PrefabPool.h"
 #include "assets/text/TextI18N.h"
 #include "assets/text/TranslatedTextModule.h"
+#include "engine/device/Settings.h"
 #include "engine/ui/UiModule.h"
 
 namespace Corvane {
@@ -18,9 +21,15 @@ public:
     std::string format;
 };
 
-class TextI18NTest : public PoolTestBase {
+/// "units" holds a font and a text that is none.
+class TextI18NTest : public BundleTestBase {
 protected:
     TextI18NTest() {
+        Engine::Settings::Set(std::string(I18N::kSystemLanguageSetting), "English");
+        RegisterAssetPoolTypes(types);
+        bundles.Add("units", {{"note.txt", "not a font"}, {"title.asset", R"({"type": "Engine.Font"})"}});
+        Package({"shared", "fx", "ui/main", "units"});
+        Start();
         Engine::RegisterUiTypes(types);
         RegisterI18NTypes(types);
         RegisterTranslatedTextTypes(types);
@@ -71,6 +80,36 @@ TEST_F(TextI18NTest, AMissingOrFailedFontKeepsAUsableFont) {
     Translated(false, none);
     EXPECT_EQ(text->GetFont(), Engine::Font::Default());
     EXPECT_EQ(TakeLogs("The text Label can not find font for language: "), 1);
+}
+
+TEST_F(TextI18NTest, AFontThatArrivesAfterTheLanguageChangedIsGivenBack) {
+    const Engine::Ref<I18NFont> table = Engine::Create<I18NFont>();
+    table->entries.push_back({SystemLanguage::English, AssetID("units", "title.asset")});
+    const auto label = [&] {
+        const Engine::Ref<Engine::GameObject> object = Engine::GameObject::Create("Label");
+        const Engine::Ref<Engine::TextGraphic> shown = object->AddComponent<Engine::TextGraphic>();
+        object->AddComponent<TextI18N>([&](TextI18N& added) { added.font = table; });
+        return shown;
+    };
+
+    const auto late = label();
+    I18N::SetLanguage(SystemLanguage::French);
+    const AssetID title("units", "title.asset");
+    ASSERT_TRUE(StepUntil([&] {
+        const auto entry = FontPool::Instance().FindEntry(title);
+        return entry && entry->HasLoaded();
+    }));
+    runtime.StepFrame();
+    EXPECT_EQ(FontPool::Instance().FindEntry(title)->ReferenceCount(), 0) << "the late font went back at once";
+    EXPECT_EQ(late->GetFont(), Engine::Font::Default()) << "the French text keeps the fallback it took";
+    TakeLogs("can not find font for language: French");
+    TakeLogs("Can not find i18n catalog.");
+
+    I18N::SetLanguage(SystemLanguage::English);
+    const auto settled = label();
+    ASSERT_TRUE(StepUntil([&] { return settled->GetFont() != Engine::Font::Default(); }));
+    EXPECT_EQ(settled->GetFont()->Name(), "title");
+    TakeLogs("Can not find i18n catalog.");
 }
 
 }  // namespace
