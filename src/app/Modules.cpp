@@ -4,7 +4,10 @@
 #include "assets/bundles/AssetManager.h"
 #include "assets/bundles/BundlesModule.h"
 #include "assets/downloads/DownloadsModule.h"
+#include "assets/loaders/LoadersModule.h"
 #include "assets/pools/PoolsModule.h"
+#include "assets/text/TranslatedTextModule.h"
+#include "assets/unzip/UnzipModule.h"
 #include "audio/AudioModule.h"
 #include "core/content/ContentModule.h"
 #include "core/files/FilesModule.h"
@@ -56,6 +59,9 @@ void RegisterModules() {
     Corvane::RegisterAssetBundleTypes(types);
     Corvane::RegisterAssetPoolTypes(types);
     Game::RegisterDownloadTypes(types);
+    Game::RegisterUnzipTypes(types);
+    SrpEngine::Modules::RegisterLoaderTypes(types);
+    SrpEngine::Modules::AddLoaderModules();
     Engine::RegisterGraphicsTypes(types);
     Engine::RegisterAudioTypes(types);
     SrpEngine::RegisterRenderCoreTypes(types);
@@ -68,6 +74,7 @@ void RegisterModules() {
     SrpEngine::RegisterQualityTypes(types);
     types.Add<GameRoot, Corvane::UtilEngine>();
     Corvane::RegisterI18NTypes(types);
+    Corvane::RegisterTranslatedTextTypes(types);
     Corvane::I18N::SetCatalogLoader([](const Corvane::AssetID& asset, auto done) {
         Corvane::AssetManager::LoadObject(
             asset, Engine::TypeOf<Engine::TextAsset>(), [done](Engine::Ref<Engine::Object> loaded) {
