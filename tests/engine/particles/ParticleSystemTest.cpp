@@ -12,9 +12,9 @@ namespace {
 
 using Testing::NearColor;
 
-constexpr Color kRed(1, 0, 0, 1);
-constexpr Color kGreen(0, 1, 0, 1);
-constexpr Color kBlue(0, 0, 1, 1);
+constexpr Color kRed{1, 0, 0, 1};
+constexpr Color kGreen{0, 1, 0, 1};
+constexpr Color kBlue{0, 0, 1, 1};
 
 class ParticleSystemTest : public Testing::GraphicsTest {
 protected:
@@ -263,12 +263,12 @@ TEST_F(ParticleDrawingTest, SizeAndColourFollowTheParticlesAge) {
 }
 
 TEST_F(ParticleDrawingTest, TransparentParticlesDrawFarToNear) {
-    const Color halfRed(1, 0, 0, 0.5f);
-    const Color halfGreen(0, 1, 0, 0.5f);
+    const Color halfRed{1, 0, 0, 0.5f};
+    const Color halfGreen{0, 1, 0, 0.5f};
     // Made near first, so that only sorting puts the far one first.
     Dot({0, 0, 0}, halfGreen, 4.0f);
     Dot({0, 0, 3}, halfRed, 8.0f);
-    EXPECT_THAT(Frame()->GetPixel(16, 16).WithAlpha(1), NearColor(Color(0.25f, 0.5f, 0, 1)));
+    EXPECT_THAT(Frame()->GetPixel(16, 16).WithAlpha(1), NearColor(Color{0.25f, 0.5f, 0, 1}));
 }
 
 TEST_F(ParticleDrawingTest, MeshParticlesDrawTheirMeshAndPauseHoldsThePicture) {
