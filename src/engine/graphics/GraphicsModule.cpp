@@ -35,9 +35,9 @@ void RegisterGraphicsTypes(TypeRegistry& types) {
              MaterialPropertyBlock, Renderer, MeshFilter, MeshRenderer, SkinnedMeshRenderer, Camera, Light,
              RenderSettings, SphericalHarmonicsL2, LightmapData, LightmapSettings, ScriptableCullingParameters,
              VisibleLight, ShadowSplitData, CullingResults, RenderQueueRange, FilteringSettings, DrawingSettings,
-             ScriptableRenderContext, RenderTargetIdentifier, CommandBuffer, CommandBufferPool, RenderPipelines,
-             AsyncGPUReadbackRequest, AsyncGPUReadback, ScreenCapture, VolumeComponent, VolumeProfile, Volume,
-             VolumeStack, VolumeManager, Projector, ReflectionProbe, SystemInfo>();
+             ScriptableRenderContext, RenderTargetIdentifier, CommandBuffer, CommandBufferPool, RenderPipelineAsset,
+             RenderPipelines, AsyncGPUReadbackRequest, AsyncGPUReadback, ScreenCapture, VolumeComponent, VolumeProfile,
+             Volume, VolumeStack, VolumeManager, Projector, ReflectionProbe, SystemInfo>();
     // The pipeline hook is there from the start, so that cameras draw without a pipeline too.
     Service<RenderPipelines>();
 }
