@@ -1,0 +1,26 @@
+#include "render/core/modules/ModulesModule.h"
+
+#include "core/engine/SRPEngine.h"
+#include "engine/base/Service.h"
+#include "engine/object/TypeRegistry.h"
+#include "render/core/modules/ExtraShaderTag.h"
+#include "render/core/modules/ModulesSetting.h"
+#include "render/core/modules/SortingOrders.h"
+
+namespace SrpEngine::Modules {
+
+void RegisterRenderModuleTypes(Engine::TypeRegistry& types) {
+    types.Add<ModulesSetting::BoundsCullingSetting, ModulesSetting::CullingItem, ModulesSetting::CullingDistanceItem,
+              ModulesSetting::QualityLodItem, ModulesSetting::EffectSetting,
+              ModulesSetting::SceneObjBoundsCullingSetting, ModulesSetting::ActorSetting, ModulesSetting::SceneSetting,
+              ModulesSetting::DynamicSortingOptimizeItem, ModulesSetting::DynamicSortingOrderSetting, ModulesSetting,
+              ExtraShaderTag>();
+    SRPEngine::AddModule({"StaticSortingOrders", [] { StaticSortingOrders::Instance(); },
+                          [] { Engine::Service<StaticSortingOrders>().Dispose(); }});
+    SRPEngine::AddModule({"DynamicSortingOrders", [] { DynamicSortingOrders::Instance(); },
+                          [] { Engine::Service<DynamicSortingOrders>().Dispose(); }});
+    SRPEngine::AddModule(
+        {"ExtraShaderTag", [] { ExtraShaderTag::Instance(); }, [] { Engine::Service<ExtraShaderTag>().Dispose(); }});
+}
+
+}  // namespace SrpEngine::Modules
