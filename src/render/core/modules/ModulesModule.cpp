@@ -3,8 +3,10 @@
 #include "core/engine/SRPEngine.h"
 #include "engine/base/Service.h"
 #include "engine/object/TypeRegistry.h"
+#include "render/core/modules/Effects.h"
 #include "render/core/modules/ExtraShaderTag.h"
 #include "render/core/modules/ModulesSetting.h"
+#include "render/core/modules/SRPEffect.h"
 #include "render/core/modules/SortingOrders.h"
 
 namespace SrpEngine::Modules {
@@ -14,7 +16,8 @@ void RegisterRenderModuleTypes(Engine::TypeRegistry& types) {
               ModulesSetting::QualityLodItem, ModulesSetting::EffectSetting,
               ModulesSetting::SceneObjBoundsCullingSetting, ModulesSetting::ActorSetting, ModulesSetting::SceneSetting,
               ModulesSetting::DynamicSortingOptimizeItem, ModulesSetting::DynamicSortingOrderSetting, ModulesSetting,
-              ExtraShaderTag>();
+              ExtraShaderTag, Effects, SRPEffect::RenderCullingItem, SRPEffect>();
+    SRPEngine::AddModule({"Effects", [] { Effects::Instance(); }, [] { Engine::Service<Effects>().Dispose(); }});
     SRPEngine::AddModule({"StaticSortingOrders", [] { StaticSortingOrders::Instance(); },
                           [] { Engine::Service<StaticSortingOrders>().Dispose(); }});
     SRPEngine::AddModule({"DynamicSortingOrders", [] { DynamicSortingOrders::Instance(); },

@@ -1,5 +1,7 @@
 #include "render/core/modules/RendererVisibles.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/base/Service.h"
 
@@ -9,7 +11,18 @@ namespace {
 struct Reasons {
     std::unordered_map<Engine::Ref<Engine::Renderer>, int> renderDic;
     bool isWarmingLog = true;
+    size_t sweepAt = 64;  ///< The size at which destroyed renderers are next dropped.
 };
+
+/// Drops the entries of destroyed renderers, now and then, so that the map holds what still exists.
+void SweepDestroyed(Reasons& reasons) {
+    const size_t size = reasons.renderDic.size();
+    if (size < reasons.sweepAt && (size < RendererVisibles::kExpectedMost || !reasons.isWarmingLog)) {
+        return;
+    }
+    std::erase_if(reasons.renderDic, [](const auto& entry) { return !entry.first; });
+    reasons.sweepAt = std::max<size_t>(64, reasons.renderDic.size() * 2);
+}
 
 int Bit(RendererVisibles::RenderingReason reason) {
     return 1 << static_cast<int>(reason);
@@ -23,6 +36,9 @@ void RendererVisibles::SetForceRenderingOff(Engine::Renderer* renderer, bool isF
         return;
     }
     Reasons& reasons = Engine::Service<Reasons>();
+    if (!reasons.renderDic.contains(Engine::Ref<Engine::Renderer>(renderer))) {
+        SweepDestroyed(reasons);
+    }
     const auto [entry, added] = reasons.renderDic.try_emplace(Engine::Ref<Engine::Renderer>(renderer), 0);
     if (added && reasons.renderDic.size() > kExpectedMost && reasons.isWarmingLog) {
         reasons.isWarmingLog = false;
@@ -52,6 +68,7 @@ void RendererVisibles::OnGameStop() {
     Reasons& reasons = Engine::Service<Reasons>();
     reasons.renderDic.clear();
     reasons.isWarmingLog = true;
+    reasons.sweepAt = 64;
 }
 
 size_t RendererVisibles::Count() {

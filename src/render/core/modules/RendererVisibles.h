@@ -26,7 +26,8 @@ public:
 
     static void SetForceRenderingOff(Engine::Renderer* renderer, bool isForceRendererOff, RenderingReason reason);
     static bool IsSetForceReneringOff(Engine::Renderer* renderer, RenderingReason reason);
-    /// Forgets the renderer's reasons; whether it draws stays as it is.
+    /// Forgets the renderer's reasons; whether it draws stays as it is. Destroyed renderers are forgotten by
+    /// themselves.
     static void UnRegister(Engine::Renderer* renderer);
     static void OnGameStop();
     static size_t Count();

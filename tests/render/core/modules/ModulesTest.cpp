@@ -46,8 +46,18 @@ TEST_F(ModulesTest, TooManyRenderersAreReportedOnce) {
         }
     }
     EXPECT_EQ(TakeLogs("[RendererVisibles] SetForceRenderingOff, 数量超过预期值10000，可能已经泄漏！10001"), 1);
+
     RendererVisibles::OnGameStop();
     EXPECT_EQ(RendererVisibles::Count(), 0u);
+
+    // Renderers destroyed without unregistering are dropped, and are no leak.
+    for (size_t i = 0; i <= RendererVisibles::kExpectedMost; ++i) {
+        const auto passing = Engine::GameObject::Create("passing")->AddComponent<Engine::MeshRenderer>();
+        RendererVisibles::SetForceRenderingOff(passing.Get(), true, Reason::Culling);
+        Engine::DestroyImmediate(passing);
+    }
+    EXPECT_EQ(TakeLogs("可能已经泄漏"), 0);
+    EXPECT_LT(RendererVisibles::Count(), 200u);
 }
 
 TEST_F(ModulesTest, ExtraPassNamesCountTheirChanges) {
