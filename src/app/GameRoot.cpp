@@ -33,7 +33,7 @@
 #include "engine/tween/Tween.h"
 #include "platform/ChannelAgent.h"
 #include "platform/DeviceTool.h"
-
+#include "render/core/modules/FontTextureReBuild.h"
 namespace Game {
 
 using namespace Engine;
@@ -287,6 +287,7 @@ void GameRoot::OnUpdate() {
         Guarded([] { SendFixRequest(); });
     }
     Game::DownloadBufferMgr::Update();
+    Game::FontTextureReBuild::Instance().Update();
 }
 
 void GameRoot::OnApplicationFocus(bool hasFocus) {
@@ -330,6 +331,7 @@ void GameRoot::Restart() {
         }
         StopEvent.RaiseGuarded();
         Game::DownloadBufferMgr::OnGameStop();
+        Game::FontTextureReBuild::Instance().OnGameStop();
         process.oldState = std::move(luaState);
         luaState.reset();
         SrpEngine::SRPEngine::DisposeEngine();
