@@ -268,11 +268,10 @@ public:
 
 private:
     void Query(httplib::Response& response) const {
-        const nlohmann::json reply = {
-            {"param_list",
-             {{"update_url", fmt::format("http://127.0.0.1:{}/fix", port)},
-              {"update_url2", ""},
-              {"switch_list", {{"open_fix", false}}}}}};
+        const nlohmann::json reply = {{"param_list",
+                                       {{"update_url", fmt::format("http://127.0.0.1:{}/fix", port)},
+                                        {"update_url2", ""},
+                                        {"switch_list", {{"open_fix", false}}}}}};
         response.set_content(reply.dump(), "application/json");
     }
 
