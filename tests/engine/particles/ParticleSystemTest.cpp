@@ -197,6 +197,29 @@ TEST_F(ParticleSystemTest, ShapesPlaceAndAimParticlesWithinThemselves) {
     }
 }
 
+TEST_F(ParticleSystemTest, TemplatesAuthorEveryModule) {
+    const auto root = Spawn(R"({
+        "name": "sparks",
+        "components": [{"type": "Engine.ParticleSystem",
+            "main": {"duration": 2, "loop": false, "startLifetime": {"constant": 3}, "startSpeed": {"constant": 0},
+                     "startColor": {"color": [1, 0, 0, 1]}, "simulationSpace": 1, "maxParticles": 50},
+            "emission": {"rateOverTime": {"constant": 0}, "bursts": [{"time": 0, "count": {"constant": 12}}]},
+            "shape": {"shapeType": 5, "scale": [2, 2, 2]},
+            "sizeOverLifetime": {"enabled": true, "size": {"mode": 3, "constantMin": 1, "constantMax": 2}}}]
+    })");
+    const auto system = root->GetComponent<ParticleSystem>();
+    ASSERT_TRUE(system);
+    EXPECT_FALSE(system->main.loop);
+    EXPECT_EQ(system->main.simulationSpace, ParticleSystemSimulationSpace::World);
+    EXPECT_EQ(system->sizeOverLifetime.size.mode, MinMaxCurve::Mode::TwoConstants);
+    runtime.StepFrame();  // It plays on awake.
+    ASSERT_EQ(system->ParticleCount(), 12);
+    for (const Particle& particle : system->Particles()) {
+        EXPECT_EQ(particle.startColor, (Color{1, 0, 0, 1}));
+        EXPECT_LE(std::abs(particle.position.x), 1.0f);
+    }
+}
+
 class ParticleDrawingTest : public ParticleSystemTest {
 protected:
     ParticleDrawingTest() {
