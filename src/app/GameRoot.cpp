@@ -23,10 +23,12 @@
 #include "engine/base/Random.h"
 #include "engine/base/Signature.h"
 #include "engine/base/Time.h"
+#include "engine/content/Resources.h"
 #include "engine/device/Application.h"
 #include "engine/device/Preferences.h"
 #include "engine/device/Screen.h"
 #include "engine/device/Settings.h"
+#include "engine/graphics/RenderPipeline.h"
 #include "engine/object/ObjectStore.h"
 #include "engine/object/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -35,7 +37,7 @@
 #include "engine/tween/Tween.h"
 #include "platform/ChannelAgent.h"
 #include "platform/DeviceTool.h"
-
+#include "render/core/modules/FontTextureReBuild.h"
 namespace Game {
 
 using namespace Engine;
@@ -117,6 +119,7 @@ void GameRoot::Describe(TypeBuilder<GameRoot>& type) {
     type.Method<&GameRoot::DebugDoString>("DebugDoString");
     type.Static<&GameRoot::GetEditorTimeStamp>("GetEditorTimeStamp");
     type.Event<&GameRoot::StopEvent>("StopEvent");
+    type.Stored<&GameRoot::pipelineAsset>("pipelineAsset");
     type.Static<&GameRoot::GetFixQueryUrl>("GetFixQueryUrl");
 }
 
@@ -136,6 +139,7 @@ void GameRoot::OnCreate() {
         loading->SetName(name);
         loading->MakePersistent();
     }
+    SelectPipelineAsset();
     InitCrashReportSDK();
     Process().instance = this;
     Corvane::RootHost::Set(this);
@@ -143,6 +147,18 @@ void GameRoot::OnCreate() {
     // The scheduler's own persistent object must exist before anything queues work on it, and outlive restarts.
     Corvane::Scheduler::Instance();
     Corvane::LogSystem::AddAppender(std::make_shared<Corvane::LogConsole>());
+}
+
+void GameRoot::SelectPipelineAsset() {
+    if (!pipelineAsset) {
+        const std::string name = Settings::GetText(kPipelineAssetSetting, kDefaultPipelineAsset);
+        pipelineAsset = Resources::Load<RenderPipelineAsset>(name);
+        if (!pipelineAsset) {
+            Log::Error("[GameRoot] 找不到渲染管线 {}", name);
+            return;
+        }
+    }
+    Service<RenderPipelines>().SetAsset(pipelineAsset);
 }
 
 void GameRoot::InitCrashReportSDK() {
@@ -329,6 +345,7 @@ void GameRoot::OnUpdate() {
         Guarded([] { SendFixRequest(); });
     }
     Game::DownloadBufferMgr::Update();
+    Game::FontTextureReBuild::Instance().Update();
 }
 
 void GameRoot::OnApplicationFocus(bool hasFocus) {
@@ -376,6 +393,7 @@ void GameRoot::Restart() {
         }
         StopEvent.RaiseGuarded();
         Game::DownloadBufferMgr::OnGameStop();
+        Game::FontTextureReBuild::Instance().OnGameStop();
         process.oldState = std::move(luaState);
         luaState.reset();
         SrpEngine::SRPEngine::DisposeEngine();

@@ -36,6 +36,7 @@
 #include "net/NetModule.h"
 #include "platform/PlatformModule.h"
 #include "render/core/RenderCoreModule.h"
+#include "render/core/modules/ModulesModule.h"
 #include "render/core/quality/QualityModule.h"
 
 namespace Game {
@@ -65,6 +66,7 @@ void RegisterModules() {
     Engine::RegisterGraphicsTypes(types);
     Engine::RegisterAudioTypes(types);
     SrpEngine::RegisterRenderCoreTypes(types);
+    SrpEngine::Modules::RegisterRenderModuleTypes(types);
     SrpEngine::Modules::RegisterNetTypes(types);
     Corvane::RegisterAudioModelTypes(types);
     Corvane::RegisterPlatformTypes(types);

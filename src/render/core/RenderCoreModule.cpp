@@ -1,6 +1,8 @@
 #include "render/core/RenderCoreModule.h"
 
 #include "core/engine/SRPEngine.h"
+#include "engine/content/Resources.h"
+#include "engine/graphics/Shader.h"
 #include "engine/object/TypeRegistry.h"
 #include "render/core/passes/PipelineShadowSetting.h"
 #include "render/core/pipeline/Executers.h"

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/graphics/RenderPipeline.h"
+#include "render/core/modules/ModulesSetting.h"
 #include "render/core/passes/PipelineShadowSetting.h"
 #include "render/core/pipeline/FeatureProfiles.h"
 #include "render/core/pipeline/Features.h"
@@ -50,6 +51,7 @@ public:
     Engine::Ref<SrpFeaturesProfile> srpFeaturesSetting;
     Engine::Ref<FeaturesSettings> featuresSetting;
     Engine::Ref<PipelineOptimizeSetting> optimizeSetting;
+    Engine::Ref<Modules::ModulesSetting> modulesSetting;
     GPUDrivenFlag gpuDrivenFlag = GPUDrivenFlag::None;
     DepthMapOption depthmap = DepthMapOption::Auto;
     PipelineShadowSetting shadow;
@@ -70,6 +72,7 @@ private:
     Engine::Ref<SrpFeaturesProfile> defaultProfile;
     Engine::Ref<FeaturesSettings> defaultFeaturesSetting;
     Engine::Ref<PipelineOptimizeSetting> defaultOptimizeSetting;
+    Engine::Ref<Modules::ModulesSetting> defaultModulesSetting;
 };
 
 }  // namespace SrpEngine
