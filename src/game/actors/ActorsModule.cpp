@@ -3,14 +3,15 @@
 #include "engine/object/TypeRegistry.h"
 #include "game/actors/ActorQingGong.h"
 #include "game/actors/CameraFollow.h"
+#include "game/actors/ClickManager.h"
 #include "game/actors/GridFindWay.h"
 #include "game/actors/MoveableObject.h"
 
 namespace Game {
 
 void RegisterActorTypes(Engine::TypeRegistry& types) {
-    types.Add<GridFindWay, ActorQingGongObject, ActorQingGong, MoveableObjCullingElement, MoveableObject,
-              CameraFollow>();
+    types.Add<GridFindWay, ActorQingGongObject, ActorQingGong, MoveableObjCullingElement, MoveableObject, CameraFollow,
+              ClickableObject, Clickable, ClickManager>();
     types.AddEnum<QingGongState>("QingGongState", {{"None", QingGongState::None},
                                                    {"Up", QingGongState::Up},
                                                    {"Down", QingGongState::Down},
