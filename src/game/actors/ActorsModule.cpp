@@ -6,6 +6,8 @@
 #include "game/actors/ClickManager.h"
 #include "game/actors/GridFindWay.h"
 #include "game/actors/MoveableObject.h"
+#include "game/actors/MoveableObjectNew.h"
+#include "game/actors/NavMeshFindWay.h"
 
 namespace Game {
 
