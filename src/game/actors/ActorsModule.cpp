@@ -2,6 +2,8 @@
 
 #include "engine/object/TypeRegistry.h"
 #include "game/actors/ActorQingGong.h"
+#include "game/actors/AnimatorEventDispatcher.h"
+#include "game/actors/AnimatorParameterGroup.h"
 #include "game/actors/CameraFollow.h"
 #include "game/actors/ClickManager.h"
 #include "game/actors/GridFindWay.h"
@@ -12,6 +14,11 @@
 namespace Game {
 
 void RegisterActorTypes(Engine::TypeRegistry& types) {
+    types.Add<Corvane::AnimatorEventDispatcher, Corvane::AnimatorAction, Corvane::AnimatorExtensions,
+              Corvane::AnimatorStateBehaviour, Corvane::TimelineEvent, Corvane::AnimatorTimelineBehaviour,
+              Corvane::EventTime, Corvane::ActorTimelineEvent, Corvane::AnimatorParameterGroup::Parameter,
+              Corvane::AnimatorParameterGroup, Corvane::AnimatorSynchronizer, Corvane::AnimatorResetBehaviour,
+              Corvane::PreserveAnimatorOnDisable, Corvane::AnimatorOptimizer>();
     types.Add<GridFindWay, ActorQingGongObject, ActorQingGong, MoveableObjCullingElement, MoveableObject, CameraFollow,
               ClickableObject, Clickable, ClickManager>();
     types.AddEnum<QingGongState>("QingGongState", {{"None", QingGongState::None},

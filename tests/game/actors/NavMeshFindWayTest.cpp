@@ -92,10 +92,15 @@ TEST_F(NavMeshFindWayTest, SearchesAroundAPointAtTheAskedDistancesOnly) {
     EXPECT_EQ(z, 10.0f);
     EXPECT_FALSE(std::get<0>(NavMeshFindWay::GetWalkablePosAround(-3, 10, 1, 1, 0)));
 
-    for (int i = 0; i < 10; ++i) {
-        const auto [any, rx, rz] = NavMeshFindWay::GetRandomPosAround(10, 10, 4, 4, 0);
-        ASSERT_TRUE(any);
-        EXPECT_NEAR(std::abs(rx - 10) + std::abs(rz - 10), 4.0f, 0.75f);
+    // Every sample lies at one of the asked distances, give or take the snapping to the mesh.
+    for (const auto& [min, max] : {std::pair{4, 4}, std::pair{2, 6}}) {
+        for (int i = 0; i < 20; ++i) {
+            const auto [any, rx, rz] = NavMeshFindWay::GetRandomPosAround(10, 10, min, max, 0);
+            ASSERT_TRUE(any);
+            const float away = std::abs(rx - 10) + std::abs(rz - 10);
+            EXPECT_GE(away, static_cast<float>(min) - 0.75f);
+            EXPECT_LE(away, static_cast<float>(max) + 0.75f);
+        }
     }
     EXPECT_FALSE(std::get<0>(NavMeshFindWay::GetRandomPosAround(10, 10, 5, 4, 0)));
     EXPECT_EQ(TakeLogs("[NavMeshFindWay] GetRandomPosAround has a larger minDelta than maxDelta!"), 1);
