@@ -20,7 +20,19 @@ void RegisterActorTypes(Engine::TypeRegistry& types) {
               Corvane::AnimatorParameterGroup, Corvane::AnimatorSynchronizer, Corvane::AnimatorResetBehaviour,
               Corvane::PreserveAnimatorOnDisable, Corvane::AnimatorOptimizer>();
     types.Add<GridFindWay, ActorQingGongObject, ActorQingGong, MoveableObjCullingElement, MoveableObject, CameraFollow,
-              ClickableObject, Clickable, ClickManager>();
+              ClickableObject, Clickable, ClickManager, NavColliderType, NavMeshLayer, MoveableObjectNew,
+              NavMeshDataHandle, NavLinkHandle, NavObstacleHandle, NavMeshFindWay>();
+    types.AddEnum<GroundType>("GroundType", {{"Block", GroundType::Block},
+                                             {"Walkable", GroundType::Walkable},
+                                             {"Safety", GroundType::Safety},
+                                             {"ObstacleWay", GroundType::ObstacleWay},
+                                             {"Water", GroundType::Water},
+                                             {"Road", GroundType::Road},
+                                             {"WaterRipple", GroundType::WaterRipple},
+                                             {"Tunnel", GroundType::Tunnel},
+                                             {"Border", GroundType::Border},
+                                             {"HighArea", GroundType::HighArea},
+                                             {"PvPSave", GroundType::PvPSave}});
     types.AddEnum<QingGongState>("QingGongState", {{"None", QingGongState::None},
                                                    {"Up", QingGongState::Up},
                                                    {"Down", QingGongState::Down},
