@@ -101,22 +101,34 @@ void AnimatorAction::TriggerAction(Engine::Animator& animator, const Engine::Ani
     }
 }
 
+namespace {
+
+SignalHandle ListenOn(Engine::Animator& self, const std::string& eventName, AnimatorEventCallback callback) {
+    return AnimatorExtensions::Dispatcher(self).ListenEvent(eventName, std::move(callback));
+}
+
+void WaitWithCompletion(Engine::Animator& self, const std::string& eventName, AnimatorEventCallback complete) {
+    AnimatorExtensions::Dispatcher(self).WaitEvent(eventName, std::move(complete));
+}
+
+std::shared_ptr<Engine::Waitable> WaitFor(Engine::Animator& self, const std::string& eventName) {
+    return AnimatorExtensions::Dispatcher(self).WaitEvent(eventName);
+}
+
+}  // namespace
+
 void AnimatorExtensions::Describe(Engine::TypeBuilder<AnimatorExtensions>& type) {
     type.Named("Corvane.AnimatorExtensions");
+    // Reachable as the animator's own methods and, taking the animator first, through this class.
+    type.Static<&ListenOn>("ListenEvent");
+    type.Static<&WaitWithCompletion>("WaitEvent");
+    type.Static<&WaitFor>("WaitEvent");
+    type.Static<&AnimatorExtensions::GetAnimationClip>("GetAnimationClip");
     auto animator = type.Extend<Engine::Animator>();
-    animator.Method("ListenEvent",
-                    [](Engine::Animator& self, const std::string& eventName, AnimatorEventCallback callback) {
-                        return Dispatcher(self).ListenEvent(eventName, std::move(callback));
-                    });
-    animator.Method("WaitEvent",
-                    [](Engine::Animator& self, const std::string& eventName, AnimatorEventCallback complete) {
-                        Dispatcher(self).WaitEvent(eventName, std::move(complete));
-                    });
-    animator.Method("WaitEvent", [](Engine::Animator& self, const std::string& eventName) {
-        return Dispatcher(self).WaitEvent(eventName);
-    });
-    animator.Method("GetAnimationClip",
-                    [](Engine::Animator& self, const std::string& name) { return GetAnimationClip(self, name); });
+    animator.Method<&ListenOn>("ListenEvent");
+    animator.Method<&WaitWithCompletion>("WaitEvent");
+    animator.Method<&WaitFor>("WaitEvent");
+    animator.Method<&AnimatorExtensions::GetAnimationClip>("GetAnimationClip");
 }
 
 AnimatorEventDispatcher& AnimatorExtensions::Dispatcher(Engine::Animator& animator) {
