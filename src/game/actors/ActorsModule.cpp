@@ -21,7 +21,9 @@ void RegisterActorTypes(Engine::TypeRegistry& types) {
               Corvane::PreserveAnimatorOnDisable, Corvane::AnimatorOptimizer>();
     types.Add<GridFindWay, ActorQingGongObject, ActorQingGong, MoveableObjCullingElement, MoveableObject, CameraFollow,
               ClickableObject, Clickable, ClickManager, NavColliderType, NavMeshLayer, MoveableObjectNew,
-              NavMeshDataHandle, NavLinkHandle, NavObstacleHandle, NavMeshFindWay>();
+              NavMeshDataHandle, NavLinkHandle, NavObstacleHandle, NavMeshFindWay, NavMeshBakeControl>();
+    types.AddEnum<NavMeshAreaType>(
+        "NavMeshAreaType", {{"BlockGround", NavMeshAreaType::BlockGround}, {"BlockAll", NavMeshAreaType::BlockAll}});
     types.AddEnum<GroundType>("GroundType", {{"Block", GroundType::Block},
                                              {"Walkable", GroundType::Walkable},
                                              {"Safety", GroundType::Safety},

@@ -85,6 +85,8 @@ void AnimatorAction::Describe(Engine::TypeBuilder<AnimatorAction>& type) {
     type.Named("Corvane.AnimatorAction");
     type.Stored<&AnimatorAction::eventName>("eventName");
     type.Stored<&AnimatorAction::eventParam>("eventParam");
+    type.Property<&AnimatorAction::EventName>("EventName");
+    type.Property<&AnimatorAction::EventParam>("EventParam");
 }
 
 void AnimatorAction::TriggerAction(Engine::Animator& animator, const Engine::AnimatorStateInfo& stateInfo) const {
@@ -176,11 +178,17 @@ void TimelineEvent::Describe(Engine::TypeBuilder<TimelineEvent>& type) {
     type.Named("Corvane.TimelineEvent");
     type.Stored<&TimelineEvent::normalizedTime>("normalizedTime");
     type.Stored<&TimelineEvent::action>("action");
+    type.Field<&TimelineEvent::normalizedTime>("NormalizedTime");
+    type.Property("EventName", [](const TimelineEvent& self) { return self.action.eventName; });
+    type.Property("EventParam", [](const TimelineEvent& self) { return self.action.eventParam; });
+    type.Property<&TimelineEvent::loopCount>("LoopCount");
+    type.Property<&TimelineEvent::hasTriggered>("HasTriggered");
 }
 
 void AnimatorTimelineBehaviour::Describe(Engine::TypeBuilder<AnimatorTimelineBehaviour>& type) {
     type.Named("Corvane.AnimatorTimelineBehaviour").Base<Engine::StateMachineBehaviour>();
     type.Stored<&AnimatorTimelineBehaviour::timelineEvents>("timelineEvents");
+    type.Property<&AnimatorTimelineBehaviour::timelineEvents>("TimelineEvents");
 }
 
 void AnimatorTimelineBehaviour::OnStateEnter(Engine::Animator&, const Engine::AnimatorStateInfo&, int) {

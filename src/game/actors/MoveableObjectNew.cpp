@@ -53,7 +53,7 @@ std::optional<Engine::RaycastHit> Down(float x, float z, int32_t mask) {
 }
 
 bool OnGroundFloor(const Engine::RaycastHit& hit) {
-    return hit.collider && hit.collider->InLayerMask(WalkingLevels::Get().levelToLayer[kGround]);
+    return hit.collider && hit.collider->InLayerMask(WalkingLevels::Get()._levelToLayer[kGround]);
 }
 
 }  // namespace
@@ -92,14 +92,14 @@ int32_t NavMeshLayer::water() {
     return Engine::Service<NavAreas>().water;
 }
 
-WalkingLevels::WalkingLevels() {
+void WalkingLevels::CreateMaskArray() {
     const int32_t ground = LayerBit(GameLayers::Walkable()) | LayerBit(GameLayers::WaterSurface());
     const int32_t buildings = LayerBit(GameLayers::SmallBuilding()) | LayerBit(GameLayers::BigBuilding());
-    levelToLayer = {ground, buildings, ground | buildings};
+    _levelToLayer = {ground, buildings, ground | buildings};
     const int32_t walkable = AreaBit(NavMeshLayer::walkable());
     const int32_t building = AreaBit(NavMeshLayer::building());
     const int32_t road = AreaBit(NavMeshLayer::road());
-    levelToNav = {walkable | road, building | road, walkable | building | road};
+    _levelToNav = {walkable | road, building | road, walkable | building | road};
 }
 
 const WalkingLevels& WalkingLevels::Get() {
@@ -176,7 +176,7 @@ void MoveableObjectNew::Describe(Engine::TypeBuilder<MoveableObjectNew>& type) {
 MoveableObjectNew::MoveableObjectNew() = default;
 
 int32_t MoveableObjectNew::GetMaskByWalkableLevel(int32_t level) {
-    const auto& layers = WalkingLevels::Get().levelToLayer;
+    const auto& layers = WalkingLevels::Get()._levelToLayer;
     if (level == 1) {
         return layers[kBuilding];
     }
@@ -184,7 +184,7 @@ int32_t MoveableObjectNew::GetMaskByWalkableLevel(int32_t level) {
 }
 
 int32_t MoveableObjectNew::GetNavByWalkableLevel(int32_t level) {
-    const auto& areas = WalkingLevels::Get().levelToNav;
+    const auto& areas = WalkingLevels::Get()._levelToNav;
     if (level == 1) {
         return areas[kBuilding];
     }
@@ -213,7 +213,7 @@ float MoveableObjectNew::GetWalkableHeight(float x, float z, int32_t level) {
 }
 
 int32_t MoveableObjectNew::GetWalkableLevel(float x, float z) {
-    const auto hit = Down(x, z, WalkingLevels::Get().levelToLayer[kAny]);
+    const auto hit = Down(x, z, WalkingLevels::Get()._levelToLayer[kAny]);
     return !hit || OnGroundFloor(*hit) ? 0 : 1;
 }
 
@@ -225,7 +225,7 @@ std::tuple<float, float> MoveableObjectNew::GetHeightByLevel(float x, float z) {
     }
     auto& hits = Engine::Service<SampleHits>().hits;
     const int count = Engine::Physics::RaycastNonAlloc({x, kRayTop, z}, Engine::kDown, hits, Engine::kInfinity,
-                                                       WalkingLevels::Get().levelToLayer[kAny]);
+                                                       WalkingLevels::Get()._levelToLayer[kAny]);
     for (int i = 0; i < count; ++i) {
         const Engine::RaycastHit& hit = hits[static_cast<size_t>(i)];
         float& level = OnGroundFloor(hit) ? walkable : building;
@@ -255,22 +255,22 @@ int32_t MoveableObjectNew::GridType() {
     if (_lastGridTypePos && Engine::SqrMagnitude(here - *_lastGridTypePos) < 1e-10f) {
         return _gridType;
     }
-    const auto hit = Down(here.x, here.y, WalkingLevels::Get().levelToLayer[kAny]);
+    const auto hit = Down(here.x, here.y, WalkingLevels::Get()._levelToLayer[kAny]);
     _gridType = hit ? GetCellTypeByCollider(hit->collider.Get()) : 0;
     _lastGridTypePos = here;
     return _gridType;
 }
 
 Engine::Vector3 MoveableObjectNew::FixToGround(const Engine::Vector3& point) {
-    const auto& layers = WalkingLevels::Get().levelToLayer;
+    const auto& layers = WalkingLevels::Get()._levelToLayer;
     std::optional<Engine::RaycastHit> hit;
-    if (groundLevel < -1) {
+    if (_groundLevel < -1) {
         hit = Down(point.x, point.z, layers[kGround]);
         if (!hit) {
             hit = Down(point.x, point.z, layers[kAny]);
         }
     } else {
-        hit = Down(point.x, point.z, GetMaskByWalkableLevel(groundLevel));
+        hit = Down(point.x, point.z, GetMaskByWalkableLevel(_groundLevel));
     }
     const Engine::Vector3 ground{point.x, hit ? hit->point.y : point.y, point.z};
     if (checkWater) {

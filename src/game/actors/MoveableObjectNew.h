@@ -53,13 +53,16 @@ public:
     static constexpr std::array<float, 2> kNavHeight{-10.0f, 0.0f};
 
     /// Physics layer masks and navigation area masks, for the ground floor, the building level and any level.
-    std::array<int32_t, 3> levelToLayer{};
-    std::array<int32_t, 3> levelToNav{};
+    std::array<int32_t, 3> _levelToLayer{};
+    std::array<int32_t, 3> _levelToNav{};
 
     /// Built on first use.
     static const WalkingLevels& Get();
 
-    WalkingLevels();
+    WalkingLevels() { CreateMaskArray(); }
+
+private:
+    void CreateMaskArray();
 };
 
 /// The simpler actor mover: straight walks and turns like MoveableObject, with the ground chosen by walking level,
@@ -72,8 +75,8 @@ public:
     MoveableObjectNew();
 
     void Reset();
-    void SetGroundLevel(int32_t level) { groundLevel = level; }
-    int32_t WalkableLayer() const { return groundLevel; }
+    void SetGroundLevel(int32_t level) { _groundLevel = level; }
+    int32_t WalkableLayer() const { return _groundLevel; }
 
     Engine::Vector3 FixToGround(const Engine::Vector3& point);
     void SetEnterWaterCallBack(std::function<void(bool)> callback);
@@ -130,7 +133,7 @@ private:
     void Replace();
 
     int32_t _grassPriority = -1;
-    int32_t groundLevel = 0;
+    int32_t _groundLevel = 0;
     bool checkWater = false;
     float waterHeight = 0.0f;
     bool isInWater = false;

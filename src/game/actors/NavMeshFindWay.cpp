@@ -77,6 +77,11 @@ void Take(std::list<std::shared_ptr<Entry>>& list, const std::shared_ptr<Entry>&
 
 }  // namespace
 
+void NavMeshBakeControl::Describe(Engine::TypeBuilder<NavMeshBakeControl>& type) {
+    type.Named("NavMeshBakeControl").Base<Engine::Component>();
+    type.Stored<&NavMeshBakeControl::areaType>("areaType");
+}
+
 void NavMeshDataHandle::Describe(Engine::TypeBuilder<NavMeshDataHandle>& type) {
     type.Named("NavMeshDataHandle");
 }
@@ -143,12 +148,17 @@ std::tuple<bool, float, float> NavMeshFindWay::GetWalkablePosByXZ(float x, float
     return {true, hit.position.x, hit.position.z};
 }
 
+std::tuple<bool, Engine::Vector2> NavMeshFindWay::CellPointCheck(float x, float z, int32_t level) {
+    const auto [found, posX, posZ] = GetWalkablePosByXZ(x, z, cellSampleRadius, level);
+    return {found, Engine::Vector2(posX, posZ)};
+}
+
 bool NavMeshFindWay::FindWay(float startX, float startZ, float endX, float endZ, int32_t level) {
-    const auto [onMesh, x, z] = GetWalkablePosByXZ(endX, endZ, cellSampleRadius, level);
+    const auto [onMesh, pos] = CellPointCheck(endX, endZ, level);
     if (!PrecisePointCheck(startX, startZ, level) || !onMesh) {
         return false;
     }
-    return Engine::NavMesh::CalculatePath(AtLevel(startX, startZ, level), AtLevel(x, z, level),
+    return Engine::NavMesh::CalculatePath(AtLevel(startX, startZ, level), AtLevel(pos.x, pos.y, level),
                                           MoveableObjectNew::GetNavByWalkableLevel(level), State().path);
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/navigation/NavMesh.h"
 #include "engine/object/Ref.h"
+#include "engine/scene/Component.h"
 
 namespace Engine {
 class GameObject;
@@ -14,6 +15,17 @@ class NavMeshData;
 }  // namespace Engine
 
 namespace Game {
+
+/// How scene geometry under a NavMeshBakeControl goes into the baked meshes.
+enum class NavMeshAreaType { BlockGround = 0, BlockAll = 1 };
+
+/// Marks scene geometry for the baking of navigation meshes; nothing reads it while the game runs.
+class NavMeshBakeControl final : public Engine::Component {
+public:
+    static void Describe(Engine::TypeBuilder<NavMeshBakeControl>& type);
+
+    NavMeshAreaType areaType = NavMeshAreaType::BlockGround;
+};
 
 /// The entry of added navigation data that removes it again.
 struct NavMeshDataHandle {
@@ -83,6 +95,9 @@ public:
     static std::tuple<size_t, size_t, size_t> Counts();
 
 private:
+    /// Whether the mesh of the level lies within half a cell of the point, and the point found there.
+    static std::tuple<bool, Engine::Vector2> CellPointCheck(float x, float z, int32_t level);
+
     /// An edge point moved back by the ray precision toward the walkable side, onto the mesh where it can.
     static Engine::Vector3 FixPointAtEdge(const Engine::NavMeshHit& hit, int32_t level, Engine::Vector3 direction);
     static bool Sample(const Engine::Vector3& point, float radius, int32_t level, Engine::NavMeshHit& hit);

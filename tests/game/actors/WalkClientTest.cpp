@@ -30,9 +30,11 @@ std::string CellMapText(const TempFolder& folder) {
     return Engine::Base64::Encode(stream);
 }
 
-/// A figure of one triangle skinned to its "Hips" joint.
+/// A figure of one triangle skinned to its "Hips" joint, with a walk that bobs the hips half a metre each second.
 std::string SkinnedFigure() {
-    std::vector<uint8_t> buffer(102);
+    std::vector<uint8_t> buffer(152);
+    const float times[3] = {0, 0.5f, 1};
+    const float bob[9] = {0, 0, 0, 0, 0.5f, 0, 0, 0, 0};
     const float positions[9] = {-0.3f, 0, 0, 0.3f, 0, 0, 0, 1.8f, 0};
     const uint8_t joints[12] = {};
     const float weights[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
@@ -41,6 +43,8 @@ std::string SkinnedFigure() {
     std::memcpy(buffer.data() + 36, joints, 12);
     std::memcpy(buffer.data() + 48, weights, 48);
     std::memcpy(buffer.data() + 96, indices, 6);
+    std::memcpy(buffer.data() + 104, times, 12);
+    std::memcpy(buffer.data() + 116, bob, 36);
     return fmt::format(R"({{
         "asset": {{"version": "2.0"}},
         "scene": 0,
@@ -52,10 +56,15 @@ std::string SkinnedFigure() {
             {{"bufferView": 0, "componentType": 5126, "count": 3, "type": "VEC3", "max": [0.3, 1.8, 0], "min": [-0.3, 0, 0]}},
             {{"bufferView": 1, "componentType": 5121, "count": 3, "type": "VEC4"}},
             {{"bufferView": 2, "componentType": 5126, "count": 3, "type": "VEC4"}},
-            {{"bufferView": 3, "componentType": 5123, "count": 3, "type": "SCALAR"}}],
+            {{"bufferView": 3, "componentType": 5123, "count": 3, "type": "SCALAR"}},
+            {{"bufferView": 4, "componentType": 5126, "count": 3, "type": "SCALAR", "max": [1], "min": [0]}},
+            {{"bufferView": 5, "componentType": 5126, "count": 3, "type": "VEC3"}}],
+        "animations": [{{"name": "walk", "channels": [{{"sampler": 0, "target": {{"node": 0, "path": "translation"}}}}],
+                         "samplers": [{{"input": 4, "output": 5}}]}}],
         "bufferViews": [{{"buffer": 0, "byteOffset": 0, "byteLength": 36}}, {{"buffer": 0, "byteOffset": 36, "byteLength": 12}},
-                        {{"buffer": 0, "byteOffset": 48, "byteLength": 48}}, {{"buffer": 0, "byteOffset": 96, "byteLength": 6}}],
-        "buffers": [{{"byteLength": 102, "uri": "data:application/octet-stream;base64,{}"}}]
+                        {{"buffer": 0, "byteOffset": 48, "byteLength": 48}}, {{"buffer": 0, "byteOffset": 96, "byteLength": 6}},
+                        {{"buffer": 0, "byteOffset": 104, "byteLength": 12}}, {{"buffer": 0, "byteOffset": 116, "byteLength": 36}}],
+        "buffers": [{{"byteLength": 152, "uri": "data:application/octet-stream;base64,{}"}}]
     }})",
                        Engine::Base64::Encode(buffer));
 }
@@ -208,11 +217,9 @@ class WalkClientTest : public PackageTest {};
 TEST_F(WalkClientTest, AFigureWalksFoundPathsOverUnevenGroundLeapsLandsAndIsFollowedByTheCamera) {
     AddSource("lua/lib/startup.lua", fmt::format("CELL_MAP = \"{}\"\n{}", CellMapText(folder), kScript));
     AddSource("assets/world/hero.gltf", SkinnedFigure());
-    // Half a metre of bob in each second of walking, with a footfall half-way.
-    AddSource("assets/world/walk.asset", R"({"type": "Engine.AnimationClip", "frameRate": 2, "loop": true,
-        "bones": [{"path": "Hips", "positions": [[0, 0, 0], [0, 0.5, 0], [0, 0, 0]]}]})");
+    AddSource("assets/world/hero.gltf.meta", R"({"loop": true})");
     AddSource("assets/world/moves.asset", R"({"type": "Engine.AnimatorController",
-        "layers": [{"name": "Base Layer", "defaultState": "Walk", "states": [{"name": "Walk", "motion": "walk.asset",
+        "layers": [{"name": "Base Layer", "defaultState": "Walk", "states": [{"name": "Walk", "motion": "hero.gltf#walk",
             "behaviours": [{"type": "Corvane.AnimatorTimelineBehaviour",
                             "timelineEvents": [{"normalizedTime": 0.5, "action": {"eventName": "foot", "eventParam": "L"}}]}]}]}]})");
     AddSource("assets/world/leap.asset", R"({"type": "ActorQingGongObject", "enableVerticalCurve": true,
