@@ -132,7 +132,6 @@ private:
     float FrameTime() const;
     void Replace();
 
-    int32_t _grassPriority = -1;
     int32_t _groundLevel = 0;
     bool checkWater = false;
     float waterHeight = 0.0f;
