@@ -13,6 +13,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/actors/LayerMasks.h"
+#include "game/actors/MoverSteps.h"
 
 namespace Game {
 namespace {
@@ -20,7 +21,6 @@ namespace {
 constexpr float kRayTop = 10000.0f;
 constexpr float kRayLength = 20000.0f;
 constexpr float kNoGround = -Engine::kInfinity;
-constexpr float kFacedDegrees = 0.01f;
 constexpr size_t kGround = 0;
 constexpr size_t kBuilding = 1;
 constexpr size_t kAny = 2;
@@ -37,11 +37,6 @@ struct NavAreas {
 int32_t AreaBit(int32_t area) {
     return area < 0 ? 0 : 1 << (area & 31);
 }
-
-/// The shared buffer of the height samples of every mover.
-struct SampleHits {
-    std::array<Engine::RaycastHit, 8> hits;
-};
 
 std::optional<Engine::RaycastHit> Down(float x, float z, int32_t mask) {
     Engine::RaycastHit hit;
@@ -223,7 +218,7 @@ std::tuple<float, float> MoveableObjectNew::GetHeightByLevel(float x, float z) {
     if (!std::isfinite(x) || !std::isfinite(z)) {
         return {walkable, building};
     }
-    auto& hits = Engine::Service<SampleHits>().hits;
+    auto& hits = MoverSteps::SharedHits();
     const int count = Engine::Physics::RaycastNonAlloc({x, kRayTop, z}, Engine::kDown, hits, Engine::kInfinity,
                                                        WalkingLevels::Get()._levelToLayer[kAny]);
     for (int i = 0; i < count; ++i) {
@@ -235,18 +230,7 @@ std::tuple<float, float> MoveableObjectNew::GetHeightByLevel(float x, float z) {
 }
 
 float MoveableObjectNew::HeightByMask(int32_t mask, const Engine::Vector3& point) {
-    const Engine::Vector3 at = point == Engine::kZero ? GetTransform().Position() : point;
-    if (!Engine::IsFinite(at)) {
-        return kNoGround;
-    }
-    auto& hits = Engine::Service<SampleHits>().hits;
-    const int count =
-        Engine::Physics::RaycastNonAlloc(at + Engine::kUp * kRayTop, Engine::kDown, hits, Engine::kInfinity, mask);
-    float highest = kNoGround;
-    for (int i = 0; i < count; ++i) {
-        highest = std::max(highest, hits[static_cast<size_t>(i)].point.y);
-    }
-    return highest;
+    return MoverSteps::HighestGround(point == Engine::kZero ? GetTransform().Position() : point, mask);
 }
 
 int32_t MoveableObjectNew::GridType() {
@@ -331,11 +315,11 @@ void MoveableObjectNew::SetRotation(const Engine::Quaternion& rotation) {
 }
 
 void MoveableObjectNew::SetRotationOffset(const Engine::Vector3& degrees) {
-    GetTransform().SetEulerAngles(GetTransform().EulerAngles() + degrees);
+    MoverSteps::AddEulerAngles(GetTransform(), degrees);
 }
 
 void MoveableObjectNew::SetRotationX(float x) {
-    GetTransform().SetEulerAngles({x, GetTransform().EulerAngles().y, 0.0f});
+    MoverSteps::SetPitch(GetTransform(), x);
 }
 
 void MoveableObjectNew::RotateTo(const Engine::Vector3& point, float speed) {
@@ -417,14 +401,10 @@ void MoveableObjectNew::OnUpdate() {
         }
     }
     Engine::Quaternion rotation = transform.Rotation();
-    if (wasRotating) {
-        rotation = Engine::Slerp(rotation, rotateTarget, frame * rotateSpeed);
-        if (Engine::Angle(rotation, rotateTarget) < kFacedDegrees) {
-            rotation = rotateTarget;
-            rotating = false;
-            if (rotateCallback) {
-                rotateCallback(1);
-            }
+    if (wasRotating && MoverSteps::Turn(rotation, rotateTarget, frame * rotateSpeed)) {
+        rotating = false;
+        if (rotateCallback) {
+            rotateCallback(1);
         }
     }
     if (wasMoving && wasRotating) {
