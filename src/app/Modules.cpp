@@ -19,6 +19,7 @@
 #include "engine/content/ContentModule.h"
 #include "engine/device/DeviceModule.h"
 #include "engine/graphics/GraphicsModule.h"
+#include "engine/imgui/ImmediateGuiModule.h"
 #include "engine/navigation/NavigationModule.h"
 #include "engine/object/TypeRegistry.h"
 #include "engine/physics/PhysicsModule.h"
@@ -53,6 +54,7 @@ void RegisterModules() {
     Corvane::RegisterAudioModelTypes(types);
     Corvane::RegisterPlatformTypes(types);
     Engine::RegisterUiTypes(types);
+    Engine::RegisterImmediateGuiTypes(types);
     Engine::RegisterWebTypes(types);
     types.Add<GameRoot, Corvane::UtilEngine>();
     Corvane::RegisterI18NTypes(types);
