@@ -23,6 +23,7 @@
 #include "engine/ui/layout/LayoutElement.h"
 #include "engine/ui/layout/LayoutRebuilder.h"
 #include "engine/ui/layout/LayoutUtility.h"
+#include "engine/ui/mask/Mask.h"
 #include "engine/ui/mask/RectMask2D.h"
 #include "engine/ui/rect/RectTransformUtility.h"
 #include "engine/ui/text/TextGraphic.h"
@@ -38,8 +39,8 @@ void RegisterUiTypes(TypeRegistry& types) {
     types.Add<RectTransform, RectTransformUtility, Canvas, CanvasScaler, CanvasGroup>();
     types.Add<RectOffset, LayoutGroup, HorizontalOrVerticalLayoutGroup, HorizontalLayoutGroup, VerticalLayoutGroup>();
     types.Add<LayoutElement, ContentSizeFitter, AspectRatioFitter, LayoutUtility, LayoutRebuilder>();
-    types.Add<UIVertex, VertexHelper, CanvasRenderer, Graphic, MaskableGraphic, RawImage, RectMask2D, BaseMeshEffect,
-              Shadow, Outline>();
+    types.Add<UIVertex, VertexHelper, CanvasRenderer, Graphic, MaskableGraphic, RawImage, RectMask2D, Mask,
+              BaseMeshEffect, Shadow, Outline>();
     types.Add<Font, TextGraphic, Sprite, Image>();
     types.AddEnum<ImageType>("Engine.Image.Type", {{"Simple", ImageType::Simple},
                                                    {"Sliced", ImageType::Sliced},
