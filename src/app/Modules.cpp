@@ -33,6 +33,7 @@
 #include "platform/PlatformModule.h"
 #include "render/core/RenderCoreModule.h"
 #include "render/core/quality/QualityModule.h"
+#include "ui/framework/FrameworkModule.h"
 
 namespace Game {
 
@@ -63,6 +64,7 @@ void RegisterModules() {
     Corvane::RegisterPlatformTypes(types);
     Engine::RegisterUiTypes(types);
     Engine::RegisterImmediateGuiTypes(types);
+    Corvane::RegisterUiFrameworkTypes(types);
     Engine::RegisterWebTypes(types);
     Game::RegisterActorTypes(types);
     SrpEngine::RegisterQualityTypes(types);
