@@ -2,6 +2,9 @@
 
 #include "engine/object/TypeRegistry.h"
 #include "ui/framework/variables/UIVariableBind.h"
+#include "ui/framework/variables/UIVariableBindActive.h"
+#include "ui/framework/variables/UIVariableBindColor.h"
+#include "ui/framework/variables/UIVariableBindImageBool.h"
 #include "ui/framework/variables/UIVariableTable.h"
 
 namespace Corvane {
@@ -12,7 +15,18 @@ void RegisterUiFrameworkTypes(Engine::TypeRegistry& types) {
                                                              {"Float", UIVariableType::Float},
                                                              {"String", UIVariableType::String},
                                                              {"Asset", UIVariableType::Asset}});
-    types.Add<UIVariable, UIVariableTable, UIVariableBind>();
+    types.AddEnum<BooleanLogic>("Corvane.UIVariableBindBool.BooleanLogic",
+                                {{"And", BooleanLogic::And}, {"Or", BooleanLogic::Or}});
+    types.AddEnum<CompareModeEnum>("Corvane.UIVariableBindBool.CompareModeEnum",
+                                   {{"Less", CompareModeEnum::Less},
+                                    {"LessEqual", CompareModeEnum::LessEqual},
+                                    {"Equal", CompareModeEnum::Equal},
+                                    {"Great", CompareModeEnum::Great},
+                                    {"GreatEqual", CompareModeEnum::GreatEqual}});
+    types.AddEnum<TransitionModeEnum>("Corvane.UIVariableBindActive.TransitionModeEnum",
+                                      {{"Instant", TransitionModeEnum::Instant}, {"Fade", TransitionModeEnum::Fade}});
+    types.Add<UIVariable, UIVariableTable, UIVariableBind, VariableRef, UIVariableBindBool, UIVariableBindActive,
+              UIVariableBindColor, UIVariableBindImageBool, UIVariableBindInteractable, UIVariableBindToggle>();
 }
 
 }  // namespace Corvane

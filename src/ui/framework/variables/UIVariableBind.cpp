@@ -18,6 +18,10 @@ void UIVariableBind::Describe(Engine::TypeBuilder<UIVariableBind>& type) {
     type.Method<&UIVariableBind::FindVariable>("FindVariable");
 }
 
+UIVariableTable* UIVariableBind::VariableTable() const {
+    return table.Get();
+}
+
 void UIVariableBind::Initialize() {
     if (binded) {
         return;

@@ -27,7 +27,7 @@ public:
     /// Null for an empty name or without a table.
     std::shared_ptr<UIVariable> FindVariable(const std::string& name) const;
 
-    UIVariableTable* VariableTable() const { return table.Get(); }
+    UIVariableTable* VariableTable() const;
     bool Binded() const { return binded; }
 
     bool binded = false;
@@ -41,8 +41,8 @@ protected:
     /// "{0} can not find a variable {1}" when there is none. Null for an empty name or no variable.
     std::shared_ptr<UIVariable> Bind(const std::string& variableName, std::function<void(UIVariableBind&)> handler);
 
-    /// The logger named after the bind's class.
-    const Logger& Log() const;
+    /// The logger named after the bind's class, unless a family of binds shares one.
+    virtual const Logger& Log() const;
 
     void OnCreate() override;
     void OnDestroy() override;
