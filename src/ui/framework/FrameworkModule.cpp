@@ -5,6 +5,7 @@
 #include "ui/framework/variables/UIVariableBindActive.h"
 #include "ui/framework/variables/UIVariableBindColor.h"
 #include "ui/framework/variables/UIVariableBindImageBool.h"
+#include "ui/framework/variables/UIVariableBindText.h"
 #include "ui/framework/variables/UIVariableTable.h"
 
 namespace Corvane {
@@ -26,7 +27,11 @@ void RegisterUiFrameworkTypes(Engine::TypeRegistry& types) {
     types.AddEnum<TransitionModeEnum>("Corvane.UIVariableBindActive.TransitionModeEnum",
                                       {{"Instant", TransitionModeEnum::Instant}, {"Fade", TransitionModeEnum::Fade}});
     types.Add<UIVariable, UIVariableTable, UIVariableBind, VariableRef, UIVariableBindBool, UIVariableBindActive,
-              UIVariableBindColor, UIVariableBindImageBool, UIVariableBindInteractable, UIVariableBindToggle>();
+              UIVariableBindColor, UIVariableBindImageBool, UIVariableBindInteractable, UIVariableBindToggle,
+              UIVariableBindText, UIVariableBindSlider, UIVariableBindDrapdown, UIVariableBindAttach>();
+    types.AddEnum<TweenType>("Corvane.UIVariableBindSlider.TweenType", {{"IncreaseOnly", TweenType::IncreaseOnly},
+                                                                        {"DecreaseOnly", TweenType::DecreaseOnly},
+                                                                        {"DoubleWay", TweenType::DoubleWay}});
 }
 
 }  // namespace Corvane

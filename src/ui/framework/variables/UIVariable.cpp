@@ -54,13 +54,7 @@ bool Approximately(float a, float b) {
 }
 
 std::string FloatText(float value) {
-    if (std::isnan(value)) {
-        return "NaN";
-    }
-    if (std::isinf(value)) {
-        return value > 0 ? "Infinity" : "-Infinity";
-    }
-    return fmt::format("{:.7G}", value);
+    return Engine::FormatValue(value);
 }
 
 void UIVariable::Describe(Engine::TypeBuilder<UIVariable>& type) {
@@ -102,6 +96,22 @@ void UIVariable::Describe(Engine::TypeBuilder<UIVariable>& type) {
     type.Method<&UIVariable::TriggerValueInitialized>("TriggerValueInitialized");
     type.Event<&UIVariable::OnValueChanged>("OnValueChanged");
     type.Event<&UIVariable::OnValueInitialized>("OnValueInitialized");
+}
+
+Engine::FormatArgument UIVariable::ValueObject() const {
+    switch (type) {
+        case UIVariableType::Boolean:
+            return booleanValue;
+        case UIVariableType::Integer:
+            return integerValue;
+        case UIVariableType::Float:
+            return floatValue;
+        case UIVariableType::String:
+            return stringValue ? Engine::FormatArgument(*stringValue) : Engine::FormatArgument();
+        case UIVariableType::Asset:
+            return assetValue.ToString();
+    }
+    return {};
 }
 
 int32_t UIVariable::GetInteger() const {

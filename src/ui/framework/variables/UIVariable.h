@@ -7,6 +7,7 @@
 
 #include "core/content/AssetID.h"
 #include "engine/base/Event.h"
+#include "engine/base/Format.h"
 #include "engine/object/TypeBuilder.h"
 
 namespace Corvane {
@@ -22,6 +23,10 @@ struct UIVariable : std::enable_shared_from_this<UIVariable> {
 
     const std::string& Name() const { return name; }
     UIVariableType Type() const { return type; }
+
+    /// The value of the slot that the type names, as formatting takes it: an asset as its text form; nothing for a
+    /// null string or a type outside the enumeration.
+    Engine::FormatArgument ValueObject() const;
 
     bool GetBoolean() const { return booleanValue; }
     /// The low 32 bits of the stored integer.

@@ -60,15 +60,24 @@ std::shared_ptr<UIVariable> UIVariableBind::Bind(const std::string& variableName
                          variableName);
         return nullptr;
     }
-    // The handler holds the bind weakly, and the bind the variable: either may go first.
-    const Engine::Ref<UIVariableBind> self(this);
-    const auto call = [self, handler] {
-        if (self) {
-            handler(*self);
-        }
-    };
-    bound.push_back({variable, variable->OnValueChanged.Add(call), variable->OnValueInitialized.Add(call)});
+    BindEach(variable, handler, handler);
     return variable;
+}
+
+void UIVariableBind::BindEach(const std::shared_ptr<UIVariable>& variable,
+                              std::function<void(UIVariableBind&)> onInitialized,
+                              std::function<void(UIVariableBind&)> onChanged) {
+    // The handlers hold the bind weakly, and the bind the variable: either may go first.
+    const Engine::Ref<UIVariableBind> self(this);
+    const auto weakly = [self](std::function<void(UIVariableBind&)> handler) {
+        return [self, handler = std::move(handler)] {
+            if (self) {
+                handler(*self);
+            }
+        };
+    };
+    bound.push_back({variable, variable->OnValueChanged.Add(weakly(std::move(onChanged))),
+                     variable->OnValueInitialized.Add(weakly(std::move(onInitialized)))});
 }
 
 void UIVariableBind::UnbindVariables() {

@@ -41,6 +41,10 @@ protected:
     /// "{0} can not find a variable {1}" when there is none. Null for an empty name or no variable.
     std::shared_ptr<UIVariable> Bind(const std::string& variableName, std::function<void(UIVariableBind&)> handler);
 
+    /// Subscribes to the two events of a variable that the bind found itself, with a handler each.
+    void BindEach(const std::shared_ptr<UIVariable>& variable, std::function<void(UIVariableBind&)> onInitialized,
+                  std::function<void(UIVariableBind&)> onChanged);
+
     /// The logger named after the bind's class, unless a family of binds shares one.
     virtual const Logger& Log() const;
 
