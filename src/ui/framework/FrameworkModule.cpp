@@ -7,6 +7,8 @@
 #include "ui/framework/variables/UIVariableBindImageBool.h"
 #include "ui/framework/variables/UIVariableBindText.h"
 #include "ui/framework/variables/UIVariableTable.h"
+#include "ui/framework/views/GridView.h"
+#include "ui/framework/views/LinearView.h"
 
 namespace Corvane {
 
@@ -29,6 +31,12 @@ void RegisterUiFrameworkTypes(Engine::TypeRegistry& types) {
     types.Add<UIVariable, UIVariableTable, UIVariableBind, VariableRef, UIVariableBindBool, UIVariableBindActive,
               UIVariableBindColor, UIVariableBindImageBool, UIVariableBindInteractable, UIVariableBindToggle,
               UIVariableBindText, UIVariableBindSlider, UIVariableBindDrapdown, UIVariableBindAttach>();
+    types.AddEnum<ScrollDirectionEnum>(
+        "Corvane.GridView.ScrollDirectionEnum",
+        {{"Horizontal", ScrollDirectionEnum::Horizontal}, {"Vertical", ScrollDirectionEnum::Vertical}});
+    types.AddEnum<FillDirectionEnum>("Corvane.GridView.FillDirectionEnum", {{"Forward", FillDirectionEnum::Forward},
+                                                                            {"Reverse", FillDirectionEnum::Reverse}});
+    types.Add<CellData, ListView, GridView, LinearView>();
     types.AddEnum<TweenType>("Corvane.UIVariableBindSlider.TweenType", {{"IncreaseOnly", TweenType::IncreaseOnly},
                                                                         {"DecreaseOnly", TweenType::DecreaseOnly},
                                                                         {"DoubleWay", TweenType::DoubleWay}});
