@@ -1,6 +1,8 @@
 #include "ui/framework/FrameworkModule.h"
 
 #include "engine/object/TypeRegistry.h"
+#include "ui/framework/events/UIEventBind.h"
+#include "ui/framework/events/UIEventTable.h"
 #include "ui/framework/variables/UIVariableBind.h"
 #include "ui/framework/variables/UIVariableBindActive.h"
 #include "ui/framework/variables/UIVariableBindColor.h"
@@ -9,6 +11,7 @@
 #include "ui/framework/variables/UIVariableTable.h"
 #include "ui/framework/views/GridView.h"
 #include "ui/framework/views/LinearView.h"
+#include "ui/framework/views/PageView.h"
 
 namespace Corvane {
 
@@ -36,7 +39,13 @@ void RegisterUiFrameworkTypes(Engine::TypeRegistry& types) {
         {{"Horizontal", ScrollDirectionEnum::Horizontal}, {"Vertical", ScrollDirectionEnum::Vertical}});
     types.AddEnum<FillDirectionEnum>("Corvane.GridView.FillDirectionEnum", {{"Forward", FillDirectionEnum::Forward},
                                                                             {"Reverse", FillDirectionEnum::Reverse}});
-    types.Add<CellData, ListView, GridView, LinearView>();
+    types.AddEnum<PageDirectionEnum>(
+        "Corvane.PageView.PageDirectionEnum",
+        {{"Horizontal", PageDirectionEnum::Horizontal}, {"Vertical", PageDirectionEnum::Vertical}});
+    types.Add<CellData, ListView, GridView, LinearView, PageView, RectTransformExtensions>();
+    types.Add<UIEventTable, UINameTable::BindPair, UINameTable, UIEventBind, UIEventBindClick, UIEventBindPressDown,
+              UIEventBindPressUp, UIEventBindTouch, UIEventBindToggle, UIEventBindSlider, UIEventBindDropdown,
+              UIEventBindInputField, UIEventBindInputFieldKey::FocusKeyEvent, UIEventBindInputFieldKey>();
     types.AddEnum<TweenType>("Corvane.UIVariableBindSlider.TweenType", {{"IncreaseOnly", TweenType::IncreaseOnly},
                                                                         {"DecreaseOnly", TweenType::DecreaseOnly},
                                                                         {"DoubleWay", TweenType::DoubleWay}});

@@ -11,6 +11,7 @@
 #include "ui/framework/FrameworkModule.h"
 #include "ui/framework/views/GridView.h"
 #include "ui/framework/views/LinearView.h"
+#include "ui/framework/views/PageView.h"
 
 namespace Corvane {
 namespace {
@@ -44,7 +45,11 @@ protected:
         auto view = scroll->GetGameObject().AddComponent<View>();
         scroll->horizontal = !vertical;
         scroll->vertical = vertical;
-        view->scrollDirection = vertical ? ScrollDirectionEnum::Vertical : ScrollDirectionEnum::Horizontal;
+        if constexpr (requires { view->scrollDirection; }) {
+            view->scrollDirection = vertical ? ScrollDirectionEnum::Vertical : ScrollDirectionEnum::Horizontal;
+        } else {
+            view->pageDirection = vertical ? PageDirectionEnum::Vertical : PageDirectionEnum::Horizontal;
+        }
         view->CellCountDel = [this, count] {
             ++counts;
             return count;
@@ -226,6 +231,51 @@ TEST_F(ListViewTest, MissingCallbacksAndCellsAreReportedAndCallbacksMayReload) {
     EXPECT_EQ(asked, 10);
     runtime.StepFrame();
     EXPECT_EQ(asked, 10);
+}
+
+TEST_F(ListViewTest, PagesCentreShrinkWithDistanceAndSnap) {
+    scroll->GetGameObject().GetComponent<Engine::Graphic>()->GetRectTransform().SetSizeDelta({100, 100});
+    const auto pages = Make<PageView>(false, 5);
+    pages->pageSize = {60, 60};
+    pages->Reload(nullptr);
+    runtime.StepFrame();
+    EXPECT_EQ(content->GetRect().width, 340);
+
+    scroll->SetHorizontalNormalizedPosition(0);
+    runtime.StepFrame();
+    EXPECT_EQ(pages->ActiveCellsStartIndex(), 0);
+    EXPECT_EQ(pages->ActiveCellsEndIndex(), 2);
+    EXPECT_EQ(pages->ActiveCellsMiddleIndex(), 0);
+    // Page 0 is in the middle, page 1 is 60 away: 1 / (60 / 200 + 1).
+    const auto cells = pages->ActiveCells();
+    EXPECT_NEAR(cells[0].Cell->GetTransform().LocalScale().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(cells[1].Cell->GetTransform().LocalScale().x, 1.0f / 1.3f, 1e-5f);
+
+    scroll->SetHorizontalNormalizedPosition(0.25f);
+    runtime.StepFrame();
+    EXPECT_EQ(pages->ActiveCellsMiddleIndex(), 1);
+
+    // Snapping pulls the content to centre the nearest page, 70 along: page 1, at 60, and lands on it exactly.
+    pages->snapping = true;
+    content->SetAnchoredPosition({50, 0});
+    runtime.StepFrames(400);
+    EXPECT_EQ(content->AnchoredPosition().x, 60);
+}
+
+TEST_F(ListViewTest, DragsPageThroughTenThousandPages) {
+    scroll->GetGameObject().GetComponent<Engine::Graphic>()->GetRectTransform().SetSizeDelta({100, 100});
+    const auto pages = Make<PageView>(false, 10000);
+    pages->pageSize = {60, 60};
+    pages->Reload(nullptr);
+    runtime.StepFrame();
+    scroll->SetHorizontalNormalizedPosition(0);
+    runtime.StepFrame();
+    EXPECT_EQ(pages->ActiveCellsMiddleIndex(), 0);
+
+    // Dragging left by 330 in steps of 30 (the first before the drag takes hold) moves 300: five pages on.
+    Drag({540, 400}, {210, 400}, 11);
+    EXPECT_EQ(pages->ActiveCellsMiddleIndex(), 5);
+    EXPECT_LE(pages->ActiveCells().size(), 3u);
 }
 
 }  // namespace
