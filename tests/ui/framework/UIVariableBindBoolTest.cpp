@@ -1,12 +1,9 @@
-#include "core/content/ContentModule.h"
-#include "engine/ui/UiModule.h"
+#include "BindTest.h"
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/controls/Toggle.h"
 #include "engine/ui/graphic/RawImage.h"
 #include "engine/ui/graphic/Shadow.h"
 #include "engine/ui/image/Image.h"
-#include "support/EngineTest.h"
-#include "ui/framework/FrameworkModule.h"
 #include "ui/framework/variables/UIVariableBindActive.h"
 #include "ui/framework/variables/UIVariableBindColor.h"
 #include "ui/framework/variables/UIVariableBindImageBool.h"
@@ -18,31 +15,7 @@ namespace {
 using Engine::GameObject;
 using Engine::Ref;
 
-class UIVariableBindBoolTest : public Testing::EngineTest {
-protected:
-    UIVariableBindBoolTest() {
-        Engine::RegisterUiTypes(types);
-        RegisterCoreContentTypes(types);
-        RegisterUiFrameworkTypes(types);
-    }
-
-    /// A screen whose table holds the variables, with a child per bind.
-    Ref<GameObject> Screen(const std::string& variables, const std::string& children) {
-        auto root = Spawn(R"({"name": "screen", "components": [{"type": "Corvane.UIVariableTable", "variables": [)" +
-                          variables + R"(]}], "children": [)" + children + "]}");
-        table = root->GetComponent<UIVariableTable>();
-        return root;
-    }
-
-    std::shared_ptr<UIVariable> Var(const std::string& name) { return table->FindVariable(name); }
-
-    template <class T>
-    static Ref<T> On(const Ref<GameObject>& root, const std::string& path) {
-        return root->GetTransform().Find(path)->GetGameObject().GetComponent<T>();
-    }
-
-    Ref<UIVariableTable> table;
-};
+using UIVariableBindBoolTest = Testing::BindTest;
 
 TEST_F(UIVariableBindBoolTest, ReferencesCompareAndCombine) {
     const auto root = Screen(R"({"name": "ratio", "type": 2, "floatValue": 0.3},

@@ -1,10 +1,7 @@
-#include "core/content/ContentModule.h"
-#include "engine/ui/UiModule.h"
+#include "BindTest.h"
 #include "engine/ui/controls/Dropdown.h"
 #include "engine/ui/controls/Slider.h"
 #include "engine/ui/text/TextGraphic.h"
-#include "support/EngineTest.h"
-#include "ui/framework/FrameworkModule.h"
 #include "ui/framework/variables/UIVariableBindText.h"
 #include "ui/framework/variables/UIVariableTable.h"
 
@@ -14,28 +11,7 @@ namespace {
 using Engine::GameObject;
 using Engine::Ref;
 
-class UIVariableBindValueTest : public Testing::EngineTest {
-protected:
-    UIVariableBindValueTest() {
-        Engine::RegisterUiTypes(types);
-        RegisterCoreContentTypes(types);
-        RegisterUiFrameworkTypes(types);
-    }
-
-    Ref<GameObject> Screen(const std::string& variables, const std::string& children) {
-        auto root = Spawn(R"({"name": "screen", "components": [{"type": "Corvane.UIVariableTable", "variables": [)" +
-                          variables + R"(]}], "children": [)" + children + "]}");
-        table = root->GetComponent<UIVariableTable>();
-        return root;
-    }
-
-    template <class T>
-    static Ref<T> On(const Ref<GameObject>& root, const std::string& path) {
-        return root->GetTransform().Find(path)->GetGameObject().GetComponent<T>();
-    }
-
-    Ref<UIVariableTable> table;
-};
+using UIVariableBindValueTest = Testing::BindTest;
 
 TEST_F(UIVariableBindValueTest, TextsFormatTheirVariables) {
     const auto root = Screen(R"({"name": "have", "type": 1, "integerValue": 3},
