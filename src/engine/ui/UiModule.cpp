@@ -17,7 +17,7 @@
 #include "engine/ui/graphic/MaskableGraphic.h"
 #include "engine/ui/graphic/RawImage.h"
 #include "engine/ui/graphic/Shadow.h"
-#include "engine/ui/image/Image.h"
+#include "engine/ui/image/ImageGraphic.h"
 #include "engine/ui/layout/ContentSizeFitter.h"
 #include "engine/ui/layout/HorizontalOrVerticalLayoutGroup.h"
 #include "engine/ui/layout/LayoutElement.h"
@@ -41,7 +41,7 @@ void RegisterUiTypes(TypeRegistry& types) {
     types.Add<LayoutElement, ContentSizeFitter, AspectRatioFitter, LayoutUtility, LayoutRebuilder>();
     types.Add<UIVertex, VertexHelper, CanvasRenderer, Graphic, MaskableGraphic, RawImage, RectMask2D, Mask,
               BaseMeshEffect, Shadow, Outline>();
-    types.Add<Font, TextGraphic, Sprite, Image>();
+    types.Add<Font, TextGraphic, Sprite, ImageGraphic>();
     types.AddEnum<ImageType>("Engine.Image.Type", {{"Simple", ImageType::Simple},
                                                    {"Sliced", ImageType::Sliced},
                                                    {"Tiled", ImageType::Tiled},

@@ -1,8 +1,10 @@
 #include "ui/framework/FrameworkModule.h"
 
 #include "engine/object/TypeRegistry.h"
+#include "ui/framework/events/EventTriggerListener.h"
 #include "ui/framework/events/UIEventBind.h"
 #include "ui/framework/events/UIEventTable.h"
+#include "ui/framework/layout/RadialLayoutGroup.h"
 #include "ui/framework/variables/UIVariableBind.h"
 #include "ui/framework/variables/UIVariableBindActive.h"
 #include "ui/framework/variables/UIVariableBindColor.h"
@@ -46,6 +48,8 @@ void RegisterUiFrameworkTypes(Engine::TypeRegistry& types) {
     types.Add<UIEventTable, UINameTable::BindPair, UINameTable, UIEventBind, UIEventBindClick, UIEventBindPressDown,
               UIEventBindPressUp, UIEventBindTouch, UIEventBindToggle, UIEventBindSlider, UIEventBindDropdown,
               UIEventBindInputField, UIEventBindInputFieldKey::FocusKeyEvent, UIEventBindInputFieldKey>();
+    types.Add<EventTriggerListener, PassEvent, PassPointerClickEvent, PassPointerDownEvent, PassPointerUpEvent,
+              ClickSound, RadialLayoutGroup>();
     types.AddEnum<TweenType>("Corvane.UIVariableBindSlider.TweenType", {{"IncreaseOnly", TweenType::IncreaseOnly},
                                                                         {"DecreaseOnly", TweenType::DecreaseOnly},
                                                                         {"DoubleWay", TweenType::DoubleWay}});

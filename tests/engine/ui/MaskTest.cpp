@@ -53,7 +53,6 @@ protected:
 
     static constexpr Color32 kBlack{0, 0, 0, 255};
     static constexpr Color32 kRed{255, 0, 0, 255};
-    static constexpr Color32 kBlue{0, 0, 255, 255};
     static constexpr Color32 kGreen{0, 255, 0, 255};
 
     Ref<Canvas> canvas;

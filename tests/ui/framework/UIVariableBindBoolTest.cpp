@@ -3,7 +3,7 @@
 #include "engine/ui/controls/Toggle.h"
 #include "engine/ui/graphic/RawImage.h"
 #include "engine/ui/graphic/Shadow.h"
-#include "engine/ui/image/Image.h"
+#include "engine/ui/image/ImageGraphic.h"
 #include "ui/framework/variables/UIVariableBindActive.h"
 #include "ui/framework/variables/UIVariableBindColor.h"
 #include "ui/framework/variables/UIVariableBindImageBool.h"
@@ -116,7 +116,7 @@ TEST_F(UIVariableBindBoolTest, EachBindDrivesItsWidget) {
     // The outline gets back the colour that it had before the bind first coloured it.
     EXPECT_EQ(outline->EffectColor(), (Engine::Color{0, 0, 1, 1}));
     EXPECT_TRUE(On<Engine::Toggle>(root, "control")->Interactable());
-    EXPECT_EQ(On<Engine::Image>(root, "image")->GetSprite(), sprite.Get());
+    EXPECT_EQ(On<Engine::ImageGraphic>(root, "image")->GetSprite(), sprite.Get());
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/controls/Toggle.h"
-#include "engine/ui/image/Image.h"
+#include "engine/ui/image/ImageGraphic.h"
 
 namespace Corvane {
 
@@ -14,7 +14,7 @@ void UIVariableBindImageBool::Describe(Engine::TypeBuilder<UIVariableBindImageBo
 
 void UIVariableBindImageBool::OnValueChanged() {
     if (!image) {
-        image = GetGameObject().GetComponent<Engine::Image>();
+        image = GetGameObject().GetComponent<Engine::ImageGraphic>();
     }
     if (image) {
         image->SetSprite(GetResult() ? on : off);

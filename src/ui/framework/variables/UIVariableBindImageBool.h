@@ -4,7 +4,7 @@
 #include "ui/framework/variables/UIVariableBindBool.h"
 
 namespace Engine {
-class Image;
+class ImageGraphic;
 }
 
 namespace Corvane {
@@ -20,7 +20,7 @@ public:
 private:
     void OnValueChanged() override;
 
-    Engine::Ref<Engine::Image> image;
+    Engine::Ref<Engine::ImageGraphic> image;
 };
 
 /// Lets the control on its object be used while the result is true.
