@@ -1,6 +1,7 @@
 #include "ui/framework/FrameworkModule.h"
 
 #include "engine/object/TypeRegistry.h"
+#include "ui/framework/effects/UIGradient.h"
 #include "ui/framework/events/EventTriggerListener.h"
 #include "ui/framework/events/UIEventBind.h"
 #include "ui/framework/events/UIEventTable.h"
@@ -50,6 +51,17 @@ void RegisterUiFrameworkTypes(Engine::TypeRegistry& types) {
               UIEventBindInputField, UIEventBindInputFieldKey::FocusKeyEvent, UIEventBindInputFieldKey>();
     types.Add<EventTriggerListener, PassEvent, PassPointerClickEvent, PassPointerDownEvent, PassPointerUpEvent,
               ClickSound, RadialLayoutGroup>();
+    types.AddEnum<GradientModeEnum>("Corvane.GradientModeEnum", {{"GlobalFullRect", GradientModeEnum::GlobalFullRect},
+                                                                 {"Local", GradientModeEnum::Local},
+                                                                 {"GlobalTextArea", GradientModeEnum::GlobalTextArea}});
+    types.AddEnum<GradientDirectionEnum>(
+        "Corvane.GradientDirectionEnum",
+        {{"Vertical", GradientDirectionEnum::Vertical}, {"Horizontal", GradientDirectionEnum::Horizontal}});
+    types.AddEnum<UIGradient::ColorModeEnum>("Corvane.UIGradient.ColorModeEnum",
+                                             {{"Override", UIGradient::ColorModeEnum::Override},
+                                              {"Additive", UIGradient::ColorModeEnum::Additive},
+                                              {"Multiply", UIGradient::ColorModeEnum::Multiply}});
+    types.Add<UIVertexListPool, UIMeshEffect, UIGradient>();
     types.AddEnum<TweenType>("Corvane.UIVariableBindSlider.TweenType", {{"IncreaseOnly", TweenType::IncreaseOnly},
                                                                         {"DecreaseOnly", TweenType::DecreaseOnly},
                                                                         {"DoubleWay", TweenType::DoubleWay}});

@@ -185,8 +185,11 @@ void Graphic::UpdateGeometry() {
     if (area.width >= 0.0f && area.height >= 0.0f) {
         OnPopulateMesh(mesh);
     }
-    const std::vector<Component*> components = GetGameObject().Components();
-    for (Component* component : components) {
+    // By index, without a copy: a rebuild allocates nothing, and a modifier that adds a component cannot upset the
+    // walk.
+    const std::vector<Component*>& components = GetGameObject().Components();
+    for (size_t i = 0; i < components.size(); ++i) {
+        Component* component = components[i];
         if (auto* modifier = dynamic_cast<MeshModifier*>(component); modifier && component->IsActiveAndEnabled()) {
             modifier->ModifyMesh(mesh);
         }
