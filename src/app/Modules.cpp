@@ -24,6 +24,7 @@
 #include "engine/content/ContentModule.h"
 #include "engine/device/DeviceModule.h"
 #include "engine/graphics/GraphicsModule.h"
+#include "engine/imgui/ImmediateGuiModule.h"
 #include "engine/navigation/NavigationModule.h"
 #include "engine/object/TypeRegistry.h"
 #include "engine/particles/ParticlesModule.h"
@@ -38,6 +39,7 @@
 #include "render/core/RenderCoreModule.h"
 #include "render/core/modules/ModulesModule.h"
 #include "render/core/quality/QualityModule.h"
+#include "ui/framework/FrameworkModule.h"
 
 namespace Game {
 
@@ -71,6 +73,8 @@ void RegisterModules() {
     Corvane::RegisterAudioModelTypes(types);
     Corvane::RegisterPlatformTypes(types);
     Engine::RegisterUiTypes(types);
+    Engine::RegisterImmediateGuiTypes(types);
+    Corvane::RegisterUiFrameworkTypes(types);
     Engine::RegisterWebTypes(types);
     Game::RegisterActorTypes(types);
     SrpEngine::RegisterQualityTypes(types);

@@ -109,9 +109,13 @@ Font* Font::Default() {
     auto& holder = Service<DefaultFont>();
     if (!holder.font && !holder.tried) {
         holder.tried = true;
-        holder.font = FromFile(Settings::GetText("ui.font", kSystemFont));
+        holder.font = FromFile(DefaultPath());
     }
     return holder.font.Get();
+}
+
+std::string Font::DefaultPath() {
+    return Settings::GetText("ui.font", kSystemFont);
 }
 
 bool Font::Open() {

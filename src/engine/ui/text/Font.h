@@ -52,6 +52,8 @@ public:
     /// The font that texts without one use: the file that the setting "ui.font" names, else the system's Chinese
     /// font. Null when neither can be read.
     static Font* Default();
+    /// The file that Default reads.
+    static std::string DefaultPath();
 
     /// Renders the glyph into the atlas when it is not there yet. `pixelSize` is clamped to the allowed range.
     const Glyph& GetGlyph(char32_t character, int pixelSize, FontStyle style);
