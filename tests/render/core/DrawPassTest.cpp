@@ -16,7 +16,6 @@ class DrawPassTest : public Testing::PipelineTest {};
 
 const Color kGreen{0, 1, 0, 1};
 const Color kBlack{0, 0, 0, 1};
-const Color kHalfRedOverGreen{0.5f, 0.5f, 0, 1};
 
 TEST_F(DrawPassTest, TransparentsBlendOverOpaquesInTheCamerasTarget) {
     const auto camera = AddCamera("MainCamera");
@@ -24,7 +23,7 @@ TEST_F(DrawPassTest, TransparentsBlendOverOpaquesInTheCamerasTarget) {
     AddQuad({0, 0, -1}, Unlit({1, 0, 0, 0.5f}, 3000));
     runtime.StepFrame();
 
-    EXPECT_THAT(Pixel(camera->TargetTexture(), 8, 8), NearColor(Color(0.5f, 0.5f, 0, 0.75f)));
+    EXPECT_THAT(Pixel(camera->TargetTexture(), 8, 8), NearColor(Color{0.5f, 0.5f, 0, 0.75f}));
     EXPECT_THAT(Pixel(camera->TargetTexture(), 0, 0), NearColor(kBlack));
     const RenderTarget* targets = RenderTarget::Instance();
     ASSERT_NE(targets, nullptr);
@@ -40,7 +39,7 @@ TEST_F(DrawPassTest, LowResolutionTransparentsAreDrawnApartAndBlendedBack) {
     runtime.StepFrame();
 
     EXPECT_THAT(Pixel(camera->TargetTexture(), 3, 8), NearColor(kGreen));
-    EXPECT_THAT(Pixel(camera->TargetTexture(), 13, 8), NearColor(Color(1, 0, 0, 1)));
+    EXPECT_THAT(Pixel(camera->TargetTexture(), 13, 8), NearColor(Color{1, 0, 0, 1}));
     EXPECT_THAT(Pixel(camera->TargetTexture(), 8, 15), NearColor(kBlack));
 }
 
@@ -70,7 +69,7 @@ TEST_F(DrawPassTest, AUICameraDrawsOverTheMainCamerasIntermediateImage) {
     runtime.StepFrame();
 
     EXPECT_THAT(Pixel(main->TargetTexture(), 8, 8), NearColor(kGreen));
-    EXPECT_THAT(Pixel(main->TargetTexture(), 12, 8), NearColor(Color(0, 0, 1, 1)));
+    EXPECT_THAT(Pixel(main->TargetTexture(), 12, 8), NearColor(Color{0, 0, 1, 1}));
 }
 
 TEST_F(DrawPassTest, TheUICameraDrawsOpaqueRenderersOnlyWhenForced) {
@@ -142,7 +141,7 @@ TEST_F(DrawPassTest, AnAssetFeatureRunsOnlyWithAnActiveProfileRow) {
     row->typeFeatureFullName = "SrpEngine.ScriptableRenderObjects";
     profile->components.push_back(row);
     runtime.StepFrame();
-    EXPECT_THAT(Pixel(camera->TargetTexture(), 8, 8), NearColor(Color(1, 0, 0, 1)));
+    EXPECT_THAT(Pixel(camera->TargetTexture(), 8, 8), NearColor(Color{1, 0, 0, 1}));
     EXPECT_EQ(feature->ShaderTagIdList().size(), 1u);
 
     row->active = false;
@@ -165,7 +164,7 @@ TEST_F(DrawPassTest, AProcessingFeatureHandsItsImageToTheFinalBlit) {
     runtime.StepFrame();
 
     // Yellow through a red tint is red: the processed image, not the drawn one, reached the target.
-    EXPECT_THAT(Pixel(camera->TargetTexture(), 8, 8), NearColor(Color(1, 0, 0, 1)));
+    EXPECT_THAT(Pixel(camera->TargetTexture(), 8, 8), NearColor(Color{1, 0, 0, 1}));
     EXPECT_THAT(Pixel(camera->TargetTexture(), 0, 0), NearColor(kBlack));
 }
 

@@ -161,7 +161,7 @@ TEST_F(TargetsTest, ALaterCameraOfAnotherSizeMovesToTheOtherTextureWithTheImage)
     EXPECT_EQ(targets.IntermediateIndex(), 1);
     EXPECT_EQ(targets.IntermediateColorTexture(1)->Width(), 8);
     EXPECT_EQ(targets.IntermediateDepthTexture()->Width(), 8);
-    EXPECT_THAT(Pixel(targets.IntermediateColorTexture(1), 4, 4), Testing::NearColor(Engine::Color(0, 0, 1, 1)));
+    EXPECT_THAT(Pixel(targets.IntermediateColorTexture(1), 4, 4), Testing::NearColor(Engine::Color{0, 0, 1, 1}));
     targets.Execute(ProcessStep::MonitorRenderEnd, context);
 }
 

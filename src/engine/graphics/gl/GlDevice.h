@@ -197,6 +197,8 @@ public:
     /// Zero binds the window.
     void BindFramebuffer(uint32_t framebuffer);
     uint32_t BoundFramebuffer() const { return framebuffer; }
+    /// How many GL objects (buffers, vertex arrays, textures, samplers, framebuffers, programs) were made so far.
+    uint64_t ObjectsMade() const { return objectsMade; }
     void SetViewport(const Rect& pixels);
     void Clear(bool color, bool depth, bool stencil, const Vector4& colorValue, float depthValue, int stencilValue);
     /// Reads from the bound framebuffer's first colour attachment, as RGBA bytes or RGBA floats.
@@ -251,6 +253,7 @@ private:
 
     Capabilities caps;
     uint32_t framebuffer = 0;
+    uint64_t objectsMade = 0;
     uint32_t program = 0;
     uint32_t vertexArray = 0;
     std::optional<RenderState> state;

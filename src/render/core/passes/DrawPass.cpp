@@ -287,7 +287,13 @@ bool DrawPass::TryDrawLowResolutionTransparent(PipelineContext& context) {
         Engine::RenderTextureDescriptor depthDescriptor =
             RenderTextures::GetDepthRtDescriptor(context, size, depth->Depth());
         cmd->GetTemporaryRT(rtDepthHandle.id, depthDescriptor, depth->Filter());
-        cmd->Blit(targets->GetIntermediateDepthRT(), rtDepthHandle.Identifier(), copyDepth);
+        if (copyDepth) {
+            cmd->Blit(targets->GetIntermediateDepthRT(), rtDepthHandle.Identifier(), copyDepth);
+        } else {
+            // Without the copy the new depth would hold whatever the texture held: start it at the far plane.
+            cmd->SetRenderTarget(rtDepthHandle.Identifier());
+            cmd->ClearRenderTarget(true, false, {0, 0, 0, 0});
+        }
         cmd->Execute(*context.context);
         Engine::CommandBufferPool::Release(cmd);
     }

@@ -8,7 +8,6 @@
 namespace SrpEngine {
 namespace {
 
-constexpr Engine::Color kOpaqueBlack{0, 0, 0, 1};
 constexpr Engine::Color kTransparentBlack{0, 0, 0, 0};
 constexpr int kActionCount = 4;
 
