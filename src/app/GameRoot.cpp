@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "assets/downloads/DownloadBufferMgr.h"
 #include "assets/pools/PrefabPool.h"
 #include "core/content/EncryptMgr.h"
 #include "core/engine/SRPEngine.h"
@@ -29,6 +30,7 @@
 #include "engine/object/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scenes.h"
+#include "engine/tween/Tween.h"
 #include "platform/ChannelAgent.h"
 #include "platform/DeviceTool.h"
 
@@ -284,6 +286,7 @@ void GameRoot::OnUpdate() {
         startFixRequest = false;
         Guarded([] { SendFixRequest(); });
     }
+    Game::DownloadBufferMgr::Update();
 }
 
 void GameRoot::OnApplicationFocus(bool hasFocus) {
@@ -326,6 +329,7 @@ void GameRoot::Restart() {
             Log::Error("{}", error.what());
         }
         StopEvent.RaiseGuarded();
+        Game::DownloadBufferMgr::OnGameStop();
         process.oldState = std::move(luaState);
         luaState.reset();
         SrpEngine::SRPEngine::DisposeEngine();
@@ -334,6 +338,7 @@ void GameRoot::Restart() {
         QueueReload();
         luaLoader.reset();
     }
+    Tweens::KillAll(false);
     AssetBundle::UnloadAll(true);
     if (looper) {
         Engine::Destroy(Ref<Object>(looper.Get()));

@@ -91,6 +91,11 @@ struct Capabilities {
     bool supportsIndirect = false;
     bool supportsAnisotropy = false;
     float maxAnisotropy = 1.0f;
+    bool supportsInstancing = true;
+    bool supportsAsyncReadback = true;    ///< Fenced pixel-pack reads.
+    bool supportsAsyncCompute = false;    ///< One queue: compute waits for the draws before it.
+    bool honoursLoadStoreActions = true;  ///< Attachments not kept are invalidated.
+    bool usesReversedDepth = false;       ///< GL clip space: depth grows away from the camera.
 };
 
 enum class UniformType : uint8_t {
