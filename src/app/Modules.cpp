@@ -27,6 +27,7 @@
 #include "engine/web/WebModule.h"
 #include "net/NetModule.h"
 #include "platform/PlatformModule.h"
+#include "render/core/RenderCoreModule.h"
 #include "render/core/quality/QualityModule.h"
 
 namespace Game {
@@ -50,6 +51,7 @@ void RegisterModules() {
     Corvane::RegisterAssetPoolTypes(types);
     Engine::RegisterGraphicsTypes(types);
     Engine::RegisterAudioTypes(types);
+    SrpEngine::RegisterRenderCoreTypes(types);
     SrpEngine::Modules::RegisterNetTypes(types);
     Corvane::RegisterAudioModelTypes(types);
     Corvane::RegisterPlatformTypes(types);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/graphics/RenderPipeline.h"
 #include "engine/scene/Component.h"
 
 namespace SrpEngine {
@@ -35,7 +36,9 @@ public:
     /// Finds or makes the persistent host object.
     static void CheckRuntimeInstance();
 
-    /// Appends a module to the table. The scheduler is in it from the start; higher layers add theirs around it.
+    /// Puts a module into the table at its place in the engine's fixed order (modules of other names go last, in
+    /// the order added). The scheduler is in it from the start; higher layers add theirs around it. A second module
+    /// of the same name replaces the first.
     static void AddModule(Module module);
     static const std::vector<Module>& Modules();
 
@@ -44,7 +47,24 @@ public:
     static void ExecuteStopCoroutine(const Engine::RoutineHandle& handle);
     static void ExecuteStopAllCoroutines();
 
+    /// Unloads every object of both asset sets, and empties them.
+    static void UnloadAllAssets();
+    /// Unloads the objects registered for unloading at a scene change.
+    static void OnPrepareChangeScene();
+    static void AddAsset(const Engine::Ref<Engine::Object>& object, bool unloadWhenSceneChange);
+    static void RemoveAsset(const Engine::Ref<Engine::Object>& object);
+
+    /// The active pipeline asset of the engine.
+    static Engine::Ref<Engine::RenderPipelineAsset> GetPipelineAsset();
+    /// The asset that was active when the host was first made; it is put back after every shut-down.
+    static Engine::Ref<Engine::RenderPipelineAsset> DefaultPipelineAsset();
+    /// Drops the active pipeline, which disposes it.
+    static void EnsureDisposePipeline();
+    /// Clears the screen to black at once, outside any camera.
+    static void ClearColor();
+
 private:
+    void OnCreate() override;
     void OnUpdate() override;
 };
 

@@ -181,6 +181,12 @@ void CommandBuffer::DisableShaderKeyword(std::string_view keyword) {
     command.flag = false;
 }
 
+void CommandBuffer::SetShaderKeyword(int keywordId, bool enabled) {
+    Command& command = Add(Op::Keyword);
+    command.id = keywordId;
+    command.flag = enabled;
+}
+
 void CommandBuffer::GetTemporaryRT(int id, const RenderTextureDescriptor& descriptor, FilterMode filter) {
     Command& command = Add(Op::GetTemporary);
     command.id = id;
@@ -390,8 +396,10 @@ void CommandBuffer::Execute(ScriptableRenderContext& /*context*/) {
         const PropertySheet* sheet = command.sheet >= 0 ? &sheets[static_cast<size_t>(command.sheet)] : nullptr;
         switch (command.op) {
             case Op::SetTarget:
-            case Op::SetTargetWithDepth:
                 Graphics::SetRenderTarget(Resolve(command.target), command.a, command.b);
+                break;
+            case Op::SetTargetWithDepth:
+                Graphics::SetRenderTarget(Resolve(command.target), Resolve(command.other));
                 break;
             case Op::Clear:
                 Graphics::ClearRenderTarget(

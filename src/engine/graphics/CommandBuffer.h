@@ -62,6 +62,8 @@ public:
     void SetGlobalBuffer(int id, const Ref<GraphicsBuffer>& buffer);
     void EnableShaderKeyword(std::string_view keyword);
     void DisableShaderKeyword(std::string_view keyword);
+    /// By the keyword's interned id, for buffers recorded every frame.
+    void SetShaderKeyword(int keywordId, bool enabled);
 
     /// A temporary target that is also the global texture of that name until released, at the camera's end at the
     /// latest.

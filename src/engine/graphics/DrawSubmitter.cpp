@@ -137,6 +137,12 @@ void DrawSubmitter::BindVariant(const Shader::Variant& variant, const Shader* sh
     }
 }
 
+void DrawSubmitter::SetDepthOverride(const RenderStateBlock* block) {
+    overrideDepth = block && block->overrideDepth;
+    depthWrite = block ? block->depthWrite : true;
+    depthTest = block ? block->depthTest : 4;
+}
+
 const Shader::Variant* DrawSubmitter::Prepare(const Material* material, int pass, const PropertySheet* block,
                                               int extraKeyword) {
     Shader* shader = material ? material->GetShader().Get() : nullptr;
@@ -148,6 +154,10 @@ const Shader::Variant* DrawSubmitter::Prepare(const Material* material, int pass
     }
     if (variant->program == 0) {
         return nullptr;
+    }
+    if (overrideDepth) {
+        state.zWrite = depthWrite;
+        state.zTest = depthTest;
     }
     Service<Gl::Device>().SetRenderState(state);
     const PropertySheet& globals = Shader::Globals();

@@ -4,6 +4,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/graphics/PropertySheet.h"
+#include "engine/graphics/RenderContext.h"
 #include "engine/graphics/Shader.h"
 
 namespace Engine {
@@ -45,6 +46,9 @@ public:
     void BindVariant(const Shader::Variant& variant, const Shader* shader, const PropertySheet* material,
                      const PropertySheet* block);
 
+    /// Depth writing and testing that replace the materials' own until cleared with none.
+    void SetDepthOverride(const RenderStateBlock* block);
+
     /// Forgets what was bound, after the backend's state changed elsewhere.
     void Invalidate();
 
@@ -61,6 +65,9 @@ private:
     const PropertySheet* lastBlock = nullptr;
     uint64_t lastBlockVersion = 0;
     RenderStatistics statistics;
+    bool overrideDepth = false;
+    bool depthWrite = true;
+    uint8_t depthTest = 4;
 };
 
 }  // namespace Engine

@@ -62,6 +62,22 @@ void SetRenderTarget(const Ref<RenderTexture>& target, int mip, int layer) {
     device.SetViewport({0, 0, static_cast<float>(size.x), static_cast<float>(size.y)});
 }
 
+void SetRenderTarget(const Ref<RenderTexture>& color, const Ref<RenderTexture>& depth) {
+    if (!color || !depth || color == depth) {
+        SetRenderTarget(color);
+        return;
+    }
+    const uint32_t framebuffer = color->FramebufferWithDepth(*depth);
+    if (!framebuffer) {
+        SetRenderTarget(color);
+        return;
+    }
+    RenderTexture::SetActive(color);
+    auto& device = Service<Gl::Device>();
+    device.BindFramebuffer(framebuffer);
+    device.SetViewport({0, 0, static_cast<float>(color->Width()), static_cast<float>(color->Height())});
+}
+
 Vector2Int TargetSize() {
     const Ref<RenderTexture> target = RenderTexture::Active();
     const Ref<RenderTexture> bound = target ? target : ScreenBuffer();

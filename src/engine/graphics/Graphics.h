@@ -24,6 +24,8 @@ void Present();
 
 /// Binds a render target (none for the screen) as the active one, at a mip level and a cube face or slice.
 void SetRenderTarget(const Ref<RenderTexture>& target, int mip = 0, int layer = 0);
+/// Colour from one target and depth from another; with no depth target, or the same one, as above.
+void SetRenderTarget(const Ref<RenderTexture>& color, const Ref<RenderTexture>& depth);
 
 /// The size in pixels of the bound target.
 Vector2Int TargetSize();

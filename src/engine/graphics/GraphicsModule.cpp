@@ -28,14 +28,15 @@
 namespace Engine {
 
 void RegisterGraphicsTypes(TypeRegistry& types) {
-    types.Add<Texture, CpuTexture, Texture2D, Cubemap, Texture2DArray, Texture3D, RenderTexture,
-              RenderTextureDescriptor, Mesh, BoneWeight, SubMeshDescriptor, Shader, Material, RenderStatistics,
-              GraphicsBuffer, ComputeShader, MaterialPropertyBlock, Renderer, MeshFilter, MeshRenderer,
-              SkinnedMeshRenderer, Camera, Light, RenderSettings, SphericalHarmonicsL2, LightmapData, LightmapSettings,
-              ScriptableCullingParameters, VisibleLight, ShadowSplitData, CullingResults, RenderQueueRange,
-              FilteringSettings, DrawingSettings, ScriptableRenderContext, RenderTargetIdentifier, CommandBuffer,
-              CommandBufferPool, RenderPipelines, AsyncGPUReadbackRequest, AsyncGPUReadback, ScreenCapture,
-              VolumeComponent, VolumeProfile, Volume, VolumeStack, VolumeManager, Projector, ReflectionProbe>();
+    types
+        .Add<Texture, CpuTexture, Texture2D, Cubemap, Texture2DArray, Texture3D, RenderTexture, RenderTextureDescriptor,
+             Mesh, BoneWeight, SubMeshDescriptor, Shader, Material, RenderStatistics, GraphicsBuffer, ComputeShader,
+             MaterialPropertyBlock, Renderer, MeshFilter, MeshRenderer, SkinnedMeshRenderer, Camera, Light,
+             RenderSettings, SphericalHarmonicsL2, LightmapData, LightmapSettings, ScriptableCullingParameters,
+             VisibleLight, ShadowSplitData, CullingResults, RenderQueueRange, FilteringSettings, DrawingSettings,
+             ScriptableRenderContext, RenderTargetIdentifier, CommandBuffer, CommandBufferPool, RenderPipelineAsset,
+             RenderPipelines, AsyncGPUReadbackRequest, AsyncGPUReadback, ScreenCapture, VolumeComponent, VolumeProfile,
+             Volume, VolumeStack, VolumeManager, Projector, ReflectionProbe>();
     // The pipeline hook is there from the start, so that cameras draw without a pipeline too.
     Service<RenderPipelines>();
 }

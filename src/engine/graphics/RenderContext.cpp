@@ -114,6 +114,19 @@ void ScriptableRenderContext::DrawRenderers(const CullingResults& results, const
     SubmitDraws(drawing);
 }
 
+void ScriptableRenderContext::DrawRenderersWithState(const CullingResults& results, const DrawingSettings& drawing,
+                                                     const FilteringSettings& filtering,
+                                                     const RenderStateBlock& stateBlock) {
+    DrawSubmitter& submitter = Service<DrawSubmitter>();
+    PrepareDraws(results, drawing, filtering);
+    submitter.SetDepthOverride(&stateBlock);
+    struct Restore {
+        DrawSubmitter& submitter;
+        ~Restore() { submitter.SetDepthOverride(nullptr); }
+    } restore{submitter};
+    SubmitDraws(drawing);
+}
+
 size_t ScriptableRenderContext::PrepareDraws(const CullingResults& results, const DrawingSettings& drawing,
                                              const FilteringSettings& filtering) {
     RendererRegistry& registry = Service<RendererRegistry>();

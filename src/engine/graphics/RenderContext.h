@@ -67,6 +67,13 @@ struct DrawingSettings {
     int perObjectData = 0;
 };
 
+/// Parts of the render state that a draw of renderers imposes over their materials' own.
+struct RenderStateBlock {
+    bool overrideDepth = false;  ///< When set, the two depth values below replace the materials'.
+    bool depthWrite = true;
+    uint8_t depthTest = 4;  ///< A compare function: 3 equal, 4 less or equal, 8 always.
+};
+
 /// Where the pipeline issues its work; every call is carried out at once, in order.
 class ScriptableRenderContext {
 public:
@@ -77,6 +84,9 @@ public:
     CullingResults& Cull(const ScriptableCullingParameters& parameters);
     void DrawRenderers(const CullingResults& results, const DrawingSettings& drawing,
                        const FilteringSettings& filtering);
+    /// As DrawRenderers, with the block's depth state over the materials' own.
+    void DrawRenderersWithState(const CullingResults& results, const DrawingSettings& drawing,
+                                const FilteringSettings& filtering, const RenderStateBlock& stateBlock);
     /// The two halves of DrawRenderers: filter and sort into the context's list, then issue that list.
     size_t PrepareDraws(const CullingResults& results, const DrawingSettings& drawing,
                         const FilteringSettings& filtering);

@@ -26,6 +26,19 @@ void RenderPipelines::Describe(TypeBuilder<RenderPipelines>& type) {
     type.StaticProperty("statistics", [] { return Service<DrawSubmitter>().Statistics(); });
 }
 
+void RenderPipelineAsset::Describe(TypeBuilder<RenderPipelineAsset>& type) {
+    type.Named("Engine.RenderPipelineAsset").Base<SettingsAsset>();
+}
+
+void RenderPipelines::SetAsset(const Ref<RenderPipelineAsset>& newAsset) {
+    // The old pipeline is dropped before the new one is made, so that the two never hold the frame at once.
+    active = nullptr;
+    asset = newAsset;
+    if (asset) {
+        active = asset->CreatePipeline();
+    }
+}
+
 RenderPipelines::RenderPipelines() : frame(Runtime::On(FramePhase::Render).Add([this] { RenderFrame(); })) {
     frameCameras.reserve(16);
 }

@@ -5,6 +5,7 @@
 
 #include "engine/base/Event.h"
 #include "engine/graphics/RenderContext.h"
+#include "engine/object/Asset.h"
 
 namespace Engine {
 
@@ -18,6 +19,14 @@ public:
     virtual void Render(ScriptableRenderContext& context, std::span<Camera* const> cameras) = 0;
 };
 
+/// A settings asset from which the engine makes the render pipeline when the asset becomes the active one.
+class RenderPipelineAsset : public SettingsAsset {
+public:
+    static void Describe(TypeBuilder<RenderPipelineAsset>& type);
+
+    virtual std::shared_ptr<RenderPipeline> CreatePipeline() { return nullptr; }
+};
+
 /// The active pipeline and the frame's hook, a service. Without a pipeline a small built-in forward path draws, so
 /// that a client without one still shows its scene.
 class RenderPipelines {
@@ -28,6 +37,11 @@ public:
 
     void SetActive(std::shared_ptr<RenderPipeline> pipeline) { active = std::move(pipeline); }
     const std::shared_ptr<RenderPipeline>& Active() const { return active; }
+
+    /// Makes the asset's pipeline the active one; none drops the pipeline. The old pipeline goes first.
+    void SetAsset(const Ref<RenderPipelineAsset>& asset);
+    /// The asset of the active pipeline, while it exists.
+    const Ref<RenderPipelineAsset>& Asset() const { return asset; }
 
     /// Draws these cameras now through the active pipeline.
     void RenderCameras(std::span<Camera* const> cameras);
@@ -43,6 +57,7 @@ private:
     void RenderFrame();
 
     std::shared_ptr<RenderPipeline> active;
+    Ref<RenderPipelineAsset> asset;
     ScriptableRenderContext context;
     std::vector<Camera*> frameCameras;
     Subscription frame;

@@ -233,6 +233,47 @@ uint32_t RenderTexture::Framebuffer(int mip, int layer) {
     return extraTargets.back().framebuffer;
 }
 
+uint32_t RenderTexture::FramebufferWithDepth(RenderTexture& depthSource) {
+    if (&depthSource == this) {
+        return Framebuffer();
+    }
+    if ((!handle && !Create()) || handle == depthTexture) {
+        return 0;
+    }
+    const uint32_t foreignDepth = depthSource.DepthHandle();
+    if (!foreignDepth) {
+        return Framebuffer();
+    }
+    // Keyed by the other texture's id, which is never reused; a remade depth texture gets a new framebuffer.
+    const int key = depthSource.InstanceId();
+    auto& device = Service<Gl::Device>();
+    for (Target& target : extraTargets) {
+        if (target.mip == -1 && target.layer == key) {
+            if (target.depth == foreignDepth) {
+                return target.framebuffer;
+            }
+            device.DeleteFramebuffer(target.framebuffer);
+            target.framebuffer = 0;
+        }
+    }
+    const Gl::Device::Attachment color{handle, Kind(), 0, 0};
+    const Gl::Device::Attachment depth{foreignDepth, Gl::TextureKind::Texture2D, 0, 0};
+    const bool sourceDepthOnly = depthSource.handle == depthSource.depthTexture;
+    const bool stencil =
+        Gl::TraitsOf(sourceDepthOnly ? depthSource.gpuFormat : Gl::PixelFormat::Depth24Stencil8).bytes == 4 &&
+        (depthSource.descriptor.depthBufferBits > 16 || depthSource.descriptor.depthBufferBits == 0);
+    const uint32_t made = device.CreateFramebuffer(std::span<const Gl::Device::Attachment>(&color, 1), depth, stencil);
+    for (Target& target : extraTargets) {
+        if (target.mip == -1 && target.layer == key) {
+            target.framebuffer = made;
+            target.depth = foreignDepth;
+            return made;
+        }
+    }
+    extraTargets.push_back({-1, key, made, foreignDepth});
+    return made;
+}
+
 uint32_t RenderTexture::GpuHandle() {
     if (!handle) {
         Create();

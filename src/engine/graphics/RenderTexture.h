@@ -74,6 +74,9 @@ public:
     uint32_t DepthHandle();
     /// The framebuffer that draws into `mip` and `layer` (a cube face or slice).
     uint32_t Framebuffer(int mip = 0, int layer = 0);
+    /// The framebuffer that draws into this texture's colour with the depth buffer of another target, as a pipeline
+    /// binds a shared depth texture beside its ping-pong colour textures. 0 when either cannot be made.
+    uint32_t FramebufferWithDepth(RenderTexture& depthSource);
     size_t GpuBytes() const override;
     bool IsFloat() const;
 
@@ -106,6 +109,7 @@ private:
         int mip;
         int layer;
         uint32_t framebuffer;
+        uint32_t depth = 0;  ///< The foreign depth texture attached, for FramebufferWithDepth.
     };
     std::vector<Target> extraTargets;
     uint32_t framebuffer = 0;

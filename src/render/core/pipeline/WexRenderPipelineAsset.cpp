@@ -1,0 +1,165 @@
+#include "render/core/pipeline/WexRenderPipelineAsset.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/Service.h"
+#include "render/core/pipeline/PipelineContext.h"
+#include "render/core/pipeline/ScriptableRenders.h"
+#include "render/core/pipeline/WexRenderPipeline.h"
+
+namespace SrpEngine {
+
+void WexRenderPipelineAsset::Describe(Engine::TypeBuilder<WexRenderPipelineAsset>& type) {
+    type.Named("SrpEngine.WexRenderPipelineAsset").Base<Engine::RenderPipelineAsset>();
+    type.Stored<&WexRenderPipelineAsset::builtinResources>("builtinResources");
+    type.Stored<&WexRenderPipelineAsset::userResources>("userResources");
+    type.Stored<&WexRenderPipelineAsset::srpFeaturesSetting>("srpFeaturesSetting");
+    type.Stored<&WexRenderPipelineAsset::featuresSetting>("featuresSetting");
+    type.Stored<&WexRenderPipelineAsset::optimizeSetting>("optimizeSetting");
+    type.Stored<&WexRenderPipelineAsset::gpuDrivenFlag>("gpuDrivenFlag");
+    type.Stored<&WexRenderPipelineAsset::depthmap>("depthmap");
+    type.Stored<&WexRenderPipelineAsset::shadow>("shadow");
+    type.Stored<&WexRenderPipelineAsset::postProcessing>("postProcessing");
+    type.Stored<&WexRenderPipelineAsset::quality>("quality");
+    type.Stored<&WexRenderPipelineAsset::analyzeSetting>("analyzeSetting");
+    type.Stored<&WexRenderPipelineAsset::renderFeatures>("renderFeatures");
+}
+
+WexRenderPipelineAsset::WexRenderPipelineAsset() = default;
+WexRenderPipelineAsset::~WexRenderPipelineAsset() = default;
+
+WexRenderPipelineAsset* WexRenderPipelineAsset::Active() {
+    auto* pipelines = Engine::ExistingService<Engine::RenderPipelines>();
+    return pipelines ? dynamic_cast<WexRenderPipelineAsset*>(pipelines->Asset().Get()) : nullptr;
+}
+
+std::shared_ptr<Engine::RenderPipeline> WexRenderPipelineAsset::CreatePipeline() {
+    MarkDirty();
+    return std::make_shared<WexRenderPipeline>(this);
+}
+
+void WexRenderPipelineAsset::MarkDirty() {
+    isDirty = true;
+    if (optimizeSetting) {
+        optimizeSetting->MarkDirty();
+    }
+}
+
+template <class T>
+T* WexRenderPipelineAsset::OrDefault(const Engine::Ref<T>& stored, Engine::Ref<T>& fallback, const char* field) {
+    if (T* object = stored.Get()) {
+        return object;
+    }
+    if (!fallback) {
+        // Once per asset: every module expects its settings, so a stand-in with the defaults keeps them going.
+        Engine::Log::Warning("[WexRenderPipelineAsset] {} 缺少 {}，使用默认设置", Name(), field);
+        fallback = Engine::Create<T>();
+    }
+    return fallback.Get();
+}
+
+void WexRenderPipelineAsset::GetSetting(PipelineContext& pipelineContext) {
+    pipelineContext.resources = OrDefault(builtinResources, defaultResources, "builtinResources");
+    pipelineContext.quality = &quality;
+    pipelineContext.optimize = OrDefault(optimizeSetting, defaultOptimizeSetting, "optimizeSetting");
+    pipelineContext.postProcessing = &postProcessing;
+    pipelineContext.featuresSetting = OrDefault(featuresSetting, defaultFeaturesSetting, "featuresSetting");
+    pipelineContext.srpFeaturesSettings = OrDefault(srpFeaturesSetting, defaultProfile, "srpFeaturesSetting");
+    pipelineContext.depthMapOption = depthmap;
+    pipelineContext.shadowSetting = &shadow;
+    pipelineContext.analyzeSetting = &analyzeSetting;
+    pipelineContext.renderFeatures = &renderFeatures;
+    pipelineContext.gpuDrivenFlag = gpuDrivenFlag;
+    TryAddConfigureFeatures();
+    isDirty = false;
+    shadow.ClampSplits();
+}
+
+void WexRenderPipelineAsset::TryAddConfigureFeatures() {
+    for (const auto& feature : lastRenderFeautes) {
+        if (feature && feature->isDirty) {
+            isDirty = true;
+        }
+    }
+    if (!isDirty) {
+        return;
+    }
+    Features& features = Features::Instance();
+    for (const auto& feature : lastRenderFeautes) {
+        if (feature) {
+            features.RemoveFeature(feature.Get());
+        }
+    }
+    lastRenderFeautes.clear();
+    for (const auto& feature : renderFeatures) {
+        if (feature) {
+            feature->Startup();
+            lastRenderFeautes.push_back(feature);
+        }
+    }
+}
+
+Engine::Ref<Engine::Material> WexRenderPipelineAsset::defaultMaterial() const {
+    if (userResources) {
+        if (auto answer = userResources->defaultMaterial()) {
+            return answer;
+        }
+    }
+    return builtinResources ? builtinResources->defaultMaterial() : Engine::Ref<Engine::Material>();
+}
+
+Engine::Ref<Engine::Material> WexRenderPipelineAsset::defaultParticleMaterial() const {
+    if (userResources) {
+        if (auto answer = userResources->defaultParticleMaterial()) {
+            return answer;
+        }
+    }
+    return builtinResources ? builtinResources->defaultParticleMaterial() : Engine::Ref<Engine::Material>();
+}
+
+Engine::Ref<Engine::Material> WexRenderPipelineAsset::defaultTerrainMaterial() const {
+    if (userResources) {
+        if (auto answer = userResources->defaultTerrainMaterial()) {
+            return answer;
+        }
+    }
+    return builtinResources ? builtinResources->defaultTerrainMaterial() : Engine::Ref<Engine::Material>();
+}
+
+Engine::Ref<Engine::Material> WexRenderPipelineAsset::defaultUIMaterial() const {
+    if (userResources) {
+        if (auto answer = userResources->defaultUIMaterial()) {
+            return answer;
+        }
+    }
+    return builtinResources ? builtinResources->defaultUIMaterial() : Engine::Ref<Engine::Material>();
+}
+
+Engine::Ref<Engine::Shader> WexRenderPipelineAsset::defaultShader() const {
+    if (userResources) {
+        if (auto answer = userResources->defaultShader()) {
+            return answer;
+        }
+    }
+    return builtinResources ? builtinResources->defaultShader() : Engine::Ref<Engine::Shader>();
+}
+
+Engine::Ref<Engine::Shader> WexRenderPipelineAsset::terrainDetailGrassShader() const {
+    if (userResources) {
+        if (auto answer = userResources->terrainDetailGrassShader()) {
+            return answer;
+        }
+    }
+    return builtinResources ? builtinResources->terrainDetailGrassShader() : Engine::Ref<Engine::Shader>();
+}
+
+const RenderingLayerMaskNames& WexRenderPipelineAsset::renderingLayerMaskNames() {
+    if (builtinResources) {
+        builtinResources->GetRenderingLayerMaskNames(layerMaskNames);
+    }
+    if (userResources) {
+        userResources->GetRenderingLayerMaskNames(layerMaskNames);
+    }
+    return layerMaskNames;
+}
+
+}  // namespace SrpEngine
