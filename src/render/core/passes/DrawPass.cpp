@@ -40,10 +40,20 @@ BaseTags MakeBaseTags() {
     return {One(tags.DepthOnly), One(tags.DepthOnly_Mid), {tags.Forward, tags.SRPDefaultUnlit}, One(tags.Forward_Mid)};
 }
 
-const PipelineOptimizeSetting kNoOptimizations;
+/// The optimisation switches that the draws read; all off without a settings object.
+struct Switches {
+    PreZSetting preZSetting;
+    bool useForwardMidLod = false;
+    bool forceUseShaderMid = false;
+    bool forceRenderUIOpaque = false;
+};
 
-const PipelineOptimizeSetting& Optimize(const PipelineContext& context) {
-    return context.optimize ? *context.optimize : kNoOptimizations;
+Switches Optimize(const PipelineContext& context) {
+    if (!context.optimize) {
+        return {};
+    }
+    const PipelineOptimizeSetting& optimize = *context.optimize;
+    return {optimize.preZSetting, optimize.useForwardMidLod, optimize.forceUseShaderMid, optimize.forceRenderUIOpaque};
 }
 
 IWorldDrawing* World() {
@@ -160,12 +170,12 @@ void DrawPass::DrawCamera(PipelineContext& context) {
 }
 
 const Engine::RenderStateBlock* DrawPass::OpaqueState(const PipelineContext& context, bool alphaTest) const {
-    const PreZSetting& preZ = Optimize(context).preZSetting;
+    const PreZSetting preZ = Optimize(context).preZSetting;
     return preZ.usePreZ && (alphaTest || !preZ.onlyAlphaTest) ? &preZStateBlock : &defaultRenderStateBlock;
 }
 
 void DrawPass::DrawFullOpaque(PipelineContext& context) {
-    const PipelineOptimizeSetting& optimize = Optimize(context);
+    const Switches optimize = Optimize(context);
     const bool usePreZ = optimize.preZSetting.usePreZ;
     const bool midLod = optimize.useForwardMidLod;
     const bool forceMid = optimize.forceUseShaderMid;
