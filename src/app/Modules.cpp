@@ -31,6 +31,7 @@
 #include "net/NetModule.h"
 #include "platform/PlatformModule.h"
 #include "render/core/RenderCoreModule.h"
+#include "render/core/passes/PassesModule.h"
 #include "render/core/quality/QualityModule.h"
 
 namespace Game {
@@ -64,6 +65,7 @@ void RegisterModules() {
     Engine::RegisterWebTypes(types);
     Game::RegisterActorTypes(types);
     SrpEngine::RegisterQualityTypes(types);
+    SrpEngine::RegisterPassTypes(types);
     types.Add<GameRoot, Corvane::UtilEngine>();
     Corvane::RegisterI18NTypes(types);
     Corvane::I18N::SetCatalogLoader([](const Corvane::AssetID& asset, auto done) {

@@ -456,6 +456,16 @@ void Device::SetViewport(const Rect& pixels) {
     }
 }
 
+void Device::SetScissor(const Rect& pixels) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<GLint>(pixels.x), static_cast<GLint>(pixels.y), static_cast<GLsizei>(pixels.width),
+              static_cast<GLsizei>(pixels.height));
+}
+
+void Device::DisableScissor() {
+    glDisable(GL_SCISSOR_TEST);
+}
+
 void Device::Clear(bool color, bool depth, bool stencil, const Vector4& colorValue, float depthValue,
                    int stencilValue) {
     GLbitfield mask = 0;

@@ -96,6 +96,7 @@ struct Capabilities {
     bool supportsAsyncCompute = false;    ///< One queue: compute waits for the draws before it.
     bool honoursLoadStoreActions = true;  ///< Attachments not kept are invalidated.
     bool usesReversedDepth = false;       ///< GL clip space: depth grows away from the camera.
+    bool supportsDynamicScale = false;    ///< Render targets cannot be rescaled on the fly.
 };
 
 enum class UniformType : uint8_t {
@@ -205,6 +206,9 @@ public:
     /// How many GL objects (buffers, vertex arrays, textures, samplers, framebuffers, programs) were made so far.
     uint64_t ObjectsMade() const { return objectsMade; }
     void SetViewport(const Rect& pixels);
+    /// Draws touch only the rectangle until disabled; clears and blits ignore it.
+    void SetScissor(const Rect& pixels);
+    void DisableScissor();
     void Clear(bool color, bool depth, bool stencil, const Vector4& colorValue, float depthValue, int stencilValue);
     /// Reads from the bound framebuffer's first colour attachment, as RGBA bytes or RGBA floats.
     void ReadPixels(Vector2Int origin, Vector2Int size, bool asFloat, void* out);
