@@ -62,7 +62,7 @@ TEST_F(TargetsTest, PresetsAndOptimisationDropLoadsAndStores) {
     EXPECT_EQ(memoryless.GetStoreAction(), BufferStore::Store);
     EXPECT_EQ(RenderBufferAction::GetCmdName(memoryless), "SetRenderTarget");
     RenderBufferAction::SetEnableOptimize(true);
-    RenderBufferAction::SetDeviceUsesLoadStoreActions(true);
+    Engine::Service<Engine::Gl::Device>().MutableCaps().honoursLoadStoreActions = true;
     EXPECT_EQ(memoryless.GetLoadAction(), BufferLoad::DontCare);
     EXPECT_EQ(memoryless.GetStoreAction(), BufferStore::DontCare);
     const auto load = RenderBufferAction::ColorLoadStore();
