@@ -1,4 +1,5 @@
 #include "PipelineTest.h"
+#include "engine/content/Resources.h"
 #include "render/core/pipeline/Executers.h"
 #include "render/core/pipeline/FeatureProfiles.h"
 #include "render/core/pipeline/Features.h"
@@ -31,15 +32,16 @@ TEST_F(DrawPassTest, TransparentsBlendOverOpaquesInTheCamerasTarget) {
     EXPECT_EQ(targets->IntermediateIndex(), -1);
 }
 
-TEST_F(DrawPassTest, LowResolutionTransparentsAreDrawnApartAndBlendedBack) {
+TEST_F(DrawPassTest, LowResolutionTransparentsAreDrawnApartAndBlendedBackAsIfInPlace) {
     asset->quality.mainCameraTransparentResolution = RtDimensionSize::Percent50;
     const auto camera = AddCamera("MainCamera");
     AddQuad({-1.5f, 0, 0}, Unlit(kGreen));
-    AddQuad({1.5f, 0, -1}, Unlit({1, 0, 0, 1}, 3000));
+    AddQuad({0, 0, -1}, Unlit({1, 0, 0, 0.5f}, 3000));
     runtime.StepFrame();
 
-    EXPECT_THAT(Pixel(camera->TargetTexture(), 3, 8), NearColor(kGreen));
-    EXPECT_THAT(Pixel(camera->TargetTexture(), 13, 8), NearColor(Color{1, 0, 0, 1}));
+    EXPECT_THAT(Pixel(camera->TargetTexture(), 2, 8), NearColor(kGreen));
+    EXPECT_THAT(Pixel(camera->TargetTexture(), 5, 8), NearColor(Color{0.5f, 0.5f, 0, 1}));
+    EXPECT_THAT(Pixel(camera->TargetTexture(), 10, 8), NearColor(Color{0.5f, 0, 0, 1}));
     EXPECT_THAT(Pixel(camera->TargetTexture(), 8, 15), NearColor(kBlack));
 }
 
@@ -166,6 +168,28 @@ TEST_F(DrawPassTest, AProcessingFeatureHandsItsImageToTheFinalBlit) {
     // Yellow through a red tint is red: the processed image, not the drawn one, reached the target.
     EXPECT_THAT(Pixel(camera->TargetTexture(), 8, 8), NearColor(Color{1, 0, 0, 1}));
     EXPECT_THAT(Pixel(camera->TargetTexture(), 0, 0), NearColor(kBlack));
+}
+
+}  // namespace
+}  // namespace SrpEngine
+
+namespace SrpEngine {
+namespace {
+
+TEST_F(DrawPassTest, TheShippedPipelineAssetsLoadForEveryLevel) {
+    for (const char* level : {"Perfect", "Good", "Normal", "Low"}) {
+        SCOPED_TRACE(level);
+        const auto shipped =
+            Engine::Resources::Load<WexRenderPipelineAsset>(std::string("pipeline/QVPipelineAsset_") + level);
+        ASSERT_TRUE(shipped);
+        ASSERT_TRUE(shipped->builtinResources);
+        EXPECT_TRUE(shipped->builtinResources->builtinShaders.finalBlit);
+        EXPECT_TRUE(shipped->builtinResources->builtinShaders.copyDepth);
+        EXPECT_TRUE(shipped->builtinResources->builtinShaders.copyDepthCS);
+        EXPECT_TRUE(shipped->builtinResources->featureMaterials.blur);
+        ASSERT_TRUE(shipped->srpFeaturesSetting);
+        EXPECT_TRUE(shipped->srpFeaturesSetting->IsQualityEnable("SrpEngine.ScriptableRenderFeature"));
+    }
 }
 
 }  // namespace

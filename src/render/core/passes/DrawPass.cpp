@@ -296,6 +296,7 @@ bool DrawPass::TryDrawLowResolutionTransparent(PipelineContext& context) {
         }
         cmd->Execute(*context.context);
         Engine::CommandBufferPool::Release(cmd);
+        RenderPipelineUtil::ResetBlitSource();
     }
     targets->PushColorAndDepthRt(context, rtColorHandle.Identifier(), rtDepthHandle.Identifier(),
                                  RenderBufferAction::ColorOnlyStoreClearColor(), RenderBufferAction::DepthMemoryless());
@@ -306,6 +307,7 @@ bool DrawPass::TryDrawLowResolutionTransparent(PipelineContext& context) {
     cmd->Blit(rtColorHandle.Identifier(), targets->GetIntermediateColorRT(), blendBlit, 0);
     cmd->Execute(*context.context);
     Engine::CommandBufferPool::Release(cmd);
+    RenderPipelineUtil::ResetBlitSource();
     // The blit left the intermediate bound without its depth: bind the camera's state again for what follows.
     targets->RevertRenderTarget(context);
     return true;
