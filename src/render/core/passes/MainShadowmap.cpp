@@ -140,13 +140,14 @@ bool MainShadowmap::CalcShadowIsOpening(PipelineContext& context) {
         return false;
     }
     const int atlasWidth = setting->shadowResolution == PipelineShadowSetting::ShadowResolution::Size1024 ? 1024 : 2048;
-    if (shadowmap && shadowmap->Width() != atlasWidth) {
-        ReleaseShadowmap();
-    }
     shadowmapWidth = atlasWidth;
     shadowmapHeight = setting->shadowCascades == PipelineShadowSetting::ShadowCascadesOption::TwoCascades
                           ? atlasWidth / 2
                           : atlasWidth;
+    // The height too: two cascades use a half-height atlas, and a kept one of the other shape misplaces them.
+    if (shadowmap && (shadowmap->Width() != shadowmapWidth || shadowmap->Height() != shadowmapHeight)) {
+        ReleaseShadowmap();
+    }
     switch (setting->shadowCascades) {
         case PipelineShadowSetting::ShadowCascadesOption::TwoCascades:
             cascadeCount = 2;
