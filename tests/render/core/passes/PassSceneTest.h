@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "core/engine/SRPEngine.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/CommandBuffer.h"
@@ -148,5 +150,37 @@ protected:
     Engine::Ref<Engine::MeshRenderer> ground;
     Engine::Ref<Engine::MeshRenderer> roof;
 };
+
+}  // namespace SrpEngine::Testing
+
+namespace SrpEngine::Testing {
+
+/// A feature that runs a test's function at its pass event, with the context of the moment.
+class Probe final : public IFeature {
+public:
+    explicit Probe(std::function<void(PipelineContext&)> run) : run(std::move(run)) {}
+    void Execute(PassEvent /*passEvent*/, PipelineContext& context) override { run(context); }
+    void Execute(ProcessStep /*processStep*/, PipelineContext& /*context*/) override {}
+    AttributeFlag GetAttributeFlag(PipelineContext& /*context*/) override { return flags; }
+
+    AttributeFlag flags = AttributeFlag::None;
+
+private:
+    std::function<void(PipelineContext&)> run;
+};
+
+/// Copies a global texture, as it is when the copy runs, into a float target of its own, red holding the value.
+inline Engine::Ref<Engine::RenderTexture> CopyGlobal(std::string_view name) {
+    const Engine::Ref<Engine::Texture> texture = Engine::Shader::GetGlobalTexture(name);
+    if (!texture) {
+        return {};
+    }
+    auto copy = Engine::Create<Engine::RenderTexture>(texture->Width(), texture->Height(), 0,
+                                                      Engine::RenderTextureFormat::ARGBFloat);
+    const Engine::Ref<Engine::RenderTexture> active = Engine::RenderTexture::Active();
+    Engine::Graphics::Blit(texture, copy);
+    Engine::Graphics::SetRenderTarget(active);
+    return copy;
+}
 
 }  // namespace SrpEngine::Testing
