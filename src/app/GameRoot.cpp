@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "assets/downloads/DownloadBufferMgr.h"
 #include "assets/pools/PrefabPool.h"
 #include "core/content/EncryptMgr.h"
 #include "core/engine/SRPEngine.h"
@@ -19,14 +20,17 @@
 #include "engine/base/Random.h"
 #include "engine/base/Signature.h"
 #include "engine/base/Time.h"
+#include "engine/content/Resources.h"
 #include "engine/device/Application.h"
 #include "engine/device/Preferences.h"
 #include "engine/device/Screen.h"
 #include "engine/device/Settings.h"
+#include "engine/graphics/RenderPipeline.h"
 #include "engine/object/ObjectStore.h"
 #include "engine/object/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scenes.h"
+#include "engine/tween/Tween.h"
 #include "platform/ChannelAgent.h"
 #include "platform/DeviceTool.h"
 
@@ -110,6 +114,7 @@ void GameRoot::Describe(TypeBuilder<GameRoot>& type) {
     type.Method<&GameRoot::DebugDoString>("DebugDoString");
     type.Static<&GameRoot::GetEditorTimeStamp>("GetEditorTimeStamp");
     type.Event<&GameRoot::StopEvent>("StopEvent");
+    type.Stored<&GameRoot::pipelineAsset>("pipelineAsset");
     type.Static<&GameRoot::GetFixQueryUrl>("GetFixQueryUrl");
 }
 
@@ -129,6 +134,7 @@ void GameRoot::OnCreate() {
         loading->SetName(name);
         loading->MakePersistent();
     }
+    SelectPipelineAsset();
     InitCrashReportSDK();
     Process().instance = this;
     Corvane::RootHost::Set(this);
@@ -136,6 +142,18 @@ void GameRoot::OnCreate() {
     // The scheduler's own persistent object must exist before anything queues work on it, and outlive restarts.
     Corvane::Scheduler::Instance();
     Corvane::LogSystem::AddAppender(std::make_shared<Corvane::LogConsole>());
+}
+
+void GameRoot::SelectPipelineAsset() {
+    if (!pipelineAsset) {
+        const std::string name = Settings::GetText(kPipelineAssetSetting, kDefaultPipelineAsset);
+        pipelineAsset = Resources::Load<RenderPipelineAsset>(name);
+        if (!pipelineAsset) {
+            Log::Error("[GameRoot] 找不到渲染管线 {}", name);
+            return;
+        }
+    }
+    Service<RenderPipelines>().SetAsset(pipelineAsset);
 }
 
 void GameRoot::InitCrashReportSDK() {
@@ -268,6 +286,7 @@ void GameRoot::OnUpdate() {
         startFixRequest = false;
         Guarded([] { SendFixRequest(); });
     }
+    Game::DownloadBufferMgr::Update();
 }
 
 void GameRoot::OnApplicationFocus(bool hasFocus) {
@@ -310,6 +329,7 @@ void GameRoot::Restart() {
             Log::Error("{}", error.what());
         }
         StopEvent.RaiseGuarded();
+        Game::DownloadBufferMgr::OnGameStop();
         process.oldState = std::move(luaState);
         luaState.reset();
         SrpEngine::SRPEngine::DisposeEngine();
@@ -318,6 +338,7 @@ void GameRoot::Restart() {
         QueueReload();
         luaLoader.reset();
     }
+    Tweens::KillAll(false);
     AssetBundle::UnloadAll(true);
     if (looper) {
         Engine::Destroy(Ref<Object>(looper.Get()));

@@ -3,6 +3,7 @@
 #include "app/GameRoot.h"
 #include "assets/bundles/AssetManager.h"
 #include "assets/bundles/BundlesModule.h"
+#include "assets/downloads/DownloadsModule.h"
 #include "assets/pools/PoolsModule.h"
 #include "audio/AudioModule.h"
 #include "core/content/ContentModule.h"
@@ -21,10 +22,12 @@
 #include "engine/graphics/GraphicsModule.h"
 #include "engine/navigation/NavigationModule.h"
 #include "engine/object/TypeRegistry.h"
+#include "engine/particles/ParticlesModule.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/scene/SceneModule.h"
 #include "engine/ui/UiModule.h"
 #include "engine/web/WebModule.h"
+#include "game/actors/ActorsModule.h"
 #include "net/NetModule.h"
 #include "platform/PlatformModule.h"
 #include "render/core/RenderCoreModule.h"
@@ -41,6 +44,7 @@ void RegisterModules() {
     Engine::RegisterPhysicsTypes(types);
     Engine::RegisterNavigationTypes(types);
     Engine::RegisterAnimationTypes(types);
+    Engine::RegisterParticleTypes(types);
     Corvane::RegisterSignalTypes(types);
     Corvane::RegisterSchedulingTypes(types);
     Game::RegisterLayerTypes(types);
@@ -50,6 +54,7 @@ void RegisterModules() {
     Corvane::RegisterCoreContentTypes(types);
     Corvane::RegisterAssetBundleTypes(types);
     Corvane::RegisterAssetPoolTypes(types);
+    Game::RegisterDownloadTypes(types);
     Engine::RegisterGraphicsTypes(types);
     Engine::RegisterAudioTypes(types);
     SrpEngine::RegisterRenderCoreTypes(types);
@@ -58,6 +63,7 @@ void RegisterModules() {
     Corvane::RegisterPlatformTypes(types);
     Engine::RegisterUiTypes(types);
     Engine::RegisterWebTypes(types);
+    Game::RegisterActorTypes(types);
     SrpEngine::RegisterQualityTypes(types);
     SrpEngine::RegisterPassTypes(types);
     types.Add<GameRoot, Corvane::UtilEngine>();

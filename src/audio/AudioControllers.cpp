@@ -72,9 +72,9 @@ void AudioDummyController::Describe(Engine::TypeBuilder<AudioDummyController>& t
 
 const std::shared_ptr<AudioDummyController>& AudioDummyController::Default() {
     struct Shared {
-        std::shared_ptr<AudioDummyController> instance = std::make_shared<AudioDummyController>();
+        std::shared_ptr<AudioDummyController> dummyDefault = std::make_shared<AudioDummyController>();
     };
-    return Engine::Service<Shared>().instance;
+    return Engine::Service<Shared>().dummyDefault;
 }
 
 std::shared_ptr<Engine::Waitable> AudioDummyController::WaitFinish() {

@@ -72,6 +72,13 @@ public:
     float PlayTime() const { return source ? source->Time() : 0.0f; }
     float TotalTime() const { return source && source->clip ? source->clip->Length() : 0.0f; }
     bool IsFadeout() const { return stopTime > 0.0f; }
+    /// Seconds.
+    float Delay() const { return delay; }
+    void SetDelay(float seconds) { delay = seconds; }
+    float FadeinTime() const { return fadeinTime; }
+    void SetFadeinTime(float seconds) { fadeinTime = seconds; }
+    float FadeoutTime() const { return fadeoutTime; }
+    void SetFadeoutTime(float seconds) { fadeoutTime = seconds; }
 
     void Play();
 

@@ -149,10 +149,10 @@ std::shared_ptr<IAudioController> AudioItem::Play(const std::shared_ptr<AudioSou
             result = PlayRandomPick(pool);
             break;
         case AudioPlayMode::SequenceLoop:
-            result = PlayLoop(pool, false);
+            result = PlaySequenceLoop(pool);
             break;
         case AudioPlayMode::ShuffleLoop:
-            result = PlayLoop(pool, true);
+            result = PlayShuffleLoop(pool);
             break;
     }
     // The silent controller gives nothing back, so a play that ends with it is not counted.
@@ -209,6 +209,14 @@ std::shared_ptr<IAudioController> AudioItem::PlayRandomPick(const std::shared_pt
         }
     }
     return AudioDummyController::Default();
+}
+
+std::shared_ptr<IAudioController> AudioItem::PlaySequenceLoop(const std::shared_ptr<AudioSourcePool>& pool) {
+    return PlayLoop(pool, false);
+}
+
+std::shared_ptr<IAudioController> AudioItem::PlayShuffleLoop(const std::shared_ptr<AudioSourcePool>& pool) {
+    return PlayLoop(pool, true);
 }
 
 std::shared_ptr<IAudioController> AudioItem::PlayLoop(const std::shared_ptr<AudioSourcePool>& pool, bool shuffled) {

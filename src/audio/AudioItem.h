@@ -103,6 +103,9 @@ private:
     std::shared_ptr<IAudioController> PlaySequencePick(const std::shared_ptr<AudioSourcePool>& pool);
     std::shared_ptr<IAudioController> PlayShufflePick(const std::shared_ptr<AudioSourcePool>& pool);
     std::shared_ptr<IAudioController> PlayRandomPick(const std::shared_ptr<AudioSourcePool>& pool);
+    std::shared_ptr<IAudioController> PlaySequenceLoop(const std::shared_ptr<AudioSourcePool>& pool);
+    /// As the sequence loop, over a copy reshuffled each lap.
+    std::shared_ptr<IAudioController> PlayShuffleLoop(const std::shared_ptr<AudioSourcePool>& pool);
     std::shared_ptr<IAudioController> PlayLoop(const std::shared_ptr<AudioSourcePool>& pool, bool shuffled);
     std::shared_ptr<IAudioController> Single(const std::shared_ptr<AudioSourcePool>& pool, const AudioSubItem& subItem,
                                              bool loop);

@@ -596,6 +596,7 @@ void NetClient::Clear() {
 
 namespace {
 
+/// `title` holds the total's place.
 void LogCounts(std::string_view title, const std::map<uint16_t, int32_t>& counts) {
     std::vector<std::pair<uint16_t, int32_t>> infos(counts.begin(), counts.end());
     std::stable_sort(infos.begin(), infos.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
@@ -603,7 +604,7 @@ void LogCounts(std::string_view title, const std::map<uint16_t, int32_t>& counts
     for (const auto& info : infos) {
         total += info.second;
     }
-    std::string line = fmt::format("{}:{}\t", title, total);
+    std::string line = fmt::vformat(title, fmt::make_format_args(total));
     for (const auto& [number, count] : infos) {
         line += fmt::format("[{}] {}\t", number, count);
     }
@@ -620,13 +621,13 @@ void NetClient::PrintWriteQueueDebugLog() const {
             ++counts[MessageNumberOf(ByteView(message.Buffer() + 4, message.Length()))];
         }
     }
-    LogCounts("total write buffer", counts);
+    LogCounts("total write buffer:{}\t", counts);
 }
 
 void NetClient::PrintReadQueueDebugLog() const {
     std::map<uint16_t, int32_t> counts;
     readMessage.ForEach([&](ByteView body) { ++counts[MessageNumberOf(body)]; });
-    LogCounts("total read buffer", counts);
+    LogCounts("total read buffer:{}\t", counts);
 }
 
 }  // namespace SrpEngine::Modules

@@ -99,6 +99,7 @@ std::shared_ptr<NetListener> NetClientExtensions::ListenMessage(NetClient& clien
     }
     // Each hook descrambles its own copy: the delivered bytes are shared by every handler.
     auto hook = [function = std::move(receiveDelegate), plain = Bytes()](ByteView message, int32_t length) mutable {
+        const Corvane::CpuSpan span("NetClient_ReceiveMsg");
         const auto size = static_cast<size_t>(length);
         if (plain.size() < size) {
             plain.resize(size);

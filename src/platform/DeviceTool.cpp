@@ -122,4 +122,8 @@ bool DeviceTool::UpdateApk(const std::string& data) {
     return Bridge().CallBool("UpdateApk", {data});
 }
 
+const std::shared_ptr<Engine::Java::Object>& DeviceTool::GetDeviceTool() {
+    return Bridge().Class();
+}
+
 }  // namespace Corvane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <tuple>
 
@@ -8,7 +9,10 @@
 namespace Engine {
 template <class T>
 class TypeBuilder;
+namespace Java {
+class Object;
 }
+}  // namespace Engine
 
 namespace Corvane {
 
@@ -20,6 +24,8 @@ public:
     static void Describe(Engine::TypeBuilder<DeviceTool>& type);
 
     static constexpr const char* kJavaClass = "com.corvane.android.DeviceTool";
+    /// The Java class, found on first use.
+    static const std::shared_ptr<Engine::Java::Object>& GetDeviceTool();
 
     static std::string GetDeviceID();
     static std::string GetVersion();

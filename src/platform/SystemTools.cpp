@@ -28,6 +28,30 @@ SdkBridge& BridgeOf(const char* className) {
     return holder.state->bridge;
 }
 
+SdkBridge& ClipboardToolBridge() {
+    return BridgeOf<ClipboardTool>("com.corvane.android.ClipboardTool");
+}
+
+SdkBridge& DialogManagerBridge() {
+    return BridgeOf<DialogManager>("com.corvane.android.DialogManager");
+}
+
+SdkBridge& ImagePickerBridge() {
+    return BridgeOf<ImagePicker>("com.corvane.android.ImagePicker");
+}
+
+SdkBridge& ImageToolBridge() {
+    return BridgeOf<ImageTool>("com.corvane.android.ImageTool");
+}
+
+SdkBridge& WebViewBridge() {
+    return BridgeOf<WebView>("com.corvane.android.GameWebView");
+}
+
+SdkBridge& LocalNotificationBridge() {
+    return BridgeOf<LocalNotification>("com.corvane.android.LocalNotification");
+}
+
 /// A proxy for one dialog button: its listener is fixed when it is made.
 std::shared_ptr<SdkListener> ButtonProxy(DialogManager::ButtonListener listener) {
     return std::make_shared<SdkListener>(
@@ -46,7 +70,8 @@ std::string PathOf(const Arguments& arguments, size_t index) {
     return TextOf(arguments[index]);
 }
 
-std::shared_ptr<SdkListener> PickProxy(ImagePicker::Complete complete) {
+/// One for each pick, holding its completion.
+std::shared_ptr<SdkListener> PickListener(ImagePicker::Complete complete) {
     return std::make_shared<SdkListener>("com.corvane.android.ImagePickListener",
                                          Methods{{"onPick", [complete = std::move(complete)](const Arguments& a) {
                                                       CallIfSet(complete, PathOf(a, 0), PathOf(a, 1));
@@ -55,7 +80,8 @@ std::shared_ptr<SdkListener> PickProxy(ImagePicker::Complete complete) {
 
 struct ImageToolState {
     ImageTool::CallBack CompleteDelegate;
-    std::shared_ptr<SdkListener> proxy = std::make_shared<SdkListener>(
+    /// The one listener of every request; its answer goes to the latest completion.
+    std::shared_ptr<SdkListener> ImageToolListener = std::make_shared<SdkListener>(
         "com.corvane.android.CallBack", Methods{{"onCallback", [](const Arguments& a) {
                                                      // Each request is answered once: a second answer finds none.
                                                      auto taken =
@@ -115,11 +141,11 @@ void ClipboardTool::Describe(Engine::TypeBuilder<ClipboardTool>& type) {
 }
 
 void ClipboardTool::CopyTextToClipboard(const std::string& text) {
-    BridgeOf<ClipboardTool>("com.corvane.android.ClipboardTool").CallStatic("copyTextToClipboard", {text});
+    ClipboardToolBridge().CallStatic("copyTextToClipboard", {text});
 }
 
 std::string ClipboardTool::GetTextClipboard() {
-    return BridgeOf<ClipboardTool>("com.corvane.android.ClipboardTool").CallText("getTextClipboard");
+    return ClipboardToolBridge().CallText("getTextClipboard");
 }
 
 void DialogManager::Describe(Engine::TypeBuilder<DialogManager>& type) {
@@ -130,16 +156,16 @@ void DialogManager::Describe(Engine::TypeBuilder<DialogManager>& type) {
 
 void DialogManager::ShowMessage(const std::string& title, const std::string& message, const std::string& buttonLabel,
                                 ButtonListener buttonListener) {
-    BridgeOf<DialogManager>("com.corvane.android.DialogManager")
-        .CallStatic("showMessage", {title, message, buttonLabel, ButtonProxy(std::move(buttonListener))});
+    DialogManagerBridge().CallStatic("showMessage",
+                                     {title, message, buttonLabel, ButtonProxy(std::move(buttonListener))});
 }
 
 void DialogManager::ShowConfirm(const std::string& title, const std::string& message, const std::string& confirmLabel,
                                 ButtonListener confirmListener, const std::string& cancelLabel,
                                 ButtonListener cancelListener) {
-    BridgeOf<DialogManager>("com.corvane.android.DialogManager")
-        .CallStatic("showConfirm", {title, message, confirmLabel, ButtonProxy(std::move(confirmListener)), cancelLabel,
-                                    ButtonProxy(std::move(cancelListener))});
+    DialogManagerBridge().CallStatic(
+        "showConfirm", {title, message, confirmLabel, ButtonProxy(std::move(confirmListener)), cancelLabel,
+                        ButtonProxy(std::move(cancelListener))});
 }
 
 void ImagePicker::Describe(Engine::TypeBuilder<ImagePicker>& type) {
@@ -149,13 +175,11 @@ void ImagePicker::Describe(Engine::TypeBuilder<ImagePicker>& type) {
 }
 
 void ImagePicker::PickFromCamera(int32_t pickSize, int32_t scaleSize, Complete complete) {
-    BridgeOf<ImagePicker>("com.corvane.android.ImagePicker")
-        .CallStatic("pickFromCamera", {pickSize, scaleSize, PickProxy(std::move(complete))});
+    ImagePickerBridge().CallStatic("pickFromCamera", {pickSize, scaleSize, PickListener(std::move(complete))});
 }
 
 void ImagePicker::PickFromPhoto(int32_t pickSize, int32_t scaleSize, Complete complete) {
-    BridgeOf<ImagePicker>("com.corvane.android.ImagePicker")
-        .CallStatic("pickFromPhoto", {pickSize, scaleSize, PickProxy(std::move(complete))});
+    ImagePickerBridge().CallStatic("pickFromPhoto", {pickSize, scaleSize, PickListener(std::move(complete))});
 }
 
 void ImageTool::Describe(Engine::TypeBuilder<ImageTool>& type) {
@@ -166,19 +190,19 @@ void ImageTool::Describe(Engine::TypeBuilder<ImageTool>& type) {
 }
 
 bool ImageTool::IsPhotoPurview() {
-    return BridgeOf<ImageTool>("com.corvane.android.ImageTool").CallBool("isPhotoPurview");
+    return ImageToolBridge().CallBool("isPhotoPurview");
 }
 
 void ImageTool::RequestPhotoPurview(CallBack callBack) {
     auto& state = Engine::Service<ImageToolState>();
     state.CompleteDelegate = std::move(callBack);
-    BridgeOf<ImageTool>("com.corvane.android.ImageTool").CallStatic("requestPhotoPurview", {state.proxy});
+    ImageToolBridge().CallStatic("requestPhotoPurview", {state.ImageToolListener});
 }
 
 void ImageTool::AddToPhoto(const std::string& filePath, CallBack callBack) {
     auto& state = Engine::Service<ImageToolState>();
     state.CompleteDelegate = std::move(callBack);
-    BridgeOf<ImageTool>("com.corvane.android.ImageTool").CallStatic("addToPhoto", {filePath, state.proxy});
+    ImageToolBridge().CallStatic("addToPhoto", {filePath, state.ImageToolListener});
 }
 
 void NetWorkState::Describe(Engine::TypeBuilder<NetWorkState>& type) {
@@ -214,7 +238,7 @@ void WebView::Describe(Engine::TypeBuilder<WebView>& type) {
 }
 
 void WebView::Open(const std::string& url) {
-    BridgeOf<WebView>("com.corvane.android.GameWebView").CallStatic("open", {url});
+    WebViewBridge().CallStatic("open", {url});
 }
 
 void LocalNotification::Describe(Engine::TypeBuilder<LocalNotification>& type) {
@@ -234,23 +258,45 @@ int64_t LocalNotification::IntervalOf(CalendarUnit unit) {
 
 void LocalNotification::SendNotification(int32_t id, int64_t triggerAtMillis, const std::string& title,
                                          const std::string& message) {
-    BridgeOf<LocalNotification>("com.corvane.android.LocalNotification")
-        .CallStatic("SetNotification", {id, triggerAtMillis, title, message, message});
+    LocalNotificationBridge().CallStatic("SetNotification", {id, triggerAtMillis, title, message, message});
 }
 
 void LocalNotification::SendRepeatingNotification(int32_t id, int64_t triggerAtMillis, CalendarUnit repeatInterval,
                                                   const std::string& title, const std::string& message) {
-    BridgeOf<LocalNotification>("com.corvane.android.LocalNotification")
-        .CallStatic("SetRepeatingNotification",
-                    {id, triggerAtMillis, IntervalOf(repeatInterval), title, message, message});
+    LocalNotificationBridge().CallStatic("SetRepeatingNotification",
+                                         {id, triggerAtMillis, IntervalOf(repeatInterval), title, message, message});
 }
 
 void LocalNotification::CancelNotification(int32_t id) {
-    BridgeOf<LocalNotification>("com.corvane.android.LocalNotification").CallStatic("CancelNotification", {id});
+    LocalNotificationBridge().CallStatic("CancelNotification", {id});
 }
 
 void LocalNotification::CancelAllNotifications(int32_t maxID) {
-    BridgeOf<LocalNotification>("com.corvane.android.LocalNotification").CallStatic("CancelAllNotifications", {maxID});
+    LocalNotificationBridge().CallStatic("CancelAllNotifications", {maxID});
+}
+
+const std::shared_ptr<Object>& ClipboardTool::GetClipboardTool() {
+    return ClipboardToolBridge().Class();
+}
+
+const std::shared_ptr<Object>& DialogManager::GetDialogManager() {
+    return DialogManagerBridge().Class();
+}
+
+const std::shared_ptr<Object>& ImagePicker::GetImagePicker() {
+    return ImagePickerBridge().Class();
+}
+
+const std::shared_ptr<Object>& ImageTool::GetImageTool() {
+    return ImageToolBridge().Class();
+}
+
+const std::shared_ptr<Object>& WebView::GetWebView() {
+    return WebViewBridge().Class();
+}
+
+const std::shared_ptr<Object>& LocalNotification::GetLocalNotification() {
+    return LocalNotificationBridge().Class();
 }
 
 }  // namespace Corvane

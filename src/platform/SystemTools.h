@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -9,7 +10,10 @@
 namespace Engine {
 template <class T>
 class TypeBuilder;
+namespace Java {
+class Object;
 }
+}  // namespace Engine
 
 namespace Corvane {
 
@@ -17,6 +21,8 @@ namespace Corvane {
 class ClipboardTool {
 public:
     static void Describe(Engine::TypeBuilder<ClipboardTool>& type);
+    /// The Java class, found on first use.
+    static const std::shared_ptr<Engine::Java::Object>& GetClipboardTool();
 
     static void CopyTextToClipboard(const std::string& text);
     static std::string GetTextClipboard();
@@ -26,6 +32,8 @@ public:
 class DialogManager {
 public:
     static void Describe(Engine::TypeBuilder<DialogManager>& type);
+    /// The Java class, found on first use.
+    static const std::shared_ptr<Engine::Java::Object>& GetDialogManager();
 
     using ButtonListener = std::function<void()>;
 
@@ -41,6 +49,8 @@ public:
 class ImagePicker {
 public:
     static void Describe(Engine::TypeBuilder<ImagePicker>& type);
+    /// The Java class, found on first use.
+    static const std::shared_ptr<Engine::Java::Object>& GetImagePicker();
 
     using Complete = std::function<void(const std::string& pickedPath, const std::string& scaledPath)>;
 
@@ -53,6 +63,8 @@ public:
 class ImageTool {
 public:
     static void Describe(Engine::TypeBuilder<ImageTool>& type);
+    /// The Java class, found on first use.
+    static const std::shared_ptr<Engine::Java::Object>& GetImageTool();
 
     using CallBack = std::function<void(bool status, const std::string& json)>;
 
@@ -81,6 +93,8 @@ public:
 class WebView {
 public:
     static void Describe(Engine::TypeBuilder<WebView>& type);
+    /// The Java class, found on first use.
+    static const std::shared_ptr<Engine::Java::Object>& GetWebView();
 
     static void Open(const std::string& url);
 };
@@ -89,6 +103,8 @@ public:
 class LocalNotification {
 public:
     static void Describe(Engine::TypeBuilder<LocalNotification>& type);
+    /// The Java class, found on first use.
+    static const std::shared_ptr<Engine::Java::Object>& GetLocalNotification();
 
     enum class CalendarUnit { Era = 0, Year, Month, Day, Hour, Minute, Second, Week, Quarter };
 

@@ -2,6 +2,7 @@
 
 #include "app/GameRoot.h"
 #include "core/content/ContentModule.h"
+#include "core/content/EncryptMgr.h"
 #include "core/scheduling/SchedulingModule.h"
 #include "engine/base/Base64.h"
 #include "engine/content/BundleWriter.h"
@@ -11,6 +12,7 @@
 #include "platform/PlatformModule.h"
 #include "support/EngineTest.h"
 #include "support/HttpServer.h"
+#include "support/PackageTest.h"
 
 namespace Game {
 namespace {
@@ -190,6 +192,131 @@ TEST(GameRootQueryTest, ParametersFillTheAddressOrItsTemplate) {
 
     Engine::Settings::Set("app.debug", "true");
     EXPECT_EQ(GameRoot::GetInitUrl("http://q/a?d={{data}}"), "http://q/a?d={{data}}");
+}
+
+/// The real client on packed script bundles, with a query and fix server on loopback.
+class GameRootEndToEndTest : public Testing::PackageTest {
+protected:
+    static constexpr std::string_view kKey = "12, 200, 7, 91";
+    static constexpr std::string_view kFix = "fixed = true print('fix ran')";
+
+    GameRootEndToEndTest() {
+        http.server.Get("/query", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_content(
+                R"({"param_list": {"update_url": ")" + http.Url("/fix") + R"(", "switch_list": {"open_fix": true}}})",
+                "application/json");
+        });
+        http.server.Get("/fix/fixcode.lua", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(std::string(kFix), "text/plain");
+        });
+        http.server.Get("/fix/fixcode.lua.sig", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_content(signature, "application/octet-stream");
+        });
+        http.Start();
+    }
+
+    /// Packs a source folder into "<name>-out". Its start-up script prints `where` and counts its starts across
+    /// restarts; five beats after the hot-fix (asked for once a process) it restarts, and the new state quits with
+    /// 7 on its fifth beat.
+    void PackScripts(const std::string& name, std::string_view where, bool scrambled) const {
+        folder.Write(name + "/settings.json",
+                     scrambled ? fmt::format(R"({{"encrypt.key": "{}"}})", kKey) : std::string("{}"));
+        folder.Write(name + "/lua/lib/startup.lua", fmt::format(R"(
+            local starts = (UtilEngine.GetCacheData("starts") or 0) + 1
+            UtilEngine.CacheData("starts", starts)
+            print("start " .. starts .. " from {}")
+            io.stdout:flush()
+            local beats, fixedAt = 0, nil
+            function GameUpdate()
+                beats = beats + 1
+                if fixed and not fixedAt then fixedAt = beats end
+                if starts == 1 and fixedAt and beats == fixedAt + 5 then GameRoot.Instance:Restart() end
+                if starts == 2 and beats == 5 then Engine.Application.Quit(7) end
+            end
+        )",
+                                                                where));
+        const Testing::Process::Result packed =
+            Testing::Process::Run({Testing::ProgramPath("corvane-pack"), folder / name, folder / (name + "-out")});
+        ASSERT_EQ(packed.exitCode, 0) << packed.output;
+    }
+
+    void PackPackage(bool scrambled) const {
+        PackScripts("source", "package", scrambled);
+        std::filesystem::rename(folder / "source-out", folder / "package");
+    }
+
+    /// Puts the plain script bundles of a packed folder into the data folder's cache, under scrambled names when
+    /// there is a key, as the game's own update leaves them.
+    void Cache(const std::string& packed, bool scrambled) const {
+        Engine::Runtime runtime({.frameStep = 0.02});
+        Engine::Settings::Set(std::string(EncryptMgr::kKeySetting), scrambled ? std::string(kKey) : "");
+        EncryptMgr::InitEncryptKey();
+        const Engine::Path scripts = folder / (packed + "-out") / "AssetBundle/LuaAssetBundle";
+        for (const std::string& relative : Engine::Files::ListRecursively(scripts)) {
+            const Engine::Path target = folder / "data" / EncryptMgr::GetEncryptPath("BundleCache") /
+                                        EncryptMgr::GetEncryptPath("LuaAssetBundle/" + relative);
+            Engine::Files::MakeParentFolder(target);
+            std::filesystem::copy_file(scripts / relative, target);
+        }
+    }
+
+    /// Runs until the scripts quit; the frame bound only stops a client that hangs.
+    std::vector<std::string> Client() const {
+        return ClientCommand({"--frames", "5000000", "--set", "channel.initUrl=" + http.Url("/query"), "--set",
+                              "channel.id=1001", "--set",
+                              std::string(GameRoot::kFixKeySetting) + "=" + signer.PublicKey()});
+    }
+
+    Signer signer;
+    std::string signature = signer.Sign(kFix);
+    Testing::HttpServer http;
+};
+
+TEST_F(GameRootEndToEndTest, ScrambledPackagedScriptsAskTheQueryRunTheSignedFixAndRestart) {
+    PackPackage(true);
+    const Testing::Process::Result run = Testing::Process::Run(Client());
+
+    EXPECT_EQ(run.exitCode, 7) << run.output;
+    EXPECT_THAT(run.output, testing::HasSubstr("start 1 from package"));
+    EXPECT_THAT(run.output, testing::HasSubstr("start 2 from package"));
+    EXPECT_THAT(run.output, testing::HasSubstr("fix ran"));
+    // Without the key the package's scripts cannot be read.
+    EXPECT_FALSE(Engine::Files::ReadText(folder / "package/AssetBundle/LuaAssetBundle/LuaAssetBundle.lua")
+                     .starts_with("return"));
+}
+
+TEST_F(GameRootEndToEndTest, AnUnsignedFixIsRefusedAndTheGameRunsOn) {
+    signature = signer.Sign("something else");
+    PackPackage(false);
+    Testing::Process client(Client());
+
+    ASSERT_TRUE(client.WaitForOutput("is not signed by the publisher")) << client.Output();
+    client.Signal(SIGTERM);
+    const Testing::Process::Result run = client.Wait();
+
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(run.output, testing::HasSubstr("start 1 from package"));
+    EXPECT_THAT(run.output, testing::Not(testing::HasSubstr("fix ran")));
+}
+
+TEST_F(GameRootEndToEndTest, CachedScriptsServeBeforeThePackagedOnesScrambledOrNot) {
+    for (const bool scrambled : {false, true}) {
+        SCOPED_TRACE(scrambled);
+        for (const char* const made : {"data", "package", "cached-out"}) {
+            std::filesystem::remove_all(folder / made);
+        }
+        PackPackage(scrambled);
+        // The first run stores the package's version; a later one keeps the cache that an update filled.
+        ASSERT_EQ(Testing::Process::Run(Client()).exitCode, 7);
+        PackScripts("cached", "cache", false);
+        Cache("cached", scrambled);
+
+        const Testing::Process::Result run = Testing::Process::Run(Client());
+
+        EXPECT_EQ(run.exitCode, 7) << run.output;
+        EXPECT_THAT(run.output, testing::HasSubstr("start 1 from cache"));
+        EXPECT_THAT(run.output, testing::Not(testing::HasSubstr("from package")));
+    }
 }
 
 }  // namespace

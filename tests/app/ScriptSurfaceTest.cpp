@@ -2,6 +2,7 @@
 #include "app/Modules.h"
 #include "engine/base/ScopeGuard.h"
 #include "engine/base/Text.h"
+#include "engine/device/Screen.h"
 #include "engine/object/Asset.h"
 #include "support/EngineTest.h"
 
@@ -130,6 +131,8 @@ TEST_F(ScriptSurfaceTest, EveryBoundMemberSurvivesHostileArgumentsAndNamesItself
     std::filesystem::create_directories(folder / "scratch");
     std::filesystem::current_path(folder / "scratch");
     const ScopeGuard back([&] { std::filesystem::current_path(workingFolder); });
+    // Members that capture or read back the screen do the same work at any size; a small one keeps the walk quick.
+    Screen::SetResolution(64, 36, false);
     const ScriptFunction probe(
         *Lua().DoString(fmt::format("return function(...) {} end", kProbe), "probe").Get<ScriptValue::Reference>());
     std::vector<std::string> wrong;

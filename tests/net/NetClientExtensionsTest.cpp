@@ -1,4 +1,5 @@
 #include "core/engine/SRPEngine.h"
+#include "core/logging/CpuSpans.h"
 #include "net/LoopbackPeer.h"
 #include "net/NetClientExtensions.h"
 #include "net/NetModule.h"
@@ -83,12 +84,26 @@ TEST_F(NetClientExtensionsTest, EveryHookHearsThePlainBody) {
     ASSERT_EQ(Receive(264).size(), 264u);
     const auto& key = NetClientExtensions::EncryptKey().value();
 
+    struct Spans final : Corvane::CpuSpanRecorder {
+        void Begin(std::string_view name, int) override { seen += "+" + std::string(name); }
+        void End(std::string_view name, int) override { seen += "-" + std::string(name); }
+        std::string seen;
+    };
+    const auto spans = std::make_shared<Spans>();
+    Corvane::CpuSpans::SetRecorder(spans);
+
     auto stream = Frame(Scrambled(BytesOf(std::string(300, 'p')), key));
     const auto empty = Frame({});
     stream.insert(stream.end(), empty.begin(), empty.end());
     peer.Send(stream);
 
     ASSERT_TRUE(StepUntil([&] { return RunLua("return #second") == "2"; }));
+    // Each hook's call is one span: two hooks, two bodies.
+    std::string fourSpans;
+    for (int i = 0; i < 4; ++i) {
+        fourSpans += "+NetClient_ReceiveMsg-NetClient_ReceiveMsg";
+    }
+    EXPECT_NE(spans->seen.find(fourSpans), std::string::npos) << spans->seen;
     EXPECT_EQ(RunLua("return first[1] == string.rep('p', 300)"), "true");
     EXPECT_EQ(RunLua("return second[1] == string.rep('p', 300) .. ':300'"), "true");
     EXPECT_EQ(RunLua("return second[2]"), ":0");

@@ -229,6 +229,25 @@ TEST_F(SdkBridgesTest, TheDesktopAnswersDeviceFactsAndTheClipboardFromTheMachine
               fmt::format("{}x{}", Engine::Screen::Width(), Engine::Screen::Height()));
 }
 
+TEST_F(SdkBridgesTest, EachBridgeFindsItsJavaClassOnceAndKeepsIt) {
+    const std::vector<std::pair<const std::shared_ptr<Engine::Java::Object>& (*)(), std::string>> getters = {
+        {&DeviceTool::GetDeviceTool, "com.corvane.android.DeviceTool"},
+        {&ClipboardTool::GetClipboardTool, "com.corvane.android.ClipboardTool"},
+        {&DialogManager::GetDialogManager, "com.corvane.android.DialogManager"},
+        {&ImagePicker::GetImagePicker, "com.corvane.android.ImagePicker"},
+        {&ImageTool::GetImageTool, "com.corvane.android.ImageTool"},
+        {&WebView::GetWebView, "com.corvane.android.GameWebView"},
+        {&LocalNotification::GetLocalNotification, "com.corvane.android.LocalNotification"},
+    };
+    for (const auto& [get, className] : getters) {
+        const std::shared_ptr<Engine::Java::Object> first = get();
+        ASSERT_TRUE(first) << className;
+        EXPECT_EQ(first->ClassName(), className);
+        EXPECT_TRUE(first->IsClass());
+        EXPECT_EQ(get(), first) << className;
+    }
+}
+
 TEST_F(SdkBridgesTest, EveryToolCallReachesJavaWithItsClassMethodAndArguments) {
     RunLua(R"(
         Corvane.DeviceTool.UpdateApk("pkg")

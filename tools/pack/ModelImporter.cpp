@@ -506,6 +506,12 @@ private:
     std::vector<Json> uris;
 };
 
+/// Whether a file that a model names lies in the model's folder or below it.
+bool LiesInside(const Path& path, const Path& folder) {
+    const std::string base = std::filesystem::weakly_canonical(folder).string();
+    return std::filesystem::weakly_canonical(path).string().starts_with(base + "/");
+}
+
 /// Hands the encoded bytes of embedded images through; they are decoded later, by our own decoder.
 bool KeepImageBytes(tinygltf::Image* image, const int, std::string*, std::string*, int, int, const unsigned char* bytes,
                     int size, void*) {
@@ -522,13 +528,15 @@ void ImportModel(AssetImport& import) {
     loader.SetImageLoader(&KeepImageBytes, nullptr);
     // External buffers only from the model's own folder and below it.
     tinygltf::FsCallbacks files{};
-    // Reading refuses what lies outside, with a message that says so.
-    files.FileExists = [](const std::string& path, void*) { return std::filesystem::is_regular_file(path); };
+    // What lies outside "exists" so that reading it, not the existence test, refuses it: the message then says so,
+    // whether or not there is such a file.
+    files.FileExists = [](const std::string& path, void* root) {
+        return !LiesInside(path, *static_cast<const Path*>(root)) || std::filesystem::is_regular_file(path);
+    };
     files.ExpandFilePath = [](const std::string& path, void*) { return path; };
     files.ReadWholeFile = [](std::vector<unsigned char>* out, std::string* error, const std::string& path, void* root) {
         const Path resolved = std::filesystem::weakly_canonical(path);
-        const std::string base = std::filesystem::weakly_canonical(*static_cast<const Path*>(root)).string();
-        if (!resolved.string().starts_with(base + "/")) {
+        if (!LiesInside(path, *static_cast<const Path*>(root))) {
             *error = fmt::format("\"{}\" lies outside the model's folder", path);
             return false;
         }

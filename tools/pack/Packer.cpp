@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include "core/content/EncryptMgr.h"
+#include "core/content/EncryptStream.h"
 #include "engine/base/ScopeGuard.h"
 #include "engine/base/Text.h"
 #include "engine/content/AssetBundleManifest.h"
@@ -95,7 +97,25 @@ void Packer::PackSettings() const {
     Files::Write(staging / Settings::kFileName, text);
 }
 
+namespace {
+
+/// XORs the file's bytes with the key in place, as the client's scrambled reads expect.
+void Scramble(const Path& file, std::span<const uint8_t> key) {
+    Bytes bytes = Files::ReadBytes(file);
+    Game::EncryptStream stream(file, Game::EncryptStream::Mode::Create);
+    stream.SetEncryptKey(key);
+    stream.Write(bytes, 0, static_cast<int>(bytes.size()));
+    stream.Close();
+}
+
+}  // namespace
+
 void Packer::PackScripts() const {
+    // With a scrambling key, the client reads the script manifest and bundles of the package only through it.
+    const std::string keyText = Settings::GetText(Game::EncryptMgr::kKeySetting);
+    const std::vector<uint8_t> key =
+        keyText.empty() ? std::vector<uint8_t>() : Game::EncryptMgr::CalcEncryptKey(keyText);
+
     // One bundle for each top folder, so that an update downloads only the parts that changed.
     std::map<std::string, std::vector<std::string>> scriptsByBundle;
     for (std::string& path : ListSources(source / "lua")) {
@@ -116,10 +136,16 @@ void Packer::PackScripts() const {
             listed += fmt::format("            {},\n", LuaQuoted(assetPath));
         }
         const WrittenBundle written = WriteHashed(std::move(bundle), staging / kScriptFolder, name);
+        if (!key.empty()) {
+            Scramble(written.file, key);
+        }
         manifest += fmt::format("        [{}] = {{ hash = \"{}\", deps = {{\n{}        }} }},\n", LuaQuoted(name),
                                 written.hash.ToString(), listed);
     }
     Files::Write(staging / kScriptFolder / kScriptManifest, manifest + "    },\n}\n");
+    if (!key.empty()) {
+        Scramble(staging / kScriptFolder / kScriptManifest, key);
+    }
 }
 
 void Packer::ImportFile(const std::string& path, BundleWriter& bundle) const {

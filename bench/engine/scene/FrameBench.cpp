@@ -1,6 +1,7 @@
 #include <memory>
 #include <vector>
 
+#include "Updatables.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
@@ -12,11 +13,6 @@ namespace {
 constexpr int kComponents = 10'000;
 constexpr int kRoots = 1'000;
 constexpr int kNodesPerRoot = 10;
-
-/// The same small piece of work in every update, here and in the baseline.
-inline void Work(float& value) {
-    value = value * 0.999f + 1.0f;
-}
 
 class Ticker final : public Component {
 public:
@@ -57,17 +53,9 @@ void UpdatingAndIdleComponents(benchmark::State& state) {
 
 /// What a hand-written game loop would do: one virtual call per object, objects on the heap in creation order.
 void VirtualCalls(benchmark::State& state) {
-    struct Updatable {
-        virtual ~Updatable() = default;
-        virtual void Update() = 0;
-    };
-    struct Concrete final : Updatable {
-        void Update() override { Work(value); }
-        float value = 0;
-    };
     std::vector<std::unique_ptr<Updatable>> objects;
     for (int i = 0; i < kComponents; ++i) {
-        objects.push_back(std::make_unique<Concrete>());
+        objects.push_back(MakeUpdatable());
     }
     for (auto _ : state) {
         for (const auto& object : objects) {

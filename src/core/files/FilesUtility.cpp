@@ -38,14 +38,13 @@ bool Matches(std::string_view name, std::string_view pattern) {
 }
 
 template <class Write>
-void WriteLogged(std::string_view filePath, std::string_view what, Write&& write) {
+void WriteLogged(std::string_view filePath, std::string_view failure, Write&& write) {
     try {
         FilesUtility::CreateDirectorIfNotExist(filePath);
         write(Engine::Path(filePath));
     } catch (const std::exception& exception) {
         // There is no stack trace to give in C++; the error's text names the file and the cause.
-        Engine::Log::Write(Engine::LogType::Error, Engine::FormatPattern("{0} Failed, error : {1}\n{2}",
-                                                                         {std::string(what), exception.what(), ""}));
+        Engine::Log::Write(Engine::LogType::Error, Engine::FormatPattern(failure, {exception.what(), ""}));
     }
 }
 
@@ -71,11 +70,12 @@ void FilesUtility::CreateDirectorIfNotExist(std::string_view filePath) {
 }
 
 void FilesUtility::WriteAllText(std::string_view filePath, std::string_view contents) {
-    WriteLogged(filePath, "WriteAllText", [&](const Engine::Path& path) { Engine::Files::Write(path, contents); });
+    WriteLogged(filePath, "WriteAllText Failed, error : {0}\n{1}",
+                [&](const Engine::Path& path) { Engine::Files::Write(path, contents); });
 }
 
 void FilesUtility::WriteAllLines(std::string_view filePath, const std::vector<std::string>& contents) {
-    WriteLogged(filePath, "WriteAllLines", [&](const Engine::Path& path) {
+    WriteLogged(filePath, "WriteAllLines Failed, error : {0}\n{1}", [&](const Engine::Path& path) {
         std::string text;
         for (const std::string& line : contents) {
             text += line;

@@ -11,6 +11,12 @@ namespace Corvane {
 
 struct GameObjectExtensions {
     static Engine::Component& GetOrAddComponent(Engine::GameObject& object, const Engine::TypeInfo& type);
+    /// As GetOrAddComponent. Nothing more is to be marked: no scene is ever saved, and only assets are unloaded for
+    /// want of users.
+    template <class T>
+    static T& GetOrAddComponentDontSave(Engine::GameObject& object) {
+        return GetOrAddComponent<T>(object);
+    }
     static bool HasComponent(const Engine::GameObject& object, const Engine::TypeInfo& type);
     /// On the object or its parents up to the root, active or not.
     static Engine::Component* GetComponentInParentHard(const Engine::GameObject& object, const Engine::TypeInfo& type);
@@ -24,6 +30,14 @@ struct GameObjectExtensions {
 };
 
 struct ComponentExtensions {
+    template <class T>
+    static T& GetOrAddComponent(const Engine::Component& component) {
+        return GameObjectExtensions::GetOrAddComponent<T>(component.GetGameObject());
+    }
+    template <class T>
+    static T& GetOrAddComponentDontSave(const Engine::Component& component) {
+        return GameObjectExtensions::GetOrAddComponentDontSave<T>(component.GetGameObject());
+    }
     static Engine::Component& GetOrAddComponent(const Engine::Component& component, const Engine::TypeInfo& type) {
         return GameObjectExtensions::GetOrAddComponent(component.GetGameObject(), type);
     }

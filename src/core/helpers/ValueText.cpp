@@ -4,6 +4,8 @@
 #include <regex>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "engine/base/Error.h"
 
 namespace Corvane {
@@ -180,6 +182,54 @@ Bounds BoundsExtensions::Parse(std::string_view text) {
         Throw("The string {} can not convert to Bounds.", text);
     }
     return bounds;
+}
+
+std::string AnimationCurveExtensions::ToData(const Curve& curve) {
+    std::string text = fmt::format("{},{},{}", curve.PreWrapMode(), curve.PostWrapMode(), curve.Keys().size());
+    for (const Keyframe& key : curve.Keys()) {
+        fmt::format_to(std::back_inserter(text), ",{},{},{},{},{}", key.time, key.value, key.inTangent, key.outTangent,
+                       key.tangentMode);
+    }
+    return text;
+}
+
+std::optional<Curve> AnimationCurveExtensions::TryParseFromData(std::string_view text) {
+    const auto readInt = [](std::string_view part) -> std::optional<int> {
+        part = Trimmed(part);
+        int value = 0;
+        const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+        if (error != std::errc() || end != part.data() + part.size() || part.empty()) {
+            return std::nullopt;
+        }
+        return value;
+    };
+    const std::vector<std::string_view> parts = Split(text);
+    if (parts.size() < 3) {
+        return std::nullopt;
+    }
+    const auto pre = readInt(parts[0]);
+    const auto post = readInt(parts[1]);
+    const auto count = readInt(parts[2]);
+    if (!pre || !post || !count || *count < 0 || parts.size() != 5 * static_cast<size_t>(*count) + 3) {
+        return std::nullopt;
+    }
+    std::vector<Keyframe> keys(static_cast<size_t>(*count));
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const auto* key = &parts[3 + 5 * i];
+        const auto time = ReadFloat(key[0]);
+        const auto value = ReadFloat(key[1]);
+        const auto in = ReadFloat(key[2]);
+        const auto out = ReadFloat(key[3]);
+        const auto mode = readInt(key[4]);
+        if (!time || !value || !in || !out || !mode) {
+            return std::nullopt;
+        }
+        keys[i] = {*time, *value, *in, *out, *mode};
+    }
+    Curve curve(std::move(keys));
+    curve.SetPreWrapMode(*pre);
+    curve.SetPostWrapMode(*post);
+    return curve;
 }
 
 }  // namespace Corvane

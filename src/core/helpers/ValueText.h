@@ -1,8 +1,10 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
+#include "engine/base/Curve.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Math.h"
 
@@ -42,6 +44,14 @@ struct BoundsExtensions {
     /// Reads the printed centre and extents as such.
     static bool TryParse(std::string_view text, Engine::Bounds& bounds);
     static Engine::Bounds Parse(std::string_view text);
+};
+
+/// Curves as one line of text: "pre,post,n" (wrap modes and key count), then per key
+/// "time,value,inTangent,outTangent,tangentMode", without blanks. Floats are written so that they read back exactly.
+struct AnimationCurveExtensions {
+    static std::string ToData(const Engine::Curve& curve);
+    /// Nothing unless every part reads and there are exactly 5 n + 3 of them.
+    static std::optional<Engine::Curve> TryParseFromData(std::string_view text);
 };
 
 }  // namespace Corvane

@@ -26,7 +26,7 @@ Engine::Path BaseFolder() {
 LogFile::LogFile() : lines(std::make_shared<Lines>()) {
     const Engine::Path folder = std::filesystem::absolute(BaseFolder().string() + "/Log");
     std::filesystem::create_directories(folder);
-    lines->filePath = folder / "DiagnosisLog.txt";
+    lines->filePath = folder.string() + "/DiagnosisLog.txt";
     ListenForFrames();
 }
 

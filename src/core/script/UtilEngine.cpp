@@ -2,10 +2,16 @@
 
 #include <chrono>
 
+#include "core/content/RuntimeAssetHelper.h"
+#include "core/photo/PhotoTool.h"
 #include "core/root/RootHost.h"
+#include "core/scheduling/Scheduler.h"
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "engine/base/Service.h"
+#include "engine/device/Application.h"
+#include "engine/graphics/ImageCodec.h"
+#include "engine/graphics/ScreenCapture.h"
 #include "engine/scene/GameObject.h"
 
 namespace Corvane {
@@ -37,6 +43,40 @@ std::optional<uintmax_t> FileSize(const std::string& path) {
     return error ? std::nullopt : std::optional(size);
 }
 
+/// The screen as it is now, scaled up `size` times; a size below 1 counts as 1, and one that would pass the
+/// largest image side is cut down to fit.
+Ref<Texture2D> CaptureScaled(int size) {
+    Ref<Texture2D> shot = ScreenCapture::CaptureScreenshotAsTexture();
+    const int side = std::max(shot->Width(), shot->Height());
+    const int scale = std::clamp(size, 1, std::max(1, ImageCodec::kMaxSide / std::max(side, 1)));
+    if (scale == 1) {
+        return shot;
+    }
+    Ref<Texture2D> scaled =
+        Create<Texture2D>(shot->Width() * scale, shot->Height() * scale, TextureFormat::RGBA32, false);
+    scaled->SetName(shot->Name());
+    const float width = static_cast<float>(scaled->Width());
+    const float height = static_cast<float>(scaled->Height());
+    for (int y = 0; y < scaled->Height(); ++y) {
+        for (int x = 0; x < scaled->Width(); ++x) {
+            scaled->SetPixel(x, y,
+                             shot->GetPixelBilinear((static_cast<float>(x) + 0.5f) / width,
+                                                    (static_cast<float>(y) + 0.5f) / height));
+        }
+    }
+    DestroyImmediate(shot);
+    return scaled;
+}
+
+/// `path` with every "<persistent folder>/" taken out.
+std::string WithoutPersistentFolder(std::string path) {
+    const std::string folder = Application::PersistentFolder().generic_string() + "/";
+    for (size_t at = path.find(folder); at != std::string::npos; at = path.find(folder, at)) {
+        path.erase(at, folder.size());
+    }
+    return path;
+}
+
 }  // namespace
 
 void UtilEngine::Describe(TypeBuilder<UtilEngine>& type) {
@@ -56,6 +96,11 @@ void UtilEngine::Describe(TypeBuilder<UtilEngine>& type) {
     type.Static<&UtilEngine::Download>("Download");
     type.Static<&UtilEngine::Upload>("Upload");
     type.Static<&UtilEngine::WatchFunRunTime>("WatchFunRunTime");
+    type.Static("Screenshot", [](ScriptFunction callback, int size) { Screenshot(std::move(callback), size); });
+    type.Static("Screenshot", [](const std::string& path, Completion callback, int size) {
+        Screenshot(path, std::move(callback), size);
+    });
+    type.Static<&UtilEngine::SaveScreenshot>("SaveScreenshot");
     type.Static<&UtilEngine::DeleteFile>("DeleteFile");
     type.Static<&UtilEngine::IsFileInfoLimit>("IsFileInfoLimit");
     type.Static<&UtilEngine::GetFileInfoLength>("GetFileInfoLength");
@@ -100,7 +145,7 @@ void UtilEngine::Run(const std::shared_ptr<WebRequest>& request, std::function<v
 }
 
 void UtilEngine::RequestGet(const std::string& url, Completion complete) {
-    Run(WebRequest::Get(url), [complete = std::move(complete)](WebRequest& done) { Report(complete, done); });
+    RequestGetHelper(url, std::move(complete));
 }
 
 void UtilEngine::RequestGet(const std::string& url, NativeCompletion complete) {
@@ -111,21 +156,49 @@ void UtilEngine::RequestGet(const std::string& url, NativeCompletion complete) {
 }
 
 void UtilEngine::RequestPost(const std::string& url, const std::string& postData, Completion complete) {
+    RequestPostHelper(url, postData, std::move(complete));
+}
+
+void UtilEngine::RequestFormPost(const std::string& url, const WebForm& form, Completion complete) {
+    RequestPostForm(url, form, std::move(complete), 0);
+}
+
+void UtilEngine::RequestPostWWWForm(const std::string& url, const WebForm& form, Completion complete, double timeout) {
+    RequestPostForm(url, form, std::move(complete), timeout);
+}
+
+void UtilEngine::Download(const std::string& url, const std::string& path, Completion complete) {
+    DownloadHelper(url, path, std::move(complete));
+}
+
+bool UtilEngine::Upload(const std::string& url, const std::string& path, Completion complete) {
+    Bytes contents;
+    try {
+        contents = Files::ReadBytes(path);
+    } catch (const std::exception& error) {
+        Log::Error("Upload Exception:{}", error.what());
+        return false;
+    }
+    UploadHelper(url, std::move(contents), std::move(complete));
+    return true;
+}
+
+void UtilEngine::RequestGetHelper(const std::string& url, Completion complete) {
+    Run(WebRequest::Get(url), [complete = std::move(complete)](WebRequest& done) { Report(complete, done); });
+}
+
+void UtilEngine::RequestPostHelper(const std::string& url, const std::string& postData, Completion complete) {
     Run(WebRequest::Post(url, WebRequest::Escape(postData), "application/x-www-form-urlencoded"),
         [complete = std::move(complete)](WebRequest& done) { Report(complete, done); });
 }
 
-void UtilEngine::RequestFormPost(const std::string& url, const WebForm& form, Completion complete) {
-    Run(WebRequest::Post(url, form), [complete = std::move(complete)](WebRequest& done) { Report(complete, done); });
-}
-
-void UtilEngine::RequestPostWWWForm(const std::string& url, const WebForm& form, Completion complete, double timeout) {
+void UtilEngine::RequestPostForm(const std::string& url, const WebForm& form, Completion complete, double timeout) {
     const auto request = WebRequest::Post(url, form);
     request->SetTimeout(timeout);
     Run(request, [complete = std::move(complete)](WebRequest& done) { Report(complete, done); });
 }
 
-void UtilEngine::Download(const std::string& url, const std::string& path, Completion complete) {
+void UtilEngine::DownloadHelper(const std::string& url, const std::string& path, Completion complete) {
     Run(WebRequest::Get(url), [path, complete = std::move(complete)](WebRequest& done) {
         if (done.Result() == WebResult::ConnectionError || done.Result() == WebResult::ProtocolError) {
             complete.Call(false, done.Error());
@@ -142,16 +215,8 @@ void UtilEngine::Download(const std::string& url, const std::string& path, Compl
     });
 }
 
-bool UtilEngine::Upload(const std::string& url, const std::string& path, Completion complete) {
-    Bytes contents;
-    try {
-        contents = Files::ReadBytes(path);
-    } catch (const std::exception& error) {
-        Log::Error("Upload Exception:{}", error.what());
-        return false;
-    }
-    const auto request = WebRequest::Put(url, std::move(contents));
-    Run(request, [complete = std::move(complete)](WebRequest& done) {
+void UtilEngine::UploadHelper(const std::string& url, Bytes contents, Completion complete) {
+    Run(WebRequest::Put(url, std::move(contents)), [complete = std::move(complete)](WebRequest& done) {
         // An error status is a failed upload too, though the transfer itself completed.
         if (done.Result() == WebResult::Success) {
             complete.Call(true, std::string());
@@ -159,7 +224,65 @@ bool UtilEngine::Upload(const std::string& url, const std::string& path, Complet
             complete.Call(false, done.Error());
         }
     });
-    return true;
+}
+
+void UtilEngine::Screenshot(ScriptFunction callback, int size) {
+    Scheduler::RunCoroutine(CaptureScreenshotAsTexture(std::move(callback), size));
+}
+
+void UtilEngine::Screenshot(const std::string& path, Completion callback, int size) {
+    Scheduler::RunCoroutine(CaptureScreenshot(WithoutPersistentFolder(path), std::move(callback), size));
+}
+
+Routine UtilEngine::CaptureScreenshotAsTexture(ScriptFunction callback, int size) {
+    co_await EndOfFrame{};
+    const Ref<Texture2D> shot = CaptureScaled(size);
+    callback.Call(shot);
+}
+
+Routine UtilEngine::CaptureScreenshot(std::string name, Completion callback, int size) {
+    co_await EndOfFrame{};
+    // Only this capture's own write counts: a file left at the name by an earlier one says nothing.
+    bool written = false;
+    try {
+        const Path path = Path(name).is_absolute() ? Path(name) : Application::PersistentFolder() / name;
+        const Ref<Texture2D> shot = CaptureScaled(size);
+        const Bytes png = shot->EncodeToPNG();
+        DestroyImmediate(shot);
+        Files::WriteAtomically(path, png);
+        written = true;
+    } catch (const std::exception& error) {
+        Log::Warning("Screenshot {}: {}", name, error.what());
+    }
+    if (callback) {
+        if (written) {
+            callback.Call(true, name);
+        } else {
+            callback.Call(false, std::string("截屏出错！"));
+        }
+    }
+}
+
+bool UtilEngine::SaveScreenshot(const Ref<Texture2D>& source, const std::string& path, const Ref<Texture2D>& frame) {
+    if (!source) {
+        return false;
+    }
+    Ref<Texture2D> picture;
+    try {
+        picture = PhotoTool::PhotoAddFrame(source, frame);
+        Game::RuntimeAssetHelper::InsureDirectory(path);
+        const Bytes jpeg = picture->EncodeToJPG();
+        if (picture != source) {
+            DestroyImmediate(picture);
+        }
+        Files::WriteAtomically(path, jpeg);
+        return true;
+    } catch (const std::exception&) {
+        if (picture && picture != source) {
+            DestroyImmediate(picture);
+        }
+        return false;
+    }
 }
 
 float UtilEngine::WatchFunRunTime(const ScriptFunction& action, float log_time, const std::string& format) {

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "engine/base/Math.h"
+#include "engine/graphics/Texture2D.h"
 #include "engine/object/Marshal.h"
+#include "engine/scene/Routine.h"
 #include "engine/web/WebRequest.h"
 
 namespace Engine {
@@ -43,6 +45,16 @@ public:
     /// Runs the action and gives its time in whole milliseconds; logs it when it is at least `log_time`.
     static float WatchFunRunTime(const Engine::ScriptFunction& action, float log_time, const std::string& format);
 
+    /// After this frame is drawn, gives `callback` the screen in a new texture, `size` times its resolution; the
+    /// texture belongs to the script.
+    static void Screenshot(Engine::ScriptFunction callback, int size);
+    /// Writes the screen as PNG once this frame is drawn, under `path` less the persistent folder (a relative name
+    /// lands in that folder), and tells `callback` true and that name, or false and "截屏出错！".
+    static void Screenshot(const std::string& path, Completion callback, int size);
+    /// Writes the picture as JPEG, framed by `frame` when that is a skin large enough; false on any failure.
+    static bool SaveScreenshot(const Engine::Ref<Engine::Texture2D>& source, const std::string& path,
+                               const Engine::Ref<Engine::Texture2D>& frame);
+
     static void DeleteFile(const std::string& path);
     /// 1 for a missing file, 2 for one longer than `length` bytes, else 0.
     static int IsFileInfoLimit(const std::string& path, int64_t length);
@@ -62,6 +74,16 @@ private:
     /// Sends the request for the live root; `finished` sees it once it is done, unless the root went meanwhile.
     static void Run(const std::shared_ptr<Engine::WebRequest>& request,
                     std::function<void(Engine::WebRequest&)> finished);
+    static void RequestGetHelper(const std::string& url, Completion complete);
+    static void RequestPostHelper(const std::string& url, const std::string& postData, Completion complete);
+    /// A time-out of 0 waits for ever.
+    static void RequestPostForm(const std::string& url, const Engine::WebForm& form, Completion complete,
+                                double timeout);
+    static void DownloadHelper(const std::string& url, const std::string& path, Completion complete);
+    static void UploadHelper(const std::string& url, Engine::Bytes contents, Completion complete);
+
+    static Engine::Routine CaptureScreenshot(std::string name, Completion callback, int size);
+    static Engine::Routine CaptureScreenshotAsTexture(Engine::ScriptFunction callback, int size);
 };
 
 }  // namespace Corvane

@@ -13,6 +13,7 @@ struct Keyframe {
     float value = 0.0f;
     float inTangent = 0.0f;  ///< Slopes; an infinite one makes its segment a step.
     float outTangent = 0.0f;
+    int tangentMode = 0;  ///< How an editor keeps the slopes when the key moves; evaluation ignores it.
 };
 
 /// A value over time: Hermite segments between keys, constant beyond the ends.
@@ -32,8 +33,17 @@ public:
     const std::vector<Keyframe>& Keys() const { return keys; }
     bool operator==(const Curve&) const = default;
 
+    /// How the curve goes on before its first key and after its last, kept for those who store it; Evaluate holds
+    /// the end values.
+    int PreWrapMode() const { return preWrapMode; }
+    void SetPreWrapMode(int mode) { preWrapMode = mode; }
+    int PostWrapMode() const { return postWrapMode; }
+    void SetPostWrapMode(int mode) { postWrapMode = mode; }
+
 private:
     std::vector<Keyframe> keys;
+    int preWrapMode = 0;
+    int postWrapMode = 0;
 };
 
 /// A colour over a position from 0 to 1, with separate keys for colour and alpha. Without keys it is opaque white.

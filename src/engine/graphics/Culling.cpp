@@ -73,6 +73,12 @@ bool CullingSystem::TryGetCullingParameters(const Camera& camera, ScriptableCull
     parameters.cullingPlaneCount = 6;
     parameters.cullingMask = camera.cullingMask;
     parameters.origin = camera.GetTransform().Position();
+    parameters.cameraView = camera.WorldToCameraMatrix();
+    parameters.cameraFov = camera.fieldOfView;
+    parameters.cameraAspect = camera.Aspect();
+    parameters.cameraNear = camera.nearClipPlane;
+    parameters.cameraOrthographic = camera.orthographic;
+    parameters.cameraOrthoSize = camera.orthographicSize;
     return true;
 }
 
@@ -111,14 +117,6 @@ CullingResults& CullingSystem::Cull(const ScriptableCullingParameters& parameter
     CullingResults& results = *pool[used++];
     results.parameters = parameters;
     results.camera = camera;
-    if (camera) {
-        results.cameraView = camera->WorldToCameraMatrix();
-        results.cameraFov = camera->fieldOfView;
-        results.cameraAspect = camera->Aspect();
-        results.cameraNear = camera->nearClipPlane;
-        results.cameraOrthographic = camera->orthographic;
-        results.cameraOrthoSize = camera->orthographicSize;
-    }
     results.renderers.clear();
     results.lights.clear();
 
@@ -188,19 +186,19 @@ bool CullingResults::ComputeDirectionalShadowMatricesAndCullingPrimitives(int li
                              splitCount > 3 ? ratios.z : 1.0f, 1.0f};
     const float nearFraction = splitIndex == 0 ? 0.0f : splits[splitIndex];
     const float farFraction = splitIndex == splitCount - 1 ? 1.0f : splits[splitIndex + 1];
-    const float sliceNear = std::max(cameraNear, nearFraction * distance);
+    const float sliceNear = std::max(parameters.cameraNear, nearFraction * distance);
     const float sliceFar = std::max(sliceNear + 1e-3f, farFraction * distance);
 
     // The slice's corners in world space, from the camera's pose.
-    const Matrix4x4 cameraToWorld = Inverse(cameraView);
+    const Matrix4x4 cameraToWorld = Inverse(parameters.cameraView);
     std::array<Vector3, 8> corners;
     for (int corner = 0; corner < 8; ++corner) {
         const float depth = (corner & 4) ? sliceFar : sliceNear;
-        float halfHeight = cameraOrthoSize;
-        if (!cameraOrthographic) {
-            halfHeight = depth * std::tan(glm::radians(cameraFov) * 0.5f);
+        float halfHeight = parameters.cameraOrthoSize;
+        if (!parameters.cameraOrthographic) {
+            halfHeight = depth * std::tan(glm::radians(parameters.cameraFov) * 0.5f);
         }
-        const float halfWidth = halfHeight * cameraAspect;
+        const float halfWidth = halfHeight * parameters.cameraAspect;
         const Vector3 local((corner & 1) ? halfWidth : -halfWidth, (corner & 2) ? halfHeight : -halfHeight, -depth);
         corners[static_cast<size_t>(corner)] = MultiplyPoint(cameraToWorld, local);
     }

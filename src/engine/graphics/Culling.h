@@ -28,6 +28,14 @@ struct ScriptableCullingParameters {
     float shadowDistance = 50.0f;
     bool cullLights = true;
     bool cullShadowCasters = true;
+
+    /// The lens of the camera that the parameters came from, which shadow cascades are fitted to.
+    Matrix4x4 cameraView{1.0f};
+    float cameraFov = 60.0f;
+    float cameraAspect = 1.0f;
+    float cameraNear = 0.3f;
+    bool cameraOrthographic = false;
+    float cameraOrthoSize = 5.0f;
 };
 
 /// A light that a cull found to touch the view.
@@ -89,12 +97,6 @@ private:
     std::vector<int> lightIndexMap;
     ScriptableCullingParameters parameters;
     const Camera* camera = nullptr;
-    Matrix4x4 cameraView{1.0f};
-    float cameraFov = 60.0f;
-    float cameraAspect = 1.0f;
-    float cameraNear = 0.3f;
-    bool cameraOrthographic = false;
-    float cameraOrthoSize = 5.0f;
 };
 
 /// Runs culls against the renderer registry, and keeps their results for the frame. A service.

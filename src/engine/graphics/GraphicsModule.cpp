@@ -22,6 +22,7 @@
 #include "engine/graphics/ScreenCapture.h"
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/SkinnedMeshRenderer.h"
+#include "engine/graphics/SystemInfo.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/graphics/volume/Volume.h"
 #include "engine/object/TypeRegistry.h"
@@ -37,7 +38,7 @@ void RegisterGraphicsTypes(TypeRegistry& types) {
              VisibleLight, ShadowSplitData, CullingResults, RenderQueueRange, FilteringSettings, DrawingSettings,
              ScriptableRenderContext, RenderTargetIdentifier, CommandBuffer, CommandBufferPool, RenderPipelineAsset,
              RenderPipelines, AsyncGPUReadbackRequest, AsyncGPUReadback, ScreenCapture, VolumeComponent, VolumeProfile,
-             Volume, VolumeStack, VolumeManager, Projector, ReflectionProbe>();
+             Volume, VolumeStack, VolumeManager, Projector, ReflectionProbe, SystemInfo>();
     types.Add<QualitySettings>();
     // The pipeline hook is there from the start, so that cameras draw without a pipeline too.
     Service<RenderPipelines>();

@@ -1,5 +1,6 @@
 #include "engine/graphics/ImageCodec.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -127,6 +128,24 @@ Bytes EncodePng(const Image& source) {
         Throw("The image cannot be written as PNG: {}", png.message);
     }
     bytes.resize(size);
+    return bytes;
+}
+
+Bytes EncodeJpeg(const Image& source, int quality) {
+    CheckSize(source.width, source.height, "JPEG");
+    const Image image = source.ToChannels(source.channels == 1 ? 1 : 4);
+    const std::unique_ptr<void, int (*)(tjhandle)> encoder(tjInitCompress(), tjDestroy);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    const bool grey = image.channels == 1;
+    if (!encoder || tjCompress2(encoder.get(), image.pixels.data(), image.width, 0, image.height,
+                                grey ? TJPF_GRAY : TJPF_RGBA, &out, &size, grey ? TJSAMP_GRAY : TJSAMP_420,
+                                std::clamp(quality, 1, 100), TJFLAG_BOTTOMUP | TJFLAG_ACCURATEDCT) != 0) {
+        tjFree(out);
+        Throw("The image cannot be written as JPEG: {}", tjGetErrorStr2(encoder.get()));
+    }
+    Bytes bytes(out, out + size);
+    tjFree(out);
     return bytes;
 }
 

@@ -28,6 +28,8 @@ Image Decode(ByteView bytes);
 Image DecodePng(ByteView bytes);
 Image DecodeJpeg(ByteView bytes);
 Bytes EncodePng(const Image& image);
+/// Quality from 1 to 100; alpha is dropped.
+Bytes EncodeJpeg(const Image& image, int quality = 75);
 
 }  // namespace ImageCodec
 

@@ -420,16 +420,19 @@ bool Mesh::Prepare() {
 }
 
 void Mesh::Upload() {
-    ReleaseGpu();
     dirty = false;
     if (vertices.empty() || indices.empty()) {
+        ReleaseGpu();
         return;
     }
     // One interleaved buffer of the streams that the mesh has.
-    std::vector<Gl::VertexAttribute> attributes;
+    std::array<Gl::VertexAttribute, 11> attributes;
+    size_t attributeCount = 0;
+    uint32_t layout = 0;
     uint32_t stride = 0;
     const auto add = [&](uint32_t location, uint32_t components, bool isByte, bool isInteger = false) {
-        attributes.push_back({location, components, isByte, isInteger, stride, 0});
+        attributes[attributeCount++] = {location, components, isByte, isInteger, stride, 0};
+        layout |= 1u << location;
         stride += isByte || isInteger ? 4 : components * 4;
     };
     add(kPosition, 3, false);
@@ -452,12 +455,13 @@ void Mesh::Upload() {
         add(kBoneWeights, 4, false);
         add(kBoneIndices, 4, false, true);
     }
-    for (Gl::VertexAttribute& attribute : attributes) {
+    const std::span<Gl::VertexAttribute> used(attributes.data(), attributeCount);
+    for (Gl::VertexAttribute& attribute : used) {
         attribute.stride = stride;
     }
-    std::vector<uint8_t> data(static_cast<size_t>(stride) * vertices.size());
+    staging.resize(static_cast<size_t>(stride) * vertices.size());
     for (size_t vertex = 0; vertex < vertices.size(); ++vertex) {
-        uint8_t* out = &data[vertex * stride];
+        uint8_t* out = &staging[vertex * stride];
         const auto put = [&](const void* value, size_t size) {
             std::memcpy(out, value, size);
             out += size;
@@ -486,17 +490,39 @@ void Mesh::Upload() {
             put(bones, 4);
         }
     }
-    auto& device = Service<Gl::Device>();
-    vertexBuffer = device.CreateBuffer(data.size(), data.data(), false);
+    const void* indexData = indices.data();
+    size_t indexBytes = indices.size() * 4;
     if (indexFormat == IndexFormat::UInt16) {
-        std::vector<uint16_t> narrow(indices.begin(), indices.end());
-        indexBuffer = device.CreateBuffer(narrow.size() * 2, narrow.data(), false);
-        gpuBytes = data.size() + narrow.size() * 2;
-    } else {
-        indexBuffer = device.CreateBuffer(indices.size() * 4, indices.data(), false);
-        gpuBytes = data.size() + indices.size() * 4;
+        narrowIndices.assign(indices.begin(), indices.end());
+        indexData = narrowIndices.data();
+        indexBytes = narrowIndices.size() * 2;
+        layout |= 1u << 31;
     }
-    vertexArray = device.CreateVertexArray(vertexBuffer, attributes, indexBuffer);
+    auto& device = Service<Gl::Device>();
+    gpuBytes = staging.size() + indexBytes;
+    if (dynamic && vertexArray && layout == uploadedLayout && staging.size() <= vertexCapacity &&
+        indexBytes <= indexCapacity) {
+        device.UpdateBuffer(vertexBuffer, 0, staging.size(), staging.data());
+        device.UpdateBuffer(indexBuffer, 0, indexBytes, indexData);
+        device.CheckErrors("updating a mesh");
+        return;
+    }
+    ReleaseGpu();
+    gpuBytes = staging.size() + indexBytes;
+    if (dynamic) {
+        // Room to grow, so that a mesh that changes a little each frame keeps its buffers.
+        vertexCapacity = staging.size() * 2;
+        indexCapacity = indexBytes * 2;
+        vertexBuffer = device.CreateBuffer(vertexCapacity, nullptr, true);
+        device.UpdateBuffer(vertexBuffer, 0, staging.size(), staging.data());
+        indexBuffer = device.CreateBuffer(indexCapacity, nullptr, true);
+        device.UpdateBuffer(indexBuffer, 0, indexBytes, indexData);
+    } else {
+        vertexBuffer = device.CreateBuffer(staging.size(), staging.data(), false);
+        indexBuffer = device.CreateBuffer(indexBytes, indexData, false);
+    }
+    uploadedLayout = layout;
+    vertexArray = device.CreateVertexArray(vertexBuffer, used, indexBuffer);
     device.BindVertexArray(0);
     device.CheckErrors("uploading a mesh");
     if (freeAfterUpload) {
@@ -509,6 +535,10 @@ void Mesh::Upload() {
         uv0 = uv1 = uv2 = uv3 = {};
         boneWeights = {};
         indices = {};
+    }
+    if (!dynamic) {
+        staging = {};
+        narrowIndices = {};
     }
 }
 

@@ -87,6 +87,10 @@ public:
 
     /// Frees the CPU arrays after the next upload.
     void UploadMeshData(bool markNoLongerReadable);
+    /// For meshes rewritten every frame: uploads then write into the GPU buffers that the mesh has while the
+    /// streams keep their layout and fit, which makes no GL object and reuses the CPU staging memory.
+    void MarkDynamic() { dynamic = true; }
+    bool IsDynamic() const { return dynamic; }
     bool IsReadable() const { return readable; }
 
     /// Uploads if needed; false for a mesh with nothing to draw.
@@ -150,6 +154,13 @@ private:
     uint32_t indexBuffer = 0;
     uint32_t vertexArray = 0;
     size_t gpuBytes = 0;
+    // What a dynamic mesh's buffers were made for: their sizes, and the layout of the vertex array.
+    bool dynamic = false;
+    size_t vertexCapacity = 0;
+    size_t indexCapacity = 0;
+    uint32_t uploadedLayout = 0;
+    std::vector<uint8_t> staging;
+    std::vector<uint16_t> narrowIndices;
 };
 
 }  // namespace Engine

@@ -85,10 +85,26 @@ void RenderSettings::Describe(TypeBuilder<RenderSettings>& type) {
         [](const Color& value) { Service<RenderSettings>().ambientSkyColor = value; });
 }
 
+namespace {
+
+/// The names that Apply sets, interned once per run: Apply runs for every camera of every frame.
+struct SettingIds {
+    int fogColor = PropertyId("_FogColor");
+    int fogParams = PropertyId("_FogParams");
+    int ambientProbe = PropertyId("_AmbientProbe");
+    int glossyEnvironmentColor = PropertyId("_GlossyEnvironmentColor");
+    int subtractiveShadowColor = PropertyId("_SubtractiveShadowColor");
+    int reflectionIntensity = PropertyId("_ReflectionIntensity");
+    int reflectionCube = PropertyId("_ReflectionCube");
+};
+
+}  // namespace
+
 void RenderSettings::Apply() const {
     PropertySheet& globals = Shader::Globals();
-    globals.SetVector(PropertyId("_FogColor"), fogColor.ToVector());
-    globals.SetVector(PropertyId("_FogParams"),
+    const SettingIds& ids = Service<SettingIds>();
+    globals.SetVector(ids.fogColor, fogColor.ToVector());
+    globals.SetVector(ids.fogParams,
                       {fogDensity, fogStartDistance, fogEndDistance, fog ? static_cast<float>(fogMode) : 0.0f});
     std::array<Vector4, 7> sh{};
     // Packed for the shaders: per channel the linear terms and constant, then the quadratic terms.
@@ -99,13 +115,12 @@ void RenderSettings::Apply() const {
     }
     sh[6] = Vector4(ambientProbe.coefficients[8], ambientProbe.coefficients[17], ambientProbe.coefficients[26], 0) *
             ambientIntensity;
-    globals.SetFloats(PropertyId("_AmbientProbe"), {&sh.data()->x, sh.size() * 4}, PropertySheet::Kind::VectorArray);
+    globals.SetFloats(ids.ambientProbe, {&sh.data()->x, sh.size() * 4}, PropertySheet::Kind::VectorArray);
     const Color ambient = ambientMode == AmbientMode::Skybox ? ambientProbe.Evaluate(kUp) : ambientSkyColor;
-    globals.SetVector(PropertyId("_GlossyEnvironmentColor"),
-                      (ambient * reflectionIntensity).WithAlpha(1.0f).ToVector());
-    globals.SetVector(PropertyId("_SubtractiveShadowColor"), subtractiveShadowColor.ToVector());
-    globals.SetFloat(PropertyId("_ReflectionIntensity"), reflectionIntensity);
-    globals.SetTexture(PropertyId("_ReflectionCube"), customReflection);
+    globals.SetVector(ids.glossyEnvironmentColor, (ambient * reflectionIntensity).WithAlpha(1.0f).ToVector());
+    globals.SetVector(ids.subtractiveShadowColor, subtractiveShadowColor.ToVector());
+    globals.SetFloat(ids.reflectionIntensity, reflectionIntensity);
+    globals.SetTexture(ids.reflectionCube, customReflection);
 }
 
 void LightmapData::Describe(TypeBuilder<LightmapData>& type) {

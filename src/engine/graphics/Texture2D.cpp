@@ -27,6 +27,7 @@ void Texture2D::Describe(TypeBuilder<Texture2D>& type) {
     type.Method<&Texture2D::SetPixels32>("SetPixels32");
     type.Method<&Texture2D::LoadImage>("LoadImage").Defaults(false);
     type.Method<&Texture2D::EncodeToPNG>("EncodeToPNG");
+    type.Method<&Texture2D::EncodeToJPG>("EncodeToJPG").Defaults(75);
     type.Method<&Texture2D::ReadPixels>("ReadPixels").Defaults(true);
     type.Method<&Texture2D::Reinitialize>("Reinitialize").Defaults(false);
 }
@@ -108,6 +109,13 @@ Bytes Texture2D::EncodeToPNG() const {
     Image image{size.x, size.y, 4, Bytes(colors.size() * 4)};
     std::memcpy(image.pixels.data(), colors.data(), image.pixels.size());
     return ImageCodec::EncodePng(image);
+}
+
+Bytes Texture2D::EncodeToJPG(int quality) const {
+    const std::vector<Color32> colors = GetPixels32();
+    Image image{size.x, size.y, 4, Bytes(colors.size() * 4)};
+    std::memcpy(image.pixels.data(), colors.data(), image.pixels.size());
+    return ImageCodec::EncodeJpeg(image, quality);
 }
 
 void Texture2D::ReadPixels(const Rect& source, int destX, int destY, bool recalculateMipMaps) {

@@ -33,6 +33,8 @@ public:
     /// Replaces size and pixels by a decoded PNG or JPEG; false, and unchanged, when the bytes are no such image.
     bool LoadImage(ByteView bytes, bool makeNoLongerReadable = false);
     Bytes EncodeToPNG() const;
+    /// Quality from 1 to 100; alpha is dropped.
+    Bytes EncodeToJPG(int quality = 75) const;
 
     /// Copies pixels of the active render target (the screen when there is none) into this texture at (x, y).
     void ReadPixels(const Rect& source, int destX, int destY, bool recalculateMipMaps = true);

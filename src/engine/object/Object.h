@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 
 namespace Engine {
@@ -36,6 +38,15 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object();
+
+    // Objects of one size share slabs of memory, so that the components of a class lie side by side and the frame's
+    // walks over them read memory in order.
+    static void* operator new(size_t size);
+    static void* operator new(size_t size, std::align_val_t alignment) { return ::operator new(size, alignment); }
+    static void operator delete(void* memory, size_t size);
+    static void operator delete(void* memory, size_t /*size*/, std::align_val_t alignment) {
+        ::operator delete(memory, alignment);
+    }
 
     int32_t InstanceId() const { return cell->id; }
 

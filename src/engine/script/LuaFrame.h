@@ -10,7 +10,11 @@ namespace Engine {
 class LuaFrame final : public CallFrame {
 public:
     LuaFrame(LuaContext& context, lua_State* lua, int base, LuaFrameRole role)
-        : context(context), lua(lua), base(base), count(lua_gettop(lua) - base), role(role) {}
+        : LuaFrame(context, lua, base, role, lua_gettop(lua) - base) {}
+
+    /// Over `count` slots above `base`, whatever lies above them.
+    LuaFrame(LuaContext& context, lua_State* lua, int base, LuaFrameRole role, int count)
+        : context(context), lua(lua), base(base), count(count), role(role) {}
 
     lua_State* Thread() const { return lua; }
     int Recount() { return count = lua_gettop(lua) - base; }

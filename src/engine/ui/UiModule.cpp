@@ -17,6 +17,7 @@
 #include "engine/ui/graphic/MaskableGraphic.h"
 #include "engine/ui/graphic/RawImage.h"
 #include "engine/ui/graphic/Shadow.h"
+#include "engine/ui/image/Image.h"
 #include "engine/ui/layout/ContentSizeFitter.h"
 #include "engine/ui/layout/HorizontalOrVerticalLayoutGroup.h"
 #include "engine/ui/layout/LayoutElement.h"
@@ -39,7 +40,16 @@ void RegisterUiTypes(TypeRegistry& types) {
     types.Add<LayoutElement, ContentSizeFitter, AspectRatioFitter, LayoutUtility, LayoutRebuilder>();
     types.Add<UIVertex, VertexHelper, CanvasRenderer, Graphic, MaskableGraphic, RawImage, RectMask2D, BaseMeshEffect,
               Shadow, Outline>();
-    types.Add<Font, TextGraphic>();
+    types.Add<Font, TextGraphic, Sprite, Image>();
+    types.AddEnum<ImageType>("Engine.Image.Type", {{"Simple", ImageType::Simple},
+                                                   {"Sliced", ImageType::Sliced},
+                                                   {"Tiled", ImageType::Tiled},
+                                                   {"Filled", ImageType::Filled}});
+    types.AddEnum<FillMethod>("Engine.Image.FillMethod", {{"Horizontal", FillMethod::Horizontal},
+                                                          {"Vertical", FillMethod::Vertical},
+                                                          {"Radial90", FillMethod::Radial90},
+                                                          {"Radial180", FillMethod::Radial180},
+                                                          {"Radial360", FillMethod::Radial360}});
     types.Add<RaycastResult, BaseEventData, AxisEventData, PointerEventData, GraphicRaycaster, EventSystem>();
     types.Add<ColorBlock, Navigation, Selectable, Button, ToggleGroup, Toggle, Slider, Scrollbar, ScrollRect>();
     types.Add<InputCaret, InputField, Dropdown::OptionData, Dropdown>();

@@ -4,12 +4,15 @@
 #include <string>
 
 #include "engine/base/Bytes.h"
+#include "engine/object/TypeBuilder.h"
 
 namespace Engine {
 
 /// Receives the body of a response, in pieces, on the main thread.
 class DownloadHandler {
 public:
+    static void Describe(TypeBuilder<DownloadHandler>& type);
+
     virtual ~DownloadHandler() = default;
 
     /// The length that the response announces, before its first piece; not called when it announces none.

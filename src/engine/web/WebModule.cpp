@@ -18,8 +18,16 @@ void WebForm::Describe(TypeBuilder<WebForm>& type) {
         .Defaults("file.dat", "application/octet-stream");
 }
 
+void DownloadHandler::Describe(TypeBuilder<DownloadHandler>& type) {
+    type.Named("Engine.DownloadHandler");
+}
+
 void WebRequest::Describe(TypeBuilder<WebRequest>& type) {
     type.Named("Engine.WebRequest");
+    type.Static("Get", [](std::string url) { return WebRequest::Get(std::move(url)); });
+    type.Method<&WebRequest::SetDownloadHandler>("SetDownloadHandler");
+    type.Method("SendWebRequest", [](WebRequest& request) { request.Send(); });
+    type.Method<&WebRequest::Abort>("Abort");
     type.Property("url", [](const WebRequest& request) { return request.Url(); });
     type.Property<&WebRequest::IsDone>("isDone");
     type.Property("result", [](const WebRequest& request) { return static_cast<int>(request.Result()); });
@@ -31,7 +39,7 @@ void WebRequest::Describe(TypeBuilder<WebRequest>& type) {
 }
 
 void RegisterWebTypes(TypeRegistry& types) {
-    types.Add<WebForm, WebRequest>();
+    types.Add<WebForm, DownloadHandler, WebRequest>();
     types.AddEnum<WebResult>("Engine.WebResult", {{"InProgress", WebResult::InProgress},
                                                   {"Success", WebResult::Success},
                                                   {"ConnectionError", WebResult::ConnectionError},

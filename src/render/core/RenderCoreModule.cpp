@@ -1,6 +1,9 @@
 #include "render/core/RenderCoreModule.h"
 
 #include "core/engine/SRPEngine.h"
+#include "engine/content/Resources.h"
+#include "engine/graphics/ComputeShader.h"
+#include "engine/graphics/Shader.h"
 #include "engine/object/TypeRegistry.h"
 #include "render/core/passes/PipelineShadowSetting.h"
 #include "render/core/pipeline/Executers.h"
@@ -22,6 +25,12 @@ void RegisterRenderCoreTypes(Engine::TypeRegistry& types) {
               PipelineResources::BuiltinShaders, PipelineResources::TerrainShaders, PipelineResources,
               BaseFeatureSetting, FeaturesSettings, SrpFeaturesComponent, SrpFeaturesProfile, BaseScriptableRender,
               ScriptableRenderFeature, ScriptableRenderObjects, WexRenderPipelineAsset>();
+    // The pipeline's shaders, by name, for the settings documents that refer to them as built-in assets.
+    for (const char* shader : {"Corvane/Lit", "Corvane/Unlit", "Hidden/Corvane/Copy", "Hidden/Corvane/BlendBlit",
+                               "Hidden/Corvane/CopyDepth", "Hidden/Corvane/Blur", "Hidden/Corvane/ScreenSpaceShadow"}) {
+        Engine::Resources::Provide(shader, [name = std::string(shader)] { return Engine::Shader::Find(name); });
+    }
+    Engine::Resources::Provide("CopyDepth", [] { return Engine::ComputeShader::Find("CopyDepth"); });
     SRPEngine::AddModule(
         {"Executers", [] { Executers::Instance().Initialize(); }, [] { Executers::Instance().Dispose(); }});
     SRPEngine::AddModule(

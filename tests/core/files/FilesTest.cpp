@@ -5,10 +5,12 @@
 #include "core/files/MD5.h"
 #include "core/files/PathUtilities.h"
 #include "core/files/PlayerPrefHelper.h"
+#include "core/files/WebRequestExteions.h"
 #include "engine/base/Files.h"
 #include "engine/device/Application.h"
 #include "engine/device/Preferences.h"
 #include "support/EngineTest.h"
+#include "support/HttpServer.h"
 
 namespace Game {
 namespace {
@@ -147,6 +149,19 @@ TEST_F(FilesTest, HashesAreMd5DigestsInTheirTwoShapes) {
     } catch (const Engine::Error& error) {
         EXPECT_THAT(error.what(), testing::StartsWith("GetMD5FromFile fail:"));
     }
+}
+
+TEST_F(FilesTest, ARequestCountsTheBytesItReceived) {
+    Testing::HttpServer http;
+    http.server.Get("/body", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content(std::string(3000, 'x'), "text/plain");
+    });
+    http.Start();
+    const auto request = Engine::WebRequest::Get(http.Url("/body"));
+    EXPECT_EQ(WebRequestExteions::GetByteDownloads(*request), 0.0);
+    request->Send();
+    ASSERT_TRUE(StepUntil([&] { return request->IsDone(); }));
+    EXPECT_EQ(WebRequestExteions::GetByteDownloads(*request), 3000.0);
 }
 
 }  // namespace

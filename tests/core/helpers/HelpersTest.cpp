@@ -1,3 +1,4 @@
+#include "core/helpers/MeshExtensions.h"
 #include "core/helpers/ObjectHelpers.h"
 #include "core/helpers/ValueMath.h"
 #include "core/helpers/ValueText.h"
@@ -48,10 +49,10 @@ TEST(ValueTextTest, RectanglesAndBoxesReadTheirPrintedForm) {
 TEST(ValueMathTest, ColoursClampMixAndWeigh) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    EXPECT_EQ(ColorExtensions::Clamp({nan, inf, -inf, 2.0f}), Engine::Color(0, 1, 0, 1));
-    EXPECT_EQ(ColorExtensions::Clamp({0.5f, -1, 0.25f, 0}), Engine::Color(0.5f, 0, 0.25f, 0));
+    EXPECT_EQ(ColorExtensions::Clamp({nan, inf, -inf, 2.0f}), (Engine::Color{0, 1, 0, 1}));
+    EXPECT_EQ(ColorExtensions::Clamp({0.5f, -1, 0.25f, 0}), (Engine::Color{0.5f, 0, 0.25f, 0}));
     EXPECT_FLOAT_EQ(ColorExtensions::Luminance({1, 1, 1, 0}), 1.0f);
-    EXPECT_EQ(ColorExtensions::LerpRGB({0, 0, 0, 0.3f}, {1, 0.5f, 1, 1}, 2.0f), Engine::Color(1, 0.5f, 1, 0.3f));
+    EXPECT_EQ(ColorExtensions::LerpRGB({0, 0, 0, 0.3f}, {1, 0.5f, 1, 1}, 2.0f), (Engine::Color{1, 0.5f, 1, 0.3f}));
     std::vector<Engine::Color> colours{{1, 0, 0, 1}, {0, 1, 0, 1}};
     EXPECT_EQ(&ColorExtensions::SetAlpha(colours, 0.5f), &colours);
     EXPECT_EQ(colours[1].a, 0.5f);
@@ -104,6 +105,52 @@ TEST_F(ObjectHelpersTest, GetOrAddAddsOnceAndParentsAreSearched) {
     EXPECT_EQ(&GameObjectExtensions::GetOrAddComponent<Marker>(*root), &added);
     EXPECT_TRUE(ComponentExtensions::HasComponent(root->GetTransform(), marker));
     EXPECT_EQ(ComponentExtensions::GetComponentInParentHard(child->GetTransform(), marker), &added);
+}
+
+TEST(ValueTextTest, CurvesGoToTextAndBackWithTheirKeysAndWrapModes) {
+    Engine::Curve curve(
+        {{0.0f, 1.0f, 0.5f, -0.25f, 1}, {2.5f, -3.0f, 1e-7f, std::numeric_limits<float>::infinity(), 0}});
+    curve.SetPreWrapMode(2);
+    curve.SetPostWrapMode(8);
+    const std::string text = AnimationCurveExtensions::ToData(curve);
+    EXPECT_EQ(text.find(' '), std::string::npos);
+    EXPECT_EQ(text.substr(0, 6), "2,8,2,");
+
+    const auto back = AnimationCurveExtensions::TryParseFromData(text);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->Keys(), curve.Keys());
+    EXPECT_EQ(back->PreWrapMode(), 2);
+    EXPECT_EQ(back->PostWrapMode(), 8);
+
+    for (const std::string& bad : {text + ",0", std::string("1,1"), std::string("0,0,1,0,0,0,0,x"),
+                                   std::string("0,0,-1"), std::string("a,0,0")}) {
+        EXPECT_FALSE(AnimationCurveExtensions::TryParseFromData(bad).has_value()) << bad;
+    }
+    EXPECT_TRUE(AnimationCurveExtensions::TryParseFromData("0,0,0").has_value());
+}
+
+class MeshExtensionsTest : public Testing::EngineTest {};
+
+TEST_F(MeshExtensionsTest, ADuplicateKeepsItsStreamsAndItsSubMeshes) {
+    const auto origin = Engine::Create<Engine::Mesh>();
+    origin->SetName("rock");
+    origin->SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}});
+    origin->SetUVs(2, {{0, 0}, {1, 0}, {0, 1}, {1, 1}});
+    origin->SetColors32({{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}, {13, 14, 15, 16}});
+    origin->SetTriangles({0, 1, 2}, 0);
+    origin->SetTriangles({0, 1, 2}, 1, true, 1);
+    origin->SetBounds({{0.5f, 0.5f, 0}, {2, 2, 2}});
+
+    const auto copy = MeshExtensions::Duplicate(*origin);
+    EXPECT_EQ(copy->Name(), "rock (Clone)");
+    EXPECT_EQ(copy->Vertices(), origin->Vertices());
+    EXPECT_EQ(copy->GetUVs(2), origin->GetUVs(2));
+    EXPECT_EQ(copy->Colors32()[3].a, 16);
+    EXPECT_EQ(copy->GetBounds(), origin->GetBounds());
+    ASSERT_EQ(copy->SubMeshCount(), 2);
+    EXPECT_EQ(copy->GetIndices(1), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(copy->GetSubMesh(1).baseVertex, 1);
+    EXPECT_EQ(copy->Triangles(), (std::vector<int>{0, 1, 2, 1, 2, 3}));
 }
 
 }  // namespace

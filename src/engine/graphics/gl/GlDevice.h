@@ -203,6 +203,8 @@ public:
     /// Zero binds the window.
     void BindFramebuffer(uint32_t framebuffer);
     uint32_t BoundFramebuffer() const { return framebuffer; }
+    /// How many GL objects (buffers, vertex arrays, textures, samplers, framebuffers, programs) were made so far.
+    uint64_t ObjectsMade() const { return objectsMade; }
     void SetViewport(const Rect& pixels);
     /// Draws touch only the rectangle until disabled; clears and blits ignore it.
     void SetScissor(const Rect& pixels);
@@ -260,6 +262,7 @@ private:
 
     Capabilities caps;
     uint32_t framebuffer = 0;
+    uint64_t objectsMade = 0;
     uint32_t program = 0;
     uint32_t vertexArray = 0;
     std::optional<RenderState> state;

@@ -1,10 +1,13 @@
 #include "engine/ui/canvas/CanvasBatcher.h"
 
 #include <algorithm>
+#include <cmath>
+#include <typeinfo>
 
 #include "engine/graphics/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/graphic/CanvasRenderer.h"
 
 namespace Engine {
@@ -37,47 +40,63 @@ bool CanvasBatcher::Build(Canvas& canvas) {
     ++out.generation;
     renderers.clear();
     if (canvas.SortsItself()) {
-        Collect(canvas, canvas.GetTransform(), 0);
+        const Transform* above = canvas.GetTransform().Parent();
+        Collect(canvas, canvas.GetTransform(), 0, above ? CanvasGroup::AlphaOf(*above) : 1.0f);
     }
+    toCanvas = canvas.GetTransform().WorldToLocal();
     for (size_t i = 0; i < renderers.size(); ++i) {
-        renderers[i]->absoluteDepth = static_cast<int>(i);
-        Append(canvas, *renderers[i]);
+        renderers[i].renderer->absoluteDepth = static_cast<int>(i);
+        Append(canvas, *renderers[i].renderer, renderers[i].alpha);
     }
     renderers.clear();
     return true;
 }
 
-void CanvasBatcher::Collect(Canvas& owner, Transform& at, int depth) {
+void CanvasBatcher::Collect(Canvas& owner, Transform& at, int depth, float alpha) {
     GameObject& object = at.GetGameObject();
     if (!object.ActiveInHierarchy() || depth > Transform::kMaxDepth) {
         return;
     }
+    // The classes looked for are final, so comparing types is enough; this walk runs over every element of a
+    // changed canvas.
+    float own = 1.0f;
+    bool ignoresParents = false;
     for (Component* component : object.Components()) {
-        if (depth > 0) {
-            if (auto* nested = dynamic_cast<Canvas*>(component);
-                nested && nested->IsActiveAndEnabled() && nested->OverrideSorting()) {
+        const std::type_info& type = typeid(*component);
+        if (depth > 0 && type == typeid(Canvas)) {
+            const auto* nested = static_cast<Canvas*>(component);
+            if (nested->IsActiveAndEnabled() && nested->OverrideSorting()) {
                 return;  // It draws its subtree itself.
+            }
+        } else if (type == typeid(CanvasGroup) && !ignoresParents) {
+            const auto* group = static_cast<CanvasGroup*>(component);
+            if (group->IsActiveAndEnabled()) {
+                const float value = group->Alpha();
+                own *= std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 1.0f;
+                ignoresParents = group->IgnoreParentGroups();
             }
         }
     }
+    const float here = ignoresParents ? own : own * alpha;
     for (Component* component : object.Components()) {
-        if (auto* renderer = dynamic_cast<CanvasRenderer*>(component); renderer && renderer->IsActiveAndEnabled()) {
+        if (typeid(*component) == typeid(CanvasRenderer) && component->IsActiveAndEnabled()) {
+            auto* renderer = static_cast<CanvasRenderer*>(component);
             renderer->batchedBy = &owner;
-            renderers.push_back(renderer);
+            renderers.push_back({renderer, here});
         }
     }
     for (Transform* child : at.Children()) {
-        Collect(owner, *child, depth + 1);
+        Collect(owner, *child, depth + 1, here);
     }
 }
 
-void CanvasBatcher::Append(Canvas& owner, CanvasRenderer& renderer) {
+void CanvasBatcher::Append(Canvas& owner, CanvasRenderer& renderer, float alpha) {
     const VertexHelper& mesh = renderer.Mesh();
     if (renderer.Cull() || mesh.CurrentIndexCount() == 0) {
         return;
     }
     Color tint = renderer.GetColor();
-    tint.a *= renderer.GetInheritedAlpha();
+    tint.a *= alpha;
     if (!(tint.a > 0.0f)) {
         return;
     }
@@ -87,7 +106,7 @@ void CanvasBatcher::Append(Canvas& owner, CanvasRenderer& renderer) {
                                renderer.HasRectClipping(), renderer.ClipRect(), renderer.ClipSoftness(),
                                static_cast<uint32_t>(out.indices.size()), 0});
     }
-    const Matrix4x4 toCanvas = owner.GetTransform().WorldToLocal() * renderer.GetTransform().LocalToWorld();
+    const Matrix4x4 toOwner = toCanvas * renderer.GetTransform().LocalToWorld();
     const auto base = static_cast<uint32_t>(out.vertices.size());
     const int count = mesh.CurrentVertCount();
     const auto positions = mesh.Positions();
@@ -96,7 +115,7 @@ void CanvasBatcher::Append(Canvas& owner, CanvasRenderer& renderer) {
     const auto tangents = mesh.Tangents();
     for (int i = 0; i < count; ++i) {
         const auto at = static_cast<size_t>(i);
-        out.vertices.push_back({MultiplyPoint(toCanvas, positions[at]), MultiplyVector(toCanvas, normals[at]),
+        out.vertices.push_back({MultiplyPoint(toOwner, positions[at]), MultiplyVector(toOwner, normals[at]),
                                 tangents[at], Tint(colors[at], tint), mesh.Uv(0)[at], mesh.Uv(1)[at], mesh.Uv(2)[at],
                                 mesh.Uv(3)[at]});
     }

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/base/Math.h"
+
 namespace Engine {
 
 class Canvas;
@@ -17,10 +19,16 @@ public:
     bool Build(Canvas& canvas);
 
 private:
-    void Collect(Canvas& owner, Transform& at, int depth);
-    void Append(Canvas& owner, CanvasRenderer& renderer);
+    /// `alpha` is the product of the canvas groups above `at` that count for it.
+    void Collect(Canvas& owner, Transform& at, int depth, float alpha);
+    void Append(Canvas& owner, CanvasRenderer& renderer, float alpha);
 
-    std::vector<CanvasRenderer*> renderers;
+    struct Collected {
+        CanvasRenderer* renderer;
+        float alpha;  ///< Of the canvas groups on the renderer's object and above it.
+    };
+    std::vector<Collected> renderers;
+    Matrix4x4 toCanvas{1.0f};  ///< From the world into the canvas being built.
 };
 
 }  // namespace Engine

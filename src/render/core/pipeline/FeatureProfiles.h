@@ -36,7 +36,8 @@ public:
     template <class T>
     T* GetCom() const {
         for (const auto& row : components) {
-            if (row && typeid(*row) == typeid(T)) {
+            const SrpFeaturesComponent* component = row.Get();
+            if (component && typeid(*component) == typeid(T)) {
                 return static_cast<T*>(row.Get());
             }
         }

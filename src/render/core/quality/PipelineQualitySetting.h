@@ -11,7 +11,7 @@ namespace SrpEngine {
 enum class SRPQualityLevel : int32_t { Perfect = 0, Good = 1, Normal = 2, Low = 3 };
 
 /// The engine's global maximum shader LOD.
-enum class ShaderQuality : int32_t { Low = 100, Default = 300, High = 600 };
+enum class ShaderQuality : int32_t { Default = 300, Mid = 200, Low = 100 };
 
 /// The quality record of a pipeline asset: what is drawn, in which formats and at which sizes.
 struct PipelineQualitySetting {

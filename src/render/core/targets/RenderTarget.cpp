@@ -7,6 +7,7 @@
 #include "render/core/pipeline/Cameras.h"
 #include "render/core/pipeline/PipelineContext.h"
 #include "render/core/pipeline/PipelineResources.h"
+#include "render/core/targets/RenderPipelineUtil.h"
 #include "render/core/targets/RenderTextures.h"
 
 namespace SrpEngine {
@@ -441,6 +442,7 @@ Engine::Ref<Engine::RenderTexture> RenderTarget::NextColor(PipelineContext& cont
         if (context.context) {
             cmd->Execute(*context.context);
         }
+        RenderPipelineUtil::ResetBlitSource();
     }
     return made;
 }
@@ -462,6 +464,7 @@ void RenderTarget::NextDepth(PipelineContext& context, int width, int height, in
         if (context.context) {
             cmd->Execute(*context.context);
         }
+        RenderPipelineUtil::ResetBlitSource();
     }
     RenderTextures::ReleaseTemporary(source);
 }

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace Engine {
+class TypeRegistry;
+}
+
+namespace Game {
+
+/// The download buffers and their handler.
+void RegisterDownloadTypes(Engine::TypeRegistry& types);
+
+}  // namespace Game

@@ -1,0 +1,107 @@
+#include "engine/graphics/Camera.h"
+#include "game/actors/ActorTest.h"
+#include "game/actors/CameraFollow.h"
+
+namespace Testing {
+namespace {
+
+using Engine::Vector3;
+using Game::CameraFollow;
+
+class CameraFollowTest : public ActorTest {
+protected:
+    CameraFollowTest() {
+        rig = CameraFollow::Bind(Engine::GameObject::Create("rig").Get());
+        const auto lens = Engine::GameObject::Create("lens");
+        lens->GetTransform().SetParent(rig->GetTransform());
+        lens->AddComponent<Engine::Camera>();
+        target = Engine::GameObject::Create("hero");
+        rig->SetDistanceChangeCallback([this] { distances.push_back(rig->Distance()); });
+    }
+
+    Vector3 RigPosition() const { return rig->GetTransform().Position(); }
+
+    Engine::Ref<CameraFollow> rig;
+    Engine::Ref<Engine::GameObject> target;
+    std::vector<float> distances;
+};
+
+TEST_F(CameraFollowTest, PinchesWithinTheLimitsTellingTheUnclampedAndTheClampedDistance) {
+    rig->Pinch(-200.0f);
+    EXPECT_THAT(distances, testing::ElementsAre(15.0f, 13.0f));
+
+    rig->AllowZoom = false;
+    rig->Pinch(100.0f);
+    EXPECT_EQ(rig->Distance(), 13.0f);
+}
+
+TEST_F(CameraFollowTest, DraggingAtTheLowestPitchZoomsUntilTheLimitAndThenTurns) {
+    rig->ChangeAngle(15.0f, 0.0f);
+    rig->SetDistance(1.5f);
+
+    rig->Swipe(0.0f, 10.0f);
+    EXPECT_EQ(rig->Distance(), 1.0f);
+    rig->Swipe(0.0f, 10.0f);
+    EXPECT_EQ(rig->Angle().x, 15.0f);
+    EXPECT_EQ(rig->Distance(), 1.0f);
+
+    rig->SetDistance(13.0f);
+    rig->Swipe(2.0f, -10.0f);
+    EXPECT_EQ(rig->Angle(), (Engine::Vector2{20.0f, 1.0f}));
+    EXPECT_EQ(rig->Distance(), 13.0f);
+}
+
+TEST_F(CameraFollowTest, PullsInBeforeABigBuildingAndReturnsOnceTheViewIsClear) {
+    Ground(-50, -50, 50, 50, 0);
+    const auto wall = Engine::GameObject::Create("wall");
+    wall->SetLayer(kBigBuilding);
+    wall->GetTransform().SetPosition({0, 5, -5});
+    wall->AddComponent<Engine::BoxCollider>()->SetSize({40, 10, 1});
+    rig->ChangeAngle(20.0f, 0.0f);
+    rig->OriginAngle = {20.0f, 0.0f};
+    rig->SetTarget(target->GetTransform());
+
+    runtime.StepFrame();
+    // From the focal point up and back at 20 degrees, the wall's face at z = -4.5 is 4.5 / cos 20 away.
+    EXPECT_NEAR(rig->Distance(), 4.5f / std::cos(20.0f * Engine::kDegToRad) - 2.0f, 1e-3f);
+
+    Engine::DestroyImmediate(wall);
+    runtime.StepFrame();
+    EXPECT_EQ(rig->Distance(), 9.0f);
+    EXPECT_EQ(rig->ZoomSmoothing, 20.0f);
+    runtime.StepFrames(60);
+    EXPECT_EQ(rig->ZoomSmoothing, 10.0f);
+    const float pitch = 20.0f * Engine::kDegToRad;
+    EXPECT_NEAR(RigPosition().z, -std::cos(pitch) * 9.0f, 0.1f);
+    EXPECT_NEAR(RigPosition().y, std::sin(pitch) * 9.0f, 0.1f);
+}
+
+TEST_F(CameraFollowTest, KeepsAboveTheFocalPointWithoutGroundUnlessLeaping) {
+    rig->MinPitchAngle = 10.0f;
+    rig->OriginAngle = {10.0f, 0.0f};
+    rig->SetDistance(6.0f);
+    rig->SetTarget(target->GetTransform());
+    runtime.StepFrame();
+    EXPECT_NEAR(RigPosition().y, 1.5f, 1e-4f);
+
+    rig->IsQingGongEnable = true;
+    runtime.StepFrame();
+    EXPECT_NEAR(RigPosition().y, 6.0f * std::sin(10.0f * Engine::kDegToRad), 1e-3f);
+}
+
+TEST_F(CameraFollowTest, FollowsTheTargetAndStandsStillWithoutOne) {
+    rig->SetTarget(target->GetTransform());
+    runtime.StepFrame();
+    const Vector3 before = RigPosition();
+    target->GetTransform().SetPosition({3, 0, 4});
+    runtime.StepFrame();
+    EXPECT_NEAR(glm::distance(RigPosition() - before, Vector3{3, 0, 4}), 0.0f, 1e-3f);
+
+    rig->SetTarget(nullptr);
+    target->GetTransform().SetPosition({30, 0, 40});
+    runtime.StepFrames(3);
+    EXPECT_NEAR(RigPosition().x, before.x + 3, 1e-3f);
+}
+
+}  // namespace
+}  // namespace Testing
