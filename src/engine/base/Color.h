@@ -10,6 +10,9 @@ namespace Engine {
 
 /// A colour with straight alpha; 1 is full intensity, and more is allowed.
 struct Color {
+    constexpr Color() = default;
+    constexpr Color(float red, float green, float blue, float alpha = 1.0f) : r(red), g(green), b(blue), a(alpha) {}
+
     /// Reads "#RGB", "#RGBA", "#RRGGBB" or "#RRGGBBAA".
     static std::optional<Color> ParseHex(std::string_view text);
 

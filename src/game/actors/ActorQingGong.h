@@ -122,7 +122,6 @@ private:
     float timer = 0.0f;
     bool isForceLand = false;
     Engine::Vector3 lastValidPos{0.0f};
-    bool hasLastValidPos = false;
     float downTimer = 0.0f;
     float lastFallingSpeed = 0.0f;
     bool readyToGround = false;
