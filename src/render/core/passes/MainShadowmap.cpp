@@ -5,6 +5,7 @@
 #include "engine/graphics/CommandBuffer.h"
 #include "engine/graphics/Culling.h"
 #include "engine/graphics/RenderContext.h"
+#include "engine/graphics/TemporaryTextures.h"
 #include "render/core/passes/PipelineShadowSetting.h"
 #include "render/core/pipeline/Cameras.h"
 #include "render/core/pipeline/PipelineContext.h"
@@ -58,9 +59,9 @@ MainShadowmap::MainShadowmap() {
 }
 
 MainShadowmap::~MainShadowmap() {
-    MainShadowmap*& impl = Engine::Service<MainShadowmapInstance>().impl;
-    if (impl == this) {
-        impl = nullptr;
+    // Also at the runtime's end, when the slot may be gone already.
+    if (auto* slot = Engine::ExistingService<MainShadowmapInstance>(); slot && slot->impl == this) {
+        slot->impl = nullptr;
     }
     ReleaseShadowmap();
 }
@@ -288,7 +289,8 @@ void MainShadowmap::ResolveScreenSpaceShadow(PipelineContext& context) {
 }
 
 void MainShadowmap::ReleaseShadowmap() {
-    if (shadowmap) {
+    // At the runtime's end the pool may be gone before the pipeline; the texture goes with it then.
+    if (shadowmap && Engine::ExistingService<Engine::TemporaryTextures>()) {
         Engine::RenderTexture::ReleaseTemporary(shadowmap);
     }
     shadowmap = {};
