@@ -38,6 +38,18 @@ TEST_F(MainShadowmapTest, TheRoofDarkensTheGroundBelowItOnlyWithShadowsOn) {
     EXPECT_FALSE(MainShadowmap::Impl()->Shadowmap());
 }
 
+TEST_F(MainShadowmapTest, SoftShadowsFilterTheAtlasAndStillDarken) {
+    Frame();
+    asset->shadow.isSupportShadow = true;
+    asset->shadow.isSupportSoftShadow = true;
+    sun->shadows = Engine::LightShadows::Soft;
+    const auto [shade, lit] = ShadedAndLit();
+    EXPECT_TRUE(Engine::Shader::IsKeywordEnabled("_SHADOWS_SOFT"));
+    EXPECT_EQ(Engine::Shader::GetGlobalVector("_MainLightShadowmapSize"),
+              Engine::Vector4(1.0f / 1024.0f, 1.0f / 1024.0f, 1024.0f, 1024.0f));
+    EXPECT_LT(shade, lit * 0.5f);
+}
+
 TEST_F(MainShadowmapTest, OnlyRenderersOnTheShadowLayersCast) {
     asset->shadow.isSupportShadow = true;
     roof->SetRenderingLayerMask(1);
