@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/GraphicsModule.h"
+#include "engine/graphics/Light.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/PropertySheet.h"
 #include "engine/graphics/RenderPipeline.h"
@@ -14,6 +15,7 @@
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Transform.h"
 #include "render/core/RenderCoreModule.h"
+#include "render/core/passes/PassesModule.h"
 #include "render/core/pipeline/Executers.h"
 #include "render/core/pipeline/Features.h"
 #include "render/core/pipeline/WexRenderPipelineAsset.h"
@@ -35,13 +37,14 @@ struct Counter final : IFeature {
 };
 
 /// Three cameras (a main camera at 90 percent, so drawn through the intermediates, a UI-scene and a UI camera) over
-/// a few renderers, with twenty features spread over the pass events and camera kinds.
+/// a few renderers lit by a shadow-casting sun, with twenty features spread over the pass events and camera kinds.
 struct Frame {
     Frame() : runtime({.frameStep = 0.02}) {
         Engine::Service<Engine::Console>().enabled = false;
         auto& types = Engine::Service<Engine::TypeRegistry>();
         Engine::RegisterGraphicsTypes(types);
         RegisterRenderCoreTypes(types);
+        RegisterPassTypes(types);
         auto resources = Engine::Create<PipelineResources>();
         resources->builtinShaders.blit = Engine::Shader::Find("Hidden/Corvane/Copy");
         resources->builtinShaders.finalBlit = Engine::Shader::Find("Hidden/Corvane/Copy");
@@ -69,6 +72,12 @@ struct Frame {
             camera->depth = static_cast<float>(index);
             camera->clearFlags = index == 0 ? Engine::CameraClearFlags::SolidColor : Engine::CameraClearFlags::Depth;
         }
+        auto sun = Engine::GameObject::Create("sun");
+        sun->GetTransform().SetEulerAngles({50, -30, 0});
+        auto light = sun->AddComponent<Engine::Light>();
+        light->type = Engine::LightType::Directional;
+        light->shadows = Engine::LightShadows::Hard;
+        asset->shadow.isSupportShadow = true;
         auto mesh = Engine::Create<Engine::Mesh>();
         mesh->SetVertices({{-1, -1, 0}, {-1, 1, 0}, {1, -1, 0}, {1, 1, 0}});
         mesh->SetTriangles({0, 1, 2, 2, 1, 3}, 0);

@@ -276,8 +276,11 @@ void ScriptableRenderContext::DrawShadows(const CullingResults& results, int lig
     }
     const Light* light = results.VisibleLights()[static_cast<size_t>(lightIndex)].light.Get();
     const uint32_t layers = useRenderingLayerMaskTest && light ? light->renderingLayerMask : 0xFFFFFFFFu;
-    static constexpr std::string_view kShadowCaster = "ShadowCaster";
-    const int tag = PropertyId(kShadowCaster);
+    // Interned once per run: this runs for every cascade of every frame.
+    struct ShadowCasterTag {
+        int id = PropertyId("ShadowCaster");
+    };
+    const int tag = Service<ShadowCasterTag>().id;
     RendererRegistry& registry = Service<RendererRegistry>();
     DrawSubmitter& submitter = Service<DrawSubmitter>();
     const std::span<const Plane> planes(split.cullingPlanes.data(), static_cast<size_t>(split.cullingPlaneCount));

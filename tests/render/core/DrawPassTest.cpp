@@ -189,6 +189,10 @@ TEST_F(DrawPassTest, TheShippedPipelineAssetsLoadForEveryLevel) {
         EXPECT_TRUE(shipped->builtinResources->featureMaterials.blur);
         ASSERT_TRUE(shipped->srpFeaturesSetting);
         EXPECT_TRUE(shipped->srpFeaturesSetting->IsQualityEnable("SrpEngine.ScriptableRenderFeature"));
+        ASSERT_TRUE(shipped->featuresSetting);
+        EXPECT_TRUE(shipped->featuresSetting->IsQualityEnable("SceneDistort"));
+        EXPECT_FALSE(shipped->featuresSetting->IsQualityEnable("HightFog"));
+        EXPECT_TRUE(shipped->lodSetting && shipped->clusterSetting);
     }
 }
 

@@ -1,10 +1,13 @@
 #include "PipelineTest.h"
+#include "render/core/passes/DrawPass.h"
 #include "render/core/pipeline/Cameras.h"
 #include "render/core/pipeline/Executers.h"
 #include "render/core/pipeline/FeatureProfiles.h"
 #include "render/core/pipeline/Features.h"
 #include "render/core/pipeline/ForwardRender.h"
+#include "render/core/pipeline/Profilings.h"
 #include "render/core/targets/RenderPipelineUtil.h"
+#include "render/core/targets/RenderTarget.h"
 
 namespace SrpEngine {
 namespace {
@@ -174,6 +177,67 @@ TEST_F(FrameRoadTest, FrustumValuesAreComputedOncePerCameraInTheCamerasOwnSpace)
     std::array<Engine::Vector4, 5> wrong{};
     CameraUtility::GetFrustumPlanes(*camera, wrong);
     EXPECT_EQ(TakeLogs("长度必须为6"), 1);
+}
+
+}  // namespace
+}  // namespace SrpEngine
+
+namespace SrpEngine {
+namespace {
+
+TEST_F(FrameRoadTest, AFrameThatThrowsLeavesTheNextOneClean) {
+    struct Thrower final : IFeature {
+        void Execute(PassEvent, PipelineContext&) override {
+            if (armed) {
+                armed = false;
+                throw std::runtime_error("feature failed");
+            }
+        }
+        void Execute(ProcessStep, PipelineContext&) override {}
+        AttributeFlag GetAttributeFlag(PipelineContext&) override { return AttributeFlag::None; }
+        bool armed = true;
+    } thrower;
+    auto row = Engine::Create<SrpFeaturesComponent>();
+    row->typeFeatureFullName = FullClassName(typeid(thrower));
+    profile->components.push_back(row);
+    asset->analyzeSetting.profillingLevel = 4;
+    asset->quality.mainCameraResolution = RtDimensionSize::Percent50;
+    Features::Instance().AddFeature(&thrower, CameraTagFlag::MainCamera, PassEvent::AfterRenderingOpaques);
+    const auto camera = AddCamera("MainCamera");
+    AddQuad({0, 0, 0}, Unlit({0, 1, 0, 1}));
+    runtime.StepFrame();
+    EXPECT_EQ(TakeLogs("feature failed"), 1);
+
+    runtime.StepFrame();
+    Features::Instance().RemoveFeature(&thrower);
+    EXPECT_THAT(Pixel(camera->TargetTexture(), 8, 8), NearColor(Color{0, 1, 0, 1}));
+    EXPECT_EQ(RenderTarget::Instance()->StackDepth(), 0u);
+    EXPECT_FALSE(Features::Instance().IsExecuting());
+    EXPECT_EQ(Profilings::OpenSampleCount(), 0);
+}
+
+TEST_F(FrameRoadTest, ExtraPassNamesJoinEveryListAtTheNextCamera) {
+    ExtraPassNames extra;
+    Engine::Service<PipelineStepProviders>().extraShaderTags = &extra;
+    AddCamera("MainCamera");
+    runtime.StepFrame();
+    const size_t base = 2;
+    ASSERT_NE(Renderer(), nullptr);
+
+    extra.extra.push_back(ShaderTagIds::Get().BaseOnly);
+    extra.extraUI.push_back(ShaderTagIds::Get().Forward);
+    ++extra.session;
+    runtime.StepFrame();
+    Engine::Service<PipelineStepProviders>().extraShaderTags = nullptr;
+    const auto& steps = Renderer()->Steps();
+    const auto drawPass =
+        std::find_if(steps.begin(), steps.end(), [](const auto& item) { return item.name == "DrawPass"; });
+    ASSERT_NE(drawPass, steps.end());
+    const auto& tags = static_cast<DrawPass*>(drawPass->execute)->ShaderTags();
+    EXPECT_EQ(tags.TagIdList().size(), base + 1);
+    EXPECT_EQ(tags.TagIdList().back(), ShaderTagIds::Get().BaseOnly);
+    // The UI list already holds "Forward", so the extra UI name adds nothing there.
+    EXPECT_EQ(tags.UITagIdList().size(), base + 1);
 }
 
 }  // namespace

@@ -14,6 +14,8 @@ void WexRenderPipelineAsset::Describe(Engine::TypeBuilder<WexRenderPipelineAsset
     type.Stored<&WexRenderPipelineAsset::userResources>("userResources");
     type.Stored<&WexRenderPipelineAsset::srpFeaturesSetting>("srpFeaturesSetting");
     type.Stored<&WexRenderPipelineAsset::featuresSetting>("featuresSetting");
+    type.Stored<&WexRenderPipelineAsset::clusterSetting>("clusterSetting");
+    type.Stored<&WexRenderPipelineAsset::lodSetting>("lodSetting");
     type.Stored<&WexRenderPipelineAsset::optimizeSetting>("optimizeSetting");
     type.Stored<&WexRenderPipelineAsset::gpuDrivenFlag>("gpuDrivenFlag");
     type.Stored<&WexRenderPipelineAsset::depthmap>("depthmap");
@@ -39,6 +41,12 @@ std::shared_ptr<Engine::RenderPipeline> WexRenderPipelineAsset::CreatePipeline()
 
 void WexRenderPipelineAsset::MarkDirty() {
     isDirty = true;
+    if (clusterSetting) {
+        clusterSetting->MarkDirty();
+    }
+    if (lodSetting) {
+        lodSetting->MarkDirty();
+    }
     if (optimizeSetting) {
         optimizeSetting->MarkDirty();
     }
@@ -64,6 +72,8 @@ void WexRenderPipelineAsset::GetSetting(PipelineContext& pipelineContext) {
     pipelineContext.postProcessing = &postProcessing;
     pipelineContext.featuresSetting = OrDefault(featuresSetting, defaultFeaturesSetting, "featuresSetting");
     pipelineContext.srpFeaturesSettings = OrDefault(srpFeaturesSetting, defaultProfile, "srpFeaturesSetting");
+    pipelineContext.clusterSetting = OrDefault(clusterSetting, defaultClusterSetting, "clusterSetting");
+    pipelineContext.lodSetting = OrDefault(lodSetting, defaultLodSetting, "lodSetting");
     pipelineContext.depthMapOption = depthmap;
     pipelineContext.shadowSetting = &shadow;
     pipelineContext.analyzeSetting = &analyzeSetting;

@@ -4,8 +4,10 @@
 
 #include "engine/graphics/RenderPipeline.h"
 #include "render/core/passes/PipelineShadowSetting.h"
+#include "render/core/pipeline/ClusterSetting.h"
 #include "render/core/pipeline/FeatureProfiles.h"
 #include "render/core/pipeline/Features.h"
+#include "render/core/pipeline/LodSetting.h"
 #include "render/core/pipeline/PipelineResources.h"
 #include "render/core/pipeline/PipelineSettings.h"
 #include "render/core/quality/PipelineQualitySetting.h"
@@ -49,6 +51,8 @@ public:
     Engine::Ref<BasePipelineResources> userResources;
     Engine::Ref<SrpFeaturesProfile> srpFeaturesSetting;
     Engine::Ref<FeaturesSettings> featuresSetting;
+    Engine::Ref<ClusterSetting> clusterSetting;
+    Engine::Ref<LodSetting> lodSetting;
     Engine::Ref<PipelineOptimizeSetting> optimizeSetting;
     GPUDrivenFlag gpuDrivenFlag = GPUDrivenFlag::None;
     DepthMapOption depthmap = DepthMapOption::Auto;
@@ -70,6 +74,8 @@ private:
     Engine::Ref<SrpFeaturesProfile> defaultProfile;
     Engine::Ref<FeaturesSettings> defaultFeaturesSetting;
     Engine::Ref<PipelineOptimizeSetting> defaultOptimizeSetting;
+    Engine::Ref<ClusterSetting> defaultClusterSetting;
+    Engine::Ref<LodSetting> defaultLodSetting;
 };
 
 }  // namespace SrpEngine
