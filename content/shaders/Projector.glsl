@@ -26,7 +26,7 @@ void main() {
         discard;
     }
     vec2 uv = projected.xy / projected.w;
-    if (any(lessThan(uv, vec2(0.0))) || any(greaterThan(uv, vec2(1.0))) {
+    if (any(lessThan(uv, vec2(0.0))) || any(greaterThan(uv, vec2(1.0)))) {
         discard;
     }
 #ifdef _SHADOW_PROJECTOR

@@ -1,4 +1,4 @@
-// Marks where a shadow projector's casters stand, seen from the projector.
+// Marks where a shadow projector's casters stand, seen from the projector: coverage alone, so depth is not tested.
 #include "Core.glsl"
 
 #ifdef VERTEX

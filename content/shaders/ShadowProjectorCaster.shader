@@ -8,7 +8,7 @@
                 {
                     "name": "Caster",
                     "source": "ShadowProjectorCaster.glsl",
-                    "state": {"cull": 0, "zWrite": 1, "zTest": 4}
+                    "state": {"cull": 0, "zWrite": 0, "zTest": 8}
                 }
             ]
         }

@@ -100,14 +100,8 @@ struct SettingIds {
 
 }  // namespace
 
-void RenderSettings::Apply() const {
-    PropertySheet& globals = Shader::Globals();
-    const SettingIds& ids = Service<SettingIds>();
-    globals.SetVector(ids.fogColor, fogColor.ToVector());
-    globals.SetVector(ids.fogParams,
-                      {fogDensity, fogStartDistance, fogEndDistance, fog ? static_cast<float>(fogMode) : 0.0f});
+std::array<Vector4, 7> RenderSettings::PackedAmbientProbe() const {
     std::array<Vector4, 7> sh{};
-    // Packed for the shaders: per channel the linear terms and constant, then the quadratic terms.
     for (int channel = 0; channel < 3; ++channel) {
         const float* c = &ambientProbe.coefficients[static_cast<size_t>(channel * 9)];
         sh[static_cast<size_t>(channel)] = Vector4(c[3], c[1], c[2], c[0]) * ambientIntensity;
@@ -115,6 +109,16 @@ void RenderSettings::Apply() const {
     }
     sh[6] = Vector4(ambientProbe.coefficients[8], ambientProbe.coefficients[17], ambientProbe.coefficients[26], 0) *
             ambientIntensity;
+    return sh;
+}
+
+void RenderSettings::Apply() const {
+    PropertySheet& globals = Shader::Globals();
+    const SettingIds& ids = Service<SettingIds>();
+    globals.SetVector(ids.fogColor, fogColor.ToVector());
+    globals.SetVector(ids.fogParams,
+                      {fogDensity, fogStartDistance, fogEndDistance, fog ? static_cast<float>(fogMode) : 0.0f});
+    const std::array<Vector4, 7> sh = PackedAmbientProbe();
     globals.SetFloats(ids.ambientProbe, {&sh.data()->x, sh.size() * 4}, PropertySheet::Kind::VectorArray);
     const Color ambient = ambientMode == AmbientMode::Skybox ? ambientProbe.Evaluate(kUp) : ambientSkyColor;
     globals.SetVector(ids.glossyEnvironmentColor, (ambient * reflectionIntensity).WithAlpha(1.0f).ToVector());

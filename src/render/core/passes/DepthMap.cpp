@@ -4,6 +4,7 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/ComputeShader.h"
 #include "engine/graphics/RenderContext.h"
+#include "engine/graphics/TemporaryTextures.h"
 #include "render/core/pipeline/Cameras.h"
 #include "render/core/pipeline/PipelineContext.h"
 #include "render/core/pipeline/PipelineResources.h"
@@ -46,9 +47,9 @@ DepthMap::DepthMap()
 }
 
 DepthMap::~DepthMap() {
-    DepthMap*& impl = Engine::Service<DepthMapInstance>().impl;
-    if (impl == this) {
-        impl = nullptr;
+    // Also at the runtime's end, when the slot may be gone already.
+    if (auto* slot = Engine::ExistingService<DepthMapInstance>(); slot && slot->impl == this) {
+        slot->impl = nullptr;
     }
     ReleaseGpuDepthMap();
 }
@@ -222,7 +223,8 @@ void DepthMap::DrawTransparentDepth(PipelineContext& context) {
 }
 
 void DepthMap::ReleaseGpuDepthMap() {
-    if (gpuDepthMap) {
+    // At the runtime's end the pool may be gone before the pipeline; the texture goes with it then.
+    if (gpuDepthMap && Engine::ExistingService<Engine::TemporaryTextures>()) {
         Engine::RenderTexture::ReleaseTemporary(gpuDepthMap);
     }
     gpuDepthMap = {};

@@ -47,9 +47,9 @@ ForwardLight::ForwardLight()
 }
 
 ForwardLight::~ForwardLight() {
-    ForwardLight*& impl = Engine::Service<ForwardLightInstance>().impl;
-    if (impl == this) {
-        impl = nullptr;
+    // Also at the runtime's end, when the slot may be gone already.
+    if (auto* slot = Engine::ExistingService<ForwardLightInstance>(); slot && slot->impl == this) {
+        slot->impl = nullptr;
     }
 }
 

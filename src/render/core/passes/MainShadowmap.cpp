@@ -5,6 +5,7 @@
 #include "engine/graphics/CommandBuffer.h"
 #include "engine/graphics/Culling.h"
 #include "engine/graphics/RenderContext.h"
+#include "engine/graphics/TemporaryTextures.h"
 #include "render/core/passes/PipelineShadowSetting.h"
 #include "render/core/pipeline/Cameras.h"
 #include "render/core/pipeline/PipelineContext.h"
@@ -58,9 +59,9 @@ MainShadowmap::MainShadowmap() {
 }
 
 MainShadowmap::~MainShadowmap() {
-    MainShadowmap*& impl = Engine::Service<MainShadowmapInstance>().impl;
-    if (impl == this) {
-        impl = nullptr;
+    // Also at the runtime's end, when the slot may be gone already.
+    if (auto* slot = Engine::ExistingService<MainShadowmapInstance>(); slot && slot->impl == this) {
+        slot->impl = nullptr;
     }
     ReleaseShadowmap();
 }
@@ -140,13 +141,14 @@ bool MainShadowmap::CalcShadowIsOpening(PipelineContext& context) {
         return false;
     }
     const int atlasWidth = setting->shadowResolution == PipelineShadowSetting::ShadowResolution::Size1024 ? 1024 : 2048;
-    if (shadowmap && shadowmap->Width() != atlasWidth) {
-        ReleaseShadowmap();
-    }
     shadowmapWidth = atlasWidth;
     shadowmapHeight = setting->shadowCascades == PipelineShadowSetting::ShadowCascadesOption::TwoCascades
                           ? atlasWidth / 2
                           : atlasWidth;
+    // The height too: two cascades use a half-height atlas, and a kept one of the other shape misplaces them.
+    if (shadowmap && (shadowmap->Width() != shadowmapWidth || shadowmap->Height() != shadowmapHeight)) {
+        ReleaseShadowmap();
+    }
     switch (setting->shadowCascades) {
         case PipelineShadowSetting::ShadowCascadesOption::TwoCascades:
             cascadeCount = 2;
@@ -287,7 +289,8 @@ void MainShadowmap::ResolveScreenSpaceShadow(PipelineContext& context) {
 }
 
 void MainShadowmap::ReleaseShadowmap() {
-    if (shadowmap) {
+    // At the runtime's end the pool may be gone before the pipeline; the texture goes with it then.
+    if (shadowmap && Engine::ExistingService<Engine::TemporaryTextures>()) {
         Engine::RenderTexture::ReleaseTemporary(shadowmap);
     }
     shadowmap = {};

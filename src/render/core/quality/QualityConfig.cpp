@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/base/Service.h"
+#include "engine/content/Resources.h"
 #include "engine/graphics/RenderPipeline.h"
 #include "engine/object/ObjectStore.h"
 #include "engine/object/TypeBuilder.h"
@@ -15,6 +16,7 @@ namespace {
 struct QualityState {
     int32_t qualityLevel = 0;
     Engine::Ref<QualityConfig> instance;
+    bool triedDefault = false;
     std::vector<std::shared_ptr<QualityListenerNode>> onQualityChanged;
 };
 
@@ -106,7 +108,7 @@ void QualityConfig::SetQualityLevel(int32_t level) {
         return;
     }
     state.qualityLevel = level;
-    if (const QualityConfig* config = state.instance.Get();
+    if (const QualityConfig* config = Instance().Get();
         config && level >= 0 && level < static_cast<int32_t>(config->levels.size())) {
         config->levels[static_cast<size_t>(level)].Active();
     }
@@ -121,7 +123,13 @@ void QualityConfig::SetQualityLevel(int32_t level) {
 }
 
 Engine::Ref<QualityConfig> QualityConfig::Instance() {
-    return State().instance;
+    QualityState& state = State();
+    if (!state.instance && !state.triedDefault) {
+        // Once per process: the client's own configuration, which becomes the active one as it is enabled.
+        state.triedDefault = true;
+        Engine::Resources::Load<QualityConfig>(kDefaultAsset);
+    }
+    return state.instance;
 }
 
 void QualityConfig::ClearInstance() {

@@ -60,9 +60,13 @@ class QualityConfig final : public Engine::SettingsAsset {
 public:
     static void Describe(Engine::TypeBuilder<QualityConfig>& type);
 
+    /// The configuration that the client ships, taken when none is active at the first question.
+    static constexpr std::string_view kDefaultAsset = "pipeline/QualityConfig";
+
     static int32_t GetQualityLevel();
     /// Stores the level even when no entry has it; applies and notifies only when it changed.
     static void SetQualityLevel(int32_t level);
+    /// The active configuration; the shipped one when none was enabled before.
     static Engine::Ref<QualityConfig> Instance();
     /// Unloads the active configuration and forgets it.
     static void ClearInstance();

@@ -6,6 +6,7 @@
 #include "engine/graphics/QualitySettings.h"
 #include "engine/graphics/RenderPipeline.h"
 #include "engine/scene/GameObject.h"
+#include "render/core/RenderCoreModule.h"
 #include "render/core/quality/FeaturesQuality.h"
 #include "render/core/quality/QualityConfig.h"
 #include "render/core/quality/QualityControlActive.h"
@@ -23,6 +24,7 @@ class QualityLevelsTest : public Testing::EngineTest {
 protected:
     QualityLevelsTest() {
         Engine::RegisterGraphicsTypes(types);
+        SrpEngine::RegisterRenderCoreTypes(types);
         SrpEngine::RegisterQualityTypes(types);
     }
 
@@ -77,6 +79,18 @@ TEST_F(QualityLevelsTest, AChangedLevelAppliesItsEntryAndTellsTheListenersOnce) 
     calls.clear();
     QualityConfig::SetQualityLevel(1);
     EXPECT_THAT(calls, IsEmpty());
+}
+
+TEST_F(QualityLevelsTest, WithoutAConfigurationOfItsOwnTheGameGetsTheFourShippedLevels) {
+    EXPECT_EQ(RunLua(R"(
+        local config = Corvane.QualityConfig.Instance
+        local names = {}
+        for i = 0, config:GetLevelCount() - 1 do names[#names + 1] = config:GetLevel(i).Name end
+        return table.concat(names, ",")
+    )"),
+              "Perfect,Good,Normal,Low");
+    QualityConfig::SetQualityLevel(3);
+    EXPECT_EQ(Engine::Service<Engine::RenderPipelines>().Asset()->Name(), "QVPipelineAsset_Low");
 }
 
 TEST_F(QualityLevelsTest, ScriptsReadLevelsByIndexAndNameAndABadIndexIsTheirError) {
