@@ -7,8 +7,8 @@
             "passes": [
                 {
                     "name": "BlendBlit",
-                    "source": "Copy.glsl",
-                    "state": {"cull": 0, "zWrite": 0, "zTest": 8, "blend": [5, 10, 1, 10]}
+                    "source": "BlendBlit.glsl",
+                    "state": {"cull": 0, "zWrite": 0, "zTest": 8, "blend": [1, 10, 1, 10]}
                 }
             ]
         }

@@ -150,6 +150,11 @@ void GameRoot::OnCreate() {
 }
 
 void GameRoot::SelectPipelineAsset() {
+    // A root made without the render engine's types (in tools, or tests of the root alone) keeps the engine's own
+    // drawing.
+    if (!pipelineAsset && !Service<TypeRegistry>().Find(kPipelineAssetType)) {
+        return;
+    }
     if (!pipelineAsset) {
         const std::string name = Settings::GetText(kPipelineAssetSetting, kDefaultPipelineAsset);
         pipelineAsset = Resources::Load<RenderPipelineAsset>(name);

@@ -24,6 +24,7 @@ public:
     static constexpr std::string_view kProjCode = "qk47";
     static constexpr std::string_view kPipelineAssetSetting = "render.pipelineAsset";
     static constexpr std::string_view kDefaultPipelineAsset = "pipeline/QVPipelineAsset_Good";
+    static constexpr std::string_view kPipelineAssetType = "SrpEngine.WexRenderPipelineAsset";
     static constexpr std::string_view kPackageVersionKey = "GameRootPackageVersion";
     static constexpr int kFixRequestFrames = 30;
     static constexpr std::string_view kFixKeySetting = "hotfix.publicKey";            ///< Base64 of an Ed25519 key.

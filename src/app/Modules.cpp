@@ -38,6 +38,7 @@
 #include "platform/PlatformModule.h"
 #include "render/core/RenderCoreModule.h"
 #include "render/core/modules/ModulesModule.h"
+#include "render/core/passes/PassesModule.h"
 #include "render/core/quality/QualityModule.h"
 #include "ui/framework/FrameworkModule.h"
 
@@ -78,6 +79,7 @@ void RegisterModules() {
     Engine::RegisterWebTypes(types);
     Game::RegisterActorTypes(types);
     SrpEngine::RegisterQualityTypes(types);
+    SrpEngine::RegisterPassTypes(types);
     types.Add<GameRoot, Corvane::UtilEngine>();
     Corvane::RegisterI18NTypes(types);
     Corvane::RegisterTranslatedTextTypes(types);

@@ -14,6 +14,7 @@
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/Projector.h"
+#include "engine/graphics/QualitySettings.h"
 #include "engine/graphics/RenderContext.h"
 #include "engine/graphics/RenderPipeline.h"
 #include "engine/graphics/RenderSettings.h"
@@ -39,6 +40,7 @@ void RegisterGraphicsTypes(TypeRegistry& types) {
               CommandBufferPool, RenderPipelineAsset, RenderPipelines, AsyncGPUReadbackRequest, AsyncGPUReadback,
               ScreenCapture, VolumeComponent, VolumeProfile, Volume, VolumeStack, VolumeManager, Projector,
               ReflectionProbe, SystemInfo, ShaderVariant, ShaderVariantCollection>();
+    types.Add<QualitySettings>();
     // The pipeline hook is there from the start, so that cameras draw without a pipeline too.
     Service<RenderPipelines>();
 }

@@ -1,4 +1,5 @@
 #include "PipelineTest.h"
+#include "engine/content/Resources.h"
 #include "render/core/pipeline/Executers.h"
 #include "render/core/pipeline/FeatureProfiles.h"
 #include "render/core/pipeline/Features.h"
@@ -16,7 +17,6 @@ class DrawPassTest : public Testing::PipelineTest {};
 
 const Color kGreen{0, 1, 0, 1};
 const Color kBlack{0, 0, 0, 1};
-const Color kHalfRedOverGreen{0.5f, 0.5f, 0, 1};
 
 TEST_F(DrawPassTest, TransparentsBlendOverOpaquesInTheCamerasTarget) {
     const auto camera = AddCamera("MainCamera");
@@ -24,7 +24,7 @@ TEST_F(DrawPassTest, TransparentsBlendOverOpaquesInTheCamerasTarget) {
     AddQuad({0, 0, -1}, Unlit({1, 0, 0, 0.5f}, 3000));
     runtime.StepFrame();
 
-    EXPECT_THAT(Pixel(camera->TargetTexture(), 8, 8), NearColor(Color(0.5f, 0.5f, 0, 0.75f)));
+    EXPECT_THAT(Pixel(camera->TargetTexture(), 8, 8), NearColor(Color{0.5f, 0.5f, 0, 0.75f}));
     EXPECT_THAT(Pixel(camera->TargetTexture(), 0, 0), NearColor(kBlack));
     const RenderTarget* targets = RenderTarget::Instance();
     ASSERT_NE(targets, nullptr);
@@ -32,15 +32,16 @@ TEST_F(DrawPassTest, TransparentsBlendOverOpaquesInTheCamerasTarget) {
     EXPECT_EQ(targets->IntermediateIndex(), -1);
 }
 
-TEST_F(DrawPassTest, LowResolutionTransparentsAreDrawnApartAndBlendedBack) {
+TEST_F(DrawPassTest, LowResolutionTransparentsAreDrawnApartAndBlendedBackAsIfInPlace) {
     asset->quality.mainCameraTransparentResolution = RtDimensionSize::Percent50;
     const auto camera = AddCamera("MainCamera");
     AddQuad({-1.5f, 0, 0}, Unlit(kGreen));
-    AddQuad({1.5f, 0, -1}, Unlit({1, 0, 0, 1}, 3000));
+    AddQuad({0, 0, -1}, Unlit({1, 0, 0, 0.5f}, 3000));
     runtime.StepFrame();
 
-    EXPECT_THAT(Pixel(camera->TargetTexture(), 3, 8), NearColor(kGreen));
-    EXPECT_THAT(Pixel(camera->TargetTexture(), 13, 8), NearColor(Color(1, 0, 0, 1)));
+    EXPECT_THAT(Pixel(camera->TargetTexture(), 2, 8), NearColor(kGreen));
+    EXPECT_THAT(Pixel(camera->TargetTexture(), 5, 8), NearColor(Color{0.5f, 0.5f, 0, 1}));
+    EXPECT_THAT(Pixel(camera->TargetTexture(), 10, 8), NearColor(Color{0.5f, 0, 0, 1}));
     EXPECT_THAT(Pixel(camera->TargetTexture(), 8, 15), NearColor(kBlack));
 }
 
@@ -70,7 +71,7 @@ TEST_F(DrawPassTest, AUICameraDrawsOverTheMainCamerasIntermediateImage) {
     runtime.StepFrame();
 
     EXPECT_THAT(Pixel(main->TargetTexture(), 8, 8), NearColor(kGreen));
-    EXPECT_THAT(Pixel(main->TargetTexture(), 12, 8), NearColor(Color(0, 0, 1, 1)));
+    EXPECT_THAT(Pixel(main->TargetTexture(), 12, 8), NearColor(Color{0, 0, 1, 1}));
 }
 
 TEST_F(DrawPassTest, TheUICameraDrawsOpaqueRenderersOnlyWhenForced) {
@@ -142,7 +143,7 @@ TEST_F(DrawPassTest, AnAssetFeatureRunsOnlyWithAnActiveProfileRow) {
     row->typeFeatureFullName = "SrpEngine.ScriptableRenderObjects";
     profile->components.push_back(row);
     runtime.StepFrame();
-    EXPECT_THAT(Pixel(camera->TargetTexture(), 8, 8), NearColor(Color(1, 0, 0, 1)));
+    EXPECT_THAT(Pixel(camera->TargetTexture(), 8, 8), NearColor(Color{1, 0, 0, 1}));
     EXPECT_EQ(feature->ShaderTagIdList().size(), 1u);
 
     row->active = false;
@@ -165,8 +166,34 @@ TEST_F(DrawPassTest, AProcessingFeatureHandsItsImageToTheFinalBlit) {
     runtime.StepFrame();
 
     // Yellow through a red tint is red: the processed image, not the drawn one, reached the target.
-    EXPECT_THAT(Pixel(camera->TargetTexture(), 8, 8), NearColor(Color(1, 0, 0, 1)));
+    EXPECT_THAT(Pixel(camera->TargetTexture(), 8, 8), NearColor(Color{1, 0, 0, 1}));
     EXPECT_THAT(Pixel(camera->TargetTexture(), 0, 0), NearColor(kBlack));
+}
+
+}  // namespace
+}  // namespace SrpEngine
+
+namespace SrpEngine {
+namespace {
+
+TEST_F(DrawPassTest, TheShippedPipelineAssetsLoadForEveryLevel) {
+    for (const char* level : {"Perfect", "Good", "Normal", "Low"}) {
+        SCOPED_TRACE(level);
+        const auto shipped =
+            Engine::Resources::Load<WexRenderPipelineAsset>(std::string("pipeline/QVPipelineAsset_") + level);
+        ASSERT_TRUE(shipped);
+        ASSERT_TRUE(shipped->builtinResources);
+        EXPECT_TRUE(shipped->builtinResources->builtinShaders.finalBlit);
+        EXPECT_TRUE(shipped->builtinResources->builtinShaders.copyDepth);
+        EXPECT_TRUE(shipped->builtinResources->builtinShaders.copyDepthCS);
+        EXPECT_TRUE(shipped->builtinResources->featureMaterials.blur);
+        ASSERT_TRUE(shipped->srpFeaturesSetting);
+        EXPECT_TRUE(shipped->srpFeaturesSetting->IsQualityEnable("SrpEngine.ScriptableRenderFeature"));
+        ASSERT_TRUE(shipped->featuresSetting);
+        EXPECT_TRUE(shipped->featuresSetting->IsQualityEnable("SceneDistort"));
+        EXPECT_FALSE(shipped->featuresSetting->IsQualityEnable("HightFog"));
+        EXPECT_TRUE(shipped->lodSetting && shipped->clusterSetting);
+    }
 }
 
 }  // namespace

@@ -191,10 +191,11 @@ TEST_F(RegistryTest, SamplesNestAndAnUnknownEndIsLogged) {
 }
 
 TEST_F(RegistryTest, TheHostStartsModulesInTheEnginesOrderAndStopsThemInReverse) {
-    std::vector<std::string> order;
+    // Shared: the table outlives this test's body, and the fixture disposes the engine once more.
+    auto order = std::make_shared<std::vector<std::string>>();
     for (const char* name : {"ExtraShaderTag", "Effects", "LODs"}) {
-        SRPEngine::AddModule({name, [&order, name] { order.push_back(std::string("+") + name); },
-                              [&order, name] { order.push_back(std::string("-") + name); }});
+        SRPEngine::AddModule({name, [order, name] { order->push_back(std::string("+") + name); },
+                              [order, name] { order->push_back(std::string("-") + name); }});
     }
     SRPEngine::DisposeEngine();
     SRPEngine::StartUpEngine();
@@ -204,7 +205,7 @@ TEST_F(RegistryTest, TheHostStartsModulesInTheEnginesOrderAndStopsThemInReverse)
     }
     EXPECT_THAT(names,
                 testing::ElementsAre("Executers", "Features", "Effects", "SRPScheduler", "LODs", "ExtraShaderTag"));
-    EXPECT_THAT(order,
+    EXPECT_THAT(*order,
                 testing::ElementsAre("-ExtraShaderTag", "-LODs", "-Effects", "+Effects", "+LODs", "+ExtraShaderTag"));
 }
 

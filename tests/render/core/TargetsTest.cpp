@@ -62,7 +62,7 @@ TEST_F(TargetsTest, PresetsAndOptimisationDropLoadsAndStores) {
     EXPECT_EQ(memoryless.GetStoreAction(), BufferStore::Store);
     EXPECT_EQ(RenderBufferAction::GetCmdName(memoryless), "SetRenderTarget");
     RenderBufferAction::SetEnableOptimize(true);
-    RenderBufferAction::SetDeviceUsesLoadStoreActions(true);
+    Engine::Service<Engine::Gl::Device>().MutableCaps().honoursLoadStoreActions = true;
     EXPECT_EQ(memoryless.GetLoadAction(), BufferLoad::DontCare);
     EXPECT_EQ(memoryless.GetStoreAction(), BufferStore::DontCare);
     const auto load = RenderBufferAction::ColorLoadStore();
@@ -161,7 +161,38 @@ TEST_F(TargetsTest, ALaterCameraOfAnotherSizeMovesToTheOtherTextureWithTheImage)
     EXPECT_EQ(targets.IntermediateIndex(), 1);
     EXPECT_EQ(targets.IntermediateColorTexture(1)->Width(), 8);
     EXPECT_EQ(targets.IntermediateDepthTexture()->Width(), 8);
-    EXPECT_THAT(Pixel(targets.IntermediateColorTexture(1), 4, 4), Testing::NearColor(Engine::Color(0, 0, 1, 1)));
+    EXPECT_THAT(Pixel(targets.IntermediateColorTexture(1), 4, 4), Testing::NearColor(Engine::Color{0, 0, 1, 1}));
+    targets.Execute(ProcessStep::MonitorRenderEnd, context);
+}
+
+}  // namespace
+}  // namespace SrpEngine
+
+namespace SrpEngine {
+namespace {
+
+TEST_F(TargetsTest, OnlyTheCamerasOwnStateTakesTheFinalBlitWithIt) {
+    struct Counting final : IBlit {
+        void BlitToBackBuffer(PipelineContext&, const Engine::RenderTargetIdentifier&) override { ++blits; }
+        int blits = 0;
+    } blit;
+    RenderTarget targets;
+    const auto camera = SizedCamera("MainCamera", 16, 16);
+    Engine::Camera* list[] = {camera.Get()};
+    Cameras::SetCameras(list);
+    BeginCamera(camera);
+    targets.SetFinalBlit(&blit);
+    auto atlas = Engine::Create<Engine::RenderTexture>(8, 8, 16);
+    Engine::RenderTargetIdentifier atlasTarget;
+    atlasTarget.texture = atlas;
+    targets.PushColorRt(context, atlasTarget, RenderBufferAction::ColorLoadStoreClearAll());
+    targets.Pop(context, false);
+    EXPECT_EQ(blit.blits, 0);
+
+    targets.PushIntermediate(context);
+    targets.NextIntermediateColorRT(context, RenderBufferAction::ColorOnlyStore());
+    targets.Pop(context, false);
+    EXPECT_EQ(blit.blits, 1);
     targets.Execute(ProcessStep::MonitorRenderEnd, context);
 }
 

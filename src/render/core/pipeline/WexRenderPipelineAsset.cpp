@@ -14,6 +14,8 @@ void WexRenderPipelineAsset::Describe(Engine::TypeBuilder<WexRenderPipelineAsset
     type.Stored<&WexRenderPipelineAsset::userResources>("userResources");
     type.Stored<&WexRenderPipelineAsset::srpFeaturesSetting>("srpFeaturesSetting");
     type.Stored<&WexRenderPipelineAsset::featuresSetting>("featuresSetting");
+    type.Stored<&WexRenderPipelineAsset::clusterSetting>("clusterSetting");
+    type.Stored<&WexRenderPipelineAsset::lodSetting>("lodSetting");
     type.Stored<&WexRenderPipelineAsset::optimizeSetting>("optimizeSetting");
     type.Stored<&WexRenderPipelineAsset::modulesSetting>("modulesSetting");
     type.Stored<&WexRenderPipelineAsset::gpuDrivenFlag>("gpuDrivenFlag");
@@ -40,6 +42,12 @@ std::shared_ptr<Engine::RenderPipeline> WexRenderPipelineAsset::CreatePipeline()
 
 void WexRenderPipelineAsset::MarkDirty() {
     isDirty = true;
+    if (clusterSetting) {
+        clusterSetting->MarkDirty();
+    }
+    if (lodSetting) {
+        lodSetting->MarkDirty();
+    }
     if (optimizeSetting) {
         optimizeSetting->MarkDirty();
     }
@@ -69,6 +77,8 @@ void WexRenderPipelineAsset::GetSetting(PipelineContext& pipelineContext) {
     pipelineContext.postProcessing = &postProcessing;
     pipelineContext.featuresSetting = OrDefault(featuresSetting, defaultFeaturesSetting, "featuresSetting");
     pipelineContext.srpFeaturesSettings = OrDefault(srpFeaturesSetting, defaultProfile, "srpFeaturesSetting");
+    pipelineContext.clusterSetting = OrDefault(clusterSetting, defaultClusterSetting, "clusterSetting");
+    pipelineContext.lodSetting = OrDefault(lodSetting, defaultLodSetting, "lodSetting");
     pipelineContext.depthMapOption = depthmap;
     pipelineContext.shadowSetting = &shadow;
     pipelineContext.analyzeSetting = &analyzeSetting;

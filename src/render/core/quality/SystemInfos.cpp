@@ -112,6 +112,10 @@ bool SystemInfos::IsSupportComputeGroupSize(int groupX, int groupY, int groupZ) 
     return int64_t{groupX} * groupY * groupZ <= limits[3];
 }
 
+bool SystemInfos::IsSupportsDynamicScale() {
+    return Device().supportsDynamicScale;
+}
+
 bool SystemInfos::UsesReversedZBuffer() {
     return Device().usesReversedDepth;
 }

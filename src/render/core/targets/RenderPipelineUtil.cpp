@@ -215,6 +215,10 @@ void RenderPipelineUtil::BlitInDrawMesh(PipelineContext& context, Engine::Comman
     }
 }
 
+void RenderPipelineUtil::ResetBlitSource() {
+    Engine::Shader::Globals().SetTexture(ShaderProperties::Get().MainTex, nullptr);
+}
+
 void RenderPipelineUtil::DrawRenderers(PipelineContext& context, const Engine::DrawingSettings& drawing,
                                        const Engine::FilteringSettings& filtering,
                                        const Engine::RenderStateBlock* stateBlock) {
