@@ -92,6 +92,39 @@ TEST_F(MainShadowmapTest, TheScreenSpacePassDarkensTheOpaquePictureInsteadOfTheL
     EXPECT_NEAR(none, alsoLit, 0.05f);
 }
 
+TEST_F(MainShadowmapTest, OnlyTheCameraThatDrewTheShadowsResolvesThemOnScreen) {
+    asset->shadow.isSupportShadow = true;
+    asset->shadow.useScreenShadow = true;
+    asset->shadow.screenShadowShader = Engine::Shader::Find("Hidden/Corvane/ScreenSpaceShadow");
+    asset->depthmap = DepthMapOption::DelayBlit;
+    // A second, untagged camera after the main one; the screen pass is still switched on when it draws.
+    const auto other = Engine::GameObject::Create("other")->AddComponent<Engine::Camera>();
+    other->depth = 1.0f;
+    other->SetTargetTexture(Engine::Create<Engine::RenderTexture>(kSize, kSize, 24));
+    size_t depthBefore = 0;
+    size_t depthAfter = 0;
+    int indexBefore = 0;
+    int indexAfter = 0;
+    bool screenShadowOn = false;
+    Probe probe([&](PipelineContext& context) {
+        RenderTarget& targets = *RenderTarget::Instance();
+        screenShadowOn = MainShadowmap::Impl()->IsUseScreenShadow();
+        depthBefore = targets.StackDepth();
+        indexBefore = targets.IntermediateIndex();
+        MainShadowmap::Impl()->ResolveScreenSpaceShadow(context);
+        depthAfter = targets.StackDepth();
+        indexAfter = targets.IntermediateIndex();
+    });
+    AllowFeature("SrpEngine.Testing.Probe");
+    Features::Instance().AddFeature(&probe, CameraTagFlag::Untagged, PassEvent::AfterRenderingOpaques);
+    Frame();
+    Frame();
+    Features::Instance().RemoveFeature(&probe);
+    EXPECT_TRUE(screenShadowOn);
+    EXPECT_EQ(depthAfter, depthBefore);
+    EXPECT_EQ(indexAfter, indexBefore);
+}
+
 TEST(ShadowMathsTest, TilesHalveUntilTheCascadesFitAndSliceTransformsMoveIntoTheirTile) {
     EXPECT_EQ(ShadowUtils::GetMaxTileResolutionInAtlas(2048, 2048, 1), 2048);
     EXPECT_EQ(ShadowUtils::GetMaxTileResolutionInAtlas(2048, 2048, 2), 1024);
