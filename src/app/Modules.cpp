@@ -4,7 +4,10 @@
 #include "assets/bundles/AssetManager.h"
 #include "assets/bundles/BundlesModule.h"
 #include "assets/downloads/DownloadsModule.h"
+#include "assets/loaders/LoadersModule.h"
 #include "assets/pools/PoolsModule.h"
+#include "assets/text/TranslatedTextModule.h"
+#include "assets/unzip/UnzipModule.h"
 #include "audio/AudioModule.h"
 #include "core/content/ContentModule.h"
 #include "core/files/FilesModule.h"
@@ -21,6 +24,7 @@
 #include "engine/content/ContentModule.h"
 #include "engine/device/DeviceModule.h"
 #include "engine/graphics/GraphicsModule.h"
+#include "engine/imgui/ImmediateGuiModule.h"
 #include "engine/navigation/NavigationModule.h"
 #include "engine/object/TypeRegistry.h"
 #include "engine/particles/ParticlesModule.h"
@@ -33,7 +37,10 @@
 #include "net/NetModule.h"
 #include "platform/PlatformModule.h"
 #include "render/core/RenderCoreModule.h"
+#include "render/core/modules/ModulesModule.h"
+#include "render/core/passes/PassesModule.h"
 #include "render/core/quality/QualityModule.h"
+#include "ui/framework/FrameworkModule.h"
 
 namespace Game {
 
@@ -56,18 +63,26 @@ void RegisterModules() {
     Corvane::RegisterAssetBundleTypes(types);
     Corvane::RegisterAssetPoolTypes(types);
     Game::RegisterDownloadTypes(types);
+    Game::RegisterUnzipTypes(types);
+    SrpEngine::Modules::RegisterLoaderTypes(types);
+    SrpEngine::Modules::AddLoaderModules();
     Engine::RegisterGraphicsTypes(types);
     Engine::RegisterAudioTypes(types);
     SrpEngine::RegisterRenderCoreTypes(types);
+    SrpEngine::Modules::RegisterRenderModuleTypes(types);
     SrpEngine::Modules::RegisterNetTypes(types);
     Corvane::RegisterAudioModelTypes(types);
     Corvane::RegisterPlatformTypes(types);
     Engine::RegisterUiTypes(types);
+    Engine::RegisterImmediateGuiTypes(types);
+    Corvane::RegisterUiFrameworkTypes(types);
     Engine::RegisterWebTypes(types);
     Game::RegisterActorTypes(types);
     SrpEngine::RegisterQualityTypes(types);
+    SrpEngine::RegisterPassTypes(types);
     types.Add<GameRoot, Corvane::UtilEngine>();
     Corvane::RegisterI18NTypes(types);
+    Corvane::RegisterTranslatedTextTypes(types);
     Corvane::I18N::SetCatalogLoader([](const Corvane::AssetID& asset, auto done) {
         Corvane::AssetManager::LoadObject(
             asset, Engine::TypeOf<Engine::TextAsset>(), [done](Engine::Ref<Engine::Object> loaded) {

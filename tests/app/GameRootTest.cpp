@@ -1,5 +1,6 @@
 #include "app/GameRoot.h"
 #include "core/content/EncryptMgr.h"
+#include "engine/content/Zip.h"
 #include "engine/device/Application.h"
 #include "engine/device/Preferences.h"
 #include "engine/device/Screen.h"
@@ -96,6 +97,26 @@ TEST_F(GameRootProgramTest, AFailingStartupScriptIsLoggedAndTheClientRunsOn) {
     // GameUpdate was defined before the error, and the looper found it.
     EXPECT_EQ(run.exitCode, 6) << run.output;
     EXPECT_THAT(run.output, HasSubstr("startup broke"));
+}
+
+TEST_F(GameRootProgramTest, TheFirstRunUnpacksThePackagedArchivesBeforeTheScriptsStart) {
+    Engine::ZipWriter archive;
+    archive.Add("AssetBundle/maps/town", Engine::ToBytes("town bundle"), true);
+    const Engine::Path zipped = folder / "maps.zip";
+    archive.Write(zipped);
+    AddSource("files/maps.zip", Engine::Files::ReadText(zipped));
+    AddSource("files/zip_list.txt", "maps.zip AssetBundle/maps/town\n");
+    Startup(R"(
+        local file = io.open(Engine.Application.persistentDataPath .. "/BundleCache/maps/town", "rb")
+        local marker = io.open(Engine.Application.persistentDataPath .. "/BundleCache/unziped.txt", "rb")
+        print("unpacked", file and file:read("*a"), marker and marker:read("*a"))
+        Engine.Application.Quit(8)
+    )");
+
+    const Testing::Process::Result run = PackAndRun({"--frames", "20"});
+
+    EXPECT_EQ(run.exitCode, 8) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("unpacked\ttown bundle\t1"));
 }
 
 class GameRootTest : public Testing::EngineTest {

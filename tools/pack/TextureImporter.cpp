@@ -1,5 +1,8 @@
 #include "pack/TextureImporter.h"
 
+#include <array>
+#include <span>
+
 #include "engine/graphics/ImageCodec.h"
 #include "engine/graphics/Texture.h"
 
@@ -15,6 +18,35 @@ constexpr int kDefaultMaxSize = 8192;
 int64_t IntegerOption(const JsonCursor& options, std::string_view name, int64_t fallback, int64_t min, int64_t max) {
     const auto found = options.Find(name);
     return found ? found->Integer(min, max) : fallback;
+}
+
+/// Every picture can be shown on UI images: its sprite, named after the file, covers the whole texture. The options
+/// "spritePivot" ([x, y] as fractions), "spriteBorder" ([left, bottom, right, top] in pixels) and
+/// "spritePixelsPerUnit" set it up.
+void AddSprite(AssetImport& import, const JsonCursor& options) {
+    Json sprite = Json::Object();
+    sprite["type"] = Json(std::string("Engine.Sprite"));
+    sprite["texture"] = Json(import.AssetPath());
+    const auto numbers = [&](std::string_view name, std::span<float> values) {
+        options[name].Floats(values);
+        Json list = Json(Json::Array());
+        for (const float value : values) {
+            list.Append(Json(value));
+        }
+        return list;
+    };
+    if (options.Find("spritePivot")) {
+        std::array<float, 2> pivot{};
+        sprite["pivot"] = numbers("spritePivot", pivot);
+    }
+    if (options.Find("spriteBorder")) {
+        std::array<float, 4> border{};
+        sprite["border"] = numbers("spriteBorder", border);
+    }
+    if (const auto perUnit = options.Find("spritePixelsPerUnit")) {
+        sprite["pixelsPerUnit"] = Json(perUnit->Number());
+    }
+    import.AddSubAsset(import.SourceFile().stem().string(), sprite);
 }
 
 }  // namespace
@@ -42,6 +74,7 @@ void ImportTexture(AssetImport& import) {
     document["wrapModeV"] = Json(wrap);
     document["pixels"] = import.AddBlob(pixels.pixels);
     import.SetMainAsset(document);
+    AddSprite(import, options);
 }
 
 }  // namespace Pack
