@@ -59,7 +59,8 @@ protected:
 };
 
 TEST_F(SpritePoolTest, AnImageHoldsOneUseOfTheSpriteItShows) {
-    const Engine::Ref<Engine::ImageGraphic> image = Engine::GameObject::Create("Icon")->AddComponent<Engine::ImageGraphic>();
+    const Engine::Ref<Engine::ImageGraphic> image =
+        Engine::GameObject::Create("Icon")->AddComponent<Engine::ImageGraphic>();
 
     const Engine::Ref<Engine::Sprite> sword = Show(image, "Sword");
     ASSERT_TRUE(sword);
@@ -77,7 +78,8 @@ TEST_F(SpritePoolTest, AnImageHoldsOneUseOfTheSpriteItShows) {
 }
 
 TEST_F(SpritePoolTest, NamesAndKindsThatAreNoSpriteGiveNothing) {
-    const Engine::Ref<Engine::ImageGraphic> image = Engine::GameObject::Create("Icon")->AddComponent<Engine::ImageGraphic>();
+    const Engine::Ref<Engine::ImageGraphic> image =
+        Engine::GameObject::Create("Icon")->AddComponent<Engine::ImageGraphic>();
 
     EXPECT_FALSE(Show(image, "Sword.PNG")) << "looked up as sword.png.png";
     EXPECT_FALSE(Show(image, "readme.txt"));
