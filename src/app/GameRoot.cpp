@@ -129,6 +129,7 @@ Ref<GameRoot> GameRoot::Instance() {
 
 void GameRoot::OnCreate() {
     Log::Info("game root awake");
+    SelectPipelineAsset();
     UpdateLogEnable(false);
     if (loadingPrefab && !GameObject::Find("Loading")) {
         const Ref<GameObject> loading = Instantiate(*loadingPrefab);
@@ -139,7 +140,6 @@ void GameRoot::OnCreate() {
         loading->SetName(name);
         loading->MakePersistent();
     }
-    SelectPipelineAsset();
     InitCrashReportSDK();
     Process().instance = this;
     Corvane::RootHost::Set(this);
@@ -349,8 +349,8 @@ void GameRoot::OnUpdate() {
         startFixRequest = false;
         Guarded([] { SendFixRequest(); });
     }
-    Game::DownloadBufferMgr::Update();
     Game::FontTextureReBuild::Instance().Update();
+    Game::DownloadBufferMgr::Update();
 }
 
 void GameRoot::OnApplicationFocus(bool hasFocus) {
@@ -397,8 +397,6 @@ void GameRoot::Restart() {
             Log::Error("{}", error.what());
         }
         StopEvent.RaiseGuarded();
-        Game::DownloadBufferMgr::OnGameStop();
-        Game::FontTextureReBuild::Instance().OnGameStop();
         process.oldState = std::move(luaState);
         luaState.reset();
         SrpEngine::SRPEngine::DisposeEngine();
@@ -408,6 +406,8 @@ void GameRoot::Restart() {
         luaLoader.reset();
     }
     Tweens::KillAll(false);
+    Game::FontTextureReBuild::Instance().OnGameStop();
+    Game::DownloadBufferMgr::OnGameStop();
     AssetBundle::UnloadAll(true);
     if (looper) {
         Engine::Destroy(Ref<Object>(looper.Get()));
