@@ -390,6 +390,9 @@ void GameRoot::Restart() {
         QueueReload();
     }
     if (luaState) {
+        // Taken first, so that a restart asked for again while the scripts stop finds the state gone and adds only
+        // its tear-down, and the state stays alive under them.
+        const std::shared_ptr<Engine::LuaState> stopping = std::exchange(luaState, nullptr);
         try {
             luaStop.Call();
         } catch (const std::exception& error) {
@@ -397,8 +400,7 @@ void GameRoot::Restart() {
             Log::Error("{}", error.what());
         }
         StopEvent.RaiseGuarded();
-        process.oldState = std::move(luaState);
-        luaState.reset();
+        process.oldState = stopping;
         SrpEngine::SRPEngine::DisposeEngine();
         process.reloadQueued = true;
         process.restartFrame = Time::FrameCount();

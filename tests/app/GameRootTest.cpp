@@ -112,6 +112,30 @@ TEST_F(GameRootProgramTest, ARestartEarlyInTheFrameLetsTheOldStateFinishItsFrame
     EXPECT_EQ(Count(run.output, "old state beats in the frame of its restart"), 1) << run.output;
 }
 
+TEST_F(GameRootProgramTest, ARestartFromGameStopIsTheSameRestart) {
+    Startup(R"(
+        local started = Engine.Time.frameCount
+        print("started at", started)
+        function GameStop()
+            print("stopping")
+            GameRoot.Instance:Restart()
+        end
+        function GameUpdate()
+            if started > 3 then
+                Engine.Application.Quit(4)
+            elseif Engine.Time.frameCount == 3 then
+                GameRoot.Instance:Restart()
+            end
+        end
+    )");
+
+    const Testing::Process::Result run = PackAndRun({"--frames", "60"});
+
+    EXPECT_EQ(run.exitCode, 4) << run.output;
+    EXPECT_EQ(Count(run.output, "started at"), 2) << run.output;
+    EXPECT_EQ(Count(run.output, "stopping"), 1) << run.output;
+}
+
 TEST_F(GameRootProgramTest, AFailingStartupScriptIsLoggedAndTheClientRunsOn) {
     Startup(R"(
         function GameUpdate() if Engine.Time.frameCount == 2 then Engine.Application.Quit(6) end end
