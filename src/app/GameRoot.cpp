@@ -491,7 +491,7 @@ void GameRoot::DebugLuaTrackback() {
 }
 
 void GameRoot::DebugDoString(std::string_view content) {
-    if (luaState && Application::IsDebugBuild()) {
+    if (luaState && (Application::IsDebugBuild() || Application::Platform() == "WindowsPlayer")) {
         luaState->DoString(content, "LuaState");
     }
 }

@@ -136,6 +136,22 @@ TEST_F(GameRootProgramTest, ARestartFromGameStopIsTheSameRestart) {
     EXPECT_EQ(Count(run.output, "stopping"), 1) << run.output;
 }
 
+TEST_F(GameRootProgramTest, DebugCodeRunsOnlyInADebugBuildOrOnTheDesktopPlayer) {
+    Startup(R"lua(
+        GameRoot.Instance:DebugDoString("print('debug code ran')")
+        Engine.Application.Quit(3)
+    )lua");
+
+    const Testing::Process::Result release = PackAndRun({"--frames", "10"});
+    const Testing::Process::Result desktop =
+        Testing::Process::Run(ClientCommand({"--frames", "10", "--set", "app.platform=WindowsPlayer"}));
+
+    EXPECT_EQ(release.exitCode, 3) << release.output;
+    EXPECT_EQ(Count(release.output, "debug code ran"), 0) << release.output;
+    EXPECT_EQ(desktop.exitCode, 3) << desktop.output;
+    EXPECT_EQ(Count(desktop.output, "debug code ran"), 1) << desktop.output;
+}
+
 TEST_F(GameRootProgramTest, AFailingStartupScriptIsLoggedAndTheClientRunsOn) {
     Startup(R"(
         function GameUpdate() if Engine.Time.frameCount == 2 then Engine.Application.Quit(6) end end
