@@ -153,12 +153,12 @@ private:
         } else {
             encoded = import.ReadBeside(JsonCursor(uris.emplace_back(image.uri)));
         }
-        const Image decoded = ImageCodec::Decode(encoded).ToChannels(4);
+        const Bitmap decoded = ImageCodec::Decode(encoded).ToChannels(4);
         decodedImages.push_back(decoded);
         return AddTexture(fmt::format("image{}", index), decoded);
     }
 
-    std::string AddTexture(const std::string& name, const Image& image) {
+    std::string AddTexture(const std::string& name, const Bitmap& image) {
         Json document = Json::Object();
         document["type"] = Json(std::string("Engine.Texture2D"));
         document["width"] = Json(image.width);
@@ -243,7 +243,7 @@ private:
         if (source < 0 || static_cast<size_t>(source) >= decodedImages.size()) {
             return {};
         }
-        Image image = decodedImages[static_cast<size_t>(source)];
+        Bitmap image = decodedImages[static_cast<size_t>(source)];
         for (size_t offset = 0; offset < image.pixels.size(); offset += 4) {
             const uint8_t roughness = image.pixels[offset + 1];
             const uint8_t metal = image.pixels[offset + 2];
@@ -500,7 +500,7 @@ private:
     AssetImport& import;
     tinygltf::Model& model;
     std::vector<std::string> images;
-    std::vector<Image> decodedImages;
+    std::vector<Bitmap> decodedImages;
     std::vector<std::string> materials;
     std::vector<MeshInfo> meshes;
     std::vector<Json> uris;

@@ -21,14 +21,14 @@ int64_t IntegerOption(const JsonCursor& options, std::string_view name, int64_t 
 
 void ImportTexture(AssetImport& import) {
     const JsonCursor options = import.Options();
-    const Image image = ImageCodec::Decode(import.ReadSource());
+    const Bitmap image = ImageCodec::Decode(import.ReadSource());
     const int64_t maxSize = IntegerOption(options, "maxSize", kDefaultMaxSize, 1, ImageCodec::kMaxSide);
     if (image.width > maxSize || image.height > maxSize) {
         Throw("the image of {}x{} pixels is larger than the {} pixels a side that devices allow", image.width,
               image.height, maxSize);
     }
     const bool grey = image.channels == 1;
-    const Image pixels = image.ToChannels(grey ? 1 : 4);
+    const Bitmap pixels = image.ToChannels(grey ? 1 : 4);
     const int64_t wrap = IntegerOption(options, "wrapMode", 0, 0, 3);
 
     Json document = Json::Object();

@@ -90,7 +90,7 @@ ByteView Texture2D::RawData() const {
 }
 
 bool Texture2D::LoadImage(ByteView bytes, bool makeNoLongerReadable) {
-    Image image;
+    Bitmap image;
     try {
         image = ImageCodec::Decode(bytes);
     } catch (const Error& error) {
@@ -106,14 +106,14 @@ bool Texture2D::LoadImage(ByteView bytes, bool makeNoLongerReadable) {
 
 Bytes Texture2D::EncodeToPNG() const {
     const std::vector<Color32> colors = GetPixels32();
-    Image image{size.x, size.y, 4, Bytes(colors.size() * 4)};
+    Bitmap image{size.x, size.y, 4, Bytes(colors.size() * 4)};
     std::memcpy(image.pixels.data(), colors.data(), image.pixels.size());
     return ImageCodec::EncodePng(image);
 }
 
 Bytes Texture2D::EncodeToJPG(int quality) const {
     const std::vector<Color32> colors = GetPixels32();
-    Image image{size.x, size.y, 4, Bytes(colors.size() * 4)};
+    Bitmap image{size.x, size.y, 4, Bytes(colors.size() * 4)};
     std::memcpy(image.pixels.data(), colors.data(), image.pixels.size());
     return ImageCodec::EncodeJpeg(image, quality);
 }

@@ -54,7 +54,7 @@ TEST_F(UtilEngineScreenTest, AScreenshotFileIsNamedWithoutThePersistentFolderAnd
     runtime.StepFrame();
 
     EXPECT_EQ(RunLua("return table.concat(results, '|')"), "true shots/a.png|false 截屏出错！");
-    const Image image = ImageCodec::DecodePng(Files::ReadBytes(Application::PersistentFolder() / "shots/a.png"));
+    const Bitmap image = ImageCodec::DecodePng(Files::ReadBytes(Application::PersistentFolder() / "shots/a.png"));
     EXPECT_EQ(image.width, width);
     EXPECT_EQ(image.height, height);
     EXPECT_EQ(image.pixels[0], 255);
@@ -75,11 +75,11 @@ TEST_F(UtilEngineScreenTest, SavedPicturesAreJpegsFramedWhenTheSkinIsLargeEnough
     runtime.StepFrame();
     EXPECT_EQ(FindObjectsOfType<Texture2D>().size(), textures);
 
-    const Image framed = ImageCodec::DecodeJpeg(Files::ReadBytes(folder / "new/framed.jpg"));
+    const Bitmap framed = ImageCodec::DecodeJpeg(Files::ReadBytes(folder / "new/framed.jpg"));
     EXPECT_EQ(framed.width, 320);
     EXPECT_EQ(framed.height, 220);
     EXPECT_GT(framed.pixels[1], 200);  // green frame at the corner
-    const Image plain = ImageCodec::DecodeJpeg(Files::ReadBytes(folder / "plain.jpg"));
+    const Bitmap plain = ImageCodec::DecodeJpeg(Files::ReadBytes(folder / "plain.jpg"));
     EXPECT_EQ(plain.width, 300);
     EXPECT_GT(plain.pixels[2], 200);  // blue photo
 }

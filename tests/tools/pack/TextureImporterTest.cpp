@@ -9,8 +9,8 @@ namespace {
 using testing::HasSubstr;
 
 /// An image of 4x2 pixels: the bottom row red, the top row blue.
-Engine::Image Stripes() {
-    Engine::Image image{4, 2, 4, Engine::Bytes(32)};
+Engine::Bitmap Stripes() {
+    Engine::Bitmap image{4, 2, 4, Engine::Bytes(32)};
     for (int x = 0; x < 4; ++x) {
         image.pixels[static_cast<size_t>(x * 4)] = 255;
         image.pixels[static_cast<size_t>(x * 4 + 3)] = 255;
@@ -20,7 +20,7 @@ Engine::Image Stripes() {
     return image;
 }
 
-std::string Jpeg(const Engine::Image& image) {
+std::string Jpeg(const Engine::Bitmap& image) {
     // Rows top first, as the file stores them.
     std::vector<uint8_t> rows(image.pixels.size());
     const size_t row = static_cast<size_t>(image.width) * 4;
