@@ -301,6 +301,11 @@ void ParticleSystem::Advance(float seconds) {
     }
     Step(seconds);
     const float duration = std::max(main.duration, kShortestCycle);
+    // A loop's cycles before the last two only emit what the particle limit cuts anyway; a long span would spend
+    // a pass on each of them.
+    if (main.loop && seconds > 2.0f * duration) {
+        seconds = duration + std::fmod(seconds, duration);
+    }
     while (emitting && seconds > 0.0f) {
         const float span = std::min(seconds, duration - time);
         if (emission.enabled) {

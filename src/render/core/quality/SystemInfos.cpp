@@ -108,7 +108,10 @@ bool SystemInfos::IsSupportComputeGroupSize(int groupX, int groupY, int groupZ) 
     if (groupZ > limits[2] || groupX > limits[0] || groupY > limits[1]) {
         return false;
     }
-    // In 64 bits: the scripts may pass any three numbers.
+    // A side of no threads makes no group; the product of the rest fits in 64 bits.
+    if (groupX < 1 || groupY < 1 || groupZ < 1) {
+        return false;
+    }
     return int64_t{groupX} * groupY * groupZ <= limits[3];
 }
 
