@@ -4,10 +4,10 @@
 
 namespace Engine {
 
-/// Pixels of one byte a channel, bottom row first, as image files hold them.
-struct Bitmap {
+/// Pixels of one byte a channel, bottom row first.
+struct PixelImage {
     /// The same pixels with 1, 2, 3 or 4 channels; grey spreads to colour, and a missing alpha is opaque.
-    Bitmap ToChannels(uint32_t count) const;
+    PixelImage ToChannels(uint32_t count) const;
 
     int width = 0;
     int height = 0;
@@ -15,7 +15,7 @@ struct Bitmap {
     Bytes pixels;
 };
 
-/// PNG and JPEG files to and from Bitmap. Damaged files, and images beyond kMaxSide, throw an Error.
+/// PNG and JPEG files to and from PixelImage. Damaged files, and images beyond kMaxSide, throw an Error.
 namespace ImageCodec {
 
 inline constexpr int kMaxSide = 16384;
@@ -24,12 +24,12 @@ bool IsPng(ByteView bytes);
 bool IsJpeg(ByteView bytes);
 
 /// Either format, told by its signature.
-Bitmap Decode(ByteView bytes);
-Bitmap DecodePng(ByteView bytes);
-Bitmap DecodeJpeg(ByteView bytes);
-Bytes EncodePng(const Bitmap& image);
+PixelImage Decode(ByteView bytes);
+PixelImage DecodePng(ByteView bytes);
+PixelImage DecodeJpeg(ByteView bytes);
+Bytes EncodePng(const PixelImage& image);
 /// Quality from 1 to 100; alpha is dropped.
-Bytes EncodeJpeg(const Bitmap& image, int quality = 75);
+Bytes EncodeJpeg(const PixelImage& image, int quality = 75);
 
 }  // namespace ImageCodec
 

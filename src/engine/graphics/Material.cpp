@@ -28,9 +28,9 @@ void Material::Describe(TypeBuilder<Material>& type) {
     type.Property<&Material::ShaderKeywords, &Material::SetShaderKeywords>("shaderKeywords");
     type.Method<static_cast<void (Material::*)(std::string_view, float)>(&Material::SetFloat)>("SetFloat");
     type.Method<&Material::SetInt>("SetInt");
-    type.Method<&Material::SetVector>("SetVector");
+    type.Method<static_cast<void (Material::*)(std::string_view, const Vector4&)>(&Material::SetVector)>("SetVector");
     type.Method<&Material::SetColor>("SetColor");
-    type.Method<&Material::SetMatrix>("SetMatrix");
+    type.Method<static_cast<void (Material::*)(std::string_view, const Matrix4x4&)>(&Material::SetMatrix)>("SetMatrix");
     type.Method<static_cast<void (Material::*)(std::string_view, const Ref<Texture>&)>(&Material::SetTexture)>(
         "SetTexture");
     type.Method<&Material::SetFloatArray>("SetFloatArray");
@@ -291,6 +291,11 @@ Gl::RenderState Material::RenderStateOf(int pass) const {
     state.colorMask = small(source.colorMask, 15);
     state.offsetFactor = read(source.offsetFactor);
     state.offsetUnits = read(source.offsetUnits);
+    state.stencilComp = small(source.stencilComp, 8);
+    state.stencilPass = small(source.stencilPass, 7);
+    state.stencilRef = small(source.stencilRef, 255);
+    state.stencilReadMask = small(source.stencilReadMask, 255);
+    state.stencilWriteMask = small(source.stencilWriteMask, 255);
     return state;
 }
 

@@ -301,10 +301,10 @@ void ParticleSystem::Advance(float seconds) {
     }
     Step(seconds);
     const float duration = std::max(main.duration, kShortestCycle);
-    // A loop's cycles before the last two only emit what the particle limit cuts anyway; a long span would spend
-    // a pass on each of them.
-    if (main.loop && seconds > 2.0f * duration) {
-        seconds = duration + std::fmod(seconds, duration);
+    if (main.loop && seconds > duration) {
+        // A step of many cycles emits as the last two would: the ones before end at the same phase, and what they
+        // emitted would have aged for as long as the step anyway.
+        seconds = std::fmod(seconds, duration) + duration;
     }
     while (emitting && seconds > 0.0f) {
         const float span = std::min(seconds, duration - time);

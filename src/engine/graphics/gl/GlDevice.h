@@ -56,7 +56,9 @@ struct Sampling {
 /// Fixed-function state of one draw. The numbers follow the material conventions: cull 0 off, 1 front, 2 back; a
 /// compare function 0 disabled, 1 never, 2 less, 3 equal, 4 less-or-equal, 5 greater, 6 not equal, 7
 /// greater-or-equal, 8 always; blend factors 0 zero, 1 one, 2 dst colour, 3 src colour, 4 one minus dst colour, 5 src
-/// alpha, 6 one minus src colour, 7 dst alpha, 8 one minus dst alpha, 9 src alpha saturate, 10 one minus src alpha.
+/// alpha, 6 one minus src colour, 7 dst alpha, 8 one minus dst alpha, 9 src alpha saturate, 10 one minus src alpha;
+/// stencil operations 0 keep, 1 zero, 2 replace, 3 increment and clamp, 4 decrement and clamp, 5 invert, 6 increment
+/// and wrap, 7 decrement and wrap. A stencil compare of 0 leaves the test off.
 struct RenderState {
     uint8_t cull = 2;
     uint8_t zTest = 4;
@@ -68,6 +70,11 @@ struct RenderState {
     uint8_t colorMask = 15;
     float offsetFactor = 0.0f;
     float offsetUnits = 0.0f;
+    uint8_t stencilComp = 0;
+    uint8_t stencilPass = 0;
+    uint8_t stencilRef = 0;
+    uint8_t stencilReadMask = 255;
+    uint8_t stencilWriteMask = 255;
     bool operator==(const RenderState&) const = default;
 };
 
@@ -96,6 +103,7 @@ struct Capabilities {
     bool supportsAsyncCompute = false;    ///< One queue: compute waits for the draws before it.
     bool honoursLoadStoreActions = true;  ///< Attachments not kept are invalidated.
     bool usesReversedDepth = false;       ///< GL clip space: depth grows away from the camera.
+    bool supportsDynamicScale = false;    ///< Render targets cannot be rescaled on the fly.
 };
 
 enum class UniformType : uint8_t {
@@ -202,7 +210,12 @@ public:
     /// Zero binds the window.
     void BindFramebuffer(uint32_t framebuffer);
     uint32_t BoundFramebuffer() const { return framebuffer; }
+    /// How many GL objects (buffers, vertex arrays, textures, samplers, framebuffers, programs) were made so far.
+    uint64_t ObjectsMade() const { return objectsMade; }
     void SetViewport(const Rect& pixels);
+    /// Draws touch only the rectangle until disabled; clears and blits ignore it.
+    void SetScissor(const Rect& pixels);
+    void DisableScissor();
     void Clear(bool color, bool depth, bool stencil, const Vector4& colorValue, float depthValue, int stencilValue);
     /// Reads from the bound framebuffer's first colour attachment, as RGBA bytes or RGBA floats.
     void ReadPixels(Vector2Int origin, Vector2Int size, bool asFloat, void* out);
@@ -256,6 +269,7 @@ private:
 
     Capabilities caps;
     uint32_t framebuffer = 0;
+    uint64_t objectsMade = 0;
     uint32_t program = 0;
     uint32_t vertexArray = 0;
     std::optional<RenderState> state;

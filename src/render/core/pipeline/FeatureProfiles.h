@@ -36,8 +36,9 @@ public:
     template <class T>
     T* GetCom() const {
         for (const auto& row : components) {
-            if (auto* object = row.Get(); object && typeid(*object) == typeid(T)) {
-                return static_cast<T*>(object);
+            const SrpFeaturesComponent* component = row.Get();
+            if (component && typeid(*component) == typeid(T)) {
+                return static_cast<T*>(row.Get());
             }
         }
         return nullptr;
