@@ -454,6 +454,10 @@ void Device::BindFramebuffer(uint32_t id) {
     }
 }
 
+void Device::Flush() {
+    glFlush();
+}
+
 void Device::SetViewport(const Rect& pixels) {
     if (pixels != viewport) {
         viewport = pixels;

@@ -219,6 +219,8 @@ public:
     void Clear(bool color, bool depth, bool stencil, const Vector4& colorValue, float depthValue, int stencilValue);
     /// Reads from the bound framebuffer's first colour attachment, as RGBA bytes or RGBA floats.
     void ReadPixels(Vector2Int origin, Vector2Int size, bool asFloat, void* out);
+    /// Hands the queued commands to the driver, as showing a frame does; with no window nothing else would.
+    void Flush();
     /// Copies a rectangle between framebuffers, colour and/or depth.
     void BlitFramebuffer(uint32_t source, uint32_t destination, Vector2Int sourceSize, Vector2Int destinationSize,
                          bool color, bool depth, bool linear);
