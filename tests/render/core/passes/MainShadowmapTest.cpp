@@ -38,8 +38,8 @@ TEST_F(MainShadowmapTest, TheRoofDarkensTheGroundBelowItOnlyWithShadowsOn) {
     EXPECT_FALSE(MainShadowmap::Impl()->Shadowmap());
 }
 
-TEST_F(MainShadowmapTest, SoftShadowsFilterTheAtlasAndStillDarken) {
-    Frame();
+TEST_F(MainShadowmapTest, SoftShadowsFilterTheAtlasAndDarkenFromTheFirstFrame) {
+    // The very first draw also makes the default textures, which must not take the atlas's place.
     asset->shadow.isSupportShadow = true;
     asset->shadow.isSupportSoftShadow = true;
     sun->shadows = Engine::LightShadows::Soft;
