@@ -2,9 +2,12 @@
 
 #include <cmath>
 
+#include "assets/bundles/AssetManager.h"
 #include "assets/downloads/DownloadBufferMgr.h"
+#include "assets/pools/AssetSession.h"
 #include "assets/pools/PrefabPool.h"
 #include "core/content/EncryptMgr.h"
+#include "core/content/StreamingAssets.h"
 #include "core/engine/SRPEngine.h"
 #include "core/logging/CpuSpans.h"
 #include "core/logging/LogConsole.h"
@@ -29,11 +32,12 @@
 #include "engine/object/ObjectStore.h"
 #include "engine/object/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Runtime.h"
 #include "engine/scene/Scenes.h"
 #include "engine/tween/Tween.h"
 #include "platform/ChannelAgent.h"
 #include "platform/DeviceTool.h"
-
+#include "render/core/modules/FontTextureReBuild.h"
 namespace Game {
 
 using namespace Engine;
@@ -42,6 +46,7 @@ namespace {
 
 constexpr std::string_view kCachedManifest = "BundleCache/LuaAssetBundle/LuaAssetBundle.lua";
 constexpr std::string_view kStartupScript = "lib/startup.lua";
+constexpr std::string_view kBundleFileList = "file_list.txt";
 
 /// What outlives a restart: the root's static state, and the reload that a restart queues.
 struct GameRootProcess {
@@ -220,7 +225,60 @@ bool GameRoot::DelLuaCache() {
 
 void GameRoot::OnGamePlay() {
     Process().isEnterGamePlay = true;
-    StartGame();
+    // The unzip's folder is scrambled with the key.
+    Game::EncryptMgr::InitEncryptKey();
+    if (!Corvane::StreamingAssets::Existed(UnzipAssetBundle::kListFile)) {
+        StartAssets();
+        return;
+    }
+    unzip = std::make_unique<UnzipAssetBundle>();
+    const Ref<GameRoot> self(this);
+    // After a failed archive the game goes on without the marker, so that the next start tries again.
+    const auto next = [self] {
+        if (self) {
+            self->StartAssets();
+        }
+    };
+    unzip->Start(next, next);
+}
+
+void GameRoot::StartAssets() {
+    // A package without bundles has no file list, and the scripts then need no asset system.
+    if (!Corvane::StreamingAssets::Existed(kBundleFileList)) {
+        StartGame();
+        return;
+    }
+    // The asset system's frame step runs on the Scheduler.
+    Corvane::Scheduler::Instance();
+    std::shared_ptr<Corvane::WaitLoadAsset> manifest;
+    try {
+        manifest = Corvane::AssetSession::Start();
+    } catch (const std::exception& error) {
+        Log::Error("{}", error.what());
+    }
+    // The manifest is opened from the device at once and settles in the asset system's next step; taking that step
+    // here lets the scripts start in this frame, as they do without bundles.
+    if (manifest && manifest->KeepWaiting()) {
+        Corvane::AssetManager::Update();
+    }
+    if (!manifest || !manifest->KeepWaiting()) {
+        if (manifest && !manifest->Error.empty()) {
+            Log::Error("{}", manifest->Error);
+        }
+        StartGame();
+        return;
+    }
+    // The scripts start at the beginning of the frame after the manifest is in, so that their first frame is whole.
+    gameStart = Runtime::On(FramePhase::Input).Add([this, manifest] {
+        if (manifest->KeepWaiting()) {
+            return;
+        }
+        gameStart.Reset();
+        if (!manifest->Error.empty()) {
+            Log::Error("{}", manifest->Error);
+        }
+        StartGame();
+    });
 }
 
 void GameRoot::StartGame() {
@@ -292,6 +350,7 @@ void GameRoot::OnUpdate() {
         Guarded([] { SendFixRequest(); });
     }
     Game::DownloadBufferMgr::Update();
+    Game::FontTextureReBuild::Instance().Update();
 }
 
 void GameRoot::OnApplicationFocus(bool hasFocus) {
@@ -321,6 +380,10 @@ void GameRoot::OnDestroy() {
 
 void GameRoot::Restart() {
     GameRootProcess& process = Process();
+    // Transfers under way are dropped: they write aside, so no cut file is left, and the next start resets the rest.
+    Corvane::AssetSession::Stop();
+    unzip.reset();
+    gameStart.Reset();
     Corvane::Scheduler::Clear();
     if (process.reloadQueued) {
         // A restart is already on its way; clearing the scheduler must not lose it.
@@ -335,6 +398,7 @@ void GameRoot::Restart() {
         }
         StopEvent.RaiseGuarded();
         Game::DownloadBufferMgr::OnGameStop();
+        Game::FontTextureReBuild::Instance().OnGameStop();
         process.oldState = std::move(luaState);
         luaState.reset();
         SrpEngine::SRPEngine::DisposeEngine();

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "assets/unzip/UnzipAssetBundle.h"
 #include "core/script/LuaBundleLoader.h"
 #include "core/script/LuaLooper.h"
 #include "engine/base/Event.h"
@@ -127,6 +128,8 @@ private:
     void InitCrashReportSDK();
     void SelectPipelineAsset();
     void OnGamePlay();
+    /// Starts the asset system and, once its manifest is in, the game.
+    void StartAssets();
     void StartGame();
     void FetchEntryPoints();
 
@@ -136,6 +139,8 @@ private:
         luaGetDebugTrackback, luaCheckMemoryLeak, luaGetMainRoleLevel, luaConsoleGm, luaProtocolPrint,
         luaGetLuaProfileName, luaPlayAudio, luaFileChange;
     Engine::Ref<Corvane::LuaLooper> looper;
+    std::unique_ptr<UnzipAssetBundle> unzip;
+    Engine::Subscription gameStart;  ///< Waits for the manifest, then starts the game.
     bool startFixRequest = false;
     int32_t countDown = 0;
 };

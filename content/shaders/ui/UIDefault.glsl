@@ -39,6 +39,12 @@ void main() {
         discard;
     }
 #endif
+#ifdef UI_ALPHA_CLIP
+    // Masks write the stencil only where they are seen.
+    if (color.a <= 0.001) {
+        discard;
+    }
+#endif
     fragColor = color;
 }
 #endif

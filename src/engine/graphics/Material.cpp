@@ -291,6 +291,11 @@ Gl::RenderState Material::RenderStateOf(int pass) const {
     state.colorMask = small(source.colorMask, 15);
     state.offsetFactor = read(source.offsetFactor);
     state.offsetUnits = read(source.offsetUnits);
+    state.stencilComp = small(source.stencilComp, 8);
+    state.stencilPass = small(source.stencilPass, 7);
+    state.stencilRef = small(source.stencilRef, 255);
+    state.stencilReadMask = small(source.stencilReadMask, 255);
+    state.stencilWriteMask = small(source.stencilWriteMask, 255);
     return state;
 }
 

@@ -107,6 +107,11 @@ Shader::PassState ReadPassState(const JsonCursor& pass) {
     state.colorMask = ReadState(*json, "colorMask", state.colorMask);
     state.offsetFactor = ReadState(*json, "offsetFactor", state.offsetFactor);
     state.offsetUnits = ReadState(*json, "offsetUnits", state.offsetUnits);
+    state.stencilComp = ReadState(*json, "stencilComp", state.stencilComp);
+    state.stencilPass = ReadState(*json, "stencilPass", state.stencilPass);
+    state.stencilRef = ReadState(*json, "stencilRef", state.stencilRef);
+    state.stencilReadMask = ReadState(*json, "stencilReadMask", state.stencilReadMask);
+    state.stencilWriteMask = ReadState(*json, "stencilWriteMask", state.stencilWriteMask);
     return state;
 }
 

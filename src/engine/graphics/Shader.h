@@ -44,6 +44,11 @@ public:
         StateValue colorMask{15};
         StateValue offsetFactor{0};
         StateValue offsetUnits{0};
+        StateValue stencilComp{0};
+        StateValue stencilPass{0};
+        StateValue stencilRef{0};
+        StateValue stencilReadMask{255};
+        StateValue stencilWriteMask{255};
     };
 
     /// A compiled program with its uniforms matched to property ids.

@@ -17,12 +17,13 @@
 #include "engine/ui/graphic/MaskableGraphic.h"
 #include "engine/ui/graphic/RawImage.h"
 #include "engine/ui/graphic/Shadow.h"
-#include "engine/ui/image/Image.h"
+#include "engine/ui/image/ImageGraphic.h"
 #include "engine/ui/layout/ContentSizeFitter.h"
 #include "engine/ui/layout/HorizontalOrVerticalLayoutGroup.h"
 #include "engine/ui/layout/LayoutElement.h"
 #include "engine/ui/layout/LayoutRebuilder.h"
 #include "engine/ui/layout/LayoutUtility.h"
+#include "engine/ui/mask/Mask.h"
 #include "engine/ui/mask/RectMask2D.h"
 #include "engine/ui/rect/RectTransformUtility.h"
 #include "engine/ui/text/TextGraphic.h"
@@ -38,9 +39,9 @@ void RegisterUiTypes(TypeRegistry& types) {
     types.Add<RectTransform, RectTransformUtility, Canvas, CanvasScaler, CanvasGroup>();
     types.Add<RectOffset, LayoutGroup, HorizontalOrVerticalLayoutGroup, HorizontalLayoutGroup, VerticalLayoutGroup>();
     types.Add<LayoutElement, ContentSizeFitter, AspectRatioFitter, LayoutUtility, LayoutRebuilder>();
-    types.Add<UIVertex, VertexHelper, CanvasRenderer, Graphic, MaskableGraphic, RawImage, RectMask2D, BaseMeshEffect,
-              Shadow, Outline>();
-    types.Add<Font, TextGraphic, Sprite, Image>();
+    types.Add<UIVertex, VertexHelper, CanvasRenderer, Graphic, MaskableGraphic, RawImage, RectMask2D, Mask,
+              BaseMeshEffect, Shadow, Outline>();
+    types.Add<Font, TextGraphic, Sprite, ImageGraphic>();
     types.AddEnum<ImageType>("Engine.Image.Type", {{"Simple", ImageType::Simple},
                                                    {"Sliced", ImageType::Sliced},
                                                    {"Tiled", ImageType::Tiled},

@@ -4,7 +4,7 @@
 #include "UiTest.h"
 #include "engine/graphics/GraphicsModule.h"
 #include "engine/graphics/Texture2D.h"
-#include "engine/ui/image/Image.h"
+#include "engine/ui/image/ImageGraphic.h"
 #include "engine/ui/layout/LayoutUtility.h"
 
 namespace Engine {
@@ -21,9 +21,9 @@ protected:
         runtime.StepFrame();
     }
 
-    Ref<Image> Add(Vector2 size, const Ref<Sprite>& sprite, ImageType type) {
+    Ref<ImageGraphic> Add(Vector2 size, const Ref<Sprite>& sprite, ImageType type) {
         auto object = GameObject::Create("image", Ref<Transform>(&canvas->GetTransform()));
-        auto image = object->AddComponent<Image>();
+        auto image = object->AddComponent<ImageGraphic>();
         image->GetRectTransform().SetSizeDelta(size);
         image->SetSprite(sprite);
         image->SetType(type);
@@ -34,9 +34,9 @@ protected:
         return Sprite::Create(texture, {0, 0, 32, 32}, {0.5f, 0.5f}, 100, {border, border, border, border});
     }
 
-    static const VertexHelper& MeshOf(const Image& image) { return image.GetCanvasRenderer().Mesh(); }
+    static const VertexHelper& MeshOf(const ImageGraphic& image) { return image.GetCanvasRenderer().Mesh(); }
 
-    static std::set<float> Coordinates(const Image& image, int axis, bool uv) {
+    static std::set<float> Coordinates(const ImageGraphic& image, int axis, bool uv) {
         std::set<float> found;
         const VertexHelper& mesh = MeshOf(image);
         for (int i = 0; i < mesh.CurrentVertCount(); ++i) {
@@ -47,7 +47,7 @@ protected:
     }
 
     /// The area that the triangles cover, from their corners.
-    static float Area(const Image& image) {
+    static float Area(const ImageGraphic& image) {
         const VertexHelper& mesh = MeshOf(image);
         const auto positions = mesh.Positions();
         const auto indices = mesh.Indices();
@@ -61,7 +61,7 @@ protected:
         return area;
     }
 
-    static bool AllFinite(const Image& image) {
+    static bool AllFinite(const ImageGraphic& image) {
         const VertexHelper& mesh = MeshOf(image);
         for (int i = 0; i < mesh.CurrentVertCount(); ++i) {
             const UIVertex vertex = mesh.GetUIVertex(i);
@@ -104,7 +104,7 @@ TEST_F(ImageTest, TiledRepeatsTheSpriteAndCutsTheLastTile) {
     // A huge area still gives a bounded mesh that covers it.
     image->GetRectTransform().SetSizeDelta({1e6f, 1e6f});
     runtime.StepFrame();
-    EXPECT_LE(MeshOf(*image).CurrentVertCount(), 4 * (Image::kMaxTiles + 1));
+    EXPECT_LE(MeshOf(*image).CurrentVertCount(), 4 * (ImageGraphic::kMaxTiles + 1));
     EXPECT_NEAR(Area(*image), 1e12f, 1e9f);
     EXPECT_TRUE(AllFinite(*image));
 }

@@ -6,6 +6,7 @@
 #include "render/core/pipeline/Features.h"
 #include "render/core/pipeline/ForwardRender.h"
 #include "render/core/pipeline/Profilings.h"
+#include "render/core/pipeline/ScriptableRenders.h"
 #include "render/core/targets/RenderPipelineUtil.h"
 #include "render/core/targets/RenderTarget.h"
 
@@ -238,6 +239,105 @@ TEST_F(FrameRoadTest, ExtraPassNamesJoinEveryListAtTheNextCamera) {
     EXPECT_EQ(tags.TagIdList().back(), ShaderTagIds::Get().BaseOnly);
     // The UI list already holds "Forward", so the extra UI name adds nothing there.
     EXPECT_EQ(tags.UITagIdList().size(), base + 1);
+}
+
+}  // namespace
+}  // namespace SrpEngine
+
+namespace SrpEngine {
+namespace {
+
+/// Hands the generated target to a material as its texture, before the transparent renderers draw.
+struct TextureBinder final : IFeature {
+    void Execute(PassEvent, PipelineContext&) override {
+        material->SetTexture("_MainTex",
+                             Engine::Shader::Globals().GetTexture(Engine::PropertyId("ScriptableRenderFeatureRT")));
+    }
+    void Execute(ProcessStep, PipelineContext&) override {}
+    AttributeFlag GetAttributeFlag(PipelineContext&) override { return AttributeFlag::None; }
+    Engine::Ref<Engine::Material> material;
+};
+
+TEST_F(FrameRoadTest, TheHostPutsBackTheAssetThatWasActiveWhenItWasMade) {
+    SRPEngine::CheckRuntimeInstance();
+    auto other = Engine::Create<WexRenderPipelineAsset>();
+    Engine::Service<Engine::RenderPipelines>().SetAsset(other);
+    SRPEngine::DisposeEngine();
+    EXPECT_EQ(SRPEngine::GetPipelineAsset(), Engine::Ref<Engine::RenderPipelineAsset>(asset));
+    SRPEngine::StartUpEngine();
+    Engine::Service<Engine::RenderPipelines>().SetAsset(other);
+    SRPEngine::DisposeEngine();
+    EXPECT_EQ(SRPEngine::GetPipelineAsset(), Engine::Ref<Engine::RenderPipelineAsset>(asset));
+    SRPEngine::StartUpEngine();
+}
+
+TEST_F(FrameRoadTest, AGeneratedTargetHoldsTheImageForLaterShadersOfTheCamera) {
+    auto feature = Engine::Create<ScriptableRenderFeature>();
+    feature->material = Unlit({1, 0, 1, 1});
+    feature->passName = "Unlit";
+    feature->passEvent = PassEvent::AfterRenderingOpaques;
+    asset->renderFeatures.push_back(feature);
+    asset->MarkDirty();
+    auto row = Engine::Create<SrpFeaturesComponent>();
+    row->typeFeatureFullName = "SrpEngine.ScriptableRenderFeature";
+    profile->components.push_back(row);
+    const auto camera = AddCamera("MainCamera");
+    AddQuad({0, 0, 0}, Unlit({1, 1, 1, 1}));
+    // A transparent quad that shows the generated target, drawn after the feature.
+    auto shows = Unlit({1, 1, 1, 1}, 3000);
+    shows->SetFloat("_SrcBlend", 1.0f);
+    shows->SetFloat("_DstBlend", 0.0f);
+    AddQuad({0, 0, -1}, shows);
+    TextureBinder bind;
+    bind.material = shows;
+    auto bindRow = Engine::Create<SrpFeaturesComponent>();
+    bindRow->typeFeatureFullName = FullClassName(typeid(bind));
+    profile->components.push_back(bindRow);
+    Features::Instance().AddFeature(&bind, CameraTagFlag::MainCamera, PassEvent::BeforeRenderingTransparents);
+    runtime.StepFrame();
+    Features::Instance().RemoveFeature(&bind);
+
+    // White through the magenta tint, copied into the generated target, shown by the later quad.
+    EXPECT_THAT(Pixel(camera->TargetTexture(), 8, 8), NearColor(Color{1, 0, 1, 1}));
+    shows->SetTexture("_MainTex", nullptr);
+    Engine::Shader::Globals().SetTexture(Engine::PropertyId("ScriptableRenderFeatureRT"), nullptr);
+}
+
+}  // namespace
+}  // namespace SrpEngine
+
+namespace SrpEngine {
+namespace {
+
+TEST_F(FrameRoadTest, ObjectsDrawnIntoANamedTargetLeaveTheCamerasImageAlone) {
+    auto feature = Engine::Create<ScriptableRenderObjects>();
+    feature->layer = 1 << 3;
+    feature->isRenderToRT = true;
+    feature->overrideOpaqueMaterial = Emissive({1, 0, 0, 1});
+    asset->renderFeatures.push_back(feature);
+    asset->MarkDirty();
+    for (const std::string& name :
+         {std::string("SrpEngine.ScriptableRenderObjects"), FullClassName(typeid(TextureBinder))}) {
+        auto row = Engine::Create<SrpFeaturesComponent>();
+        row->typeFeatureFullName = name;
+        profile->components.push_back(row);
+    }
+    const auto camera = AddCamera("MainCamera");
+    AddQuad({0, 0, 0}, Emissive({0, 1, 0, 1}), 3)->GetGameObject().GetTransform().SetLocalScale({3, 3, 1});
+    auto shows = Unlit({1, 1, 1, 1}, 3000);
+    shows->SetFloat("_SrcBlend", 1.0f);
+    shows->SetFloat("_DstBlend", 0.0f);
+    AddQuad({0, 0, -1}, shows)->GetGameObject().GetTransform().SetLocalScale({0.5f, 0.5f, 1});
+    TextureBinder bind;
+    bind.material = shows;
+    Features::Instance().AddFeature(&bind, CameraTagFlag::MainCamera, PassEvent::BeforeRenderingTransparents);
+    runtime.StepFrame();
+    Features::Instance().RemoveFeature(&bind);
+
+    // The camera still shows the green quad around a small one that shows the red copy drawn into the named target.
+    EXPECT_THAT(Pixel(camera->TargetTexture(), 2, 8), NearColor(Color{0, 1, 0, 1}));
+    EXPECT_THAT(Pixel(camera->TargetTexture(), 8, 8), NearColor(Color{1, 0, 0, 1}));
+    shows->SetTexture("_MainTex", nullptr);
 }
 
 }  // namespace

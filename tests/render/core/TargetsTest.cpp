@@ -167,3 +167,34 @@ TEST_F(TargetsTest, ALaterCameraOfAnotherSizeMovesToTheOtherTextureWithTheImage)
 
 }  // namespace
 }  // namespace SrpEngine
+
+namespace SrpEngine {
+namespace {
+
+TEST_F(TargetsTest, OnlyTheCamerasOwnStateTakesTheFinalBlitWithIt) {
+    struct Counting final : IBlit {
+        void BlitToBackBuffer(PipelineContext&, const Engine::RenderTargetIdentifier&) override { ++blits; }
+        int blits = 0;
+    } blit;
+    RenderTarget targets;
+    const auto camera = SizedCamera("MainCamera", 16, 16);
+    Engine::Camera* list[] = {camera.Get()};
+    Cameras::SetCameras(list);
+    BeginCamera(camera);
+    targets.SetFinalBlit(&blit);
+    auto atlas = Engine::Create<Engine::RenderTexture>(8, 8, 16);
+    Engine::RenderTargetIdentifier atlasTarget;
+    atlasTarget.texture = atlas;
+    targets.PushColorRt(context, atlasTarget, RenderBufferAction::ColorLoadStoreClearAll());
+    targets.Pop(context, false);
+    EXPECT_EQ(blit.blits, 0);
+
+    targets.PushIntermediate(context);
+    targets.NextIntermediateColorRT(context, RenderBufferAction::ColorOnlyStore());
+    targets.Pop(context, false);
+    EXPECT_EQ(blit.blits, 1);
+    targets.Execute(ProcessStep::MonitorRenderEnd, context);
+}
+
+}  // namespace
+}  // namespace SrpEngine

@@ -70,6 +70,12 @@ GLenum TopologyOf(Topology topology) {
     return kModes[static_cast<int>(topology)];
 }
 
+GLenum StencilOpOf(uint8_t operation) {
+    constexpr GLenum kOperations[] = {GL_KEEP, GL_ZERO,   GL_REPLACE,   GL_INCR,
+                                      GL_DECR, GL_INVERT, GL_INCR_WRAP, GL_DECR_WRAP};
+    return kOperations[operation < std::size(kOperations) ? operation : 0];
+}
+
 GLenum CompareOf(uint8_t function) {
     constexpr GLenum kFunctions[] = {GL_ALWAYS,  GL_NEVER,    GL_LESS,   GL_EQUAL, GL_LEQUAL,
                                      GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
@@ -780,6 +786,20 @@ void Device::SetRenderState(const RenderState& next) {
         } else {
             glDisable(GL_POLYGON_OFFSET_FILL);
         }
+    }
+    const bool stencil = next.stencilComp != 0;
+    if (force || stencil != (previous.stencilComp != 0)) {
+        stencil ? glEnable(GL_STENCIL_TEST) : glDisable(GL_STENCIL_TEST);
+    }
+    if (stencil && (force || previous.stencilComp != next.stencilComp || previous.stencilRef != next.stencilRef ||
+                    previous.stencilReadMask != next.stencilReadMask)) {
+        glStencilFunc(CompareOf(next.stencilComp), next.stencilRef, next.stencilReadMask);
+    }
+    if (stencil && (force || previous.stencilPass != next.stencilPass)) {
+        glStencilOp(GL_KEEP, GL_KEEP, StencilOpOf(next.stencilPass));
+    }
+    if (force || previous.stencilWriteMask != next.stencilWriteMask) {
+        glStencilMask(next.stencilWriteMask);
     }
     state = next;
 }

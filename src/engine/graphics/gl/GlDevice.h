@@ -56,7 +56,9 @@ struct Sampling {
 /// Fixed-function state of one draw. The numbers follow the material conventions: cull 0 off, 1 front, 2 back; a
 /// compare function 0 disabled, 1 never, 2 less, 3 equal, 4 less-or-equal, 5 greater, 6 not equal, 7
 /// greater-or-equal, 8 always; blend factors 0 zero, 1 one, 2 dst colour, 3 src colour, 4 one minus dst colour, 5 src
-/// alpha, 6 one minus src colour, 7 dst alpha, 8 one minus dst alpha, 9 src alpha saturate, 10 one minus src alpha.
+/// alpha, 6 one minus src colour, 7 dst alpha, 8 one minus dst alpha, 9 src alpha saturate, 10 one minus src alpha;
+/// stencil operations 0 keep, 1 zero, 2 replace, 3 increment and clamp, 4 decrement and clamp, 5 invert, 6 increment
+/// and wrap, 7 decrement and wrap. A stencil compare of 0 leaves the test off.
 struct RenderState {
     uint8_t cull = 2;
     uint8_t zTest = 4;
@@ -68,6 +70,11 @@ struct RenderState {
     uint8_t colorMask = 15;
     float offsetFactor = 0.0f;
     float offsetUnits = 0.0f;
+    uint8_t stencilComp = 0;
+    uint8_t stencilPass = 0;
+    uint8_t stencilRef = 0;
+    uint8_t stencilReadMask = 255;
+    uint8_t stencilWriteMask = 255;
     bool operator==(const RenderState&) const = default;
 };
 

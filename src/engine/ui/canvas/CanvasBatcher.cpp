@@ -13,9 +13,9 @@
 namespace Engine {
 namespace {
 
-bool SameBatch(const CanvasBatch& batch, const CanvasRenderer& renderer) {
-    return batch.texture == renderer.GetTexture() && batch.font == renderer.GetFont() &&
-           batch.material == renderer.GetMaterial().Get() && batch.clipped == renderer.HasRectClipping() &&
+bool SameBatch(const CanvasBatch& batch, const CanvasRenderer& renderer, const Object* material) {
+    return batch.texture == renderer.GetTexture() && batch.font == renderer.GetFont() && batch.material == material &&
+           batch.clipped == renderer.HasRectClipping() &&
            (!batch.clipped || (batch.clipRect == renderer.ClipRect() && batch.clipSoftness == renderer.ClipSoftness()));
 }
 
@@ -44,9 +44,14 @@ bool CanvasBatcher::Build(Canvas& canvas) {
         Collect(canvas, canvas.GetTransform(), 0, above ? CanvasGroup::AlphaOf(*above) : 1.0f);
     }
     toCanvas = canvas.GetTransform().WorldToLocal();
-    for (size_t i = 0; i < renderers.size(); ++i) {
-        renderers[i].renderer->absoluteDepth = static_cast<int>(i);
-        Append(canvas, *renderers[i].renderer, renderers[i].alpha);
+    int depth = 0;
+    for (const Collected& each : renderers) {
+        if (each.pop) {
+            Append(canvas, *each.renderer, each.alpha, each.renderer->GetPopMaterial().Get());
+            continue;
+        }
+        each.renderer->absoluteDepth = depth++;
+        Append(canvas, *each.renderer, each.alpha, each.renderer->GetMaterial().Get());
     }
     renderers.clear();
     return true;
@@ -78,19 +83,26 @@ void CanvasBatcher::Collect(Canvas& owner, Transform& at, int depth, float alpha
         }
     }
     const float here = ignoresParents ? own : own * alpha;
+    CanvasRenderer* popping = nullptr;
     for (Component* component : object.Components()) {
         if (typeid(*component) == typeid(CanvasRenderer) && component->IsActiveAndEnabled()) {
             auto* renderer = static_cast<CanvasRenderer*>(component);
             renderer->batchedBy = &owner;
-            renderers.push_back({renderer, here});
+            renderers.push_back({renderer, here, false});
+            if (renderer->GetPopMaterial()) {
+                popping = renderer;
+            }
         }
     }
     for (Transform* child : at.Children()) {
         Collect(owner, *child, depth + 1, here);
     }
+    if (popping) {
+        renderers.push_back({popping, here, true});
+    }
 }
 
-void CanvasBatcher::Append(Canvas& owner, CanvasRenderer& renderer, float alpha) {
+void CanvasBatcher::Append(Canvas& owner, CanvasRenderer& renderer, float alpha, Object* material) {
     const VertexHelper& mesh = renderer.Mesh();
     if (renderer.Cull() || mesh.CurrentIndexCount() == 0) {
         return;
@@ -101,10 +113,10 @@ void CanvasBatcher::Append(Canvas& owner, CanvasRenderer& renderer, float alpha)
         return;
     }
     CanvasBatches& out = owner.batches;
-    if (out.batches.empty() || !SameBatch(out.batches.back(), renderer)) {
-        out.batches.push_back({renderer.GetTexture(), renderer.GetFont(), renderer.GetMaterial().Get(),
-                               renderer.HasRectClipping(), renderer.ClipRect(), renderer.ClipSoftness(),
-                               static_cast<uint32_t>(out.indices.size()), 0});
+    if (out.batches.empty() || !SameBatch(out.batches.back(), renderer, material)) {
+        out.batches.push_back({renderer.GetTexture(), renderer.GetFont(), material, renderer.HasRectClipping(),
+                               renderer.ClipRect(), renderer.ClipSoftness(), static_cast<uint32_t>(out.indices.size()),
+                               0});
     }
     const Matrix4x4 toOwner = toCanvas * renderer.GetTransform().LocalToWorld();
     const auto base = static_cast<uint32_t>(out.vertices.size());

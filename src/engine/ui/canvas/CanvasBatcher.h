@@ -7,6 +7,7 @@
 namespace Engine {
 
 class Canvas;
+class Object;
 class CanvasRenderer;
 class Transform;
 
@@ -21,11 +22,12 @@ public:
 private:
     /// `alpha` is the product of the canvas groups above `at` that count for it.
     void Collect(Canvas& owner, Transform& at, int depth, float alpha);
-    void Append(Canvas& owner, CanvasRenderer& renderer, float alpha);
+    void Append(Canvas& owner, CanvasRenderer& renderer, float alpha, Object* material);
 
     struct Collected {
         CanvasRenderer* renderer;
         float alpha;  ///< Of the canvas groups on the renderer's object and above it.
+        bool pop;     ///< The draw with the pop material after the subtree.
     };
     std::vector<Collected> renderers;
     Matrix4x4 toCanvas{1.0f};  ///< From the world into the canvas being built.

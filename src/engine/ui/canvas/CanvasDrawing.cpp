@@ -55,32 +55,45 @@ const std::vector<Ref<Material>>* CanvasDrawing::MaterialsOf(const Canvas& canva
 
 Ref<Material> CanvasDrawing::MaterialFor(const CanvasBatch& batch, bool overlay) {
     const Rect& clip = batch.clipRect;
-    const MaterialKey key{batch.texture, batch.font,           batch.clipped,        clip.x, clip.y, clip.width,
-                          clip.height,   batch.clipSoftness.x, batch.clipSoftness.y, overlay};
+    auto* custom = dynamic_cast<Material*>(batch.material);
+    const MaterialKey key{batch.texture, batch.font, custom,      batch.clipped,        clip.x,
+                          clip.y,        clip.width, clip.height, batch.clipSoftness.x, batch.clipSoftness.y,
+                          overlay};
+    Ref<Material> material;
     if (auto found = materials.find(key); found != materials.end()) {
-        // A texture that has gone may come back at the same address: the entry must not outlive it.
-        const bool sourceAlive = (!batch.texture && !batch.font) || found->second.first;
-        if (sourceAlive && found->second.second) {
-            return found->second.second;
+        // A texture or material that has gone may come back at the same address: the entry must not outlive it.
+        const bool sourceAlive = (!batch.texture && !batch.font) || found->second.source;
+        const bool customAlive = !custom || found->second.custom;
+        if (sourceAlive && customAlive && found->second.material) {
+            material = found->second.material;
+        } else {
+            materials.erase(found);
         }
-        materials.erase(found);
     }
-    if (!shader) {
-        shader = Shader::Find(kShaderName);
+    if (material && !custom) {
+        return material;
     }
-    Ref<Material> material = Create<Material>(shader);
-    material->SetName("UI Material");
-    Ref<Object> source;
+    if (!material) {
+        if (!shader) {
+            shader = Shader::Find(kShaderName);
+        }
+        material = custom ? Create<Material>(Ref<Material>(custom)) : Create<Material>(shader);
+        material->SetName(custom ? fmt::format("{} (UI)", custom->Name()) : std::string("UI Material"));
+        materials[key] = {batch.font ? Ref<Object>(batch.font) : Ref<Object>(batch.texture), Ref<Object>(custom),
+                          material};
+    } else {
+        material->CopyPropertiesFromMaterial(Ref<Material>(custom));
+    }
     if (batch.font) {
         if (std::none_of(fonts.begin(), fonts.end(), [&](const Ref<Font>& each) { return each.Get() == batch.font; })) {
             fonts.emplace_back(batch.font);
         }
         Texture2D& atlas = batch.font->AtlasTexture();
         material->SetMainTexture(Ref<Texture>(&atlas));
-        source = batch.font;
     } else if (batch.texture) {
         material->SetMainTexture(Ref<Texture>(batch.texture));
-        source = batch.texture;
+    } else if (custom) {
+        material->SetMainTexture(Ref<Texture>(&Texture::Builtin("white")));
     }
     if (batch.clipped) {
         material->EnableKeyword("UI_CLIP_RECT");
@@ -90,7 +103,6 @@ Ref<Material> CanvasDrawing::MaterialFor(const CanvasBatch& batch, bool overlay)
     if (overlay) {
         material->SetFloat("_ZTest", kZTestAlways);
     }
-    materials[key] = {source, material};
     return material;
 }
 

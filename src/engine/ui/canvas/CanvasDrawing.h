@@ -39,7 +39,8 @@ public:
 
     uint64_t MeshBuildCount() const { return meshBuilds; }
 
-    /// The shared material for a batch's texture and clipping, made on first use.
+    /// The shared material for a batch's texture, clipping and the graphic's own material, made on first use. A copy
+    /// of a graphic's material takes up its values again each time the batches are built.
     Ref<Material> MaterialFor(const CanvasBatch& batch, bool overlay);
 
 private:
@@ -49,7 +50,13 @@ private:
         std::vector<Ref<Material>> materials;
         uint64_t generation = 0;
     };
-    using MaterialKey = std::tuple<const void*, const void*, bool, float, float, float, float, float, float, bool>;
+    using MaterialKey =
+        std::tuple<const void*, const void*, const void*, bool, float, float, float, float, float, float, bool>;
+    struct Made {
+        Ref<Object> source;  ///< The texture or font, when there is one.
+        Ref<Object> custom;  ///< The graphic's own material that this one copies, when there is one.
+        Ref<Material> material;
+    };
 
     void Build();
     void BuildOne(Drawn& drawn);
@@ -57,7 +64,7 @@ private:
 
     std::vector<Drawn> drawn;
     std::vector<Ref<Font>> fonts;  ///< Whose atlases are drawn from, brought to the GPU when they grew.
-    std::map<MaterialKey, std::pair<Ref<Object>, Ref<Material>>> materials;
+    std::map<MaterialKey, Made> materials;
     Ref<Shader> shader;
     std::vector<Vector3> positions;
     std::vector<Color32> colors;

@@ -112,6 +112,13 @@ void CanvasRenderer::SetMaterial(const Ref<Object>& value) {
     }
 }
 
+void CanvasRenderer::SetPopMaterial(const Ref<Object>& value) {
+    if (value.Get() != popMaterial.Get()) {
+        popMaterial = value;
+        Changed();
+    }
+}
+
 void CanvasRenderer::EnableRectClipping(const Rect& rect) {
     if (!rectClipping || rect != clipRect) {
         rectClipping = true;

@@ -51,6 +51,10 @@ public:
     const Ref<Object>& GetMaterial() const { return material; }
     void SetMaterial(const Ref<Object>& value);
 
+    /// Drawn with the mesh again after the element's subtree, as a mask undoes its stencil; none for no such draw.
+    const Ref<Object>& GetPopMaterial() const { return popMaterial; }
+    void SetPopMaterial(const Ref<Object>& value);
+
     bool HasRectClipping() const { return rectClipping; }
     const Rect& ClipRect() const { return clipRect; }
     const Vector2& ClipSoftness() const { return clipSoftness; }
@@ -82,6 +86,7 @@ private:
     Ref<Texture> texture;
     Ref<Font> font;
     Ref<Object> material;
+    Ref<Object> popMaterial;
     Rect clipRect;
     Vector2 clipSoftness{0.0f, 0.0f};
     bool rectClipping = false;

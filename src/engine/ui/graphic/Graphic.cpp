@@ -1,10 +1,14 @@
 #include "engine/ui/graphic/Graphic.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
+#include "engine/graphics/Shader.h"
 #include "engine/graphics/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/graphic/CrossFades.h"
+#include "engine/ui/graphic/MaterialModifier.h"
 #include "engine/ui/graphic/MeshModifier.h"
 #include "engine/ui/layout/LayoutRebuilder.h"
 #include "engine/ui/rect/RectTransformUtility.h"
@@ -17,14 +21,25 @@ struct SharedMesh {
     VertexHelper mesh;
 };
 
+struct SharedMaterial {
+    Ref<Material> material;
+};
+
 }  // namespace
 
 void Graphic::Describe(TypeBuilder<Graphic>& type) {
     type.Named("Engine.Graphic").Base<Component>().Requires<RectTransform>().Requires<CanvasRenderer>();
     type.Stored<&Graphic::color>("color");
+    type.Stored<&Graphic::material>("material");
     type.Stored<&Graphic::raycastTarget>("raycastTarget");
     type.Stored<&Graphic::raycastPadding>("raycastPadding");
     type.Property<&Graphic::GetColor, &Graphic::SetColor>("color");
+    type.Property<&Graphic::GetMaterial, &Graphic::SetMaterial>("material");
+    type.Property("materialForRendering", [](Graphic& self) {
+        const Ref<Material> shown = self.MaterialForRendering();
+        return shown ? shown : Graphic::DefaultMaterial();
+    });
+    type.StaticProperty<&Graphic::DefaultMaterial>("defaultGraphicMaterial");
     type.Property<&Graphic::RaycastTarget, &Graphic::SetRaycastTarget>("raycastTarget");
     type.Property<&Graphic::RaycastPadding, &Graphic::SetRaycastPadding>("raycastPadding");
     type.Property<&Graphic::GetCanvas>("canvas");
@@ -60,6 +75,41 @@ CanvasRenderer& Graphic::GetCanvasRenderer() const {
         return *renderer;
     }
     Throw("\"{}\" has no canvas renderer", Name());
+}
+
+void Graphic::SetMaterial(const Ref<Material>& value) {
+    if (value.Get() != material.Get()) {
+        material = value;
+        SetMaterialDirty();
+    }
+}
+
+Ref<Material> Graphic::DefaultMaterial() {
+    SharedMaterial& shared = Service<SharedMaterial>();
+    if (!shared.material) {
+        shared.material = Create<Material>(Shader::Find("Wex/UIDefault"));
+        shared.material->SetName("Default UI Material");
+    }
+    return shared.material;
+}
+
+Ref<Material> Graphic::MaterialForRendering() {
+    const std::vector<Component*> components = GetGameObject().Components();
+    const bool modified = std::any_of(components.begin(), components.end(), [](Component* component) {
+        return dynamic_cast<MaterialModifier*>(component) && component->IsActiveAndEnabled();
+    });
+    // Without a change the default material stays null, so that the drawing picks one per texture.
+    if (!modified && !ModifiesOwnMaterial()) {
+        GetModifiedMaterial(nullptr);
+        return material;
+    }
+    Ref<Material> current = GetModifiedMaterial(material ? material : DefaultMaterial());
+    for (Component* component : components) {
+        if (auto* modifier = dynamic_cast<MaterialModifier*>(component); modifier && component->IsActiveAndEnabled()) {
+            current = modifier->GetModifiedMaterial(current);
+        }
+    }
+    return current == DefaultMaterial() ? nullptr : current;
 }
 
 void Graphic::SetColor(const Color& value) {
@@ -135,8 +185,11 @@ void Graphic::UpdateGeometry() {
     if (area.width >= 0.0f && area.height >= 0.0f) {
         OnPopulateMesh(mesh);
     }
-    const std::vector<Component*> components = GetGameObject().Components();
-    for (Component* component : components) {
+    // By index, without a copy: a rebuild allocates nothing, and a modifier that adds a component cannot upset the
+    // walk.
+    const std::vector<Component*>& components = GetGameObject().Components();
+    for (size_t i = 0; i < components.size(); ++i) {
+        Component* component = components[i];
         if (auto* modifier = dynamic_cast<MeshModifier*>(component); modifier && component->IsActiveAndEnabled()) {
             modifier->ModifyMesh(mesh);
         }
@@ -146,6 +199,7 @@ void Graphic::UpdateGeometry() {
 }
 
 void Graphic::UpdateMaterial() {
+    GetCanvasRenderer().SetMaterial(MaterialForRendering());
     GetCanvasRenderer().SetTexture(MainTexture());
     GetCanvasRenderer().SetFont(MainFont());
 }

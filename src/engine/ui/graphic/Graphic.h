@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Color.h"
+#include "engine/graphics/Material.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/canvas/CanvasUpdateRegistry.h"
@@ -30,6 +31,15 @@ public:
     /// Shrinks (or with negative values grows) the area that ray casts hit: left, bottom, right, top.
     const Vector4& RaycastPadding() const { return raycastPadding; }
     void SetRaycastPadding(const Vector4& value) { raycastPadding = value; }
+
+    /// The material that it draws with; none for the shared default one.
+    const Ref<Material>& GetMaterial() const { return material; }
+    void SetMaterial(const Ref<Material>& value);
+    /// The material after its own changes (stencil tests under masks) and those of the modifiers beside it, in
+    /// component order; null while that is the default material.
+    Ref<Material> MaterialForRendering();
+    /// The shader "Wex/UIDefault" with its defaults, shared.
+    static Ref<Material> DefaultMaterial();
 
     /// The texture that the mesh samples; null stands for plain white, which the drawing binds.
     virtual Texture* MainTexture() const;
@@ -84,6 +94,10 @@ protected:
     virtual void OnPopulateMesh(VertexHelper& mesh);
     virtual void UpdateGeometry();
     virtual void UpdateMaterial();
+    /// The graphic's own change of its material, before the modifiers'. Called with null when it need make none,
+    /// so that it can let go of what it made before.
+    virtual Ref<Material> GetModifiedMaterial(const Ref<Material>& base) { return base; }
+    virtual bool ModifiesOwnMaterial() const { return false; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -98,6 +112,7 @@ private:
     void ApplyRendererAlpha();
 
     Color color = kWhite;
+    Ref<Material> material;
     bool raycastTarget = true;
     Vector4 raycastPadding{0.0f, 0.0f, 0.0f, 0.0f};
     bool verticesDirty = true;

@@ -1,8 +1,12 @@
 #include "engine/ui/graphic/MaskableGraphic.h"
 
+#include <algorithm>
+
 #include "engine/scene/GameObject.h"
 #include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/mask/Mask.h"
 #include "engine/ui/mask/RectMask2D.h"
+#include "engine/ui/mask/StencilMaterial.h"
 #include "engine/ui/rect/RectTransformUtility.h"
 
 namespace Engine {
@@ -20,6 +24,26 @@ void MaskableGraphic::SetMaskable(bool value) {
         RecalculateClipping();
         SetMaterialDirty();
     }
+}
+
+int MaskableGraphic::StencilDepth() const {
+    if (!maskable) {
+        return 0;
+    }
+    if (const auto own = GetGameObject().GetComponent<Mask>(); own && own->MaskEnabled()) {
+        return 0;
+    }
+    return std::min(Mask::DepthAbove(GetTransform()), Mask::kMaxDepth);
+}
+
+Ref<Material> MaskableGraphic::GetModifiedMaterial(const Ref<Material>& base) {
+    const int depth = base ? StencilDepth() : 0;
+    const int bits = (1 << depth) - 1;
+    auto& cache = Service<StencilMaterial>();
+    const Ref<Material> made = depth > 0 ? cache.Add(base, {bits, 0, 3, bits, 0, 15}) : nullptr;
+    cache.Remove(maskMaterial);
+    maskMaterial = made;
+    return made ? made : base;
 }
 
 void MaskableGraphic::RecalculateClipping() {
@@ -84,6 +108,8 @@ void MaskableGraphic::OnEnable() {
 void MaskableGraphic::OnDisable() {
     Graphic::OnDisable();
     Leave();
+    Service<StencilMaterial>().Remove(maskMaterial);
+    maskMaterial = nullptr;
 }
 
 void MaskableGraphic::OnParentChanged() {

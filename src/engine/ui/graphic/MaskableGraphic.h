@@ -21,7 +21,13 @@ public:
     /// The rectangular mask that clips it, or null.
     RectMask2D* ParentMask() const { return parentMask.Get(); }
 
+    /// The masks that cut it: those above it, none when it is a mask itself (its mask tests for it) or not maskable.
+    int StencilDepth() const;
+
 protected:
+    Ref<Material> GetModifiedMaterial(const Ref<Material>& base) override;
+    bool ModifiesOwnMaterial() const override { return StencilDepth() > 0; }
+
     void OnEnable() override;
     void OnDisable() override;
     void OnParentChanged() override;
@@ -32,6 +38,7 @@ private:
 
     bool maskable = true;
     Ref<RectMask2D> parentMask;
+    Ref<Material> maskMaterial;  ///< Counted in the stencil materials while held.
 };
 
 }  // namespace Engine

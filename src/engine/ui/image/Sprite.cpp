@@ -46,6 +46,10 @@ Ref<Sprite> Sprite::Create(const Ref<Texture>& texture, const Rect& rect, const 
     return sprite;
 }
 
+Texture* Sprite::GetTexture() const {
+    return texture.Get();
+}
+
 void Sprite::Activate() {
     pivot = {Finite(pivot.x, 0.5f), Finite(pivot.y, 0.5f)};
 }

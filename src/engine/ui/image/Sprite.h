@@ -19,7 +19,7 @@ public:
     static Ref<Sprite> Create(const Ref<Texture>& texture, const Rect& rect, const Vector2& pivot, float pixelsPerUnit,
                               const Vector4& border);
 
-    Texture* GetTexture() const { return texture.Get(); }
+    Texture* GetTexture() const;
     /// In pixels of the texture, clamped to it.
     Rect TextureRect() const;
     /// Left, bottom, right and top, in pixels, clamped to the rectangle.

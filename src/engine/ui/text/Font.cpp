@@ -109,9 +109,13 @@ Font* Font::Default() {
     auto& holder = Service<DefaultFont>();
     if (!holder.font && !holder.tried) {
         holder.tried = true;
-        holder.font = FromFile(Settings::GetText("ui.font", kSystemFont));
+        holder.font = FromFile(DefaultPath());
     }
     return holder.font.Get();
+}
+
+std::string Font::DefaultPath() {
+    return Settings::GetText("ui.font", kSystemFont);
 }
 
 bool Font::Open() {
@@ -264,6 +268,14 @@ void Font::Rebuilt() {
         return;
     }
     TextureRebuilt.RaiseGuarded();
+    AnyTextureRebuilt().RaiseGuarded(Ref<Font>(this));
+}
+
+Event<Ref<Font>>& Font::AnyTextureRebuilt() {
+    struct Listeners {
+        Event<Ref<Font>> event;
+    };
+    return Service<Listeners>().event;
 }
 
 Rect Font::UvOf(const Glyph& glyph) const {
@@ -300,6 +312,7 @@ Font::RebuildNoticesHeld::~RebuildNoticesHeld() {
     if (--font->noticesHeld == 0 && font->rebuildOwed) {
         font->rebuildOwed = false;
         font->TextureRebuilt.RaiseGuarded();
+        AnyTextureRebuilt().RaiseGuarded(Ref<Font>(font));
     }
 }
 

@@ -52,6 +52,8 @@ public:
     /// The font that texts without one use: the file that the setting "ui.font" names, else the system's Chinese
     /// font. Null when neither can be read.
     static Font* Default();
+    /// The file that Default reads.
+    static std::string DefaultPath();
 
     /// Renders the glyph into the atlas when it is not there yet. `pixelSize` is clamped to the allowed range.
     const Glyph& GetGlyph(char32_t character, int pixelSize, FontStyle style);
@@ -75,6 +77,13 @@ public:
 
     /// The atlas was rebuilt: every glyph has moved, so meshes that use them must be made again.
     Event<> TextureRebuilt;
+
+    /// Told after any font's TextureRebuilt, with the font.
+    static Event<Ref<Font>>& AnyTextureRebuilt();
+
+    /// Has every text that draws from this font laid out again, as after a rebuild, without telling
+    /// AnyTextureRebuilt.
+    void RelayoutTexts() { TextureRebuilt.RaiseGuarded(); }
 
     /// While held, rebuilds wait to be told until it is released; a text holds it while it builds its mesh.
     class RebuildNoticesHeld {

@@ -405,13 +405,22 @@ void TextGenerator::Emit(const TextGenerationSettings& settings, Font& font) {
     extents = shown == 0 ? Rect{} : Rect::FromMinMax({minX, top - offsetY - shownHeight}, {maxX, top - offsetY});
 }
 
+void TextGenerator::Decode(std::string_view text) {
+    // The same text again, as when only its colour or effects change, is not decoded, and allocates nothing.
+    if (!decodedValid || text != decodedText) {
+        units16 = Text::ToUtf16(text);
+        decodedText.assign(text);
+        decodedValid = true;
+    }
+}
+
 bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings& settings) {
     Clear();
     if (!settings.font || settings.fontSize <= 0) {
         return false;
     }
     Font& font = *settings.font;
-    units16 = Text::ToUtf16(text);
+    Decode(text);
     Parse(units16, settings);
     MeasureGlyphs(font);
     const float scale = SafeScale(settings.scaleFactor);
@@ -426,7 +435,7 @@ float TextGenerator::GetPreferredWidth(std::string_view text, const TextGenerati
     }
     TextGenerationSettings unwrapped = settings;
     unwrapped.horizontalOverflow = HorizontalWrapMode::Overflow;
-    units16 = Text::ToUtf16(text);
+    Decode(text);
     Parse(units16, unwrapped);
     MeasureGlyphs(*settings.font);
     BreakLines(unwrapped, std::numeric_limits<float>::infinity());
@@ -441,7 +450,7 @@ float TextGenerator::GetPreferredHeight(std::string_view text, const TextGenerat
     if (!settings.font || settings.fontSize <= 0) {
         return 0.0f;
     }
-    units16 = Text::ToUtf16(text);
+    Decode(text);
     Parse(units16, settings);
     MeasureGlyphs(*settings.font);
     const float scale = SafeScale(settings.scaleFactor);

@@ -100,7 +100,12 @@ private:
     void Emit(const TextGenerationSettings& settings, Font& font);
     void Clear();
 
+    /// Decodes into units16 unless the text is the one decoded last.
+    void Decode(std::string_view text);
+
     std::u16string units16;
+    std::string decodedText;
+    bool decodedValid = false;
     std::vector<Unit> units;
     std::vector<Line> layout;
     std::vector<UIVertex> verts;

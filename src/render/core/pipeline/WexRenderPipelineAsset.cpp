@@ -17,6 +17,7 @@ void WexRenderPipelineAsset::Describe(Engine::TypeBuilder<WexRenderPipelineAsset
     type.Stored<&WexRenderPipelineAsset::clusterSetting>("clusterSetting");
     type.Stored<&WexRenderPipelineAsset::lodSetting>("lodSetting");
     type.Stored<&WexRenderPipelineAsset::optimizeSetting>("optimizeSetting");
+    type.Stored<&WexRenderPipelineAsset::modulesSetting>("modulesSetting");
     type.Stored<&WexRenderPipelineAsset::gpuDrivenFlag>("gpuDrivenFlag");
     type.Stored<&WexRenderPipelineAsset::depthmap>("depthmap");
     type.Stored<&WexRenderPipelineAsset::shadow>("shadow");
@@ -50,6 +51,9 @@ void WexRenderPipelineAsset::MarkDirty() {
     if (optimizeSetting) {
         optimizeSetting->MarkDirty();
     }
+    if (modulesSetting) {
+        modulesSetting->MarkDirty();
+    }
 }
 
 template <class T>
@@ -69,6 +73,7 @@ void WexRenderPipelineAsset::GetSetting(PipelineContext& pipelineContext) {
     pipelineContext.resources = OrDefault(builtinResources, defaultResources, "builtinResources");
     pipelineContext.quality = &quality;
     pipelineContext.optimize = OrDefault(optimizeSetting, defaultOptimizeSetting, "optimizeSetting");
+    pipelineContext.modulesSetting = OrDefault(modulesSetting, defaultModulesSetting, "modulesSetting");
     pipelineContext.postProcessing = &postProcessing;
     pipelineContext.featuresSetting = OrDefault(featuresSetting, defaultFeaturesSetting, "featuresSetting");
     pipelineContext.srpFeaturesSettings = OrDefault(srpFeaturesSetting, defaultProfile, "srpFeaturesSetting");

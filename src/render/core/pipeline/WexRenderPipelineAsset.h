@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/graphics/RenderPipeline.h"
+#include "render/core/modules/ModulesSetting.h"
 #include "render/core/passes/PipelineShadowSetting.h"
 #include "render/core/pipeline/ClusterSetting.h"
 #include "render/core/pipeline/FeatureProfiles.h"
@@ -54,6 +55,7 @@ public:
     Engine::Ref<ClusterSetting> clusterSetting;
     Engine::Ref<LodSetting> lodSetting;
     Engine::Ref<PipelineOptimizeSetting> optimizeSetting;
+    Engine::Ref<Modules::ModulesSetting> modulesSetting;
     GPUDrivenFlag gpuDrivenFlag = GPUDrivenFlag::None;
     DepthMapOption depthmap = DepthMapOption::Auto;
     PipelineShadowSetting shadow;
@@ -74,6 +76,7 @@ private:
     Engine::Ref<SrpFeaturesProfile> defaultProfile;
     Engine::Ref<FeaturesSettings> defaultFeaturesSetting;
     Engine::Ref<PipelineOptimizeSetting> defaultOptimizeSetting;
+    Engine::Ref<Modules::ModulesSetting> defaultModulesSetting;
     Engine::Ref<ClusterSetting> defaultClusterSetting;
     Engine::Ref<LodSetting> defaultLodSetting;
 };

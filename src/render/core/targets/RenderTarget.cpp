@@ -70,6 +70,7 @@ Engine::RenderTargetIdentifier RenderTargetHandle::Identifier() const {
 }
 
 void RenderTargetState::Clear() {
+    isCameraState = false;
     colorRT = RenderTarget::None();
     depthRT = RenderTarget::None();
     colorAction = {RenderBufferType::Color, RenderBufferActionType::Load_Store, RenderBufferClear::None, kOpaqueBlack};
@@ -226,6 +227,7 @@ void RenderTarget::PushCamera(PipelineContext& context, Engine::Camera& camera) 
     const Engine::Color background = camera.backgroundColor;
     TryFinalBlit(context);
     RenderTargetState& state = stateStack.emplace_back();
+    state.isCameraState = true;
     state.colorRT = Engine::RenderTargetIdentifier::CameraTarget();
     state.depthRT = Engine::RenderTargetIdentifier::CameraTarget();
     state.colorAction = {RenderBufferType::Color, RenderBufferActionType::Load_Store, clearFlag, background};
@@ -250,6 +252,7 @@ void RenderTarget::PushIntermediate(PipelineContext& context) {
         NextDepth(context, width, height, bits, !HasClear(clearFlag, RenderBufferClear::Depth));
     }
     RenderTargetState& state = stateStack.emplace_back();
+    state.isCameraState = true;
     state.colorRT = GetIntermediateColorRT();
     state.depthRT = GetIntermediateDepthRT();
     state.colorAction = {RenderBufferType::Color, RenderBufferActionType::Load_Store, clearFlag, background};
@@ -291,7 +294,10 @@ void RenderTarget::Pop(PipelineContext& context, bool /*isReloadDepth*/) {
         return;
     }
     const bool lastCamera = Cameras::activeCameraCount() == context.cameraRenderIndex + 1;
-    if (lastCamera && stateStack.size() == 1 && !stateStack.back().colorRT.cameraTarget && finalBlit) {
+    // Only the camera's own state: a pass that draws into a target of its own before the camera's state is pushed
+    // (the shadow atlas) must not take the final blit with it.
+    const RenderTargetState& top = stateStack.back();
+    if (lastCamera && stateStack.size() == 1 && top.isCameraState && !top.colorRT.cameraTarget && finalBlit) {
         IBlit* blit = finalBlit;
         finalBlit = nullptr;
         const Engine::RenderTargetIdentifier source = stateStack.back().colorRT;
@@ -322,7 +328,9 @@ void RenderTarget::RevertRenderTarget(PipelineContext& context, RenderBufferActi
 Engine::RenderTargetIdentifier RenderTarget::NextIntermediateColorRT(PipelineContext& context,
                                                                      RenderBufferAction colorAction) {
     // Only the current intermediate is replaced; a pass's own target on top stays, and the new state goes above.
+    bool replacesCameraState = false;
     if (intermediateRTIndex != -1 && !stateStack.empty() && Same(stateStack.back().colorRT, GetIntermediateColorRT())) {
+        replacesCameraState = stateStack.back().isCameraState;
         stateStack.pop_back();
     }
     int width = curRtWidth;
@@ -335,6 +343,7 @@ Engine::RenderTargetIdentifier RenderTarget::NextIntermediateColorRT(PipelineCon
     NextColor(context, width, height, true);
     EnsureDepth(context, width, height, bits);
     RenderTargetState& state = stateStack.emplace_back();
+    state.isCameraState = replacesCameraState;
     state.colorRT = GetIntermediateColorRT();
     state.depthRT = GetIntermediateDepthRT();
     state.colorAction = colorAction;

@@ -1,4 +1,4 @@
-#include "engine/ui/image/Image.h"
+#include "engine/ui/image/ImageGraphic.h"
 
 #include <algorithm>
 #include <array>
@@ -72,55 +72,56 @@ Polygon Wedge(const Vector2& center, float from, float to) {
 
 }  // namespace
 
-void Image::Describe(TypeBuilder<Image>& type) {
+void ImageGraphic::Describe(TypeBuilder<ImageGraphic>& type) {
     type.Named("Engine.Image").Base<MaskableGraphic>();
-    type.Stored<&Image::sprite>("sprite");
-    type.Stored<&Image::type>("type");
-    type.Stored<&Image::preserveAspect>("preserveAspect");
-    type.Stored<&Image::fillCenter>("fillCenter");
-    type.Stored<&Image::fillMethod>("fillMethod");
-    type.Stored<&Image::fillAmount>("fillAmount");
-    type.Stored<&Image::fillClockwise>("fillClockwise");
-    type.Stored<&Image::fillOrigin>("fillOrigin");
-    type.Stored<&Image::pixelsPerUnitMultiplier>("pixelsPerUnitMultiplier");
+    type.Stored<&ImageGraphic::sprite>("sprite");
+    type.Stored<&ImageGraphic::type>("type");
+    type.Stored<&ImageGraphic::preserveAspect>("preserveAspect");
+    type.Stored<&ImageGraphic::fillCenter>("fillCenter");
+    type.Stored<&ImageGraphic::fillMethod>("fillMethod");
+    type.Stored<&ImageGraphic::fillAmount>("fillAmount");
+    type.Stored<&ImageGraphic::fillClockwise>("fillClockwise");
+    type.Stored<&ImageGraphic::fillOrigin>("fillOrigin");
+    type.Stored<&ImageGraphic::pixelsPerUnitMultiplier>("pixelsPerUnitMultiplier");
     type.Property(
-        "sprite", [](const Image& self) { return Ref<Sprite>(self.GetSprite()); },
-        [](Image& self, const Ref<Sprite>& value) { self.SetSprite(value); });
+        "sprite", [](const ImageGraphic& self) { return Ref<Sprite>(self.GetSprite()); },
+        [](ImageGraphic& self, const Ref<Sprite>& value) { self.SetSprite(value); });
     type.Property(
-        "overrideSprite", [](const Image& self) { return Ref<Sprite>(self.OverrideSprite()); },
-        [](Image& self, const Ref<Sprite>& value) { self.SetOverrideSprite(value); });
-    type.Property<&Image::Type, &Image::SetType>("type");
-    type.Property<&Image::PreserveAspect, &Image::SetPreserveAspect>("preserveAspect");
-    type.Property<&Image::FillCenter, &Image::SetFillCenter>("fillCenter");
-    type.Property<&Image::GetFillMethod, &Image::SetFillMethod>("fillMethod");
-    type.Property<&Image::FillAmount, &Image::SetFillAmount>("fillAmount");
-    type.Property<&Image::FillClockwise, &Image::SetFillClockwise>("fillClockwise");
-    type.Property<&Image::GetFillOrigin, &Image::SetFillOrigin>("fillOrigin");
-    type.Property<&Image::PixelsPerUnitMultiplier, &Image::SetPixelsPerUnitMultiplier>("pixelsPerUnitMultiplier");
-    type.Property<&Image::PixelsPerUnit>("pixelsPerUnit");
-    type.Property<&Image::HasBorder>("hasBorder");
-    type.Property<&Image::MinWidth>("minWidth");
-    type.Property<&Image::PreferredWidth>("preferredWidth");
-    type.Property<&Image::MinHeight>("minHeight");
-    type.Property<&Image::PreferredHeight>("preferredHeight");
-    type.Method<&Image::SetNativeSize>("SetNativeSize");
+        "overrideSprite", [](const ImageGraphic& self) { return Ref<Sprite>(self.OverrideSprite()); },
+        [](ImageGraphic& self, const Ref<Sprite>& value) { self.SetOverrideSprite(value); });
+    type.Property<&ImageGraphic::Type, &ImageGraphic::SetType>("type");
+    type.Property<&ImageGraphic::PreserveAspect, &ImageGraphic::SetPreserveAspect>("preserveAspect");
+    type.Property<&ImageGraphic::FillCenter, &ImageGraphic::SetFillCenter>("fillCenter");
+    type.Property<&ImageGraphic::GetFillMethod, &ImageGraphic::SetFillMethod>("fillMethod");
+    type.Property<&ImageGraphic::FillAmount, &ImageGraphic::SetFillAmount>("fillAmount");
+    type.Property<&ImageGraphic::FillClockwise, &ImageGraphic::SetFillClockwise>("fillClockwise");
+    type.Property<&ImageGraphic::GetFillOrigin, &ImageGraphic::SetFillOrigin>("fillOrigin");
+    type.Property<&ImageGraphic::PixelsPerUnitMultiplier, &ImageGraphic::SetPixelsPerUnitMultiplier>(
+        "pixelsPerUnitMultiplier");
+    type.Property<&ImageGraphic::PixelsPerUnit>("pixelsPerUnit");
+    type.Property<&ImageGraphic::HasBorder>("hasBorder");
+    type.Property<&ImageGraphic::MinWidth>("minWidth");
+    type.Property<&ImageGraphic::PreferredWidth>("preferredWidth");
+    type.Property<&ImageGraphic::MinHeight>("minHeight");
+    type.Property<&ImageGraphic::PreferredHeight>("preferredHeight");
+    type.Method<&ImageGraphic::SetNativeSize>("SetNativeSize");
 }
 
-void Image::SetSprite(const Ref<Sprite>& value) {
+void ImageGraphic::SetSprite(const Ref<Sprite>& value) {
     if (value.Get() != sprite.Get()) {
         sprite = value;
         SetAllDirty();
     }
 }
 
-void Image::SetOverrideSprite(const Ref<Sprite>& value) {
+void ImageGraphic::SetOverrideSprite(const Ref<Sprite>& value) {
     if (value.Get() != overrideSprite.Get()) {
         overrideSprite = value;
         SetAllDirty();
     }
 }
 
-void Image::SetType(ImageType value) {
+void ImageGraphic::SetType(ImageType value) {
     if (value != type) {
         type = value;
         SetVerticesDirty();
@@ -128,21 +129,21 @@ void Image::SetType(ImageType value) {
     }
 }
 
-void Image::SetPreserveAspect(bool value) {
+void ImageGraphic::SetPreserveAspect(bool value) {
     if (value != preserveAspect) {
         preserveAspect = value;
         SetVerticesDirty();
     }
 }
 
-void Image::SetFillCenter(bool value) {
+void ImageGraphic::SetFillCenter(bool value) {
     if (value != fillCenter) {
         fillCenter = value;
         SetVerticesDirty();
     }
 }
 
-void Image::SetFillMethod(FillMethod value) {
+void ImageGraphic::SetFillMethod(FillMethod value) {
     if (value != fillMethod) {
         fillMethod = value;
         fillOrigin = 0;
@@ -150,7 +151,7 @@ void Image::SetFillMethod(FillMethod value) {
     }
 }
 
-void Image::SetFillAmount(float value) {
+void ImageGraphic::SetFillAmount(float value) {
     if (std::isnan(value)) {
         return;
     }
@@ -161,21 +162,21 @@ void Image::SetFillAmount(float value) {
     }
 }
 
-void Image::SetFillClockwise(bool value) {
+void ImageGraphic::SetFillClockwise(bool value) {
     if (value != fillClockwise) {
         fillClockwise = value;
         SetVerticesDirty();
     }
 }
 
-void Image::SetFillOrigin(FillOrigin value) {
+void ImageGraphic::SetFillOrigin(FillOrigin value) {
     if (value != fillOrigin) {
         fillOrigin = value;
         SetVerticesDirty();
     }
 }
 
-void Image::SetPixelsPerUnitMultiplier(float value) {
+void ImageGraphic::SetPixelsPerUnitMultiplier(float value) {
     const float kept = Positive(value) ? std::max(value, 0.01f) : 1.0f;
     if (kept != pixelsPerUnitMultiplier) {
         pixelsPerUnitMultiplier = kept;
@@ -184,7 +185,7 @@ void Image::SetPixelsPerUnitMultiplier(float value) {
     }
 }
 
-float Image::PixelsPerUnit() const {
+float ImageGraphic::PixelsPerUnit() const {
     const Sprite* shown = OverrideSprite();
     const float spritePixels = shown ? shown->PixelsPerUnit() : 100.0f;
     const Canvas* canvas = GetCanvas();
@@ -194,7 +195,7 @@ float Image::PixelsPerUnit() const {
     return spritePixels / reference * multiplier;
 }
 
-bool Image::HasBorder() const {
+bool ImageGraphic::HasBorder() const {
     const Sprite* shown = OverrideSprite();
     if (!shown) {
         return false;
@@ -203,12 +204,12 @@ bool Image::HasBorder() const {
     return border.x + border.y + border.z + border.w > 0.0f;
 }
 
-Texture* Image::MainTexture() const {
+Texture* ImageGraphic::MainTexture() const {
     const Sprite* shown = OverrideSprite();
     return shown ? shown->GetTexture() : nullptr;
 }
 
-float Image::PreferredWidth() const {
+float ImageGraphic::PreferredWidth() const {
     const Sprite* shown = OverrideSprite();
     if (!shown) {
         return 0.0f;
@@ -220,7 +221,7 @@ float Image::PreferredWidth() const {
     return shown->TextureRect().width / PixelsPerUnit();
 }
 
-float Image::PreferredHeight() const {
+float ImageGraphic::PreferredHeight() const {
     const Sprite* shown = OverrideSprite();
     if (!shown) {
         return 0.0f;
@@ -232,7 +233,7 @@ float Image::PreferredHeight() const {
     return shown->TextureRect().height / PixelsPerUnit();
 }
 
-void Image::SetNativeSize() {
+void ImageGraphic::SetNativeSize() {
     const Sprite* shown = OverrideSprite();
     if (!shown) {
         return;
@@ -244,7 +245,7 @@ void Image::SetNativeSize() {
     SetAllDirty();
 }
 
-Rect Image::DrawingRect() const {
+Rect ImageGraphic::DrawingRect() const {
     const RectTransform& rect = GetRectTransform();
     Rect area = rect.GetRect();
     const Sprite* shown = OverrideSprite();
@@ -269,7 +270,7 @@ Rect Image::DrawingRect() const {
     return area;
 }
 
-void Image::OnPopulateMesh(VertexHelper& mesh) {
+void ImageGraphic::OnPopulateMesh(VertexHelper& mesh) {
     mesh.Clear();
     const Sprite* shown = OverrideSprite();
     switch (type) {
@@ -294,13 +295,13 @@ void Image::OnPopulateMesh(VertexHelper& mesh) {
     SimpleMesh(mesh, shown);
 }
 
-void Image::SimpleMesh(VertexHelper& mesh, const Sprite* shown) const {
+void ImageGraphic::SimpleMesh(VertexHelper& mesh, const Sprite* shown) const {
     const Rect area = DrawingRect();
     const Vector4 uv = shown ? shown->OuterUV() : Vector4(0.0f, 0.0f, 1.0f, 1.0f);
     AddQuad(mesh, area.Min(), area.Max(), {uv.x, uv.y}, {uv.z, uv.w}, Color32::From(GetColor()));
 }
 
-Vector4 Image::FittedBorder(const Sprite& shown, const Rect& area) const {
+Vector4 ImageGraphic::FittedBorder(const Sprite& shown, const Rect& area) const {
     Vector4 border = shown.Border() / PixelsPerUnit();
     const auto fit = [](float& low, float& high, float room) {
         const float sum = low + high;
@@ -315,7 +316,7 @@ Vector4 Image::FittedBorder(const Sprite& shown, const Rect& area) const {
     return border;
 }
 
-void Image::SlicedMesh(VertexHelper& mesh, const Sprite& shown) const {
+void ImageGraphic::SlicedMesh(VertexHelper& mesh, const Sprite& shown) const {
     const Rect area = GetRectTransform().GetRect();
     const Vector4 border = FittedBorder(shown, area);
     const Vector4 outer = shown.OuterUV();
@@ -336,7 +337,7 @@ void Image::SlicedMesh(VertexHelper& mesh, const Sprite& shown) const {
     }
 }
 
-void Image::TiledMesh(VertexHelper& mesh, const Sprite& shown) const {
+void ImageGraphic::TiledMesh(VertexHelper& mesh, const Sprite& shown) const {
     const Rect area = GetRectTransform().GetRect();
     const Vector4 border = FittedBorder(shown, area);
     const Vector4 outer = shown.OuterUV();
@@ -406,7 +407,7 @@ void Image::TiledMesh(VertexHelper& mesh, const Sprite& shown) const {
     fill({right, top}, max, {inner.z, inner.w}, {outer.z, outer.w}, false, false);
 }
 
-void Image::FilledMesh(VertexHelper& mesh, const Sprite* shown) const {
+void ImageGraphic::FilledMesh(VertexHelper& mesh, const Sprite* shown) const {
     const float amount = std::isfinite(fillAmount) ? std::clamp(fillAmount, 0.0f, 1.0f) : 0.0f;
     if (amount <= 0.0f) {
         return;
@@ -433,7 +434,7 @@ void Image::FilledMesh(VertexHelper& mesh, const Sprite* shown) const {
     RadialMesh(mesh, area, uv);
 }
 
-void Image::RadialMesh(VertexHelper& mesh, const Rect& area, const Vector4& uv) const {
+void ImageGraphic::RadialMesh(VertexHelper& mesh, const Rect& area, const Vector4& uv) const {
     const float amount = std::clamp(fillAmount, 0.0f, 1.0f);
     const int origin = std::clamp(fillOrigin, 0, 3);
     Vector2 center;

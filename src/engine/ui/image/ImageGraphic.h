@@ -22,9 +22,9 @@ using FillOrigin = int;
 
 /// Draws a sprite over its rectangle: simple, sliced, tiled or filled. Without a sprite it is a plain quad of its
 /// colour. Its sprite's size is its preferred size in a layout.
-class Image final : public MaskableGraphic, public LayoutSource {
+class ImageGraphic final : public MaskableGraphic, public LayoutSource {
 public:
-    static void Describe(TypeBuilder<Image>& type);
+    static void Describe(TypeBuilder<ImageGraphic>& type);
 
     Sprite* GetSprite() const { return sprite.Get(); }
     void SetSprite(const Ref<Sprite>& value);

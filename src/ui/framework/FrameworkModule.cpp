@@ -1,0 +1,70 @@
+#include "ui/framework/FrameworkModule.h"
+
+#include "engine/object/TypeRegistry.h"
+#include "ui/framework/effects/UIGradient.h"
+#include "ui/framework/events/EventTriggerListener.h"
+#include "ui/framework/events/UIEventBind.h"
+#include "ui/framework/events/UIEventTable.h"
+#include "ui/framework/layout/RadialLayoutGroup.h"
+#include "ui/framework/variables/UIVariableBind.h"
+#include "ui/framework/variables/UIVariableBindActive.h"
+#include "ui/framework/variables/UIVariableBindColor.h"
+#include "ui/framework/variables/UIVariableBindImageBool.h"
+#include "ui/framework/variables/UIVariableBindText.h"
+#include "ui/framework/variables/UIVariableTable.h"
+#include "ui/framework/views/GridView.h"
+#include "ui/framework/views/LinearView.h"
+#include "ui/framework/views/PageView.h"
+
+namespace Corvane {
+
+void RegisterUiFrameworkTypes(Engine::TypeRegistry& types) {
+    types.AddEnum<UIVariableType>("Corvane.UIVariableType", {{"Boolean", UIVariableType::Boolean},
+                                                             {"Integer", UIVariableType::Integer},
+                                                             {"Float", UIVariableType::Float},
+                                                             {"String", UIVariableType::String},
+                                                             {"Asset", UIVariableType::Asset}});
+    types.AddEnum<BooleanLogic>("Corvane.UIVariableBindBool.BooleanLogic",
+                                {{"And", BooleanLogic::And}, {"Or", BooleanLogic::Or}});
+    types.AddEnum<CompareModeEnum>("Corvane.UIVariableBindBool.CompareModeEnum",
+                                   {{"Less", CompareModeEnum::Less},
+                                    {"LessEqual", CompareModeEnum::LessEqual},
+                                    {"Equal", CompareModeEnum::Equal},
+                                    {"Great", CompareModeEnum::Great},
+                                    {"GreatEqual", CompareModeEnum::GreatEqual}});
+    types.AddEnum<TransitionModeEnum>("Corvane.UIVariableBindActive.TransitionModeEnum",
+                                      {{"Instant", TransitionModeEnum::Instant}, {"Fade", TransitionModeEnum::Fade}});
+    types.Add<UIVariable, UIVariableTable, UIVariableBind, VariableRef, UIVariableBindBool, UIVariableBindActive,
+              UIVariableBindColor, UIVariableBindImageBool, UIVariableBindInteractable, UIVariableBindToggle,
+              UIVariableBindText, UIVariableBindSlider, UIVariableBindDrapdown, UIVariableBindAttach>();
+    types.AddEnum<ScrollDirectionEnum>(
+        "Corvane.GridView.ScrollDirectionEnum",
+        {{"Horizontal", ScrollDirectionEnum::Horizontal}, {"Vertical", ScrollDirectionEnum::Vertical}});
+    types.AddEnum<FillDirectionEnum>("Corvane.GridView.FillDirectionEnum", {{"Forward", FillDirectionEnum::Forward},
+                                                                            {"Reverse", FillDirectionEnum::Reverse}});
+    types.AddEnum<PageDirectionEnum>(
+        "Corvane.PageView.PageDirectionEnum",
+        {{"Horizontal", PageDirectionEnum::Horizontal}, {"Vertical", PageDirectionEnum::Vertical}});
+    types.Add<CellData, ListView, GridView, LinearView, PageView, RectTransformExtensions>();
+    types.Add<UIEventTable, UINameTable::BindPair, UINameTable, UIEventBind, UIEventBindClick, UIEventBindPressDown,
+              UIEventBindPressUp, UIEventBindTouch, UIEventBindToggle, UIEventBindSlider, UIEventBindDropdown,
+              UIEventBindInputField, UIEventBindInputFieldKey::FocusKeyEvent, UIEventBindInputFieldKey>();
+    types.Add<EventTriggerListener, PassEvent, PassPointerClickEvent, PassPointerDownEvent, PassPointerUpEvent,
+              ClickSound, RadialLayoutGroup>();
+    types.AddEnum<GradientModeEnum>("Corvane.GradientModeEnum", {{"GlobalFullRect", GradientModeEnum::GlobalFullRect},
+                                                                 {"Local", GradientModeEnum::Local},
+                                                                 {"GlobalTextArea", GradientModeEnum::GlobalTextArea}});
+    types.AddEnum<GradientDirectionEnum>(
+        "Corvane.GradientDirectionEnum",
+        {{"Vertical", GradientDirectionEnum::Vertical}, {"Horizontal", GradientDirectionEnum::Horizontal}});
+    types.AddEnum<UIGradient::ColorModeEnum>("Corvane.UIGradient.ColorModeEnum",
+                                             {{"Override", UIGradient::ColorModeEnum::Override},
+                                              {"Additive", UIGradient::ColorModeEnum::Additive},
+                                              {"Multiply", UIGradient::ColorModeEnum::Multiply}});
+    types.Add<UIVertexListPool, UIMeshEffect, UIGradient>();
+    types.AddEnum<TweenType>("Corvane.UIVariableBindSlider.TweenType", {{"IncreaseOnly", TweenType::IncreaseOnly},
+                                                                        {"DecreaseOnly", TweenType::DecreaseOnly},
+                                                                        {"DoubleWay", TweenType::DoubleWay}});
+}
+
+}  // namespace Corvane

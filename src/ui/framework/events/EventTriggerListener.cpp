@@ -1,0 +1,115 @@
+#include "ui/framework/events/EventTriggerListener.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/events/EventSystem.h"
+#include "engine/ui/events/ExecuteEvents.h"
+
+namespace Corvane {
+namespace {
+
+/// The hit list that every pass reuses, and the click hook.
+struct PassState {
+    std::vector<Engine::RaycastResult> results;
+    ClickSound::ClickDelegate onClick;
+};
+
+}  // namespace
+
+void EventTriggerListener::Describe(Engine::TypeBuilder<EventTriggerListener>& type) {
+    type.Named("Corvane.EventTriggerListener").Base<Engine::Component>();
+    type.Event<&EventTriggerListener::BeginDragEvent>("BeginDragEvent");
+    type.Event<&EventTriggerListener::CancelEvent>("CancelEvent");
+    type.Event<&EventTriggerListener::DragEvent>("DragEvent");
+    type.Event<&EventTriggerListener::DropEvent>("DropEvent");
+    type.Event<&EventTriggerListener::EndDragEvent>("EndDragEvent");
+    type.Event<&EventTriggerListener::PointerClickEvent>("PointerClickEvent");
+    type.Event<&EventTriggerListener::PointerDownEvent>("PointerDownEvent");
+    type.Event<&EventTriggerListener::PointerEnterEvent>("PointerEnterEvent");
+    type.Event<&EventTriggerListener::PointerExitEvent>("PointerExitEvent");
+    type.Event<&EventTriggerListener::PointerUpEvent>("PointerUpEvent");
+    type.Event<&EventTriggerListener::SelectEvent>("SelectEvent");
+    type.Event<&EventTriggerListener::DeselectEvent>("DeselectEvent");
+    type.Event<&EventTriggerListener::UpdateSelectedEvent>("UpdateSelectedEvent");
+    type.Event<&EventTriggerListener::MoveEvent>("MoveEvent");
+}
+
+void PassEvent::Describe(Engine::TypeBuilder<PassEvent>& type) {
+    type.Named("Corvane.PassEvent").Base<Engine::Component>();
+}
+
+Engine::GameObject* PassEvent::NextBelow(Engine::PointerEventData& eventData) {
+    Engine::EventSystem* system = Engine::EventSystem::Current();
+    if (!system) {
+        return nullptr;
+    }
+    std::vector<Engine::RaycastResult>& results = Engine::Service<PassState>().results;
+    results.clear();
+    system->RaycastAll(eventData, results);
+    const Engine::GameObject* receiver = eventData.pointerCurrentRaycast.gameObject.Get();
+    for (const Engine::RaycastResult& hit : results) {
+        if (hit.gameObject && hit.gameObject.Get() != receiver) {
+            return hit.gameObject.Get();
+        }
+    }
+    return nullptr;
+}
+
+template <class Handler, class Call>
+void PassEvent::PassDown(Engine::PointerEventData& eventData, Call&& call) {
+    if (passing) {
+        return;
+    }
+    Engine::GameObject* below = NextBelow(eventData);
+    passing = true;
+    if (below) {
+        Engine::ExecuteEvents::Execute<Handler>(below, call);
+    }
+    passing = false;
+}
+
+void PassPointerClickEvent::Describe(Engine::TypeBuilder<PassPointerClickEvent>& type) {
+    type.Named("Corvane.PassPointerClickEvent").Base<PassEvent>();
+}
+
+void PassPointerClickEvent::OnPointerClick(Engine::PointerEventData& eventData) {
+    PassDown<Engine::SubmitHandler>(eventData, [&](Engine::SubmitHandler& handler) { handler.OnSubmit(eventData); });
+    PassDown<Engine::PointerClickHandler>(
+        eventData, [&](Engine::PointerClickHandler& handler) { handler.OnPointerClick(eventData); });
+}
+
+void PassPointerDownEvent::Describe(Engine::TypeBuilder<PassPointerDownEvent>& type) {
+    type.Named("Corvane.PassPointerDownEvent").Base<PassEvent>();
+}
+
+void PassPointerDownEvent::OnPointerDown(Engine::PointerEventData& eventData) {
+    PassDown<Engine::PointerDownHandler>(
+        eventData, [&](Engine::PointerDownHandler& handler) { handler.OnPointerDown(eventData); });
+}
+
+void PassPointerUpEvent::Describe(Engine::TypeBuilder<PassPointerUpEvent>& type) {
+    type.Named("Corvane.PassPointerUpEvent").Base<PassEvent>();
+}
+
+void PassPointerUpEvent::OnPointerUp(Engine::PointerEventData& eventData) {
+    PassDown<Engine::PointerUpHandler>(eventData,
+                                       [&](Engine::PointerUpHandler& handler) { handler.OnPointerUp(eventData); });
+}
+
+void ClickSound::Describe(Engine::TypeBuilder<ClickSound>& type) {
+    type.Named("Corvane.ClickSound").Base<Engine::Component>();
+    type.Stored<&ClickSound::audioAsset>("audioAsset").Scripted();
+    type.Method<&ClickSound::OnPointerClick>("OnPointerClick");
+}
+
+ClickSound::ClickDelegate& ClickSound::OnClick() {
+    return Engine::Service<PassState>().onClick;
+}
+
+void ClickSound::OnPointerClick(Engine::PointerEventData&) {
+    const ClickDelegate& hook = OnClick();
+    if (!audioAsset.IsEmpty() && hook) {
+        hook(audioAsset.bundleName.value_or(""), audioAsset.assetName.value_or(""));
+    }
+}
+
+}  // namespace Corvane
