@@ -4,6 +4,7 @@
 #include "engine/base/JsonCursor.h"
 #include "engine/base/Text.h"
 #include "support/PackageTest.h"
+#include "support/VirtualDisplay.h"
 
 namespace Testing {
 namespace {
@@ -185,9 +186,9 @@ TEST_F(ClientTest, AWindowHearsTheKeyboard) {
         end
     )");
     ASSERT_EQ(Pack().exitCode, 0);
-    Process server({"Xvfb", "-displayfd", "1", "-screen", "0", "640x480x24", "-nolisten", "tcp"});
-    ASSERT_TRUE(server.WaitForOutput("\n"));
-    const std::string display = "DISPLAY=:" + std::string(Engine::Text::Trim(server.Output()));
+    const VirtualDisplay screen;
+    ASSERT_TRUE(screen.IsOpen());
+    const std::string& display = screen.Environment();
 
     // The display's drivers and D-Bus keep memory to the end, which a leak check would take for ours.
     Process client({"env", display, "ASAN_OPTIONS=detect_leaks=0", ProgramPath("corvane"), "--package",
