@@ -276,6 +276,10 @@ private:
     uint32_t vertexArray = 0;
     std::optional<RenderState> state;
     Rect viewport{-1, -1, -1, -1};
+    /// Texture work outside draws (making, uploading, sampling state) binds here, the last unit, so that it never
+    /// replaces what a draw has bound to the units that its samplers read.
+    size_t ScratchUnit() const { return boundTextures.empty() ? 0 : boundTextures.size() - 1; }
+
     std::vector<uint32_t> boundTextures;
     std::vector<uint32_t> boundSamplers;
     struct CachedSampler {
