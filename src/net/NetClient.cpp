@@ -521,7 +521,13 @@ void NetClient::CloseAndTell(std::string reason, bool raiseClose) {
 }
 
 void NetClient::TellDisconnect() {
+    // A handler that sends or receives finds the socket closed and closes again; telling it again would recurse
+    // without end.
+    if (tellingDisconnect) {
+        return;
+    }
     const std::shared_ptr<NetClient> keep = shared_from_this();
+    tellingDisconnect = true;
     DisconnectEvent.ForEach(Engine::Walk::Snapshot, [](const auto& handler) {
         try {
             handler();
@@ -529,6 +535,7 @@ void NetClient::TellDisconnect() {
             Engine::Log::Exception(exception);
         }
     });
+    tellingDisconnect = false;
 }
 
 void NetClient::Clear() {

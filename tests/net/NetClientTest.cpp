@@ -223,6 +223,24 @@ TEST_F(NetClientTest, ThePeersDeathTellsTheHandlersAndALaterSendTellsThemAgain) 
     TakeLogs("Socket receive");
 }
 
+TEST_F(NetClientTest, ADisconnectHandlerThatSendsOrReceivesIsToldOncePerClosing) {
+    Testing::LoopbackPeer peer;
+    Connect(peer);
+    // Each of these finds the socket closed and runs the closing sequence again, from inside the one that tells.
+    client->DisconnectEvent.Add([this] {
+        client->SendMsg(Engine::ToBytes("still there?"));
+        client->StartReceive();
+    });
+    peer.Close();
+
+    ASSERT_TRUE(StepUntil([&] { return disconnects > 0; }));
+    runtime.StepFrames(3);
+    EXPECT_EQ(disconnects, 1);
+    client->SendMsg(Engine::ToBytes("anyone?"));
+    EXPECT_EQ(disconnects, 2);
+    TakeLogs("[NetClient]Socket receive");
+}
+
 TEST_F(NetClientTest, AClientConnectsOnceAndAFailedConnectIsReportedFalse) {
     Testing::LoopbackPeer peer;
     Connect(peer);
