@@ -1,3 +1,5 @@
+#include <thread>
+
 #include "core/engine/SRPEngine.h"
 #include "net/LoopbackPeer.h"
 #include "net/NetClient.h"
@@ -191,6 +193,29 @@ TEST_F(NetClientTest, DisconnectSendsTheQueueThenShutsDownAndTellsTheHandlers) {
     EXPECT_TRUE(peer.ReadsEnd());
     ASSERT_TRUE(StepUntil([&] { return !closes.empty(); }));
     EXPECT_THAT(closes, ElementsAre("DisConnect"));
+}
+
+TEST_F(NetClientTest, DisconnectFinishesTheGroupInFlightBeforeTheQueue) {
+    Testing::LoopbackPeer peer;
+    Connect(peer);
+    // Bodies large enough that the second group of 20 waits in flight for the peer to read.
+    std::vector<uint8_t> expected;
+    for (int i = 0; i < 26; ++i) {
+        const std::vector<uint8_t> body(256 << 10, static_cast<uint8_t>(i));
+        client->SendMsg(body);
+        const auto frame = Frame(body);
+        expected.insert(expected.end(), frame.begin(), frame.end());
+    }
+    ASSERT_TRUE(StepUntil([&] { return client->WriteMessageCount() == 5; }));
+
+    std::vector<uint8_t> read;
+    std::thread reader([&] { read = peer.Read(expected.size()); });
+    client->Disconnect();
+    reader.join();
+
+    EXPECT_TRUE(read == expected) << "read " << read.size() << " of " << expected.size() << " bytes";
+    EXPECT_TRUE(peer.ReadsEnd());
+    EXPECT_EQ(disconnects, 1);
 }
 
 TEST_F(NetClientTest, DisconnectFromAPeerThatNeverReadsGivesUpAfterTheSendTimeout) {
