@@ -89,14 +89,17 @@ TEST_F(NetClientTest, FramesSplitAtEveryByteArriveWholeAndInOrder) {
         stream.insert(stream.end(), frame.begin(), frame.end());
     }
 
-    // Each receive takes one byte, from the request after the one outstanding.
+    // Each receive takes one byte, from the request after the one outstanding, which a first frame completes.
     client->SetReadLength(1);
+    peer.Send(Frame(BytesOf("ahead")));
+    ASSERT_TRUE(StepUntil([&] { return received.size() == 1; }));
     peer.Send(stream);
 
-    ASSERT_TRUE(StepUntil([&] { return received.size() == 3; }));
-    EXPECT_EQ(received[0], BytesOf("first"));
-    EXPECT_TRUE(received[1].empty());
-    EXPECT_EQ(received[2], BytesOf(std::string(300, 'z')));
+    ASSERT_TRUE(StepUntil([&] { return received.size() == 4; }));
+    EXPECT_EQ(received[1], BytesOf("first"));
+    EXPECT_TRUE(received[2].empty());
+    EXPECT_EQ(received[3], BytesOf(std::string(300, 'z')));
+    EXPECT_EQ(client->ReadLength(), 1);
 }
 
 TEST_F(NetClientTest, EachFrameDeliversABoundedShareOfTheBacklog) {
