@@ -299,7 +299,8 @@ void NetClient::SendMsg(ByteView data) {
     } else {
         group = WriteMessageGroup::Alloc();
     }
-    if (group->TotalMessageCount() >= sendMsgCountPerFrame) {
+    // A group takes at least one message, whatever the scripts set: an empty one in the queue has nothing to send.
+    if (group->TotalMessageCount() > 0 && group->TotalMessageCount() >= sendMsgCountPerFrame) {
         writeQueue.push_back(std::move(group));
         group = WriteMessageGroup::Alloc();
         if (writeQueue.size() >= 10 && OnWriteCountWarningEvent) {

@@ -80,6 +80,23 @@ TEST_F(NetClientTest, MessagesGoOutFramedInTheOrderSent) {
     EXPECT_EQ(Receive(peer, expected.size()), expected);
 }
 
+TEST_F(NetClientTest, AGroupTakesAtLeastOneMessageWhateverSizeTheScriptsSet) {
+    Testing::LoopbackPeer peer;
+    Connect(peer);
+    std::vector<uint8_t> expected;
+    for (const int perGroup : {0, -3}) {
+        client->sendMsgCountPerFrame = perGroup;
+        for (int i = 0; i < 4; ++i) {
+            const std::vector<uint8_t> body{static_cast<uint8_t>(perGroup), static_cast<uint8_t>(i)};
+            client->SendMsg(body);
+            const auto frame = Frame(body);
+            expected.insert(expected.end(), frame.begin(), frame.end());
+        }
+        runtime.StepFrames(2);
+    }
+    EXPECT_EQ(Receive(peer, expected.size()), expected);
+}
+
 TEST_F(NetClientTest, FramesSplitAtEveryByteArriveWholeAndInOrder) {
     Testing::LoopbackPeer peer;
     Connect(peer);
