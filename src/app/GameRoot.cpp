@@ -38,6 +38,7 @@
 #include "platform/ChannelAgent.h"
 #include "platform/DeviceTool.h"
 #include "render/core/modules/FontTextureReBuild.h"
+#include "ui/framework/events/EventTriggerListener.h"
 namespace Game {
 
 using namespace Engine;
@@ -341,6 +342,12 @@ void GameRoot::FetchEntryPoints() {
     }
     luaPlayAudio = Fetch(state, "PlayAudio");
     luaGetLuaProfileName = Fetch(state, "GetLuaProfileName");
+    // The live root plays the sound, so that the hook never reaches a root that a restart destroyed.
+    Corvane::ClickSound::OnClick() = [](const std::string& bundleName, const std::string& assetName) {
+        if (const Ref<GameRoot> root = Instance()) {
+            root->LuaPlayAudio(bundleName, assetName);
+        }
+    };
 }
 
 void GameRoot::OnUpdate() {
