@@ -387,8 +387,12 @@ void GameRoot::OnDestroy() {
 
 void GameRoot::Restart() {
     GameRootProcess& process = Process();
+    SrpEngine::SRPEngine::UnloadAllAssets();
     // Transfers under way are dropped: they write aside, so no cut file is left, and the next start resets the rest.
-    Corvane::AssetSession::Stop();
+    // A package without bundles never started the asset system.
+    if (Corvane::StreamingAssets::Existed(kBundleFileList)) {
+        Corvane::AssetSession::Stop();
+    }
     unzip.reset();
     gameStart.Reset();
     Corvane::Scheduler::Clear();
@@ -469,7 +473,9 @@ void GameRoot::LimitScreenResolution(int limit) {
     Screen::SetResolution(limit, ToInt(scaled), true);
 }
 
-void GameRoot::OnPrepareChangeScene() {}
+void GameRoot::OnPrepareChangeScene() {
+    SrpEngine::SRPEngine::OnPrepareChangeScene();
+}
 
 bool GameRoot::IsLuaFileExist(std::string_view path) {
     const Ref<GameRoot> root = Instance();

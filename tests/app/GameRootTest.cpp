@@ -1,5 +1,8 @@
 #include "app/GameRoot.h"
 #include "core/content/EncryptMgr.h"
+#include "core/engine/SRPEngine.h"
+#include "core/scheduling/SchedulingModule.h"
+#include "engine/content/TextAsset.h"
 #include "engine/content/Zip.h"
 #include "engine/device/Application.h"
 #include "engine/device/Preferences.h"
@@ -243,6 +246,24 @@ TEST_F(GameRootTest, TheFirstRunStoresTheVersionAndSaysNothing) {
 
     EXPECT_EQ(Engine::Preferences::GetString(GameRoot::kPackageVersionKey), "2.0");
     EXPECT_EQ(TakeLogs("CheckPackageVersion"), 0);
+}
+
+TEST_F(GameRootTest, ASceneChangeAndARestartUnloadTheRenderEnginesAssetsEvenWithoutBundles) {
+    types.Add<GameRoot>();
+    Corvane::RegisterSchedulingTypes(types);
+    const auto sceneAsset = Engine::Create<Engine::TextAsset>();
+    const auto gameAsset = Engine::Create<Engine::TextAsset>();
+    SrpEngine::SRPEngine::AddAsset(sceneAsset, true);
+    SrpEngine::SRPEngine::AddAsset(gameAsset, false);
+
+    GameRoot::OnPrepareChangeScene();
+    EXPECT_FALSE(sceneAsset);
+    EXPECT_TRUE(gameAsset);
+
+    const auto root = Engine::GameObject::Create("GameRoot")->AddComponent<GameRoot>();
+    root->Restart();
+    EXPECT_FALSE(gameAsset);
+    TakeLogs("");
 }
 
 TEST_F(GameRootTest, TheShorterScreenSideIsCapped) {
