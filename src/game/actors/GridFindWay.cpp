@@ -30,6 +30,11 @@ constexpr uint32_t kClosed = 1u << 4;
 constexpr uint32_t kDirMask = 0xF;
 constexpr uint32_t kMaxStamp = (1u << (16 - kStampShift)) - 1;
 
+// What the search keeps of a cell: its kind, with every kind past the last folded into one that costs a plain step,
+// and above it a bit for the cells on the map's edge, whose neighbours need bounds tests.
+constexpr uint8_t kPlainKind = static_cast<uint8_t>(GridCellType::PvPSave) + 1;
+constexpr uint8_t kEdgeBit = 0x80;
+
 constexpr uint8_t kHardBlock = 1;
 constexpr uint8_t kSoftBlock = 2;
 
@@ -199,7 +204,10 @@ void GridFindWay::RevertBlock(int32_t x, int32_t y) {
 }
 
 void GridFindWay::UpdateSearchType(int32_t index) {
-    searchTypes[static_cast<size_t>(index)] = static_cast<uint8_t>(CellTypeAt(index));
+    const int32_t column = index % width;
+    const bool atEdge = index < width || index >= width * (height - 1) || column == 0 || column == width - 1;
+    const auto kind = static_cast<uint8_t>(std::min<int32_t>(CellTypeAt(index), kPlainKind));
+    searchTypes[static_cast<size_t>(index)] = static_cast<uint8_t>(kind | (atEdge ? kEdgeBit : 0));
 }
 
 GridFindWay::GridCell GridFindWay::Peek(int32_t index) const {
@@ -235,7 +243,7 @@ bool GridFindWay::FindWay(int32_t startX, int32_t startY, int32_t toX, int32_t t
 }
 
 template <bool kAtEdge>
-bool GridFindWay::Expand(int32_t current, const std::array<int32_t, 256>& stepCosts) {
+[[gnu::always_inline]] inline bool GridFindWay::Expand(int32_t current, const std::array<int32_t, 256>& stepCosts) {
     const uint32_t fresh = stamp << kStampShift;
     const int32_t end = endX + endY * width;
     const std::array<int32_t, 8> offsets{1, width, -1, -width, width - 1, width + 1, 1 - width, -1 - width};
@@ -279,28 +287,23 @@ bool GridFindWay::Expand(int32_t current, const std::array<int32_t, 256>& stepCo
 }
 
 bool GridFindWay::DoAStar(bool ignoreHighArea) {
-    // What a step onto each kind of cell costs; 0 where the search does not go.
+    // What a step onto each kind of cell costs, on the edge or not; 0 where the search does not go.
     std::array<int32_t, 256> stepCosts;
     stepCosts.fill(kStepCost);
-    stepCosts[static_cast<size_t>(GridCellType::Obstacle)] = 0;
-    stepCosts[static_cast<size_t>(GridCellType::Road)] = kRoadCost;
-    if (!ignoreHighArea) {
-        stepCosts[static_cast<size_t>(GridCellType::HighArea)] = 0;
+    for (const uint8_t edge : {uint8_t{0}, kEdgeBit}) {
+        stepCosts[static_cast<size_t>(GridCellType::Obstacle) | edge] = 0;
+        stepCosts[static_cast<size_t>(GridCellType::Road) | edge] = kRoadCost;
+        if (!ignoreHighArea) {
+            stepCosts[static_cast<size_t>(GridCellType::HighArea) | edge] = 0;
+        }
     }
     int32_t current = openList.front();
     marks[static_cast<size_t>(current)] = static_cast<uint16_t>((stamp << kStampShift) | kClosed);
     costs[static_cast<size_t>(current)] = 0;
     size_t head = 1;
-    // Rows 1 to height - 2 and columns 1 to width - 2 have all their neighbours on the map.
-    const int32_t lastInner = width * (height - 1);
-    // The row by a multiplication, corrected by one either way: a division in every step would cost a fifth of it.
-    const double perRow = 1.0 / width;
+    const uint8_t* types = searchTypes.data();
     for (int32_t taken = 1;; ++taken) {
-        int32_t row = static_cast<int32_t>(current * perRow);
-        row -= row * width > current ? 1 : 0;
-        row += (row + 1) * width <= current ? 1 : 0;
-        const int32_t column = current - row * width;
-        const bool atEdge = current < width || current >= lastInner || column == 0 || column == width - 1;
+        const bool atEdge = (types[current] & kEdgeBit) != 0;
         if (atEdge ? Expand<true>(current, stepCosts) : Expand<false>(current, stepCosts)) {
             return true;
         }

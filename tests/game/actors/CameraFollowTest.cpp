@@ -1,5 +1,6 @@
 #include "engine/base/Time.h"
 #include "engine/graphics/Camera.h"
+#include "engine/tween/Tween.h"
 #include "game/actors/ActorTest.h"
 #include "game/actors/CameraFollow.h"
 
@@ -132,6 +133,30 @@ TEST_F(CameraFollowTest, ALongFrameZoomsNoFurtherThanTheWantedDistance) {
     Engine::Time::SetTimeScale(1.0f);
 
     EXPECT_NEAR(glm::distance(RigPosition(), rig->FocalPoint()), 3.0f, 1e-3f);
+}
+
+TEST_F(CameraFollowTest, TweensTheFieldOfViewOfTheChildCameraAndLetsGoOfARigThatIsGone) {
+    const auto lens = rig->GetGameObject().GetComponentInChildren<Engine::Camera>();
+    std::vector<float> seen;
+    const auto tween = rig->DOFieldOfView(60.0f, 0.5f);
+    tween->SetEase(Engine::Ease::Linear);
+    for (int frame = 0; frame < 40 && tween->IsActive(); ++frame) {
+        runtime.StepFrame();
+        seen.push_back(lens->fieldOfView);
+    }
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_GT(seen.front(), 45.0f);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_EQ(seen.back(), 60.0f);
+    EXPECT_EQ(rig->FieldOfView(), 60.0f);
+
+    // The next tween starts where the last one ended; destroying the rig under it leaves the tween harmless.
+    const auto back = rig->DOFieldOfView(30.0f, 0.5f);
+    runtime.StepFrame();
+    EXPECT_LT(rig->FieldOfView(), 60.0f);
+    Engine::DestroyImmediate(rig->GetGameObject());
+    runtime.StepFrames(40);
+    EXPECT_FALSE(back->IsActive());
 }
 
 }  // namespace
