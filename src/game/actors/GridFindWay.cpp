@@ -391,7 +391,8 @@ std::tuple<int32_t, int32_t> GridFindWay::GetPathPoint(int32_t index) const {
 }
 
 template <class Visit>
-void GridFindWay::WalkLine(int32_t x, int32_t y, int32_t toX, int32_t toY, int32_t first, Visit visit) const {
+void GridFindWay::WalkLine(int32_t x, int32_t y, int32_t toX, int32_t toY, int32_t first, Visit visit,
+                           bool onMapOnly) const {
     const Engine::Vector2 line(static_cast<float>(toX) - static_cast<float>(x),
                                static_cast<float>(toY) - static_cast<float>(y));
     const float length = glm::length(line);
@@ -399,7 +400,28 @@ void GridFindWay::WalkLine(int32_t x, int32_t y, int32_t toX, int32_t toY, int32
         return;
     }
     const Engine::Vector2 step = line / length;
-    for (int32_t f = first; static_cast<float>(f) < length; ++f) {
+    // Counted in 64 bits: a line between far cells is longer than 32 bits count.
+    int64_t from = first;
+    auto past = static_cast<int64_t>(std::ceil(length));
+    if (onMapOnly) {
+        // The steps whose cells lie within a margin of the map on both axes; the margin covers the rounding.
+        constexpr double kMargin = 2.0;
+        for (const auto& [start, along, size] : {std::tuple{x, step.x, width}, std::tuple{y, step.y, height}}) {
+            const double low = -kMargin - start;
+            const double high = size - 1 + kMargin - start;
+            if (along == 0.0f) {
+                if (low > 0.0 || high < 0.0) {
+                    return;
+                }
+                continue;
+            }
+            const double a = low / along;
+            const double b = high / along;
+            from = std::max(from, static_cast<int64_t>(std::floor(std::min(a, b))));
+            past = std::min(past, static_cast<int64_t>(std::ceil(std::max(a, b))) + 1);
+        }
+    }
+    for (int64_t f = from; f < past && static_cast<float>(f) < length; ++f) {
         const Engine::Vector2 at =
             Engine::Vector2(static_cast<float>(x), static_cast<float>(y)) + step * static_cast<float>(f);
         if (!visit(Engine::RoundToInt(at.x), Engine::RoundToInt(at.y))) {
@@ -436,13 +458,16 @@ std::tuple<int32_t, int32_t> GridFindWay::GetLineEndXY(int32_t x, int32_t y, int
 std::tuple<int32_t, int32_t> GridFindWay::GetLineEndXY2(int32_t x, int32_t y, int32_t toX, int32_t toY,
                                                         bool ignoreHighArea) const {
     std::tuple<int32_t, int32_t> result{x, y};
-    WalkLine(toX, toY, x, y, 0, [&](int32_t cellX, int32_t cellY) {
-        if (IsBlock(cellX, cellY, ignoreHighArea)) {
-            return true;
-        }
-        result = {cellX, cellY};
-        return false;
-    });
+    WalkLine(
+        toX, toY, x, y, 0,
+        [&](int32_t cellX, int32_t cellY) {
+            if (IsBlock(cellX, cellY, ignoreHighArea)) {
+                return true;
+            }
+            result = {cellX, cellY};
+            return false;
+        },
+        true);
     return result;
 }
 

@@ -134,9 +134,11 @@ private:
     void SmoothInflexPoints();
 
     /// Steps of one cell length from (x, y) toward (toX, toY), the first `first` cells from the start, while the
-    /// step is shorter than the line; `visit` gets each rounded cell and returns false to stop.
+    /// step is shorter than the line; `visit` gets each rounded cell and returns false to stop. With `onMapOnly` the
+    /// steps that cannot reach the map are left out, for walks that pass over blocked cells.
     template <class Visit>
-    void WalkLine(int32_t x, int32_t y, int32_t toX, int32_t toY, int32_t first, Visit visit) const;
+    void WalkLine(int32_t x, int32_t y, int32_t toX, int32_t toY, int32_t first, Visit visit,
+                  bool onMapOnly = false) const;
 
     int32_t width = 0;
     int32_t height = 0;
