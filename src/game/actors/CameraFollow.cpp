@@ -315,7 +315,11 @@ void CameraFollow::AvoidBuildings(const Engine::Vector3& cameraPoint, float smoo
         if (preferDistance == 0.0f) {
             preferDistance = distance;
         }
-        returning = false;
+        if (returning) {
+            // A return cut short gives back the smoothing it borrowed, so that the next one keeps the right one.
+            returning = false;
+            ZoomSmoothing = PreferZoomSmoothing;
+        }
         const float clear = glm::distance(focalPoint, hit.point) - kBuildingMargin;
         if (clear > 1.0f) {
             SetDistance(clear);

@@ -76,6 +76,27 @@ TEST_F(CameraFollowTest, PullsInBeforeABigBuildingAndReturnsOnceTheViewIsClear) 
     const float pitch = 20.0f * Engine::kDegToRad;
     EXPECT_NEAR(RigPosition().z, -std::cos(pitch) * 9.0f, 0.1f);
     EXPECT_NEAR(RigPosition().y, std::sin(pitch) * 9.0f, 0.1f);
+
+    // A building that comes back during the return cuts it short; the next return still ends at the old smoothing.
+    const auto again = Engine::GameObject::Create("again");
+    again->SetLayer(kBigBuilding);
+    again->GetTransform().SetPosition({0, 5, -5});
+    again->AddComponent<Engine::BoxCollider>()->SetSize({40, 10, 1});
+    runtime.StepFrame();
+    Engine::DestroyImmediate(again);
+    runtime.StepFrame();
+    EXPECT_EQ(rig->ZoomSmoothing, 20.0f);
+    const auto third = Engine::GameObject::Create("third");
+    third->SetLayer(kBigBuilding);
+    third->GetTransform().SetPosition({0, 5, -5});
+    third->AddComponent<Engine::BoxCollider>()->SetSize({40, 10, 1});
+    runtime.StepFrame();
+    Engine::DestroyImmediate(third);
+    runtime.StepFrames(60);
+    EXPECT_EQ(rig->ZoomSmoothing, 10.0f);
+    EXPECT_EQ(rig->Distance(), 9.0f);
+    EXPECT_NEAR(RigPosition().z, -std::cos(pitch) * 9.0f, 0.1f);
+    EXPECT_NEAR(RigPosition().y, std::sin(pitch) * 9.0f, 0.1f);
 }
 
 TEST_F(CameraFollowTest, KeepsAboveTheFocalPointWithoutGroundUnlessLeaping) {
