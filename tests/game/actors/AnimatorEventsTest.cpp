@@ -127,6 +127,18 @@ TEST_F(AnimatorEventsTest, WaitsForTheNextEventOfAName) {
     EXPECT_FALSE(wait->KeepWaiting());
     EXPECT_EQ(completions, 1);
     EXPECT_THROW(dispatcher.WaitEvent("hit", nullptr), Engine::Error);
+
+    // Scripts reach both forms as the animator's own methods: one argument waits, two complete.
+    EXPECT_EQ(RunLua(R"(
+        local animator = Engine.GameObject.Find("figure"):GetComponent(Engine.Animator)
+        wait = animator:WaitEvent("kick")
+        heard = ""
+        animator:WaitEvent("kick", function(param) heard = heard .. param end)
+        return tostring(wait.keepWaiting)
+    )"),
+              "true");
+    dispatcher.DispatchEvent("kick", "high", {});
+    EXPECT_EQ(RunLua("return tostring(wait.keepWaiting) .. ' ' .. heard"), "false high");
 }
 
 TEST_F(AnimatorEventsTest, RetimesTheEventsOfOneActorOnly) {
