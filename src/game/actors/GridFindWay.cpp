@@ -95,9 +95,7 @@ void GridFindWay::Describe(Engine::TypeBuilder<GridFindWay>& type) {
 
 GridFindWay::GridFindWay(int32_t width, int32_t height) {
     const auto count = static_cast<size_t>(CellCount(width, height));
-    marks.resize(count);
-    costs.resize(count);
-    searchTypes.resize(count);
+    search.resize(count);
     blocks.resize(count);
     dynamicBlocks.resize(count);
     blockSize = dynamicBlockSize = cellSize = static_cast<int32_t>(count);
@@ -122,10 +120,8 @@ void GridFindWay::LoadData(int32_t newWidth, int32_t newHeight, std::string_view
     if (dynamicBlocks.size() < static_cast<size_t>(count)) {
         dynamicBlocks.assign(static_cast<size_t>(count), 0);
     }
-    if (marks.size() < static_cast<size_t>(count)) {
-        marks.assign(static_cast<size_t>(count), 0);
-        costs.assign(static_cast<size_t>(count), 0);
-        searchTypes.resize(static_cast<size_t>(count));
+    if (search.size() < static_cast<size_t>(count)) {
+        search.assign(static_cast<size_t>(count), {});
         stamp = 1;
     }
     for (int32_t index = 0; index < cellSize; ++index) {
@@ -207,25 +203,28 @@ void GridFindWay::UpdateSearchType(int32_t index) {
     const int32_t column = index % width;
     const bool atEdge = index < width || index >= width * (height - 1) || column == 0 || column == width - 1;
     const auto kind = static_cast<uint8_t>(std::min<int32_t>(CellTypeAt(index), kPlainKind));
-    searchTypes[static_cast<size_t>(index)] = static_cast<uint8_t>(kind | (atEdge ? kEdgeBit : 0));
+    search[static_cast<size_t>(index)].type = static_cast<uint8_t>(kind | (atEdge ? kEdgeBit : 0));
 }
 
 GridFindWay::GridCell GridFindWay::Peek(int32_t index) const {
-    const uint32_t mark = marks[static_cast<size_t>(index)];
+    const SearchCell& cell = search[static_cast<size_t>(index)];
+    const uint32_t mark = cell.mark;
     if (mark >> kStampShift != stamp) {
         return {};
     }
     const int32_t dir = static_cast<int32_t>(mark & kDirMask) - 1;
     const int32_t parent =
         dir < 0 ? -1 : index - kStepX[static_cast<size_t>(dir)] - kStepY[static_cast<size_t>(dir)] * width;
-    return {costs[static_cast<size_t>(index)], parent, dir, (mark & kClosed) != 0};
+    return {cell.cost, parent, dir, (mark & kClosed) != 0};
 }
 
 void GridFindWay::ResetAStar() {
     openList.clear();
     if (++stamp > kMaxStamp) {
         // Every two thousand searches the stamps come round again; a cleared mark matches none.
-        std::fill(marks.begin(), marks.end(), uint16_t{0});
+        for (SearchCell& cell : search) {
+            cell.mark = 0;
+        }
         stamp = 1;
     }
 }
@@ -247,10 +246,8 @@ template <bool kAtEdge>
     const uint32_t fresh = stamp << kStampShift;
     const int32_t end = endX + endY * width;
     const std::array<int32_t, 8> offsets{1, width, -1, -width, width - 1, width + 1, 1 - width, -1 - width};
-    uint16_t* mark = marks.data();
-    int32_t* cost = costs.data();
-    const uint8_t* types = searchTypes.data();
-    const int32_t fromG = cost[current];
+    SearchCell* cells = search.data();
+    const int32_t fromG = cells[current].cost;
     [[maybe_unused]] const int32_t x = kAtEdge ? current % width : 0;
     [[maybe_unused]] const int32_t y = kAtEdge ? current / width : 0;
     for (uint32_t dir = 0; dir < 8; ++dir) {
@@ -260,27 +257,28 @@ template <bool kAtEdge>
             }
         }
         const int32_t next = current + offsets[dir];
-        const int32_t stepCost = stepCosts[types[next]];
+        SearchCell& cell = cells[next];
+        const int32_t stepCost = stepCosts[cell.type];
         if (stepCost == 0) {
             continue;
         }
-        const uint32_t seen = mark[next] & ~kDirMask;
+        const uint32_t seen = cell.mark & ~kDirMask;
         if (seen == (fresh | kClosed)) {
             continue;
         }
         const bool touched = seen == fresh;
         if (next == end) {
-            cost[next] = touched ? cost[next] : 0;
-            mark[next] = static_cast<uint16_t>(fresh | (dir + 1));
+            cell.cost = touched ? cell.cost : 0;
+            cell.mark = static_cast<uint16_t>(fresh | (dir + 1));
             return true;
         }
         // Costs add up as wrapping 32-bit integers.
         const auto g = static_cast<int32_t>(static_cast<uint32_t>(fromG) + static_cast<uint32_t>(stepCost));
-        if (touched && cost[next] != 0 && cost[next] <= g) {
+        if (touched && cell.cost != 0 && cell.cost <= g) {
             continue;
         }
-        cost[next] = g;
-        mark[next] = static_cast<uint16_t>(fresh | (dir + 1));
+        cell.cost = g;
+        cell.mark = static_cast<uint16_t>(fresh | (dir + 1));
         openList.push_back(next);
     }
     return false;
@@ -298,12 +296,12 @@ bool GridFindWay::DoAStar(bool ignoreHighArea) {
         }
     }
     int32_t current = openList.front();
-    marks[static_cast<size_t>(current)] = static_cast<uint16_t>((stamp << kStampShift) | kClosed);
-    costs[static_cast<size_t>(current)] = 0;
+    search[static_cast<size_t>(current)].mark = static_cast<uint16_t>((stamp << kStampShift) | kClosed);
+    search[static_cast<size_t>(current)].cost = 0;
     size_t head = 1;
-    const uint8_t* types = searchTypes.data();
+    SearchCell* cells = search.data();
     for (int32_t taken = 1;; ++taken) {
-        const bool atEdge = (types[current] & kEdgeBit) != 0;
+        const bool atEdge = (cells[current].type & kEdgeBit) != 0;
         if (atEdge ? Expand<true>(current, stepCosts) : Expand<false>(current, stepCosts)) {
             return true;
         }
@@ -313,7 +311,7 @@ bool GridFindWay::DoAStar(bool ignoreHighArea) {
                 return false;
             }
             current = openList[head++];
-            if ((marks[static_cast<size_t>(current)] & kClosed) == 0) {
+            if ((cells[current].mark & kClosed) == 0) {
                 break;
             }
             if (++closedInRow == kMaxClosedInRow) {
@@ -323,7 +321,7 @@ bool GridFindWay::DoAStar(bool ignoreHighArea) {
         if (taken + 1 == kMaxTaken) {
             return false;
         }
-        marks[static_cast<size_t>(current)] |= kClosed;
+        cells[current].mark |= kClosed;
     }
 }
 

@@ -146,11 +146,14 @@ private:
     int32_t blockSize = 0;
     std::vector<uint8_t> dynamicBlocks;
     int32_t dynamicBlockSize = 0;
-    std::vector<uint8_t> searchTypes;
-    /// The search records as stored: a mark of 16 bits (stamp, closed bit, direction) and, apart, the cost, which
-    /// the search reads only for cells that are not closed.
-    std::vector<uint16_t> marks;
-    std::vector<int32_t> costs;
+    /// The search records as stored, all of a cell in one place: its cost, a mark of 16 bits (stamp, closed bit,
+    /// direction), and its kind as the search sees it.
+    struct SearchCell {
+        int32_t cost = 0;
+        uint16_t mark = 0;
+        uint8_t type = 0;
+    };
+    std::vector<SearchCell> search;
     int32_t cellSize = 0;
     uint32_t stamp = 1;
     std::vector<int32_t> openList;
