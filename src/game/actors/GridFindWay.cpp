@@ -23,6 +23,7 @@ constexpr int32_t kMaxClosedInRow = 10000;
 constexpr int32_t kMaxTaken = 2250000;
 constexpr int32_t kMaxRangeWalk = 10000;
 constexpr int32_t kMaxPathWalk = 9999;
+constexpr size_t kPrefetchAhead = 8;
 
 // A mark holds the stamp above its five low bits, then the closed bit, then the direction plus one.
 constexpr uint32_t kStampShift = 5;
@@ -322,6 +323,12 @@ bool GridFindWay::DoAStar(bool ignoreHighArea) {
             return false;
         }
         cells[current].mark |= kClosed;
+        // The rows around a cell a little further down the queue, so that they are at hand when it comes up.
+        if (head + kPrefetchAhead < openList.size()) {
+            const int32_t ahead = openList[head + kPrefetchAhead];
+            __builtin_prefetch(cells + std::max(ahead - width, 0));
+            __builtin_prefetch(cells + std::min(ahead + width, cellSize - 1));
+        }
     }
 }
 
