@@ -182,7 +182,7 @@ void AssetPool<Kind>::LoadImpl(AssetID assetID, Complete complete, bool isSync, 
 template <class Kind>
 bool AssetPool<Kind>::Retain(const Engine::Ref<Object>& object) requires(Kind::kHasRetain) {
     if (!object) {
-        LogSystem::GetLogger(Kind::kPool).LogError(fmt::format("Try to Retain a null {}.", Kind::kNullName));
+        LogSystem::GetLogger(Kind::kPool).LogError(Kind::kRetainNull);
         return false;
     }
     const auto found = lookup.find(object->InstanceId());
