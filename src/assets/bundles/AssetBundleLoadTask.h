@@ -57,6 +57,9 @@ public:
     /// A transfer is under way, or its write is pending.
     bool Updating() const { return static_cast<bool>(www); }
 
+    /// A download task whose transfer has not been sent yet: it waits for a worker.
+    bool AwaitsTransfer() const { return downloader && !sendRequest && error.empty(); }
+
     /// The loader has dropped the task: it has its bundle, its error, or for an update only its file.
     bool Done() const { return done; }
 

@@ -145,6 +145,23 @@ TEST_F(DownloadTest, DisposeLetsTheTransferEndInTheCacheWithoutOpeningIt) {
     EXPECT_EQ(AssetManager::BundleManager().ItemCount(), 0u);
 }
 
+TEST_F(DownloadTest, ATransferThatWaitedForAWorkerAtTheStopOpensNothingInTheNextSession) {
+    AssetManager::BundleDownloader().SetWorkerCount(1);
+    LoadHit();
+    runtime.StepFrame();
+
+    // A restart that does not wait: the next session steps what the last one left.
+    AssetManager::Dispose();
+    Scheduler::Clear();
+    AssetManager::BundleManager().UnloadAll();
+    Start();
+    ASSERT_TRUE(StepUntil([] { return AssetManager::BundleLoader().TaskCount() == 0; }));
+
+    EXPECT_TRUE(Engine::Files::IsFile(CacheFile("fx", bundles.Get("fx").hash)));
+    EXPECT_TRUE(Engine::Files::IsFile(CacheFile("shared", bundles.Get("shared").hash)));
+    EXPECT_TRUE(Engine::AssetBundle::AllLoaded().empty()) << "no bundle opened that nobody holds";
+}
+
 TEST_F(DownloadTest, BringsABundleIntoTheCacheAheadOfUse) {
     const auto invalid = AssetManager::UpdateBundle("fx", Engine::Hash128());
     EXPECT_FALSE(invalid->KeepWaiting());
