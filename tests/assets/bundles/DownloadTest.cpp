@@ -117,6 +117,18 @@ TEST_F(DownloadTest, AStalledTransferCountsAsANetworkFailure) {
     EXPECT_EQ(server->RequestsOf("shared"), 7);
 }
 
+TEST_F(DownloadTest, AStalledFileSizeListEndsAsANetworkFailure) {
+    Engine::Settings::Set("assets.downloadStallSeconds", "0.2");
+    server->Stall("file_info.txt");
+
+    const auto sizes = AssetManager::LoadFileInfo();
+    ASSERT_TRUE(StepUntil([&] { return !sizes->KeepWaiting(); }));
+
+    EXPECT_NE(sizes->Error, "");
+    EXPECT_FALSE(sizes->FileInfo()->Loaded());
+    EXPECT_FALSE(sizes->FileInfo()->Loading()) << "the next load asks again";
+}
+
 TEST_F(DownloadTest, AFailedWriteLeavesNoFileThatPassesForTheBundle) {
     // A folder where the file belongs makes every write fail, as a full disk would.
     std::filesystem::create_directories(CacheFile("shared", bundles.Get("shared").hash) + "/in-the-way");
