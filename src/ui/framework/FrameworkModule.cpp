@@ -15,6 +15,7 @@
 #include "ui/framework/views/GridView.h"
 #include "ui/framework/views/LinearView.h"
 #include "ui/framework/views/PageView.h"
+#include "ui/framework/widgets/LoadRawImageURL.h"
 
 namespace Corvane {
 
@@ -50,7 +51,7 @@ void RegisterUiFrameworkTypes(Engine::TypeRegistry& types) {
               UIEventBindPressUp, UIEventBindTouch, UIEventBindToggle, UIEventBindSlider, UIEventBindDropdown,
               UIEventBindInputField, UIEventBindInputFieldKey::FocusKeyEvent, UIEventBindInputFieldKey>();
     types.Add<EventTriggerListener, PassEvent, PassPointerClickEvent, PassPointerDownEvent, PassPointerUpEvent,
-              ClickSound, RadialLayoutGroup>();
+              ClickSound, RadialLayoutGroup, LoadRawImageURL>();
     types.AddEnum<GradientModeEnum>("Corvane.GradientModeEnum", {{"GlobalFullRect", GradientModeEnum::GlobalFullRect},
                                                                  {"Local", GradientModeEnum::Local},
                                                                  {"GlobalTextArea", GradientModeEnum::GlobalTextArea}});
