@@ -15,6 +15,7 @@
 #include "ui/framework/views/GridView.h"
 #include "ui/framework/views/LinearView.h"
 #include "ui/framework/views/PageView.h"
+#include "ui/framework/widgets/Accordion.h"
 #include "ui/framework/widgets/LoadRawImageURL.h"
 
 namespace Corvane {
@@ -51,7 +52,9 @@ void RegisterUiFrameworkTypes(Engine::TypeRegistry& types) {
               UIEventBindPressUp, UIEventBindTouch, UIEventBindToggle, UIEventBindSlider, UIEventBindDropdown,
               UIEventBindInputField, UIEventBindInputFieldKey::FocusKeyEvent, UIEventBindInputFieldKey>();
     types.Add<EventTriggerListener, PassEvent, PassPointerClickEvent, PassPointerDownEvent, PassPointerUpEvent,
-              ClickSound, RadialLayoutGroup, LoadRawImageURL>();
+              ClickSound, RadialLayoutGroup, LoadRawImageURL, Accordion, AccordionElement>();
+    types.AddEnum<Accordion::Transition>("Corvane.Accordion.Transition", {{"Instant", Accordion::Transition::Instant},
+                                                                          {"Tween", Accordion::Transition::Tween}});
     types.AddEnum<GradientModeEnum>("Corvane.GradientModeEnum", {{"GlobalFullRect", GradientModeEnum::GlobalFullRect},
                                                                  {"Local", GradientModeEnum::Local},
                                                                  {"GlobalTextArea", GradientModeEnum::GlobalTextArea}});
