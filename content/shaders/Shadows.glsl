@@ -29,7 +29,8 @@ int CascadeIndex(vec3 worldPosition) {
 }
 
 float MainLightShadow(vec3 worldPosition) {
-#if defined(_MAIN_LIGHT_SHADOWS) || defined(_MAIN_LIGHT_SHADOWS_CASCADE)
+// Cascades alone do not sample: with the screen-space pass the opaque surfaces leave the shadow to it.
+#if defined(_MAIN_LIGHT_SHADOWS)
     int cascade = CascadeIndex(worldPosition);
     vec4 coord = _MainLightWorldToShadow[cascade] * vec4(worldPosition, 1.0);
     coord.xyz /= coord.w;

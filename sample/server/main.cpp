@@ -183,6 +183,8 @@ public:
     }
 
     void Stop() {
+        // Closing alone would not wake the thread that waits in accept.
+        ::shutdown(acceptor.native_handle(), SHUT_RDWR);
         asio::error_code ignored;
         acceptor.close(ignored);
         const std::scoped_lock lock(mutex);

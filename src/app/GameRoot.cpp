@@ -2,9 +2,12 @@
 
 #include <cmath>
 
+#include "assets/bundles/AssetManager.h"
 #include "assets/downloads/DownloadBufferMgr.h"
+#include "assets/pools/AssetSession.h"
 #include "assets/pools/PrefabPool.h"
 #include "core/content/EncryptMgr.h"
+#include "core/content/StreamingAssets.h"
 #include "core/engine/SRPEngine.h"
 #include "core/logging/CpuSpans.h"
 #include "core/logging/LogConsole.h"
@@ -20,18 +23,21 @@
 #include "engine/base/Random.h"
 #include "engine/base/Signature.h"
 #include "engine/base/Time.h"
+#include "engine/content/Resources.h"
 #include "engine/device/Application.h"
 #include "engine/device/Preferences.h"
 #include "engine/device/Screen.h"
 #include "engine/device/Settings.h"
+#include "engine/graphics/RenderPipeline.h"
 #include "engine/object/ObjectStore.h"
 #include "engine/object/TypeRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Runtime.h"
 #include "engine/scene/Scenes.h"
 #include "engine/tween/Tween.h"
 #include "platform/ChannelAgent.h"
 #include "platform/DeviceTool.h"
-
+#include "render/core/modules/FontTextureReBuild.h"
 namespace Game {
 
 using namespace Engine;
@@ -40,6 +46,7 @@ namespace {
 
 constexpr std::string_view kCachedManifest = "BundleCache/LuaAssetBundle/LuaAssetBundle.lua";
 constexpr std::string_view kStartupScript = "lib/startup.lua";
+constexpr std::string_view kBundleFileList = "file_list.txt";
 
 /// What outlives a restart: the root's static state, and the reload that a restart queues.
 struct GameRootProcess {
@@ -112,6 +119,7 @@ void GameRoot::Describe(TypeBuilder<GameRoot>& type) {
     type.Method<&GameRoot::DebugDoString>("DebugDoString");
     type.Static<&GameRoot::GetEditorTimeStamp>("GetEditorTimeStamp");
     type.Event<&GameRoot::StopEvent>("StopEvent");
+    type.Stored<&GameRoot::pipelineAsset>("pipelineAsset");
     type.Static<&GameRoot::GetFixQueryUrl>("GetFixQueryUrl");
 }
 
@@ -131,6 +139,7 @@ void GameRoot::OnCreate() {
         loading->SetName(name);
         loading->MakePersistent();
     }
+    SelectPipelineAsset();
     InitCrashReportSDK();
     Process().instance = this;
     Corvane::RootHost::Set(this);
@@ -138,6 +147,23 @@ void GameRoot::OnCreate() {
     // The scheduler's own persistent object must exist before anything queues work on it, and outlive restarts.
     Corvane::Scheduler::Instance();
     Corvane::LogSystem::AddAppender(std::make_shared<Corvane::LogConsole>());
+}
+
+void GameRoot::SelectPipelineAsset() {
+    // A root made without the render engine's types (in tools, or tests of the root alone) keeps the engine's own
+    // drawing.
+    if (!pipelineAsset && !Service<TypeRegistry>().Find(kPipelineAssetType)) {
+        return;
+    }
+    if (!pipelineAsset) {
+        const std::string name = Settings::GetText(kPipelineAssetSetting, kDefaultPipelineAsset);
+        pipelineAsset = Resources::Load<RenderPipelineAsset>(name);
+        if (!pipelineAsset) {
+            Log::Error("[GameRoot] 找不到渲染管线 {}", name);
+            return;
+        }
+    }
+    Service<RenderPipelines>().SetAsset(pipelineAsset);
 }
 
 void GameRoot::InitCrashReportSDK() {
@@ -199,7 +225,60 @@ bool GameRoot::DelLuaCache() {
 
 void GameRoot::OnGamePlay() {
     Process().isEnterGamePlay = true;
-    StartGame();
+    // The unzip's folder is scrambled with the key.
+    Game::EncryptMgr::InitEncryptKey();
+    if (!Corvane::StreamingAssets::Existed(UnzipAssetBundle::kListFile)) {
+        StartAssets();
+        return;
+    }
+    unzip = std::make_unique<UnzipAssetBundle>();
+    const Ref<GameRoot> self(this);
+    // After a failed archive the game goes on without the marker, so that the next start tries again.
+    const auto next = [self] {
+        if (self) {
+            self->StartAssets();
+        }
+    };
+    unzip->Start(next, next);
+}
+
+void GameRoot::StartAssets() {
+    // A package without bundles has no file list, and the scripts then need no asset system.
+    if (!Corvane::StreamingAssets::Existed(kBundleFileList)) {
+        StartGame();
+        return;
+    }
+    // The asset system's frame step runs on the Scheduler.
+    Corvane::Scheduler::Instance();
+    std::shared_ptr<Corvane::WaitLoadAsset> manifest;
+    try {
+        manifest = Corvane::AssetSession::Start();
+    } catch (const std::exception& error) {
+        Log::Error("{}", error.what());
+    }
+    // The manifest is opened from the device at once and settles in the asset system's next step; taking that step
+    // here lets the scripts start in this frame, as they do without bundles.
+    if (manifest && manifest->KeepWaiting()) {
+        Corvane::AssetManager::Update();
+    }
+    if (!manifest || !manifest->KeepWaiting()) {
+        if (manifest && !manifest->Error.empty()) {
+            Log::Error("{}", manifest->Error);
+        }
+        StartGame();
+        return;
+    }
+    // The scripts start at the beginning of the frame after the manifest is in, so that their first frame is whole.
+    gameStart = Runtime::On(FramePhase::Input).Add([this, manifest] {
+        if (manifest->KeepWaiting()) {
+            return;
+        }
+        gameStart.Reset();
+        if (!manifest->Error.empty()) {
+            Log::Error("{}", manifest->Error);
+        }
+        StartGame();
+    });
 }
 
 void GameRoot::StartGame() {
@@ -271,6 +350,7 @@ void GameRoot::OnUpdate() {
         Guarded([] { SendFixRequest(); });
     }
     Game::DownloadBufferMgr::Update();
+    Game::FontTextureReBuild::Instance().Update();
 }
 
 void GameRoot::OnApplicationFocus(bool hasFocus) {
@@ -300,6 +380,10 @@ void GameRoot::OnDestroy() {
 
 void GameRoot::Restart() {
     GameRootProcess& process = Process();
+    // Transfers under way are dropped: they write aside, so no cut file is left, and the next start resets the rest.
+    Corvane::AssetSession::Stop();
+    unzip.reset();
+    gameStart.Reset();
     Corvane::Scheduler::Clear();
     if (process.reloadQueued) {
         // A restart is already on its way; clearing the scheduler must not lose it.
@@ -314,6 +398,7 @@ void GameRoot::Restart() {
         }
         StopEvent.RaiseGuarded();
         Game::DownloadBufferMgr::OnGameStop();
+        Game::FontTextureReBuild::Instance().OnGameStop();
         process.oldState = std::move(luaState);
         luaState.reset();
         SrpEngine::SRPEngine::DisposeEngine();

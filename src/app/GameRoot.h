@@ -5,9 +5,11 @@
 #include <optional>
 #include <string>
 
+#include "assets/unzip/UnzipAssetBundle.h"
 #include "core/script/LuaBundleLoader.h"
 #include "core/script/LuaLooper.h"
 #include "engine/base/Event.h"
+#include "engine/graphics/RenderPipeline.h"
 #include "engine/scene/Component.h"
 
 namespace Game {
@@ -20,6 +22,9 @@ public:
     static void Describe(Engine::TypeBuilder<GameRoot>& type);
 
     static constexpr std::string_view kProjCode = "qk47";
+    static constexpr std::string_view kPipelineAssetSetting = "render.pipelineAsset";
+    static constexpr std::string_view kDefaultPipelineAsset = "pipeline/QVPipelineAsset_Good";
+    static constexpr std::string_view kPipelineAssetType = "SrpEngine.WexRenderPipelineAsset";
     static constexpr std::string_view kPackageVersionKey = "GameRootPackageVersion";
     static constexpr int kFixRequestFrames = 30;
     static constexpr std::string_view kFixKeySetting = "hotfix.publicKey";            ///< Base64 of an Ed25519 key.
@@ -104,6 +109,9 @@ public:
     static bool DelLuaCache();
 
     Engine::Ref<Engine::GameObject> loadingPrefab;
+    /// The render pipeline asset that the root makes active when it is created; empty takes the built-in one that
+    /// the setting "render.pipelineAsset" names.
+    Engine::Ref<Engine::RenderPipelineAsset> pipelineAsset;
 
     /// Raised by Restart after the script's GameStop.
     Engine::Event<> StopEvent;
@@ -118,7 +126,10 @@ private:
     void OnDestroy() override;
 
     void InitCrashReportSDK();
+    void SelectPipelineAsset();
     void OnGamePlay();
+    /// Starts the asset system and, once its manifest is in, the game.
+    void StartAssets();
     void StartGame();
     void FetchEntryPoints();
 
@@ -128,6 +139,8 @@ private:
         luaGetDebugTrackback, luaCheckMemoryLeak, luaGetMainRoleLevel, luaConsoleGm, luaProtocolPrint,
         luaGetLuaProfileName, luaPlayAudio, luaFileChange;
     Engine::Ref<Corvane::LuaLooper> looper;
+    std::unique_ptr<UnzipAssetBundle> unzip;
+    Engine::Subscription gameStart;  ///< Waits for the manifest, then starts the game.
     bool startFixRequest = false;
     int32_t countDown = 0;
 };

@@ -4,10 +4,14 @@
 #include "assets/bundles/AssetManager.h"
 #include "assets/bundles/BundlesModule.h"
 #include "assets/downloads/DownloadsModule.h"
+#include "assets/loaders/LoadersModule.h"
 #include "assets/pools/PoolsModule.h"
+#include "assets/text/TranslatedTextModule.h"
+#include "assets/unzip/UnzipModule.h"
 #include "audio/AudioModule.h"
 #include "core/content/ContentModule.h"
 #include "core/files/FilesModule.h"
+#include "core/helpers/ObjectHelpers.h"
 #include "core/i18n/I18N.h"
 #include "core/layers/LayersModule.h"
 #include "core/scheduling/SchedulingModule.h"
@@ -29,9 +33,12 @@
 #include "engine/ui/UiModule.h"
 #include "engine/web/WebModule.h"
 #include "game/actors/ActorsModule.h"
+#include "game/actors/CameraFollow.h"
 #include "net/NetModule.h"
 #include "platform/PlatformModule.h"
 #include "render/core/RenderCoreModule.h"
+#include "render/core/modules/ModulesModule.h"
+#include "render/core/passes/PassesModule.h"
 #include "render/core/quality/QualityModule.h"
 #include "ui/framework/FrameworkModule.h"
 
@@ -56,9 +63,13 @@ void RegisterModules() {
     Corvane::RegisterAssetBundleTypes(types);
     Corvane::RegisterAssetPoolTypes(types);
     Game::RegisterDownloadTypes(types);
+    Game::RegisterUnzipTypes(types);
+    SrpEngine::Modules::RegisterLoaderTypes(types);
+    SrpEngine::Modules::AddLoaderModules();
     Engine::RegisterGraphicsTypes(types);
     Engine::RegisterAudioTypes(types);
     SrpEngine::RegisterRenderCoreTypes(types);
+    SrpEngine::Modules::RegisterRenderModuleTypes(types);
     SrpEngine::Modules::RegisterNetTypes(types);
     Corvane::RegisterAudioModelTypes(types);
     Corvane::RegisterPlatformTypes(types);
@@ -68,13 +79,22 @@ void RegisterModules() {
     Engine::RegisterWebTypes(types);
     Game::RegisterActorTypes(types);
     SrpEngine::RegisterQualityTypes(types);
+    SrpEngine::RegisterPassTypes(types);
     types.Add<GameRoot, Corvane::UtilEngine>();
     Corvane::RegisterI18NTypes(types);
+    Corvane::RegisterTranslatedTextTypes(types);
     Corvane::I18N::SetCatalogLoader([](const Corvane::AssetID& asset, auto done) {
         Corvane::AssetManager::LoadObject(
             asset, Engine::TypeOf<Engine::TextAsset>(), [done](Engine::Ref<Engine::Object> loaded) {
                 done(Engine::Ref<Engine::TextAsset>(dynamic_cast<Engine::TextAsset*>(loaded.Get())));
             });
+    });
+    Corvane::UtilEngine::SetCameraRigReset([](Engine::Transform& camera) {
+        Engine::Component* rig = Corvane::GameObjectExtensions::GetComponentInParentHard(
+            camera.GetGameObject(), Engine::TypeOf<Game::CameraFollow>());
+        if (rig) {
+            static_cast<Game::CameraFollow*>(rig)->SetFieldOfView(0);
+        }
     });
     Engine::StartUiDrawing();
 }

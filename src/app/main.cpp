@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstdlib>
 
 #include <CLI/CLI.hpp>
 #include <sys/resource.h>
@@ -59,9 +60,16 @@ void RaiseOpenFileLimit() {
     }
 }
 
+/// Opening a bundle converts each entry's time with mktime, which reads the zone file again on every call while TZ
+/// is unset; naming that same file once lets the C library keep it. A TZ that is set stays.
+void KeepTheTimeZone() {
+    setenv("TZ", ":/etc/localtime", 0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    KeepTheTimeZone();
     Game::Client::Options options;
     CLI::App flags("The Corvane game client.", "corvane");
     flags.option_defaults()->take_last();

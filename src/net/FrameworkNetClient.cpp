@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Service.h"
 #include "engine/device/Settings.h"
+#include "net/ClosingLink.h"
 #include "net/NetClient.h"
 #include "net/Transport.h"
 
@@ -48,43 +49,9 @@ void WriteMessage::Free(std::unique_ptr<WriteMessage> message) {
     }
 }
 
-/// What the network thread shares with the client; see the engine client's.
-struct NetClient::Link {
-    void EndFlight(const Transport::Outcome& outcome) {
-        const std::lock_guard guard(lock);
-        inFlight = false;
-        if (closing) {
-            outcome.Succeeded() ? WriteFinalFrames() : Finish(outcome.message);
-        }
-    }
-
-    void WriteFinalFrames() {
-        if (finalFrames.empty()) {
-            Finish({});
-            return;
-        }
-        transport->Write(finalFrames.data(), finalFrames.size(), [this](const Transport::Outcome& outcome) {
-            const std::lock_guard guard(lock);
-            Finish(outcome.Succeeded() ? std::string() : outcome.message);
-        });
-    }
-
-    void Finish(std::string error) {
-        finished = true;
-        finishError = std::move(error);
-        finishedSignal.notify_all();
-    }
-
-    std::shared_ptr<Transport> transport = Transport::Create();
-    std::unique_ptr<WriteMessage> sending;
-
-    std::mutex lock;
-    std::condition_variable finishedSignal;
-    bool inFlight = false;
-    bool closing = false;
-    bool finished = false;
-    std::string finishError;
-    Engine::Bytes finalFrames;
+/// The network thread's share of the client, with the message in flight.
+struct NetClient::Link : Game::ClosingLink {
+    std::unique_ptr<WriteMessage> sending;  ///< Owned by the network thread while inFlight.
 };
 
 std::shared_ptr<NetClient> NetClient::Create() {
@@ -158,16 +125,19 @@ void NetClient::Connect(std::string host, int32_t port, ConnectDelegate complete
                                      report(false);
                                      return;
                                  }
-                                 shared->transport->Connect([report](const Transport::Outcome& outcome) {
-                                     if (outcome.failure == Transport::Failure::Closed) {
-                                         return;
-                                     }
-                                     if (!outcome.Succeeded()) {
-                                         Engine::Log::Error("[NetClient]Socket receive: {}", outcome.message);
-                                     }
-                                     report(outcome.Succeeded());
-                                 });
+                                 shared->transport->Connect(
+                                     [report](const Transport::Outcome& outcome) { ConnectCallback(report, outcome); });
                              });
+}
+
+void NetClient::ConnectCallback(const std::function<void(bool)>& report, const Transport::Outcome& outcome) {
+    if (outcome.failure == Transport::Failure::Closed) {
+        return;
+    }
+    if (!outcome.Succeeded()) {
+        Engine::Log::Error("[NetClient]Socket receive: {}", outcome.message);
+    }
+    report(outcome.Succeeded());
 }
 
 void NetClient::SetKeepAlive(uint32_t onOff, uint32_t keepAliveTime, uint32_t keepAliveInterval) {
@@ -272,13 +242,7 @@ void SendRest(const std::shared_ptr<NetClient::Link>& link, const std::weak_ptr<
                               }
                               if (!outcome.Succeeded()) {
                                   Engine::Log::Error("[NetClient]SendCallback, Socket send: {}", outcome.message);
-                                  bool closing = false;
-                                  {
-                                      const std::lock_guard guard(link->lock);
-                                      closing = link->closing;
-                                  }
-                                  link->EndFlight(outcome);
-                                  if (!closing) {
+                                  if (!link->EndFlight(outcome)) {
                                       Scheduler::PostTask([client] {
                                           if (const auto self = client.lock()) {
                                               self->Disconnect();
@@ -293,16 +257,9 @@ void SendRest(const std::shared_ptr<NetClient::Link>& link, const std::weak_ptr<
                                   SendRest(link, client, sent);
                                   return;
                               }
-                              {
-                                  const std::lock_guard guard(link->lock);
-                                  if (link->closing) {
-                                      link->inFlight = false;
-                                      link->WriteFinalFrames();
-                                      return;
-                                  }
-                                  link->inFlight = false;
+                              if (!link->EndFlight(outcome)) {
+                                  sent(client);
                               }
-                              sent(client);
                           });
 }
 
@@ -329,31 +286,34 @@ void NetClient::StartReceive() {
     }
     const int32_t position = readBuffer.Prepare(readLength);
     receiving = true;
-    link->transport->Receive(readBuffer.Buffer() + position, static_cast<size_t>(readLength),
-                             [client = weak_from_this()](const Transport::Outcome& outcome) {
-                                 if (outcome.failure == Transport::Failure::Closed) {
-                                     return;
-                                 }
-                                 if (!outcome.Succeeded()) {
-                                     Engine::Log::Error("Socket receive: {}", outcome.message);
-                                 }
-                                 const auto length = static_cast<int32_t>(outcome.bytes);
-                                 Scheduler::PostTask([client, length] {
-                                     const auto self = client.lock();
-                                     if (!self) {
-                                         return;
-                                     }
-                                     self->receiving = false;
-                                     if (length <= 0) {
-                                         self->CloseAndTell();
-                                         return;
-                                     }
-                                     self->ProcessReadBuffer(length);
-                                     if (self->IsConnected()) {
-                                         self->StartReceive();
-                                     }
-                                 });
-                             });
+    link->transport->Receive(
+        readBuffer.Buffer() + position, static_cast<size_t>(readLength),
+        [client = weak_from_this()](const Transport::Outcome& outcome) { ReceiveCallback(client, outcome); });
+}
+
+void NetClient::ReceiveCallback(const std::weak_ptr<NetClient>& client, const Transport::Outcome& outcome) {
+    if (outcome.failure == Transport::Failure::Closed) {
+        return;
+    }
+    if (!outcome.Succeeded()) {
+        Engine::Log::Error("Socket receive: {}", outcome.message);
+    }
+    const auto length = static_cast<int32_t>(outcome.bytes);
+    Scheduler::PostTask([client, length] {
+        const auto self = client.lock();
+        if (!self) {
+            return;
+        }
+        self->receiving = false;
+        if (length <= 0) {
+            self->CloseAndTell();
+            return;
+        }
+        self->ProcessReadBuffer(length);
+        if (self->IsConnected()) {
+            self->StartReceive();
+        }
+    });
 }
 
 void NetClient::ProcessReadBuffer(int32_t length) {
@@ -402,19 +362,7 @@ void NetClient::Disconnect() {
     writeQueue.clear();
     const int32_t timeout = link->transport->SendTimeout();
     const auto wait = timeout > 0 ? std::chrono::milliseconds(timeout) : kDefaultDisconnectWait;
-    std::string error;
-    {
-        std::unique_lock guard(link->lock);
-        link->closing = true;
-        link->finished = false;
-        link->finalFrames = std::move(frames);
-        if (!link->inFlight) {
-            link->WriteFinalFrames();
-        }
-        error = link->finishedSignal.wait_for(guard, wait, [&] { return link->finished; })
-                    ? link->finishError
-                    : "the last messages were not sent in time";
-    }
+    const std::string error = link->SendLastFrames(std::move(frames), wait);
     if (!error.empty()) {
         Engine::Log::Error("[NetClient]Socket disconnect: {}", error);
     }

@@ -9,6 +9,7 @@
 
 #include "engine/base/Event.h"
 #include "net/MessageBuffers.h"
+#include "net/Transport.h"
 
 namespace Corvane {
 
@@ -80,6 +81,11 @@ public:
     explicit NetClient(PassKey);
 
 private:
+    /// Network thread: the connect is done; `report` tells the main thread.
+    static void ConnectCallback(const std::function<void(bool)>& report, const Game::Transport::Outcome& outcome);
+    /// Network thread: a receive is done; the main thread cuts the bytes or closes.
+    static void ReceiveCallback(const std::weak_ptr<NetClient>& client, const Game::Transport::Outcome& outcome);
+
     void Flush();
     void ProcessReadBuffer(int32_t length);
     void CloseAndTell();

@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/device/Settings.h"
 #include "engine/object/TypeBuilder.h"
+#include "net/ClosingLink.h"
 #include "net/LiveClients.h"
 #include "net/NetClientExtensions.h"
 #include "net/Transport.h"
@@ -29,9 +30,8 @@ uint32_t ReadLength32(const uint8_t* bytes) {
 
 }  // namespace
 
-/// What the network thread shares with the client: the socket, the group in flight and the closing handshake. It
-/// lives as long as an operation is outstanding, so a completion never reaches a destroyed client's memory.
-struct NetClient::Link {
+/// The network thread's share of the client, with the host and port that its events name and the group in flight.
+struct NetClient::Link : Game::ClosingLink {
     std::string HostText() const {
         const std::lock_guard guard(lock);
         return host;
@@ -54,51 +54,9 @@ struct NetClient::Link {
         }
     }
 
-    /// Network thread: the group in flight is done or has failed. Gives true when Disconnect waits for it.
-    bool EndFlight(const Transport::Outcome& outcome) {
-        const std::lock_guard guard(lock);
-        inFlight = false;
-        if (!closing) {
-            return false;
-        }
-        if (outcome.Succeeded()) {
-            WriteFinalFrames();
-        } else {
-            Finish(outcome.message);
-        }
-        return true;
-    }
-
-    /// Under the lock: the queued frames after the group in flight, then the end of the closing handshake.
-    void WriteFinalFrames() {
-        if (finalFrames.empty()) {
-            Finish({});
-            return;
-        }
-        transport->Write(finalFrames.data(), finalFrames.size(), [this](const Transport::Outcome& outcome) {
-            const std::lock_guard guard(lock);
-            Finish(outcome.Succeeded() ? std::string() : outcome.message);
-        });
-    }
-
-    void Finish(std::string error) {
-        finished = true;
-        finishError = std::move(error);
-        finishedSignal.notify_all();
-    }
-
-    std::shared_ptr<Transport> transport = Transport::Create();
     std::unique_ptr<WriteMessageGroup> sending;  ///< Owned by the network thread while inFlight.
-
-    mutable std::mutex lock;
-    std::condition_variable finishedSignal;
     std::string host;
     int32_t port = 0;
-    bool inFlight = false;
-    bool closing = false;
-    bool finished = false;
-    std::string finishError;
-    Engine::Bytes finalFrames;
 };
 
 void NetClient::SendCompleted(const std::shared_ptr<NetClient::Link>& link, const std::weak_ptr<NetClient>& client,
@@ -284,19 +242,23 @@ void NetClient::Connect(std::string host, int32_t port, ConnectDelegate complete
                 return;
             }
             shared->RaiseFromPool(EngineEventID::SOCKET_CONNECT_BEGIN, {});
-            shared->transport->Connect([shared, report](const Transport::Outcome& outcome) {
-                if (outcome.failure == Transport::Failure::Closed) {
-                    return;
-                }
-                if (!outcome.Succeeded()) {
-                    Engine::Log::Error("[NetClient]Socket receive: {}", outcome.message);
-                    report(false);
-                    return;
-                }
-                shared->RaiseFromPool(EngineEventID::SOCKET_CONNECT_SUCC, {});
-                report(true);
-            });
+            shared->transport->Connect(
+                [shared, report](const Transport::Outcome& outcome) { ConnectCallback(shared, report, outcome); });
         });
+}
+
+void NetClient::ConnectCallback(const std::shared_ptr<Link>& link, const std::function<void(bool)>& report,
+                                const Transport::Outcome& outcome) {
+    if (outcome.failure == Transport::Failure::Closed) {
+        return;
+    }
+    if (!outcome.Succeeded()) {
+        Engine::Log::Error("[NetClient]Socket receive: {}", outcome.message);
+        report(false);
+        return;
+    }
+    link->RaiseFromPool(EngineEventID::SOCKET_CONNECT_SUCC, {});
+    report(true);
 }
 
 void NetClient::SetKeepAlive(uint32_t onOff, uint32_t keepAliveTime, uint32_t keepAliveInterval) {
@@ -429,34 +391,37 @@ void NetClient::StartReceive() {
     }
     const int32_t position = readBuffer.Prepare(readLength);
     receiving = true;
-    link->transport->Receive(
-        readBuffer.Buffer() + position, static_cast<size_t>(readLength),
-        [shared = link, client = weak_from_this()](const Transport::Outcome& outcome) {
-            if (outcome.failure == Transport::Failure::Closed) {
-                return;
+    link->transport->Receive(readBuffer.Buffer() + position, static_cast<size_t>(readLength),
+                             [shared = link, client = weak_from_this()](const Transport::Outcome& outcome) {
+                                 ReceiveCallback(shared, client, outcome);
+                             });
+}
+
+void NetClient::ReceiveCallback(const std::shared_ptr<Link>& link, const std::weak_ptr<NetClient>& client,
+                                const Transport::Outcome& outcome) {
+    if (outcome.failure == Transport::Failure::Closed) {
+        return;
+    }
+    if (outcome.Succeeded() && outcome.bytes > 0) {
+        SRPScheduler::Instance().PostTask([client, length = static_cast<int32_t>(outcome.bytes)] {
+            if (const auto self = client.lock()) {
+                self->ReceiveCompleted(length);
             }
-            if (outcome.Succeeded() && outcome.bytes > 0) {
-                SRPScheduler::Instance().PostTask([client, length = static_cast<int32_t>(outcome.bytes)] {
-                    if (const auto self = client.lock()) {
-                        self->ReceiveCompleted(length);
-                    }
-                });
-                return;
-            }
-            if (outcome.Succeeded()) {
-                shared->RaiseFromPool(EngineEventID::SOCKET_CONNECT_ERROR, "Socket receive: length小于0");
-            } else {
-                Engine::Log::Error("Socket receive: {}", outcome.message);
-                shared->RaiseFromPool(EngineEventID::SOCKET_CONNECT_ERROR,
-                                      fmt::format("Socket receive: {}", outcome.message));
-            }
-            SRPScheduler::Instance().PostTask([client] {
-                if (const auto self = client.lock()) {
-                    self->receiving = false;
-                    self->CloseAndTell({});
-                }
-            });
         });
+        return;
+    }
+    if (outcome.Succeeded()) {
+        link->RaiseFromPool(EngineEventID::SOCKET_CONNECT_ERROR, "Socket receive: length小于0");
+    } else {
+        Engine::Log::Error("Socket receive: {}", outcome.message);
+        link->RaiseFromPool(EngineEventID::SOCKET_CONNECT_ERROR, fmt::format("Socket receive: {}", outcome.message));
+    }
+    SRPScheduler::Instance().PostTask([client] {
+        if (const auto self = client.lock()) {
+            self->receiving = false;
+            self->CloseAndTell({});
+        }
+    });
 }
 
 void NetClient::ReceiveCompleted(int32_t length) {
@@ -538,21 +503,7 @@ void NetClient::Disconnect() {
     writeQueue.clear();
     const int32_t timeout = link->transport->SendTimeout();
     const auto wait = timeout > 0 ? std::chrono::milliseconds(timeout) : kDefaultDisconnectWait;
-    std::string error;
-    {
-        std::unique_lock guard(link->lock);
-        link->closing = true;
-        link->finished = false;
-        link->finalFrames = std::move(frames);
-        if (!link->inFlight) {
-            link->WriteFinalFrames();
-        }
-        if (!link->finishedSignal.wait_for(guard, wait, [&] { return link->finished; })) {
-            error = "the last messages were not sent in time";
-        } else {
-            error = link->finishError;
-        }
-    }
+    const std::string error = link->SendLastFrames(std::move(frames), wait);
     if (!error.empty()) {
         Engine::Log::Error("[NetClient]Socket disconnect: {}", error);
     }

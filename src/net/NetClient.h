@@ -107,6 +107,12 @@ private:
     static void SendCurrent(const std::shared_ptr<Link>& link, const std::weak_ptr<NetClient>& client);
     static void SendCompleted(const std::shared_ptr<Link>& link, const std::weak_ptr<NetClient>& client,
                               const Game::Transport::Outcome& outcome);
+    /// Network thread: the connect is done; `report` tells the main thread.
+    static void ConnectCallback(const std::shared_ptr<Link>& link, const std::function<void(bool)>& report,
+                                const Game::Transport::Outcome& outcome);
+    /// Network thread: a receive is done; the main thread cuts the bytes or closes.
+    static void ReceiveCallback(const std::shared_ptr<Link>& link, const std::weak_ptr<NetClient>& client,
+                                const Game::Transport::Outcome& outcome);
 
     void Flush();
     void GroupSent();

@@ -192,7 +192,7 @@ TEST_F(ClientTest, AWindowHearsTheKeyboard) {
     // The display's drivers and D-Bus keep memory to the end, which a leak check would take for ours.
     Process client({"env", display, "ASAN_OPTIONS=detect_leaks=0", ProgramPath("corvane"), "--package",
                     folder / "package", "--data", folder / "data", "--size", "320x240"});
-    ASSERT_TRUE(client.WaitForOutput("ready\t320\t240"));
+    ASSERT_TRUE(client.WaitForOutput("ready\t320\t240")) << client.Output();
     const Process::Result typed = Process::Run(
         {"env", display, "xdotool", "search", "--sync", "--name", "Corvane", "windowfocus", "--sync", "key", "space"});
 

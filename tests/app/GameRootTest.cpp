@@ -1,4 +1,6 @@
 #include "app/GameRoot.h"
+#include "core/content/EncryptMgr.h"
+#include "engine/content/Zip.h"
 #include "engine/device/Application.h"
 #include "engine/device/Preferences.h"
 #include "engine/device/Screen.h"
@@ -97,6 +99,26 @@ TEST_F(GameRootProgramTest, AFailingStartupScriptIsLoggedAndTheClientRunsOn) {
     EXPECT_THAT(run.output, HasSubstr("startup broke"));
 }
 
+TEST_F(GameRootProgramTest, TheFirstRunUnpacksThePackagedArchivesBeforeTheScriptsStart) {
+    Engine::ZipWriter archive;
+    archive.Add("AssetBundle/maps/town", Engine::ToBytes("town bundle"), true);
+    const Engine::Path zipped = folder / "maps.zip";
+    archive.Write(zipped);
+    AddSource("files/maps.zip", Engine::Files::ReadText(zipped));
+    AddSource("files/zip_list.txt", "maps.zip AssetBundle/maps/town\n");
+    Startup(R"(
+        local file = io.open(Engine.Application.persistentDataPath .. "/BundleCache/maps/town", "rb")
+        local marker = io.open(Engine.Application.persistentDataPath .. "/BundleCache/unziped.txt", "rb")
+        print("unpacked", file and file:read("*a"), marker and marker:read("*a"))
+        Engine.Application.Quit(8)
+    )");
+
+    const Testing::Process::Result run = PackAndRun({"--frames", "20"});
+
+    EXPECT_EQ(run.exitCode, 8) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("unpacked\ttown bundle\t1"));
+}
+
 class GameRootTest : public Testing::EngineTest {
 protected:
     GameRootTest() { Engine::Settings::Set("app.version", "2.0"); }
@@ -117,6 +139,27 @@ TEST_F(GameRootTest, ANewPackageVersionDeletesTheCachedManifestOnce) {
     folder.Write(CachedManifest(), "return {}");
     GameRoot::CheckPackageVersion();
     EXPECT_TRUE(Engine::Files::IsFile(CachedManifest()));
+}
+
+TEST_F(GameRootTest, WithAKeyTheManifestGoesUnderItsScrambledName) {
+    const std::string setting(EncryptMgr::kKeySetting);
+    Engine::Settings::Set(setting, "3, 77, 150, 9");
+    EncryptMgr::InitEncryptKey();
+    const Engine::Path scrambled =
+        folder / "data" / EncryptMgr::GetEncryptPath("BundleCache/LuaAssetBundle/LuaAssetBundle.lua");
+    // Off again, as before the game start: the check must set the key up itself.
+    Engine::Settings::Set(setting, "");
+    EncryptMgr::InitEncryptKey();
+    Engine::Settings::Set(setting, "3, 77, 150, 9");
+    folder.Write(scrambled, "return {}");
+    folder.Write(CachedManifest(), "return {}");
+    Engine::Preferences::SetString(std::string(GameRoot::kPackageVersionKey), "1.0");
+
+    GameRoot::CheckPackageVersion();
+
+    EXPECT_FALSE(Engine::Files::IsFile(scrambled));
+    EXPECT_TRUE(Engine::Files::IsFile(CachedManifest()));
+    TakeLogs("[CheckPackageVersion]");
 }
 
 TEST_F(GameRootTest, TheSameVersionDeletesNothingAndSaysNothing) {

@@ -14,6 +14,8 @@ public:
     AssetImport(Engine::Path sourceFile, std::string assetPath, Engine::BundleWriter& bundle);
 
     const Engine::Path& SourceFile() const { return sourceFile; }
+    /// The file's full path in its bundle, by which its other assets refer to it.
+    const std::string& AssetPath() const { return assetPath; }
     Engine::Bytes ReadSource() const { return Engine::Files::ReadBytes(sourceFile); }
 
     /// Reads a file that the source names, relative to its folder.

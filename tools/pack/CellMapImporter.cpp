@@ -34,7 +34,7 @@ std::map<uint32_t, uint8_t> ReadPalette(const JsonCursor& palette) {
 }  // namespace
 
 void ImportCellMap(AssetImport& import) {
-    const Image image = ImageCodec::Decode(import.ReadSource()).ToChannels(3);
+    const PixelImage image = ImageCodec::Decode(import.ReadSource()).ToChannels(3);
     const auto palette = import.Options().Find("palette");
     const std::map<uint32_t, uint8_t> kinds = palette ? ReadPalette(*palette) : std::map<uint32_t, uint8_t>();
     Bytes cells(static_cast<size_t>(image.width) * static_cast<size_t>(image.height));

@@ -122,6 +122,9 @@ public:
         for (size_t index = 0; index < model.meshes.size(); ++index) {
             meshes.push_back(ImportMesh(index));
         }
+        for (size_t index = 0; index < model.animations.size(); ++index) {
+            ImportAnimation(index);
+        }
         Json root = Json::Object();
         root["name"] = Json(import.SourceFile().stem().string());
         Json children = Json(Json::Array());
@@ -153,12 +156,12 @@ private:
         } else {
             encoded = import.ReadBeside(JsonCursor(uris.emplace_back(image.uri)));
         }
-        const Image decoded = ImageCodec::Decode(encoded).ToChannels(4);
+        const PixelImage decoded = ImageCodec::Decode(encoded).ToChannels(4);
         decodedImages.push_back(decoded);
         return AddTexture(fmt::format("image{}", index), decoded);
     }
 
-    std::string AddTexture(const std::string& name, const Image& image) {
+    std::string AddTexture(const std::string& name, const PixelImage& image) {
         Json document = Json::Object();
         document["type"] = Json(std::string("Engine.Texture2D"));
         document["width"] = Json(image.width);
@@ -243,7 +246,7 @@ private:
         if (source < 0 || static_cast<size_t>(source) >= decodedImages.size()) {
             return {};
         }
-        Image image = decodedImages[static_cast<size_t>(source)];
+        PixelImage image = decodedImages[static_cast<size_t>(source)];
         for (size_t offset = 0; offset < image.pixels.size(); offset += 4) {
             const uint8_t roughness = image.pixels[offset + 1];
             const uint8_t metal = image.pixels[offset + 2];
@@ -477,6 +480,149 @@ private:
         return components;
     }
 
+    /// The path of each node from the template's root, names joined by "/".
+    std::vector<std::string> NodePaths() const {
+        std::vector<std::string> paths(model.nodes.size());
+        const auto name = [&](int index) {
+            const std::string& own = model.nodes[static_cast<size_t>(index)].name;
+            return own.empty() ? fmt::format("node{}", index) : own;
+        };
+        std::vector<std::pair<int, std::string>> open;
+        const int scene = model.defaultScene >= 0 ? model.defaultScene : 0;
+        if (static_cast<size_t>(scene) < model.scenes.size()) {
+            for (const int node : model.scenes[static_cast<size_t>(scene)].nodes) {
+                open.emplace_back(node, std::string());
+            }
+        }
+        // Bounded like the template's own walk, so that a cyclic hierarchy ends.
+        for (size_t walked = 0; !open.empty() && walked < 100000; ++walked) {
+            auto [node, parent] = open.back();
+            open.pop_back();
+            if (node < 0 || static_cast<size_t>(node) >= model.nodes.size() ||
+                !paths[static_cast<size_t>(node)].empty()) {
+                continue;
+            }
+            std::string& path = paths[static_cast<size_t>(node)];
+            path = parent.empty() ? name(node) : parent + "/" + name(node);
+            for (const int child : model.nodes[static_cast<size_t>(node)].children) {
+                open.emplace_back(child, path);
+            }
+        }
+        return paths;
+    }
+
+    /// An animation becomes a clip sub-asset named after it, its channels sampled at the import option
+    /// "frameRate" (30 by default) and mirrored into our frame; the option "loop" makes it loop.
+    void ImportAnimation(size_t index) {
+        const tinygltf::Animation& animation = model.animations[index];
+        const JsonCursor options = import.Options();
+        const auto loopOption = options.Find("loop");
+        const auto rateOption = options.Find("frameRate");
+        const float rate = rateOption ? rateOption->Float() : 30.0f;
+        if (!(rate >= 1.0f && rate <= 240.0f)) {
+            Throw("a frame rate of {} is not between 1 and 240", rate);
+        }
+        struct Track {
+            std::vector<float> times;
+            std::vector<float> values;
+            int components;
+            bool step;
+            bool cubic;
+        };
+        std::map<int, std::map<std::string, Track>> tracks;
+        float duration = 0.0f;
+        for (const tinygltf::AnimationChannel& channel : animation.channels) {
+            if (channel.sampler < 0 || static_cast<size_t>(channel.sampler) >= animation.samplers.size() ||
+                channel.target_node < 0 || static_cast<size_t>(channel.target_node) >= model.nodes.size()) {
+                Throw("animation {} has a channel without its sampler or node", index);
+            }
+            const int components = channel.target_path == "rotation" ? 4 : 3;
+            if (channel.target_path != "translation" && channel.target_path != "rotation" &&
+                channel.target_path != "scale") {
+                continue;
+            }
+            const tinygltf::AnimationSampler& sampler = animation.samplers[static_cast<size_t>(channel.sampler)];
+            Track track{ReadFloats(model, sampler.input, 1), ReadFloats(model, sampler.output, components), components,
+                        sampler.interpolation == "STEP", sampler.interpolation == "CUBICSPLINE"};
+            const size_t perKey = static_cast<size_t>(components) * (track.cubic ? 3 : 1);
+            if (track.times.empty() || track.values.size() < track.times.size() * perKey) {
+                Throw("animation {} has a sampler with fewer values than times", index);
+            }
+            duration = std::max(duration, track.times.back());
+            tracks[channel.target_node][channel.target_path] = std::move(track);
+        }
+        if (!(duration <= 3600.0f)) {
+            Throw("animation {} lasts longer than an hour", index);
+        }
+        const int frames = RoundToInt(duration * rate) + 1;
+        const std::vector<std::string> paths = NodePaths();
+        Json bones = Json(Json::Array());
+        for (const auto& [node, channels] : tracks) {
+            Json bone = Json::Object();
+            bone["path"] = Json(paths[static_cast<size_t>(node)]);
+            for (const auto& [target, track] : channels) {
+                Json keys = Json(Json::Array());
+                for (int frame = 0; frame < frames; ++frame) {
+                    const std::vector<float> value = Sample(track, static_cast<float>(frame) / rate);
+                    if (track.components == 4) {
+                        const Quaternion turned =
+                            Mirror(Normalized(Quaternion(value[3], value[0], value[1], value[2])));
+                        keys.Append(Json(Json::Array{Json(turned.x), Json(turned.y), Json(turned.z), Json(turned.w)}));
+                    } else {
+                        const Vector3 at(value[0], value[1], value[2]);
+                        const Vector3 moved = target == "translation" ? Mirror(at) : at;
+                        keys.Append(Json(Json::Array{Json(moved.x), Json(moved.y), Json(moved.z)}));
+                    }
+                }
+                bone[target == "translation" ? "positions"
+                     : target == "rotation"  ? "rotations"
+                                             : "scales"] = std::move(keys);
+            }
+            bones.Append(std::move(bone));
+        }
+        Json clip = Json::Object();
+        clip["type"] = Json(std::string("Engine.AnimationClip"));
+        clip["frameRate"] = Json(rate);
+        clip["loop"] = Json(loopOption ? loopOption->Bool() : false);
+        clip["bones"] = std::move(bones);
+        import.AddSubAsset(animation.name.empty() ? fmt::format("anim{}", index) : animation.name, clip);
+    }
+
+    /// A sampler's value at a time: the nearest keys blended, held for STEP, and the value part of CUBICSPLINE
+    /// keys blended as for LINEAR.
+    template <class Track>
+    static std::vector<float> Sample(const Track& track, float time) {
+        const size_t count = track.times.size();
+        const auto components = static_cast<size_t>(track.components);
+        const size_t perKey = components * (track.cubic ? 3 : 1);
+        const size_t valueOffset = track.cubic ? components : 0;
+        const auto valueAt = [&](size_t key) {
+            const auto first = track.values.begin() + static_cast<ptrdiff_t>(key * perKey + valueOffset);
+            return std::vector<float>(first, first + static_cast<ptrdiff_t>(components));
+        };
+        const size_t next =
+            static_cast<size_t>(std::upper_bound(track.times.begin(), track.times.end(), time) - track.times.begin());
+        if (next == 0) {
+            return valueAt(0);
+        }
+        if (next == count || track.step) {
+            return valueAt(next - 1);
+        }
+        const float span = track.times[next] - track.times[next - 1];
+        const float t = span > 0.0f ? (time - track.times[next - 1]) / span : 0.0f;
+        std::vector<float> from = valueAt(next - 1);
+        const std::vector<float> to = valueAt(next);
+        if (components == 4) {
+            const Quaternion blended =
+                Slerp(Quaternion(from[3], from[0], from[1], from[2]), Quaternion(to[3], to[0], to[1], to[2]), t);
+            return {blended.x, blended.y, blended.z, blended.w};
+        }
+        for (size_t i = 0; i < components; ++i) {
+            from[i] = Lerp(from[i], to[i], t);
+        }
+        return from;
+    }
+
     /// A skinned mesh carries the skin's bind poses, so each skin gets its own copy of the mesh.
     std::string BindposedMesh(const MeshInfo& mesh, int skinIndex) {
         const tinygltf::Skin& skin = model.skins[static_cast<size_t>(skinIndex)];
@@ -500,7 +646,7 @@ private:
     AssetImport& import;
     tinygltf::Model& model;
     std::vector<std::string> images;
-    std::vector<Image> decodedImages;
+    std::vector<PixelImage> decodedImages;
     std::vector<std::string> materials;
     std::vector<MeshInfo> meshes;
     std::vector<Json> uris;

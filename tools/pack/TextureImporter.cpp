@@ -1,5 +1,8 @@
 #include "pack/TextureImporter.h"
 
+#include <array>
+#include <span>
+
 #include "engine/graphics/ImageCodec.h"
 #include "engine/graphics/Texture.h"
 
@@ -17,18 +20,47 @@ int64_t IntegerOption(const JsonCursor& options, std::string_view name, int64_t 
     return found ? found->Integer(min, max) : fallback;
 }
 
+/// Every picture can be shown on UI images: its sprite, named after the file, covers the whole texture. The options
+/// "spritePivot" ([x, y] as fractions), "spriteBorder" ([left, bottom, right, top] in pixels) and
+/// "spritePixelsPerUnit" set it up.
+void AddSprite(AssetImport& import, const JsonCursor& options) {
+    Json sprite = Json::Object();
+    sprite["type"] = Json(std::string("Engine.Sprite"));
+    sprite["texture"] = Json(import.AssetPath());
+    const auto numbers = [&](std::string_view name, std::span<float> values) {
+        options[name].Floats(values);
+        Json list = Json(Json::Array());
+        for (const float value : values) {
+            list.Append(Json(value));
+        }
+        return list;
+    };
+    if (options.Find("spritePivot")) {
+        std::array<float, 2> pivot{};
+        sprite["pivot"] = numbers("spritePivot", pivot);
+    }
+    if (options.Find("spriteBorder")) {
+        std::array<float, 4> border{};
+        sprite["border"] = numbers("spriteBorder", border);
+    }
+    if (const auto perUnit = options.Find("spritePixelsPerUnit")) {
+        sprite["pixelsPerUnit"] = Json(perUnit->Number());
+    }
+    import.AddSubAsset(import.SourceFile().stem().string(), sprite);
+}
+
 }  // namespace
 
 void ImportTexture(AssetImport& import) {
     const JsonCursor options = import.Options();
-    const Image image = ImageCodec::Decode(import.ReadSource());
+    const PixelImage image = ImageCodec::Decode(import.ReadSource());
     const int64_t maxSize = IntegerOption(options, "maxSize", kDefaultMaxSize, 1, ImageCodec::kMaxSide);
     if (image.width > maxSize || image.height > maxSize) {
         Throw("the image of {}x{} pixels is larger than the {} pixels a side that devices allow", image.width,
               image.height, maxSize);
     }
     const bool grey = image.channels == 1;
-    const Image pixels = image.ToChannels(grey ? 1 : 4);
+    const PixelImage pixels = image.ToChannels(grey ? 1 : 4);
     const int64_t wrap = IntegerOption(options, "wrapMode", 0, 0, 3);
 
     Json document = Json::Object();
@@ -42,6 +74,7 @@ void ImportTexture(AssetImport& import) {
     document["wrapModeV"] = Json(wrap);
     document["pixels"] = import.AddBlob(pixels.pixels);
     import.SetMainAsset(document);
+    AddSprite(import, options);
 }
 
 }  // namespace Pack

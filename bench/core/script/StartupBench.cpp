@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include <lua.hpp>
 
 #include "core/content/ContentModule.h"
@@ -71,6 +73,8 @@ constexpr std::string_view kRequireAll = R"(
 
 /// A game start's script loading: a state, the manifest, and 1,500 scripts required from their bundles.
 void FromBundles(benchmark::State& state) {
+    // As the client's main does, so that opening a bundle does not read the time-zone file for every entry.
+    setenv("TZ", ":/etc/localtime", 0);
     const Scripts& scripts = Prepared();
     Engine::Runtime runtime({.frameStep = 0.02});
     Engine::Service<Engine::Console>().filter = Engine::LogType::Error;

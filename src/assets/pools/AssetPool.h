@@ -12,6 +12,7 @@
 #include "assets/pools/PoolStrategy.h"
 #include "core/content/AssetID.h"
 #include "core/scheduling/Scheduler.h"
+#include "engine/ui/image/Image.h"
 
 namespace Corvane {
 
@@ -37,6 +38,16 @@ public:
     float ReleaseAfterFree() const { return releaseAfterFree; }
 
     /// Writing takes the template's strategy when it has one.
+    /// Shows the sprite on the image through the image's sprite reference, which holds one use of it and gives
+    /// back the use of the sprite shown before. Nothing for a missing image or sprite.
+    void SetImageSprite(const Engine::Ref<Engine::Image>& image,
+                        const Engine::Ref<Engine::Sprite>& sprite) requires(std::is_same_v<Kind, PoolKinds::Sprite>);
+    /// Any image may load any sprite.
+    static bool CheckCanLoadSprite(const Engine::Ref<Engine::GameObject>&,
+                                   const AssetID&) requires(std::is_same_v<Kind, PoolKinds::Sprite>) {
+        return true;
+    }
+
     float DefaultReleaseAfterFree() const { return defaultReleaseAfterFree; }
     void SetDefaultReleaseAfterFree(float seconds);
 
@@ -124,6 +135,16 @@ public:
     /// Clones the template and gives the clone a reference that holds one use of it.
     Engine::Ref<Engine::GameObject> Instantiate(const Engine::Ref<Engine::GameObject>& prefab) requires(
         std::is_same_v<Kind, PoolKinds::Prefab>);
+
+    /// Shows the sprite on the image through the image's sprite reference, which holds one use of it and gives
+    /// back the use of the sprite shown before. Nothing for a missing image or sprite.
+    void SetImageSprite(const Engine::Ref<Engine::Image>& image,
+                        const Engine::Ref<Engine::Sprite>& sprite) requires(std::is_same_v<Kind, PoolKinds::Sprite>);
+    /// Any image may load any sprite.
+    static bool CheckCanLoadSprite(const Engine::Ref<Engine::GameObject>&,
+                                   const AssetID&) requires(std::is_same_v<Kind, PoolKinds::Sprite>) {
+        return true;
+    }
 
     float DefaultReleaseAfterFree() const { return defaultReleaseAfterFree; }
     void SetDefaultReleaseAfterFree(float seconds);

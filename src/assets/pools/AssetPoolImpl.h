@@ -227,6 +227,19 @@ Engine::Ref<Engine::GameObject> AssetPool<Kind>::Instantiate(const Engine::Ref<E
 }
 
 template <class Kind>
+void AssetPool<Kind>::SetImageSprite(
+    const Engine::Ref<Engine::Image>& image,
+    const Engine::Ref<Engine::Sprite>& sprite) requires(std::is_same_v<Kind, PoolKinds::Sprite>) {
+    if (!image || !sprite) {
+        return;
+    }
+    std::shared_ptr<SpriteReference> reference = ReferenceDict::AddSpriteReference(*image, sprite);
+    image->SetSprite(sprite);
+    image->GetGameObject().template GetOrAddComponent<SpriteReferenceHolder>()->SetSpriteReference(
+        std::move(reference));
+}
+
+template <class Kind>
 void AssetPool<Kind>::Release(Cache& entry) {
     if (entry.ObjectId() != 0) {
         lookup.erase(entry.ObjectId());

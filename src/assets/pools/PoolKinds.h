@@ -8,6 +8,7 @@
 #include "engine/graphics/Texture.h"
 #include "engine/object/Asset.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/image/Sprite.h"
 #include "engine/ui/text/Font.h"
 
 namespace Corvane {
@@ -37,6 +38,29 @@ struct Prefab {
     static const Engine::TypeInfo& AskedType() { return Engine::TypeOf<Engine::GameObject>(); }
     static std::string Normalise(std::string name) {
         return Engine::Text::ToLower(name.ends_with(".prefab") ? name : name + ".prefab");
+    }
+};
+
+struct Sprite {
+    using Object = Engine::Sprite;
+    static constexpr std::string_view kPool = "SpritePool";
+    static constexpr std::string_view kCache = "SpriteCache";
+    static constexpr std::string_view kNullName = "Sprite";
+    static constexpr std::string_view kWrongKind = "The asset {0} is not a Sprite.";
+    static constexpr std::string_view kAlreadyMapped = "The sprite {0} has been loaded.";
+    static constexpr std::string_view kOverFree = "[SpriteCache] referenceCount is error {0} {1}";
+    static constexpr std::string_view kCounterError = "[SpritePool] loadingCount is occur error ";
+    static constexpr bool kQueued = true;
+    static constexpr bool kHasRetain = true;
+    static constexpr int32_t kMaxLoading = 4;
+    static constexpr int32_t kMostReleasesPerSweep = 5;
+    static constexpr float kPoolDefault = 30.0f;
+    static constexpr float kEntryDefault = 30.0f;
+    static constexpr bool kNewEntryTakesPoolDefault = true;
+
+    static const Engine::TypeInfo& AskedType() { return Engine::TypeOf<Engine::Sprite>(); }
+    static std::string Normalise(std::string name) {
+        return Engine::Text::ToLower(name.ends_with(".png") ? name : name + ".png");
     }
 };
 

@@ -8,12 +8,13 @@
 namespace Corvane {
 
 void RegisterAssetPoolTypes(Engine::TypeRegistry& types) {
-    types.Add<PoolStrategy, PrefabReferenceHolder>();
+    types.Add<PoolStrategy, PrefabReferenceHolder, SpriteReferenceHolder>();
 }
 
 void ResetAssetPools() {
     GameObjectPool::Instance().Reset();
     PrefabPool::Instance().Reset();
+    SpritePool::Instance().Reset();
     TexturePool::Instance().Reset();
     ScriptablePool::Instance().Reset();
     MaterialPool::Instance().Reset();

@@ -5,40 +5,63 @@
 
 namespace Corvane {
 
-void PrefabReference::SetPrefab(const Engine::Ref<Engine::GameObject>& newPrefab) {
-    if (newPrefab.Get() == prefab.Get()) {
+namespace {
+
+template <class Kind>
+void HandBack(Engine::Ref<typename Kind::Object> object) {
+    if constexpr (std::is_same_v<Kind, PoolKinds::Prefab>) {
+        ReferenceDict::ReleasePrefab(std::move(object));
+    } else {
+        ReferenceDict::ReleaseSprite(std::move(object));
+    }
+}
+
+}  // namespace
+
+template <class Kind>
+void PooledReference<Kind>::Set(const Engine::Ref<Object>& newTarget) {
+    if (newTarget.Get() == target.Get()) {
         return;
     }
-    if (prefab) {
+    if (target) {
         TryRelease(false);
     }
-    // Always from the new object: a reference whose old template was destroyed held no use worth giving back.
+    // Always from the new object: a reference whose old asset was destroyed held no use worth giving back.
     isRetained = false;
-    prefab = newPrefab;
+    target = newTarget;
     TryRetain();
 }
 
-void PrefabReference::TryRetain() {
-    if (prefab && !isRetained) {
-        isRetained = PrefabPool::Instance().Retain(prefab);
+template <class Kind>
+void PooledReference<Kind>::TryRetain() {
+    if (target && !isRetained) {
+        isRetained = AssetPool<Kind>::Instance().Retain(target);
     }
 }
 
-void PrefabReference::TryRelease(bool finilized) {
-    if (!isRetained || !prefab) {
+template <class Kind>
+void PooledReference<Kind>::TryRelease(bool finilized) {
+    if (!isRetained || !target) {
         return;
     }
     isRetained = false;
     if (finilized) {
-        ReferenceDict::ReleasePrefab(prefab);
+        HandBack<Kind>(target);
     } else {
-        PrefabPool::Instance().Free(prefab, false);
+        AssetPool<Kind>::Instance().Free(target, false);
     }
-    prefab = nullptr;
+    target = nullptr;
 }
+
+template class PooledReference<PoolKinds::Prefab>;
+template class PooledReference<PoolKinds::Sprite>;
 
 void PrefabReferenceHolder::Describe(Engine::TypeBuilder<PrefabReferenceHolder>& type) {
     type.Named("Corvane.PrefabReferenceHolder").Base<Engine::Component>();
+}
+
+void SpriteReferenceHolder::Describe(Engine::TypeBuilder<SpriteReferenceHolder>& type) {
+    type.Named("Corvane.SpriteReferenceHolder").Base<Engine::Component>();
 }
 
 ReferenceDict::ReferenceDict() {
@@ -62,6 +85,27 @@ std::shared_ptr<PrefabReference> ReferenceDict::AddPrefabReference(const Engine:
     return reference;
 }
 
+std::shared_ptr<SpriteReference> ReferenceDict::AddSpriteReference(const Engine::Component& image,
+                                                                   const Engine::Ref<Engine::Sprite>& sprite) {
+    std::weak_ptr<SpriteReference>& slot = Get().spriteDict[image.InstanceId()];
+    std::shared_ptr<SpriteReference> reference = slot.lock();
+    if (!reference) {
+        reference = std::make_shared<SpriteReference>();
+        slot = reference;
+    }
+    reference->SetSprite(sprite);
+    return reference;
+}
+
+void ReferenceDict::ReleaseSprite(Engine::Ref<Engine::Sprite> sprite) {
+    ReferenceDict* self = Engine::ExistingService<ReferenceDict>();
+    if (!self) {
+        return;
+    }
+    const std::lock_guard lock(self->needReleaseSpriteLock);
+    self->needReleaseSprites.push_back(std::move(sprite));
+}
+
 void ReferenceDict::ReleasePrefab(Engine::Ref<Engine::GameObject> prefab) {
     ReferenceDict* self = Engine::ExistingService<ReferenceDict>();
     if (!self) {
@@ -73,6 +117,14 @@ void ReferenceDict::ReleasePrefab(Engine::Ref<Engine::GameObject> prefab) {
 
 void ReferenceDict::Update() {
     ReferenceDict& self = Get();
+    {
+        const std::lock_guard lock(self.needReleaseSpriteLock);
+        self.releasingSprites.swap(self.needReleaseSprites);
+    }
+    for (auto sprite = self.releasingSprites.rbegin(); sprite != self.releasingSprites.rend(); ++sprite) {
+        SpritePool::Instance().Free(*sprite, false);
+    }
+    self.releasingSprites.clear();
     {
         const std::lock_guard lock(self.needReleaseLock);
         self.releasing.swap(self.needReleasePrefabs);
@@ -86,6 +138,7 @@ void ReferenceDict::Update() {
     const float now = Engine::Time::Now();
     if (now - self.lastGCTime >= self.gcInterval) {
         self.lastGCTime = now;
+        std::erase_if(self.spriteDict, [](const auto& entry) { return entry.second.expired(); });
         std::erase_if(self.prefabDict, [](const auto& entry) { return entry.second.expired(); });
     }
 }
@@ -98,8 +151,9 @@ void ReferenceDict::Reset() {
 
 size_t ReferenceDict::PendingReleases() {
     ReferenceDict& self = Get();
-    const std::lock_guard lock(self.needReleaseLock);
-    return self.needReleasePrefabs.size();
+    const std::lock_guard sprites(self.needReleaseSpriteLock);
+    const std::lock_guard prefabs(self.needReleaseLock);
+    return self.needReleaseSprites.size() + self.needReleasePrefabs.size();
 }
 
 }  // namespace Corvane

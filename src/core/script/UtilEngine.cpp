@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Service.h"
 #include "engine/device/Application.h"
+#include "engine/graphics/Camera.h"
 #include "engine/graphics/ImageCodec.h"
 #include "engine/graphics/ScreenCapture.h"
 #include "engine/scene/GameObject.h"
@@ -23,6 +24,10 @@ namespace {
 /// The cache lives for the process: a restart keeps it.
 struct CachedValues {
     std::unordered_map<std::string, ScriptValue> cacheDataDic;
+};
+
+struct CameraRig {
+    std::function<void(Transform&)> reset;
 };
 
 /// Reports a request's outcome the way every request form does.
@@ -101,6 +106,7 @@ void UtilEngine::Describe(TypeBuilder<UtilEngine>& type) {
         Screenshot(path, std::move(callback), size);
     });
     type.Static<&UtilEngine::SaveScreenshot>("SaveScreenshot");
+    type.Static<&UtilEngine::ForceReSetCamera>("ForceReSetCamera");
     type.Static<&UtilEngine::DeleteFile>("DeleteFile");
     type.Static<&UtilEngine::IsFileInfoLimit>("IsFileInfoLimit");
     type.Static<&UtilEngine::GetFileInfoLength>("GetFileInfoLength");
@@ -295,6 +301,18 @@ float UtilEngine::WatchFunRunTime(const ScriptFunction& action, float log_time, 
         Log::Info("{} WatchFunRunTime :  {}", format, milliseconds);
     }
     return time;
+}
+
+void UtilEngine::ForceReSetCamera() {
+    const Ref<Camera> camera = Camera::Main();
+    const auto& reset = Service<CameraRig>().reset;
+    if (camera && camera->IsActiveAndEnabled() && reset) {
+        reset(camera->GetTransform());
+    }
+}
+
+void UtilEngine::SetCameraRigReset(std::function<void(Transform& camera)> reset) {
+    Service<CameraRig>().reset = std::move(reset);
 }
 
 void UtilEngine::DeleteFile(const std::string& path) {

@@ -11,7 +11,8 @@
 
 namespace Engine {
 class GameObject;
-}
+class Transform;
+}  // namespace Engine
 
 namespace Corvane {
 
@@ -54,6 +55,11 @@ public:
     /// Writes the picture as JPEG, framed by `frame` when that is a skin large enough; false on any failure.
     static bool SaveScreenshot(const Engine::Ref<Engine::Texture2D>& source, const std::string& path,
                                const Engine::Ref<Engine::Texture2D>& frame);
+
+    /// Sets the field of view of the main camera's follow rig to 0, when the camera is there and enabled.
+    static void ForceReSetCamera();
+    /// How the game finds and resets the rig around a camera; the rig lives above this layer.
+    static void SetCameraRigReset(std::function<void(Engine::Transform& camera)> reset);
 
     static void DeleteFile(const std::string& path);
     /// 1 for a missing file, 2 for one longer than `length` bytes, else 0.

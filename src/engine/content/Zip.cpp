@@ -80,23 +80,75 @@ Bytes ZipReader::Read(const std::string& entry, size_t sizeLimit) {
     return contents;
 }
 
+size_t ZipReader::EntryCount() const {
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    return count < 0 ? 0 : static_cast<size_t>(count);
+}
+
+std::string ZipReader::EntryName(size_t index) const {
+    const char* name = zip_get_name(archive.get(), index, ZIP_FL_ENC_GUESS);
+    if (!name) {
+        Throw("the entry {} has no name: {}", index, zip_strerror(archive.get()));
+    }
+    return name;
+}
+
+void ZipReader::SetPassword(const std::string& password) {
+    zip_set_default_password(archive.get(), password.empty() ? nullptr : password.c_str());
+}
+
+void ZipReader::Extract(size_t index, const Path& target, size_t pieceSize) {
+    const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen_index(archive.get(), index, 0), zip_fclose);
+    if (!file) {
+        Throw("the entry {} cannot be read: {}", EntryName(index), zip_strerror(archive.get()));
+    }
+    FileWriter writer(target);
+    Bytes piece(std::max<size_t>(pieceSize, 1));
+    for (;;) {
+        const zip_int64_t count = zip_fread(file.get(), piece.data(), piece.size());
+        if (count < 0) {
+            Throw("the entry {} is damaged: {}", EntryName(index), zip_file_strerror(file.get()));
+        }
+        if (count == 0) {
+            break;
+        }
+        writer.Write(ByteView(piece).first(static_cast<size_t>(count)));
+    }
+    writer.Close();
+}
+
 void ZipWriter::Add(std::string name, Bytes contents, bool compress) {
-    entries.push_back({std::move(name), std::move(contents), compress});
+    entries.push_back({std::move(name), std::move(contents), compress, {}});
+}
+
+void ZipWriter::AddFile(std::string name, Path source, int level, int64_t modified) {
+    entries.push_back({std::move(name), {}, level > 0, std::move(source), std::clamp(level, 0, 9), modified});
 }
 
 void ZipWriter::Write(const Path& path) const {
     Files::MakeParentFolder(path);
     ZipHandle archive = OpenFile(path, ZIP_CREATE | ZIP_TRUNCATE);
     for (const Entry& entry : entries) {
-        zip_source_t* source = zip_source_buffer(archive.get(), entry.contents.data(), entry.contents.size(), 0);
-        const zip_int64_t index = zip_file_add(archive.get(), entry.name.c_str(), source, ZIP_FL_ENC_UTF_8);
+        zip_source_t* source = entry.source.empty()
+                                   ? zip_source_buffer(archive.get(), entry.contents.data(), entry.contents.size(), 0)
+                                   : zip_source_file(archive.get(), entry.source.c_str(), 0, -1);
+        const zip_int64_t index =
+            source ? zip_file_add(archive.get(), entry.name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
         if (index < 0) {
             zip_source_free(source);
             Throw("Cannot add \"{}\" to \"{}\": {}", entry.name, path.string(), zip_strerror(archive.get()));
         }
-        constexpr zip_uint32_t kLevel = 6;
-        zip_set_file_compression(archive.get(), index, entry.compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE, kLevel);
-        zip_file_set_dostime(archive.get(), index, 0, kFixedDosDate, 0);
+        zip_set_file_compression(archive.get(), index, entry.compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
+                                 static_cast<zip_uint32_t>(entry.level));
+        if (entry.modified < 0) {
+            zip_file_set_dostime(archive.get(), index, 0, kFixedDosDate, 0);
+        } else {
+            zip_file_set_mtime(archive.get(), index, static_cast<time_t>(entry.modified), 0);
+        }
+        if (!password.empty() &&
+            zip_file_set_encryption(archive.get(), index, ZIP_EM_TRAD_PKWARE, password.c_str()) != 0) {
+            Throw("Cannot protect \"{}\" in \"{}\": {}", entry.name, path.string(), zip_strerror(archive.get()));
+        }
     }
     if (zip_close(archive.get()) != 0) {
         Throw("Cannot write \"{}\": {}", path.string(), zip_strerror(archive.get()));

@@ -27,6 +27,17 @@ public:
 
     Bytes Read(const std::string& entry, size_t sizeLimit) override;
 
+    /// For unpacking a whole archive: its entries in stored order, their names as stored (UTF-8).
+    size_t EntryCount() const;
+    std::string EntryName(size_t index) const;
+
+    /// Opens encrypted entries with it from now on; empty opens none.
+    void SetPassword(const std::string& password);
+
+    /// Copies the entry into the file, replacing it, through a piece of `pieceSize` bytes. A damaged entry throws
+    /// once the file holds what came before the damage.
+    void Extract(size_t index, const Path& target, size_t pieceSize);
+
 private:
     Bytes memory;
     std::unique_ptr<zip, void (*)(zip*)> archive;
@@ -37,6 +48,13 @@ class ZipWriter {
 public:
     void Add(std::string name, Bytes contents, bool compress);
 
+    /// An entry read from `source` as the archive is written, deflated at `level` (0 to 9), stamped `modified`
+    /// (seconds since the epoch, local time in the archive).
+    void AddFile(std::string name, Path source, int level, int64_t modified);
+
+    /// Protects every entry with the format's traditional encryption.
+    void SetPassword(std::string newPassword) { password = std::move(newPassword); }
+
     /// Throws when the file cannot be written or a name was added twice.
     void Write(const Path& path) const;
 
@@ -45,8 +63,12 @@ private:
         std::string name;
         Bytes contents;
         bool compress;
+        Path source;  ///< When set, the contents come from this file.
+        int level = 6;
+        int64_t modified = -1;  ///< Below 0: the fixed date that keeps packing reproducible.
     };
 
+    std::string password;
     std::deque<Entry> entries;
 };
 

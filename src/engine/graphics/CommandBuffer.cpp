@@ -109,6 +109,16 @@ void CommandBuffer::SetViewport(const Rect& pixels) {
     Add(Op::Viewport).matrix[0] = {pixels.x, pixels.y, pixels.width, pixels.height};
 }
 
+void CommandBuffer::EnableScissorRect(const Rect& pixels) {
+    Command& command = Add(Op::Scissor);
+    command.matrix[0] = Vector4(pixels.x, pixels.y, pixels.width, pixels.height);
+    command.flag = true;
+}
+
+void CommandBuffer::DisableScissorRect() {
+    Add(Op::Scissor).flag = false;
+}
+
 void CommandBuffer::SetViewProjectionMatrices(const Matrix4x4& view, const Matrix4x4& projection) {
     Command& command = Add(Op::ViewProjection);
     command.matrix = view;
@@ -410,6 +420,14 @@ void CommandBuffer::Execute(ScriptableRenderContext& /*context*/) {
             case Op::Viewport:
                 device.SetViewport(
                     {command.matrix[0].x, command.matrix[0].y, command.matrix[0].z, command.matrix[0].w});
+                break;
+            case Op::Scissor:
+                if (command.flag) {
+                    device.SetScissor(
+                        {command.matrix[0].x, command.matrix[0].y, command.matrix[0].z, command.matrix[0].w});
+                } else {
+                    device.DisableScissor();
+                }
                 break;
             case Op::ViewProjection:
                 Graphics::SetViewProjection(command.matrix, command.second);

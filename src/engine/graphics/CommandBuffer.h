@@ -49,6 +49,8 @@ public:
     void SetRenderTargetWithDepth(const RenderTargetIdentifier& color, const RenderTargetIdentifier& depth);
     void ClearRenderTarget(bool clearDepth, bool clearColor, const Color& color, float depth = 1.0f);
     void SetViewport(const Rect& pixels);
+    void EnableScissorRect(const Rect& pixels);
+    void DisableScissorRect();
     void SetViewProjectionMatrices(const Matrix4x4& view, const Matrix4x4& projection);
 
     void SetGlobalFloat(int id, float value);
@@ -106,6 +108,7 @@ private:
         SetTargetWithDepth,
         Clear,
         Viewport,
+        Scissor,
         ViewProjection,
         GlobalFloat,
         GlobalVector,

@@ -70,6 +70,8 @@ public:
     const std::vector<uint32_t>& VisibleRenderers() const { return renderers; }
     const std::vector<VisibleLight>& VisibleLights() const { return lights; }
     std::vector<int> GetLightIndexMap() const { return lightIndexMap; }
+    /// The same without a copy.
+    const std::vector<int>& LightIndexMap() const { return lightIndexMap; }
     void SetLightIndexMap(const std::vector<int>& map) { lightIndexMap = map; }
     int VisibleRendererCount() const { return static_cast<int>(renderers.size()); }
 

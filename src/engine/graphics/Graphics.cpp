@@ -1,5 +1,6 @@
 #include "engine/graphics/Graphics.h"
 
+#include "engine/base/ScopeGuard.h"
 #include "engine/base/Service.h"
 #include "engine/device/Window.h"
 #include "engine/graphics/DrawSubmitter.h"
@@ -146,7 +147,12 @@ Material& CopyMaterial() {
 
 void Blit(const Ref<Texture>& source, const Ref<RenderTexture>& destination, const Material* material, int pass) {
     SharedDrawAssets& shared = Service<SharedDrawAssets>();
-    Shader::Globals().SetTexture(ShaderIds::kMainTex, source);
+    // "_MainTex" is the source only for this draw: left as a global, it would stand in for the texture of every
+    // later material that does not set its own.
+    PropertySheet& globals = Shader::Globals();
+    const Ref<Texture> previous = globals.GetTexture(ShaderIds::kMainTex);
+    const ScopeGuard restore([&] { globals.SetTexture(ShaderIds::kMainTex, previous); });
+    globals.SetTexture(ShaderIds::kMainTex, source);
     SetRenderTarget(destination);
     const Matrix4x4 view = shared.view;
     const Matrix4x4 projection = shared.projection;

@@ -14,12 +14,14 @@
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/Projector.h"
+#include "engine/graphics/QualitySettings.h"
 #include "engine/graphics/RenderContext.h"
 #include "engine/graphics/RenderPipeline.h"
 #include "engine/graphics/RenderSettings.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/ScreenCapture.h"
 #include "engine/graphics/Shader.h"
+#include "engine/graphics/ShaderVariantCollection.h"
 #include "engine/graphics/SkinnedMeshRenderer.h"
 #include "engine/graphics/SystemInfo.h"
 #include "engine/graphics/Texture2D.h"
@@ -29,15 +31,16 @@
 namespace Engine {
 
 void RegisterGraphicsTypes(TypeRegistry& types) {
-    types
-        .Add<Texture, CpuTexture, Texture2D, Cubemap, Texture2DArray, Texture3D, RenderTexture, RenderTextureDescriptor,
-             Mesh, BoneWeight, SubMeshDescriptor, Shader, Material, RenderStatistics, GraphicsBuffer, ComputeShader,
-             MaterialPropertyBlock, Renderer, MeshFilter, MeshRenderer, SkinnedMeshRenderer, Camera, Light,
-             RenderSettings, SphericalHarmonicsL2, LightmapData, LightmapSettings, ScriptableCullingParameters,
-             VisibleLight, ShadowSplitData, CullingResults, RenderQueueRange, FilteringSettings, DrawingSettings,
-             ScriptableRenderContext, RenderTargetIdentifier, CommandBuffer, CommandBufferPool, RenderPipelineAsset,
-             RenderPipelines, AsyncGPUReadbackRequest, AsyncGPUReadback, ScreenCapture, VolumeComponent, VolumeProfile,
-             Volume, VolumeStack, VolumeManager, Projector, ReflectionProbe, SystemInfo>();
+    types.Add<Texture, CpuTexture, Texture2D, Cubemap, Texture2DArray, Texture3D, RenderTexture,
+              RenderTextureDescriptor, Mesh, BoneWeight, SubMeshDescriptor, Shader, Material, RenderStatistics,
+              GraphicsBuffer, ComputeShader, MaterialPropertyBlock, Renderer, MeshFilter, MeshRenderer,
+              SkinnedMeshRenderer, Camera, Light, RenderSettings, SphericalHarmonicsL2, LightmapData, LightmapSettings,
+              ScriptableCullingParameters, VisibleLight, ShadowSplitData, CullingResults, RenderQueueRange,
+              FilteringSettings, DrawingSettings, ScriptableRenderContext, RenderTargetIdentifier, CommandBuffer,
+              CommandBufferPool, RenderPipelineAsset, RenderPipelines, AsyncGPUReadbackRequest, AsyncGPUReadback,
+              ScreenCapture, VolumeComponent, VolumeProfile, Volume, VolumeStack, VolumeManager, Projector,
+              ReflectionProbe, SystemInfo, ShaderVariant, ShaderVariantCollection>();
+    types.Add<QualitySettings>();
     // The pipeline hook is there from the start, so that cameras draw without a pipeline too.
     Service<RenderPipelines>();
 }

@@ -11,11 +11,11 @@
 
 namespace Engine {
 
-Image Image::ToChannels(uint32_t count) const {
+PixelImage PixelImage::ToChannels(uint32_t count) const {
     if (count == channels) {
         return *this;
     }
-    Image result{width, height, count, Bytes(static_cast<size_t>(width) * static_cast<size_t>(height) * count)};
+    PixelImage result{width, height, count, Bytes(static_cast<size_t>(width) * static_cast<size_t>(height) * count)};
     const size_t pixelCount = static_cast<size_t>(width) * static_cast<size_t>(height);
     for (size_t index = 0; index < pixelCount; ++index) {
         const uint8_t* from = &pixels[index * channels];
@@ -59,7 +59,7 @@ bool IsJpeg(ByteView bytes) {
     return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
 }
 
-Image Decode(ByteView bytes) {
+PixelImage Decode(ByteView bytes) {
     if (IsPng(bytes)) {
         return DecodePng(bytes);
     }
@@ -69,7 +69,7 @@ Image Decode(ByteView bytes) {
     Throw("The data is neither a PNG nor a JPEG image");
 }
 
-Image DecodePng(ByteView bytes) {
+PixelImage DecodePng(ByteView bytes) {
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
@@ -79,7 +79,7 @@ Image DecodePng(ByteView bytes) {
     CheckSize(static_cast<int>(png.width), static_cast<int>(png.height), "PNG");
     const bool grey = (png.format & PNG_FORMAT_FLAG_COLOR) == 0 && (png.format & PNG_FORMAT_FLAG_ALPHA) == 0;
     png.format = grey ? PNG_FORMAT_GRAY : PNG_FORMAT_RGBA;
-    Image image{static_cast<int>(png.width), static_cast<int>(png.height), grey ? 1u : 4u, {}};
+    PixelImage image{static_cast<int>(png.width), static_cast<int>(png.height), grey ? 1u : 4u, {}};
     image.pixels.resize(PNG_IMAGE_SIZE(png));
     // A negative stride reads the rows from the bottom up.
     const auto stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(png));
@@ -89,7 +89,7 @@ Image DecodePng(ByteView bytes) {
     return image;
 }
 
-Image DecodeJpeg(ByteView bytes) {
+PixelImage DecodeJpeg(ByteView bytes) {
     const std::unique_ptr<void, int (*)(tjhandle)> decoder(tjInitDecompress(), tjDestroy);
     int width = 0;
     int height = 0;
@@ -101,7 +101,7 @@ Image DecodeJpeg(ByteView bytes) {
     }
     CheckSize(width, height, "JPEG");
     const bool grey = colorSpace == TJCS_GRAY;
-    Image image{width, height, grey ? 1u : 4u, {}};
+    PixelImage image{width, height, grey ? 1u : 4u, {}};
     image.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * image.channels);
     if (tjDecompress2(decoder.get(), bytes.data(), static_cast<unsigned long>(bytes.size()), image.pixels.data(), width,
                       0, height, grey ? TJPF_GRAY : TJPF_RGBA, TJFLAG_BOTTOMUP | TJFLAG_ACCURATEDCT) != 0) {
@@ -110,9 +110,9 @@ Image DecodeJpeg(ByteView bytes) {
     return image;
 }
 
-Bytes EncodePng(const Image& source) {
+Bytes EncodePng(const PixelImage& source) {
     CheckSize(source.width, source.height, "PNG");
-    const Image image = source.ToChannels(source.channels == 3 ? 3 : (source.channels == 1 ? 1 : 4));
+    const PixelImage image = source.ToChannels(source.channels == 3 ? 3 : (source.channels == 1 ? 1 : 4));
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
     png.width = static_cast<png_uint_32>(image.width);
@@ -131,9 +131,9 @@ Bytes EncodePng(const Image& source) {
     return bytes;
 }
 
-Bytes EncodeJpeg(const Image& source, int quality) {
+Bytes EncodeJpeg(const PixelImage& source, int quality) {
     CheckSize(source.width, source.height, "JPEG");
-    const Image image = source.ToChannels(source.channels == 1 ? 1 : 4);
+    const PixelImage image = source.ToChannels(source.channels == 1 ? 1 : 4);
     const std::unique_ptr<void, int (*)(tjhandle)> encoder(tjInitCompress(), tjDestroy);
     unsigned char* out = nullptr;
     unsigned long size = 0;

@@ -5,9 +5,9 @@
 namespace Engine {
 
 /// Pixels of one byte a channel, bottom row first.
-struct Image {
+struct PixelImage {
     /// The same pixels with 1, 2, 3 or 4 channels; grey spreads to colour, and a missing alpha is opaque.
-    Image ToChannels(uint32_t count) const;
+    PixelImage ToChannels(uint32_t count) const;
 
     int width = 0;
     int height = 0;
@@ -15,7 +15,7 @@ struct Image {
     Bytes pixels;
 };
 
-/// PNG and JPEG files to and from Image. Damaged files, and images beyond kMaxSide, throw an Error.
+/// PNG and JPEG files to and from PixelImage. Damaged files, and images beyond kMaxSide, throw an Error.
 namespace ImageCodec {
 
 inline constexpr int kMaxSide = 16384;
@@ -24,12 +24,12 @@ bool IsPng(ByteView bytes);
 bool IsJpeg(ByteView bytes);
 
 /// Either format, told by its signature.
-Image Decode(ByteView bytes);
-Image DecodePng(ByteView bytes);
-Image DecodeJpeg(ByteView bytes);
-Bytes EncodePng(const Image& image);
+PixelImage Decode(ByteView bytes);
+PixelImage DecodePng(ByteView bytes);
+PixelImage DecodeJpeg(ByteView bytes);
+Bytes EncodePng(const PixelImage& image);
 /// Quality from 1 to 100; alpha is dropped.
-Bytes EncodeJpeg(const Image& image, int quality = 75);
+Bytes EncodeJpeg(const PixelImage& image, int quality = 75);
 
 }  // namespace ImageCodec
 

@@ -28,9 +28,9 @@ void Material::Describe(TypeBuilder<Material>& type) {
     type.Property<&Material::ShaderKeywords, &Material::SetShaderKeywords>("shaderKeywords");
     type.Method<static_cast<void (Material::*)(std::string_view, float)>(&Material::SetFloat)>("SetFloat");
     type.Method<&Material::SetInt>("SetInt");
-    type.Method<&Material::SetVector>("SetVector");
+    type.Method<static_cast<void (Material::*)(std::string_view, const Vector4&)>(&Material::SetVector)>("SetVector");
     type.Method<&Material::SetColor>("SetColor");
-    type.Method<&Material::SetMatrix>("SetMatrix");
+    type.Method<static_cast<void (Material::*)(std::string_view, const Matrix4x4&)>(&Material::SetMatrix)>("SetMatrix");
     type.Method<static_cast<void (Material::*)(std::string_view, const Ref<Texture>&)>(&Material::SetTexture)>(
         "SetTexture");
     type.Method<&Material::SetFloatArray>("SetFloatArray");

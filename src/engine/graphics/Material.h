@@ -38,6 +38,8 @@ public:
     void SetVector(std::string_view name, const Vector4& value) { values.SetVector(PropertyId(name), value); }
     void SetColor(std::string_view name, const Color& value) { values.SetVector(PropertyId(name), value.ToVector()); }
     void SetMatrix(std::string_view name, const Matrix4x4& value) { values.SetMatrix(PropertyId(name), value); }
+    void SetMatrix(int id, const Matrix4x4& value) { values.SetMatrix(id, value); }
+    void SetVector(int id, const Vector4& value) { values.SetVector(id, value); }
     void SetTexture(std::string_view name, const Ref<Texture>& value) { values.SetTexture(PropertyId(name), value); }
     void SetTexture(int id, const Ref<Texture>& value) { values.SetTexture(id, value); }
     void SetFloatArray(std::string_view name, const std::vector<float>& numbers);

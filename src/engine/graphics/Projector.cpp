@@ -92,6 +92,10 @@ Bounds ReflectionProbe::WorldBounds() const {
     return Bounds::FromSize(GetTransform().Position() + center, size);
 }
 
+const std::vector<ReflectionProbe*>& ReflectionProbe::EnabledProbes() {
+    return Service<ProbeList>().probes;
+}
+
 ReflectionProbe* ReflectionProbe::Choose(const Vector3& point) {
     ReflectionProbe* best = nullptr;
     float bestVolume = 0.0f;

@@ -56,6 +56,8 @@ public:
 
     /// The probe whose box holds the point with the highest importance, then the smallest box; null for none.
     static ReflectionProbe* Choose(const Vector3& point);
+    /// Enabled probes, in the order they were enabled.
+    static const std::vector<ReflectionProbe*>& EnabledProbes();
 
 private:
     void OnEnable() override;

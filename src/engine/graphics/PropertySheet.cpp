@@ -24,6 +24,7 @@ ShaderNames::ShaderNames() {
 }
 
 int ShaderNames::Intern(std::string_view name) {
+    ++lookups;
     if (const auto found = ids.find(name); found != ids.end()) {
         return found->second;
     }
@@ -39,6 +40,7 @@ const std::string& ShaderNames::NameOf(int id) const {
 }
 
 int ShaderNames::Find(std::string_view name) const {
+    ++lookups;
     const auto found = ids.find(name);
     return found == ids.end() ? -1 : found->second;
 }

@@ -44,9 +44,12 @@ public:
     const std::string& NameOf(int id) const;
     /// -1 when the name has never been interned.
     int Find(std::string_view name) const;
+    /// How many names were looked up so far; a steady frame looks up none.
+    uint64_t Lookups() const { return lookups; }
 
 private:
     std::vector<std::string> names;
+    mutable uint64_t lookups = 0;
     struct Hash {
         using is_transparent = void;
         size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }

@@ -269,18 +269,25 @@ void ScriptableRenderContext::DrawSkybox(const Camera& target) {
     Service<DrawSubmitter>().Draw(*cube.mesh, 0, sky.Get(), 0, model);
 }
 
-void ScriptableRenderContext::DrawShadows(const CullingResults& results, int lightIndex, const ShadowSplitData& split) {
+void ScriptableRenderContext::DrawShadows(const CullingResults& results, int lightIndex, const ShadowSplitData& split,
+                                          bool useRenderingLayerMaskTest) {
     if (lightIndex < 0 || static_cast<size_t>(lightIndex) >= results.VisibleLights().size()) {
         return;
     }
-    static constexpr std::string_view kShadowCaster = "ShadowCaster";
-    const int tag = PropertyId(kShadowCaster);
+    const Light* light = results.VisibleLights()[static_cast<size_t>(lightIndex)].light.Get();
+    const uint32_t layers = useRenderingLayerMaskTest && light ? light->renderingLayerMask : 0xFFFFFFFFu;
+    // Interned once per run: this runs for every cascade of every frame.
+    struct ShadowCasterTag {
+        int id = PropertyId("ShadowCaster");
+    };
+    const int tag = Service<ShadowCasterTag>().id;
     RendererRegistry& registry = Service<RendererRegistry>();
     DrawSubmitter& submitter = Service<DrawSubmitter>();
     const std::span<const Plane> planes(split.cullingPlanes.data(), static_cast<size_t>(split.cullingPlaneCount));
     for (size_t index = 0; index < registry.Count(); ++index) {
         const RendererRegistry::Slot& slot = registry.At(index);
-        if ((slot.flags & RendererRegistry::kCastsShadows) == 0 || (slot.flags & RendererRegistry::kForcedOff) != 0) {
+        if ((slot.flags & RendererRegistry::kCastsShadows) == 0 || (slot.flags & RendererRegistry::kForcedOff) != 0 ||
+            (slot.renderingLayerMask & layers) == 0) {
             continue;
         }
         if (!planes.empty() && !TestPlanes(planes, slot.bounds)) {

@@ -93,8 +93,10 @@ public:
     void SubmitDraws(const DrawingSettings& drawing);
     /// The scene's sky box, behind everything drawn so far.
     void DrawSkybox(const Camera& camera);
-    /// Shadow casters of one cascade with the material's "ShadowCaster" pass, into the bound target.
-    void DrawShadows(const CullingResults& results, int lightIndex, const ShadowSplitData& split);
+    /// Shadow casters of one cascade with the material's "ShadowCaster" pass, into the bound target. With the
+    /// rendering-layer test, only renderers that share a rendering layer with the light cast.
+    void DrawShadows(const CullingResults& results, int lightIndex, const ShadowSplitData& split,
+                     bool useRenderingLayerMaskTest = false);
     void ExecuteCommandBuffer(CommandBuffer& buffer);
     /// Work is immediate; this only checks the device for errors.
     void Submit();

@@ -85,13 +85,23 @@ void RenderSettings::Describe(TypeBuilder<RenderSettings>& type) {
         [](const Color& value) { Service<RenderSettings>().ambientSkyColor = value; });
 }
 
-void RenderSettings::Apply() const {
-    PropertySheet& globals = Shader::Globals();
-    globals.SetVector(PropertyId("_FogColor"), fogColor.ToVector());
-    globals.SetVector(PropertyId("_FogParams"),
-                      {fogDensity, fogStartDistance, fogEndDistance, fog ? static_cast<float>(fogMode) : 0.0f});
+namespace {
+
+/// The names that Apply sets, interned once per run: Apply runs for every camera of every frame.
+struct SettingIds {
+    int fogColor = PropertyId("_FogColor");
+    int fogParams = PropertyId("_FogParams");
+    int ambientProbe = PropertyId("_AmbientProbe");
+    int glossyEnvironmentColor = PropertyId("_GlossyEnvironmentColor");
+    int subtractiveShadowColor = PropertyId("_SubtractiveShadowColor");
+    int reflectionIntensity = PropertyId("_ReflectionIntensity");
+    int reflectionCube = PropertyId("_ReflectionCube");
+};
+
+}  // namespace
+
+std::array<Vector4, 7> RenderSettings::PackedAmbientProbe() const {
     std::array<Vector4, 7> sh{};
-    // Packed for the shaders: per channel the linear terms and constant, then the quadratic terms.
     for (int channel = 0; channel < 3; ++channel) {
         const float* c = &ambientProbe.coefficients[static_cast<size_t>(channel * 9)];
         sh[static_cast<size_t>(channel)] = Vector4(c[3], c[1], c[2], c[0]) * ambientIntensity;
@@ -99,13 +109,22 @@ void RenderSettings::Apply() const {
     }
     sh[6] = Vector4(ambientProbe.coefficients[8], ambientProbe.coefficients[17], ambientProbe.coefficients[26], 0) *
             ambientIntensity;
-    globals.SetFloats(PropertyId("_AmbientProbe"), {&sh.data()->x, sh.size() * 4}, PropertySheet::Kind::VectorArray);
+    return sh;
+}
+
+void RenderSettings::Apply() const {
+    PropertySheet& globals = Shader::Globals();
+    const SettingIds& ids = Service<SettingIds>();
+    globals.SetVector(ids.fogColor, fogColor.ToVector());
+    globals.SetVector(ids.fogParams,
+                      {fogDensity, fogStartDistance, fogEndDistance, fog ? static_cast<float>(fogMode) : 0.0f});
+    const std::array<Vector4, 7> sh = PackedAmbientProbe();
+    globals.SetFloats(ids.ambientProbe, {&sh.data()->x, sh.size() * 4}, PropertySheet::Kind::VectorArray);
     const Color ambient = ambientMode == AmbientMode::Skybox ? ambientProbe.Evaluate(kUp) : ambientSkyColor;
-    globals.SetVector(PropertyId("_GlossyEnvironmentColor"),
-                      (ambient * reflectionIntensity).WithAlpha(1.0f).ToVector());
-    globals.SetVector(PropertyId("_SubtractiveShadowColor"), subtractiveShadowColor.ToVector());
-    globals.SetFloat(PropertyId("_ReflectionIntensity"), reflectionIntensity);
-    globals.SetTexture(PropertyId("_ReflectionCube"), customReflection);
+    globals.SetVector(ids.glossyEnvironmentColor, (ambient * reflectionIntensity).WithAlpha(1.0f).ToVector());
+    globals.SetVector(ids.subtractiveShadowColor, subtractiveShadowColor.ToVector());
+    globals.SetFloat(ids.reflectionIntensity, reflectionIntensity);
+    globals.SetTexture(ids.reflectionCube, customReflection);
 }
 
 void LightmapData::Describe(TypeBuilder<LightmapData>& type) {

@@ -52,6 +52,9 @@ public:
 
     /// Sets the globals that the built-in shaders read for ambient light, fog and reflections.
     void Apply() const;
+    /// The ambient probe as the shaders read it from "_AmbientProbe": per channel the linear terms and the
+    /// constant, then the quadratic terms, then the last quadratic term of each channel; intensity applied.
+    std::array<Vector4, 7> PackedAmbientProbe() const;
 };
 
 /// Baked light: the scene's lightmaps, which renderers pick by index.

@@ -1,5 +1,7 @@
 #include "engine/graphics/Texture2D.h"
 
+#include <algorithm>
+
 #include "engine/base/Error.h"
 #include "engine/base/Log.h"
 #include "engine/base/Service.h"
@@ -90,7 +92,7 @@ ByteView Texture2D::RawData() const {
 }
 
 bool Texture2D::LoadImage(ByteView bytes, bool makeNoLongerReadable) {
-    Image image;
+    PixelImage image;
     try {
         image = ImageCodec::Decode(bytes);
     } catch (const Error& error) {
@@ -106,14 +108,14 @@ bool Texture2D::LoadImage(ByteView bytes, bool makeNoLongerReadable) {
 
 Bytes Texture2D::EncodeToPNG() const {
     const std::vector<Color32> colors = GetPixels32();
-    Image image{size.x, size.y, 4, Bytes(colors.size() * 4)};
+    PixelImage image{size.x, size.y, 4, Bytes(colors.size() * 4)};
     std::memcpy(image.pixels.data(), colors.data(), image.pixels.size());
     return ImageCodec::EncodePng(image);
 }
 
 Bytes Texture2D::EncodeToJPG(int quality) const {
     const std::vector<Color32> colors = GetPixels32();
-    Image image{size.x, size.y, 4, Bytes(colors.size() * 4)};
+    PixelImage image{size.x, size.y, 4, Bytes(colors.size() * 4)};
     std::memcpy(image.pixels.data(), colors.data(), image.pixels.size());
     return ImageCodec::EncodeJpeg(image, quality);
 }
@@ -145,6 +147,74 @@ void Texture2D::ReadPixels(const Rect& source, int destX, int destY, bool recalc
     if (recalculateMipMaps) {
         wantsMips = wantsMips || mipCount > 1;
     }
+}
+
+std::vector<Rect> Texture2D::PackTextures(const std::vector<Ref<Texture2D>>& textures, int padding,
+                                          int maximumAtlasSize, bool makeNoLongerReadable) {
+    struct Placed {
+        int x = 0;
+        int y = 0;
+    };
+    for (const Ref<Texture2D>& texture : textures) {
+        if (!texture) {
+            Throw("An atlas cannot hold a missing texture");
+        }
+    }
+    // Shelves, tallest textures first, in the smallest power-of-two square that holds them all.
+    std::vector<size_t> order(textures.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return textures[a]->Height() > textures[b]->Height(); });
+    const auto place = [&](int side, std::vector<Placed>& placed) {
+        int x = 0;
+        int y = 0;
+        int shelf = 0;
+        for (const size_t i : order) {
+            const int width = textures[i]->Width();
+            const int height = textures[i]->Height();
+            if (x > 0 && x + width > side) {
+                x = 0;
+                y += shelf + padding;
+                shelf = 0;
+            }
+            if (width > side || y + height > side) {
+                return false;
+            }
+            placed[i] = {x, y};
+            x += width + padding;
+            shelf = std::max(shelf, height);
+        }
+        return true;
+    };
+    std::vector<Placed> placed(textures.size());
+    int side = 1;
+    while (!place(side, placed)) {
+        if (side >= maximumAtlasSize) {
+            Throw("{} textures do not fit in an atlas of {} pixels a side", textures.size(), maximumAtlasSize);
+        }
+        side = std::min(side * 2, maximumAtlasSize);
+    }
+    Reinitialize(side, side, Format(), MipmapCount() > 1);
+    std::vector<Color> pixels(static_cast<size_t>(side) * static_cast<size_t>(side), Color{0, 0, 0, 0});
+    std::vector<Rect> rects;
+    rects.reserve(textures.size());
+    const float scale = 1.0f / static_cast<float>(side);
+    for (size_t i = 0; i < textures.size(); ++i) {
+        const Texture2D& texture = *textures[i];
+        const std::vector<Color> source = texture.GetPixels();
+        const int width = texture.Width();
+        for (int row = 0; row < texture.Height(); ++row) {
+            std::copy_n(source.begin() + static_cast<std::ptrdiff_t>(row) * width, width,
+                        pixels.begin() + static_cast<std::ptrdiff_t>(placed[i].y + row) * side + placed[i].x);
+        }
+        rects.push_back({static_cast<float>(placed[i].x) * scale, static_cast<float>(placed[i].y) * scale,
+                         static_cast<float>(width) * scale, static_cast<float>(texture.Height()) * scale});
+    }
+    SetPixels(pixels);
+    Apply(true, makeNoLongerReadable);
+    return rects;
 }
 
 }  // namespace Engine

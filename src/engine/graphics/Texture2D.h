@@ -42,6 +42,12 @@ public:
     /// A new size and format, with transparent black pixels.
     bool Reinitialize(int width, int height, TextureFormat pixelFormat, bool mipChain);
 
+    /// Resizes this texture to a square atlas of at most `maximumAtlasSize` pixels a side and copies the readable
+    /// textures into it, `padding` pixels apart. Gives each texture's rectangle, in their order, in atlas coordinates
+    /// from 0 to 1. Throws when they do not fit.
+    std::vector<Rect> PackTextures(const std::vector<Ref<Texture2D>>& textures, int padding, int maximumAtlasSize,
+                                   bool makeNoLongerReadable);
+
     void OnLoaded() override;
 
 private:

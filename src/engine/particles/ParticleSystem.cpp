@@ -301,6 +301,11 @@ void ParticleSystem::Advance(float seconds) {
     }
     Step(seconds);
     const float duration = std::max(main.duration, kShortestCycle);
+    if (main.loop && seconds > duration) {
+        // A step of many cycles emits as the last two would: the ones before end at the same phase, and what they
+        // emitted would have aged for as long as the step anyway.
+        seconds = std::fmod(seconds, duration) + duration;
+    }
     while (emitting && seconds > 0.0f) {
         const float span = std::min(seconds, duration - time);
         if (emission.enabled) {

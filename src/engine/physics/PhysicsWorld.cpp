@@ -1,7 +1,10 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <optional>
 
 #include "engine/base/Time.h"
 #include "engine/physics/BulletTypes.h"
@@ -50,15 +53,82 @@ bool ObjectInMask(const btCollisionObject& object, int32_t mask) {
     return std::ranges::any_of(body.Colliders(), [mask](const Collider* part) { return part->InLayerMask(mask); });
 }
 
+using Double3 = glm::dvec3;
+
+/// Where the segment meets the plane of the mesh triangle that a ray reported, worked out in double precision from
+/// the triangle's own corners: the fraction that Bullet reports is only as fine as the segment is long, and rays
+/// from far above would otherwise find a level floor a little off its height.
+std::optional<Vector3> ExactTrianglePoint(const btCollisionObject& object, const btCollisionWorld::LocalShapeInfo* info,
+                                          const btVector3& from, const btVector3& to) {
+    const btCollisionShape* shape = object.getCollisionShape();
+    if (!info || !shape || shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+        return std::nullopt;
+    }
+    const btStridingMeshInterface* mesh = static_cast<const btBvhTriangleMeshShape*>(shape)->getMeshInterface();
+    const unsigned char* vertexBase = nullptr;
+    const unsigned char* indexBase = nullptr;
+    int vertexCount = 0;
+    int vertexStride = 0;
+    int indexStride = 0;
+    int faceCount = 0;
+    PHY_ScalarType vertexType = PHY_FLOAT;
+    PHY_ScalarType indexType = PHY_INTEGER;
+    mesh->getLockedReadOnlyVertexIndexBase(&vertexBase, vertexCount, vertexType, vertexStride, &indexBase, indexStride,
+                                           faceCount, indexType, info->m_shapePart);
+    std::array<Double3, 3> corners{};
+    bool readable = vertexType == PHY_FLOAT && indexType == PHY_INTEGER && info->m_triangleIndex >= 0 &&
+                    info->m_triangleIndex < faceCount;
+    for (size_t k = 0; readable && k < 3; ++k) {
+        int32_t index = 0;
+        std::memcpy(&index, indexBase + static_cast<size_t>(info->m_triangleIndex) * indexStride + k * 4, 4);
+        readable = index >= 0 && index < vertexCount;
+        float v[3] = {};
+        if (readable) {
+            std::memcpy(v, vertexBase + static_cast<size_t>(index) * vertexStride, sizeof(v));
+        }
+        corners[k] = {v[0], v[1], v[2]};
+    }
+    mesh->unLockReadOnlyVertexBase(info->m_shapePart);
+    if (!readable) {
+        return std::nullopt;
+    }
+    const btTransform& pose = object.getWorldTransform();
+    const btMatrix3x3& basis = pose.getBasis();
+    const btVector3 scale = mesh->getScaling();
+    for (Double3& corner : corners) {
+        corner *= Double3(scale.x(), scale.y(), scale.z());
+        Double3 turned;
+        for (int row = 0; row < 3; ++row) {
+            turned[row] = basis[row].x() * corner.x + basis[row].y() * corner.y + basis[row].z() * corner.z;
+        }
+        corner = turned + Double3(pose.getOrigin().x(), pose.getOrigin().y(), pose.getOrigin().z());
+    }
+    const Double3 start(from.x(), from.y(), from.z());
+    const Double3 along = Double3(to.x(), to.y(), to.z()) - start;
+    const Double3 normal = glm::cross(corners[1] - corners[0], corners[2] - corners[0]);
+    const double facing = glm::dot(normal, along);
+    if (std::abs(facing) <= 1e-300) {
+        return std::nullopt;
+    }
+    const double t = glm::dot(normal, corners[0] - start) / facing;
+    if (!(t >= -1e-3 && t <= 1.0 + 1e-3)) {
+        return std::nullopt;
+    }
+    const Double3 point = start + along * t;
+    return Vector3(static_cast<float>(point.x), static_cast<float>(point.y), static_cast<float>(point.z));
+}
+
 /// Keeps the nearest hit, or the nearest hit on each collider.
 struct RayCollector final : btCollisionWorld::RayResultCallback {
     struct Entry {
         Collider* collider;
         float fraction;
         btVector3 normal;
+        std::optional<Vector3> point;  ///< Where it is known better than by the fraction.
     };
 
-    RayCollector(int32_t mask, std::vector<Entry>* all) : mask(mask), all(all) {}
+    RayCollector(int32_t mask, std::vector<Entry>* all, const btVector3& from, const btVector3& to)
+        : mask(mask), all(all), from(from), to(to) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return ObjectInMask(*static_cast<const btCollisionObject*>(proxy->m_clientObject), mask);
@@ -73,25 +143,28 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
         }
         const btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
                                                     : object.getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        const auto exact = [&] { return ExactTrianglePoint(object, result.m_localShapeInfo, from, to); };
         if (!all) {
             m_closestHitFraction = result.m_hitFraction;
             m_collisionObject = &object;
-            nearest = {collider, result.m_hitFraction, normal};
+            nearest = {collider, result.m_hitFraction, normal, exact()};
             return result.m_hitFraction;
         }
         m_collisionObject = &object;
         // A mesh reports each face that the ray crosses; a collider counts once, at its nearest face.
         const auto same = std::ranges::find(*all, collider, &Entry::collider);
         if (same == all->end()) {
-            all->push_back({collider, result.m_hitFraction, normal});
+            all->push_back({collider, result.m_hitFraction, normal, exact()});
         } else if (result.m_hitFraction < same->fraction) {
-            *same = {collider, result.m_hitFraction, normal};
+            *same = {collider, result.m_hitFraction, normal, exact()};
         }
         return m_closestHitFraction;
     }
 
     int32_t mask;
     std::vector<Entry>* all;
+    btVector3 from;
+    btVector3 to;
     Entry nearest{};
 };
 
@@ -380,13 +453,13 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     }
     const btVector3 from = ToBullet(origin + direction * enter);
     const btVector3 to = ToBullet(origin + direction * exit);
-    RayCollector collector(mask, nullptr);
+    RayCollector collector(mask, nullptr, from, to);
     bullet->world.rayTest(from, to, collector);
     if (!collector.hasHit()) {
         return false;
     }
     const RayCollector::Entry& nearest = collector.nearest;
-    hit.point = FromBullet(from.lerp(to, nearest.fraction));
+    hit.point = nearest.point.value_or(FromBullet(from.lerp(to, nearest.fraction)));
     hit.normal = Normalized(FromBullet(nearest.normal));
     hit.distance = enter + (exit - enter) * nearest.fraction;
     hit.collider = *nearest.collider;
@@ -402,7 +475,7 @@ size_t PhysicsWorld::CastAll(const Vector3& origin, const Vector3& direction, fl
     }
     cast.from = origin + direction * cast.enter;
     cast.to = origin + direction * cast.exit;
-    RayCollector collector(mask, &entries);
+    RayCollector collector(mask, &entries, ToBullet(cast.from), ToBullet(cast.to));
     bullet->world.rayTest(ToBullet(cast.from), ToBullet(cast.to), collector);
     return entries.size();
 }
@@ -414,7 +487,7 @@ void PhysicsWorld::TakeNearest(std::span<RaycastHit> hits) {
                       [](const auto& a, const auto& b) { return a.fraction < b.fraction; });
     for (size_t i = 0; i < kept; ++i) {
         const RayCollector::Entry& entry = entries[i];
-        hits[i].point = Lerp(cast.from, cast.to, entry.fraction);
+        hits[i].point = entry.point.value_or(Lerp(cast.from, cast.to, entry.fraction));
         hits[i].normal = Normalized(FromBullet(entry.normal));
         hits[i].distance = cast.enter + (cast.exit - cast.enter) * entry.fraction;
         hits[i].collider = *entry.collider;

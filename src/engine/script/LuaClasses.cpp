@@ -116,24 +116,24 @@ int LuaContext::InvokeMember(lua_State* lua, const Member& member) {
 int LuaContext::IndexInstance(lua_State* lua) {
     lua_pushvalue(lua, 2);
     lua_rawget(lua, lua_upvalueindex(1));
+    // The table holds functions, tables and, for bound getters, light userdata: one call tells a getter.
+    if (const auto* member = static_cast<const Member*>(lua_touserdata(lua, -1))) {
+        const Overload& getter = *member->overloads.front();
+        if (member->overloads.size() != 1 || !getter.defaults.empty()) {
+            lua_settop(lua, 1);
+            return InvokeMember(lua, *member);
+        }
+        // Above the instance lie the key and the member, which the getter does not see.
+        constexpr int kBelowResults = 3;
+        return CallGuarded(lua, member->label, [&] {
+            LuaFrame frame(*member->context, lua, 0, member->role, 1);
+            getter.invoke(frame);
+            return lua_gettop(lua) - kBelowResults;
+        });
+    }
     switch (lua_type(lua, -1)) {
         case LUA_TFUNCTION:
             return 1;
-        case LUA_TLIGHTUSERDATA: {
-            const auto& member = *static_cast<const Member*>(lua_touserdata(lua, -1));
-            const Overload& getter = *member.overloads.front();
-            if (member.overloads.size() != 1 || !getter.defaults.empty()) {
-                lua_settop(lua, 1);
-                return InvokeMember(lua, member);
-            }
-            // Above the instance lie the key and the member, which the getter does not see.
-            constexpr int kBelowResults = 3;
-            return CallGuarded(lua, member.label, [&] {
-                LuaFrame frame(*member.context, lua, 0, member.role, 1);
-                getter.invoke(frame);
-                return lua_gettop(lua) - kBelowResults;
-            });
-        }
         case LUA_TTABLE:
             lua_rawgeti(lua, -1, 1);
             lua_pushvalue(lua, 1);

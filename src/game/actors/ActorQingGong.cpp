@@ -66,12 +66,11 @@ float ActorQingGongObject::Time() {
 }
 
 std::optional<std::pair<int32_t, int32_t>> QingGongMap::Cell(const Engine::Vector3& position) const {
-    if (!gridFindWay || width == 0 || height == 0) {
+    const auto logic = ActorQingGong::WorldToLogic(position.x, position.z);
+    if (!logic || !gridFindWay) {
         return std::nullopt;
     }
-    const double x = (static_cast<double>(position.x) - origin_x) / width;
-    const double z = (static_cast<double>(position.z) - origin_y) / height;
-    return std::pair{Engine::ToInt(x), Engine::ToInt(z)};
+    return std::pair{Engine::ToInt(logic->x), Engine::ToInt(logic->y)};
 }
 
 void ActorQingGong::Describe(Engine::TypeBuilder<ActorQingGong>& type) {
@@ -88,6 +87,16 @@ void ActorQingGong::SetLogicMap(int32_t originX, int32_t originY, int32_t cellWi
 
 void ActorQingGong::SetGridFindWay(std::shared_ptr<GridFindWay> grid) {
     Engine::Service<QingGongMap>().gridFindWay = std::move(grid);
+}
+
+std::optional<Engine::Vector2> ActorQingGong::WorldToLogic(float x, float z) {
+    const QingGongMap& map = Engine::Service<QingGongMap>();
+    // A cell size of 0 would make every look-up a division by zero.
+    if (map.width == 0 || map.height == 0) {
+        return std::nullopt;
+    }
+    return Engine::Vector2((x - static_cast<float>(map.origin_x)) / static_cast<float>(map.width),
+                           (z - static_cast<float>(map.origin_y)) / static_cast<float>(map.height));
 }
 
 bool ActorQingGong::IsValidArea(const Engine::Vector3& position) {

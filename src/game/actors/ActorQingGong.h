@@ -62,6 +62,9 @@ public:
     static void SetLogicMap(int32_t originX, int32_t originY, int32_t cellWidth, int32_t cellHeight);
     static void SetGridFindWay(std::shared_ptr<GridFindWay> grid);
 
+    /// The point in cells of the map, not yet truncated; none without a map or with a cell size of 0.
+    static std::optional<Engine::Vector2> WorldToLogic(float x, float z);
+
     /// Whether the cell under the point is a free, a border or a tunnel cell; false without a map.
     static bool IsValidArea(const Engine::Vector3& position);
     static bool IsBorder(const Engine::Vector3& position);

@@ -2,15 +2,39 @@
 
 #include "engine/object/TypeRegistry.h"
 #include "game/actors/ActorQingGong.h"
+#include "game/actors/AnimatorEventDispatcher.h"
+#include "game/actors/AnimatorParameterGroup.h"
 #include "game/actors/CameraFollow.h"
+#include "game/actors/ClickManager.h"
 #include "game/actors/GridFindWay.h"
 #include "game/actors/MoveableObject.h"
+#include "game/actors/MoveableObjectNew.h"
+#include "game/actors/NavMeshFindWay.h"
 
 namespace Game {
 
 void RegisterActorTypes(Engine::TypeRegistry& types) {
-    types.Add<GridFindWay, ActorQingGongObject, ActorQingGong, MoveableObjCullingElement, MoveableObject,
-              CameraFollow>();
+    types.Add<Corvane::AnimatorEventDispatcher, Corvane::AnimatorAction, Corvane::AnimatorExtensions,
+              Corvane::AnimatorStateBehaviour, Corvane::TimelineEvent, Corvane::AnimatorTimelineBehaviour,
+              Corvane::EventTime, Corvane::ActorTimelineEvent, Corvane::AnimatorParameterGroup::Parameter,
+              Corvane::AnimatorParameterGroup, Corvane::AnimatorSynchronizer, Corvane::AnimatorResetBehaviour,
+              Corvane::PreserveAnimatorOnDisable, Corvane::AnimatorOptimizer>();
+    types.Add<GridFindWay, ActorQingGongObject, ActorQingGong, MoveableObjCullingElement, MoveableObject, CameraFollow,
+              ClickableObject, Clickable, ClickManager, NavColliderType, NavMeshLayer, MoveableObjectNew,
+              NavMeshDataHandle, NavLinkHandle, NavObstacleHandle, NavMeshFindWay, NavMeshBakeControl>();
+    types.AddEnum<NavMeshAreaType>(
+        "NavMeshAreaType", {{"BlockGround", NavMeshAreaType::BlockGround}, {"BlockAll", NavMeshAreaType::BlockAll}});
+    types.AddEnum<GroundType>("GroundType", {{"Block", GroundType::Block},
+                                             {"Walkable", GroundType::Walkable},
+                                             {"Safety", GroundType::Safety},
+                                             {"ObstacleWay", GroundType::ObstacleWay},
+                                             {"Water", GroundType::Water},
+                                             {"Road", GroundType::Road},
+                                             {"WaterRipple", GroundType::WaterRipple},
+                                             {"Tunnel", GroundType::Tunnel},
+                                             {"Border", GroundType::Border},
+                                             {"HighArea", GroundType::HighArea},
+                                             {"PvPSave", GroundType::PvPSave}});
     types.AddEnum<QingGongState>("QingGongState", {{"None", QingGongState::None},
                                                    {"Up", QingGongState::Up},
                                                    {"Down", QingGongState::Down},

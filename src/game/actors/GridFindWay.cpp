@@ -28,7 +28,7 @@ constexpr int32_t kMaxPathWalk = 9999;
 constexpr uint32_t kStampShift = 5;
 constexpr uint32_t kClosed = 1u << 4;
 constexpr uint32_t kDirMask = 0xF;
-constexpr uint32_t kMaxStamp = (1u << (32 - kStampShift)) - 1;
+constexpr uint32_t kMaxStamp = (1u << (16 - kStampShift)) - 1;
 
 constexpr uint8_t kHardBlock = 1;
 constexpr uint8_t kSoftBlock = 2;
@@ -90,7 +90,8 @@ void GridFindWay::Describe(Engine::TypeBuilder<GridFindWay>& type) {
 
 GridFindWay::GridFindWay(int32_t width, int32_t height) {
     const auto count = static_cast<size_t>(CellCount(width, height));
-    records.resize(count);
+    marks.resize(count);
+    costs.resize(count);
     searchTypes.resize(count);
     blocks.resize(count);
     dynamicBlocks.resize(count);
@@ -116,8 +117,9 @@ void GridFindWay::LoadData(int32_t newWidth, int32_t newHeight, std::string_view
     if (dynamicBlocks.size() < static_cast<size_t>(count)) {
         dynamicBlocks.assign(static_cast<size_t>(count), 0);
     }
-    if (records.size() < static_cast<size_t>(count)) {
-        records.assign(static_cast<size_t>(count), {});
+    if (marks.size() < static_cast<size_t>(count)) {
+        marks.assign(static_cast<size_t>(count), 0);
+        costs.assign(static_cast<size_t>(count), 0);
         searchTypes.resize(static_cast<size_t>(count));
         stamp = 1;
     }
@@ -201,22 +203,21 @@ void GridFindWay::UpdateSearchType(int32_t index) {
 }
 
 GridFindWay::GridCell GridFindWay::Peek(int32_t index) const {
-    const Record& record = records[static_cast<size_t>(index)];
-    const uint32_t mark = record.mark;
+    const uint32_t mark = marks[static_cast<size_t>(index)];
     if (mark >> kStampShift != stamp) {
         return {};
     }
     const int32_t dir = static_cast<int32_t>(mark & kDirMask) - 1;
     const int32_t parent =
         dir < 0 ? -1 : index - kStepX[static_cast<size_t>(dir)] - kStepY[static_cast<size_t>(dir)] * width;
-    return {record.cost, parent, dir, (mark & kClosed) != 0};
+    return {costs[static_cast<size_t>(index)], parent, dir, (mark & kClosed) != 0};
 }
 
 void GridFindWay::ResetAStar() {
     openList.clear();
     if (++stamp > kMaxStamp) {
-        // After a hundred million searches the old stamps would come round again.
-        std::fill(records.begin(), records.end(), Record{});
+        // Every two thousand searches the stamps come round again; a cleared mark matches none.
+        std::fill(marks.begin(), marks.end(), uint16_t{0});
         stamp = 1;
     }
 }
@@ -238,9 +239,10 @@ bool GridFindWay::Expand(int32_t current, const std::array<int32_t, 256>& stepCo
     const uint32_t fresh = stamp << kStampShift;
     const int32_t end = endX + endY * width;
     const std::array<int32_t, 8> offsets{1, width, -1, -width, width - 1, width + 1, 1 - width, -1 - width};
-    Record* record = records.data();
+    uint16_t* mark = marks.data();
+    int32_t* cost = costs.data();
     const uint8_t* types = searchTypes.data();
-    const int32_t fromG = record[current].cost;
+    const int32_t fromG = cost[current];
     [[maybe_unused]] const int32_t x = kAtEdge ? current % width : 0;
     [[maybe_unused]] const int32_t y = kAtEdge ? current / width : 0;
     for (uint32_t dir = 0; dir < 8; ++dir) {
@@ -254,24 +256,23 @@ bool GridFindWay::Expand(int32_t current, const std::array<int32_t, 256>& stepCo
         if (stepCost == 0) {
             continue;
         }
-        Record& cell = record[next];
-        const uint32_t seen = cell.mark & ~kDirMask;
+        const uint32_t seen = mark[next] & ~kDirMask;
         if (seen == (fresh | kClosed)) {
             continue;
         }
         const bool touched = seen == fresh;
         if (next == end) {
-            cell.cost = touched ? cell.cost : 0;
-            cell.mark = fresh | (dir + 1);
+            cost[next] = touched ? cost[next] : 0;
+            mark[next] = static_cast<uint16_t>(fresh | (dir + 1));
             return true;
         }
         // Costs add up as wrapping 32-bit integers.
         const auto g = static_cast<int32_t>(static_cast<uint32_t>(fromG) + static_cast<uint32_t>(stepCost));
-        if (touched && cell.cost != 0 && cell.cost <= g) {
+        if (touched && cost[next] != 0 && cost[next] <= g) {
             continue;
         }
-        cell.cost = g;
-        cell.mark = fresh | (dir + 1);
+        cost[next] = g;
+        mark[next] = static_cast<uint16_t>(fresh | (dir + 1));
         openList.push_back(next);
     }
     return false;
@@ -287,12 +288,18 @@ bool GridFindWay::DoAStar(bool ignoreHighArea) {
         stepCosts[static_cast<size_t>(GridCellType::HighArea)] = 0;
     }
     int32_t current = openList.front();
-    records[static_cast<size_t>(current)] = {(stamp << kStampShift) | kClosed, 0};
+    marks[static_cast<size_t>(current)] = static_cast<uint16_t>((stamp << kStampShift) | kClosed);
+    costs[static_cast<size_t>(current)] = 0;
     size_t head = 1;
     // Rows 1 to height - 2 and columns 1 to width - 2 have all their neighbours on the map.
     const int32_t lastInner = width * (height - 1);
+    // The row by a multiplication, corrected by one either way: a division in every step would cost a fifth of it.
+    const double perRow = 1.0 / width;
     for (int32_t taken = 1;; ++taken) {
-        const int32_t column = current % width;
+        int32_t row = static_cast<int32_t>(current * perRow);
+        row -= row * width > current ? 1 : 0;
+        row += (row + 1) * width <= current ? 1 : 0;
+        const int32_t column = current - row * width;
         const bool atEdge = current < width || current >= lastInner || column == 0 || column == width - 1;
         if (atEdge ? Expand<true>(current, stepCosts) : Expand<false>(current, stepCosts)) {
             return true;
@@ -303,7 +310,7 @@ bool GridFindWay::DoAStar(bool ignoreHighArea) {
                 return false;
             }
             current = openList[head++];
-            if ((records[static_cast<size_t>(current)].mark & kClosed) == 0) {
+            if ((marks[static_cast<size_t>(current)] & kClosed) == 0) {
                 break;
             }
             if (++closedInRow == kMaxClosedInRow) {
@@ -313,7 +320,7 @@ bool GridFindWay::DoAStar(bool ignoreHighArea) {
         if (taken + 1 == kMaxTaken) {
             return false;
         }
-        records[static_cast<size_t>(current)].mark |= kClosed;
+        marks[static_cast<size_t>(current)] |= kClosed;
     }
 }
 

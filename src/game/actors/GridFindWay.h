@@ -106,9 +106,8 @@ public:
     static int32_t Manhattan(int32_t x, int32_t y, int32_t toX, int32_t toY);
 
 private:
-    /// The search's record of one cell, as it reads. A record is stored in 8 bytes: a mark of 32 bits (the search's
-    /// stamp, closed, direction) and the cost. A mark with another search's stamp counts as untouched, so that a search
-    /// begins without visiting every cell of a large map. The parent is the neighbour against the direction.
+    /// The search's record of one cell, as it reads. A mark with another search's stamp counts as untouched, so that a
+    /// search begins without visiting every cell of a large map. The parent is the neighbour against the direction.
     struct GridCell {
         int32_t G = 0;  ///< Cost so far; 0 for none yet.
         int32_t Parent = -1;
@@ -146,13 +145,10 @@ private:
     std::vector<uint8_t> dynamicBlocks;
     int32_t dynamicBlockSize = 0;
     std::vector<uint8_t> searchTypes;
-    /// A search record as stored: a mark of stamp, closed bit and direction, and the cost.
-    struct Record {
-        uint32_t mark = 0;
-        int32_t cost = 0;
-    };
-
-    std::vector<Record> records;
+    /// The search records as stored: a mark of 16 bits (stamp, closed bit, direction) and, apart, the cost, which
+    /// the search reads only for cells that are not closed.
+    std::vector<uint16_t> marks;
+    std::vector<int32_t> costs;
     int32_t cellSize = 0;
     uint32_t stamp = 1;
     std::vector<int32_t> openList;

@@ -13,13 +13,12 @@
 #include "engine/scene/Transform.h"
 #include "game/actors/GridFindWay.h"
 #include "game/actors/LayerMasks.h"
+#include "game/actors/MoverSteps.h"
 
 namespace Game {
 namespace {
 
-constexpr float kRayLift = 10000.0f;
 constexpr float kNoGround = -Engine::kInfinity;
-constexpr float kFacedDegrees = 0.01f;
 
 const Corvane::Logger& TheLogger() {
     return Corvane::LogSystem::GetLogger("MoveableObject");
@@ -210,18 +209,9 @@ float MoveableObject::HeightByMask(int32_t mask, const Engine::Vector3& point) {
     if (isRaycastOptimize && mask == lastCalcRaycastLayerMask && at == lastCalcRaycastPosition) {
         return lastCalcRaycastHeight;
     }
-    if (!Engine::IsFinite(at)) {
+    const float highest = MoverSteps::HighestGround(at, mask);
+    if (highest == kNoGround) {
         return kNoGround;
-    }
-    Shared& shared = Settings();
-    const int count = Engine::Physics::RaycastNonAlloc(at + Engine::kUp * kRayLift, Engine::kDown, shared.hits,
-                                                       Engine::kInfinity, mask);
-    if (count == 0) {
-        return kNoGround;
-    }
-    float highest = kNoGround;
-    for (int i = 0; i < count; ++i) {
-        highest = std::max(highest, shared.hits[static_cast<size_t>(i)].point.y);
     }
     lastCalcRaycastLayerMask = mask;
     lastCalcRaycastPosition = at;
@@ -309,11 +299,11 @@ void MoveableObject::SetRotation(const Engine::Quaternion& rotation) {
 }
 
 void MoveableObject::SetRotationOffset(const Engine::Vector3& degrees) {
-    GetTransform().SetEulerAngles(GetTransform().EulerAngles() + degrees);
+    MoverSteps::AddEulerAngles(GetTransform(), degrees);
 }
 
 void MoveableObject::SetRotationX(float x) {
-    GetTransform().SetEulerAngles({x, GetTransform().EulerAngles().y, 0.0f});
+    MoverSteps::SetPitch(GetTransform(), x);
 }
 
 void MoveableObject::RotateTo(const Engine::Vector3& point, float speed) {
@@ -568,16 +558,15 @@ Engine::Vector3 MoveableObject::MoveStep(const Engine::Vector3& current, bool& s
 }
 
 Engine::Quaternion MoveableObject::TurnStep(const Engine::Quaternion& current) {
-    const Engine::Quaternion turned =
-        Engine::Slerp(current, rotateTarget, Engine::Time::UnscaledDeltaTime() * rotateSpeed);
-    if (Engine::Angle(turned, rotateTarget) >= kFacedDegrees) {
+    Engine::Quaternion turned = current;
+    if (!MoverSteps::Turn(turned, rotateTarget, Engine::Time::UnscaledDeltaTime() * rotateSpeed)) {
         return turned;
     }
     rotating = false;
     if (rotateCallback) {
         rotateCallback(1);
     }
-    return rotateTarget;
+    return turned;
 }
 
 void MoveableObject::OnUpdate() {

@@ -1,13 +1,20 @@
 #include "render/core/RenderCoreModule.h"
 
 #include "core/engine/SRPEngine.h"
+#include "engine/content/Resources.h"
+#include "engine/graphics/ComputeShader.h"
+#include "engine/graphics/Shader.h"
 #include "engine/object/TypeRegistry.h"
 #include "render/core/passes/PipelineShadowSetting.h"
+#include "render/core/pipeline/ClusterSetting.h"
 #include "render/core/pipeline/Executers.h"
 #include "render/core/pipeline/FeatureProfiles.h"
 #include "render/core/pipeline/Features.h"
+#include "render/core/pipeline/LodSetting.h"
 #include "render/core/pipeline/PipelineResources.h"
 #include "render/core/pipeline/PipelineSettings.h"
+#include "render/core/pipeline/QVFeaturesSettings.h"
+#include "render/core/pipeline/SRPFeaturesSettings.h"
 #include "render/core/pipeline/ScriptableRenders.h"
 #include "render/core/pipeline/WexRenderPipelineAsset.h"
 #include "render/core/quality/PipelineQualitySetting.h"
@@ -21,7 +28,18 @@ void RegisterRenderCoreTypes(Engine::TypeRegistry& types) {
               PipelineResources::FeatureMaterials, PipelineResources::PostShaders, PipelineResources::PostMaterials,
               PipelineResources::BuiltinShaders, PipelineResources::TerrainShaders, PipelineResources,
               BaseFeatureSetting, FeaturesSettings, SrpFeaturesComponent, SrpFeaturesProfile, BaseScriptableRender,
-              ScriptableRenderFeature, ScriptableRenderObjects, WexRenderPipelineAsset>();
+              ScriptableRenderFeature, ScriptableRenderObjects, LodSetting::LoadSetting, LodSetting::MaterialSetting,
+              LodSetting::CpuCullingSetting, LodSetting::GpuCullingSetting, LodSetting::LodAnalyze, LodSetting,
+              ClusterSetting::SizeSetting, ClusterSetting::CullingSizeSetting, ClusterSetting::EarlyZSetting,
+              ClusterSetting, SRPSceneReflectionSetting, SRPFeaturesSettings, HightFogSetting,
+              SceneShadowProjectorSetting, LensFare, WaterReflectionSetting, UIReflectionSetting, VolumeLightSetting,
+              SceneDistortSetting, UIGrabSetting, UIBlurSetting, QVFeaturesSettings, WexRenderPipelineAsset>();
+    // The pipeline's shaders, by name, for the settings documents that refer to them as built-in assets.
+    for (const char* shader : {"Corvane/Lit", "Corvane/Unlit", "Hidden/Corvane/Copy", "Hidden/Corvane/BlendBlit",
+                               "Hidden/Corvane/CopyDepth", "Hidden/Corvane/Blur", "Hidden/Corvane/ScreenSpaceShadow"}) {
+        Engine::Resources::Provide(shader, [name = std::string(shader)] { return Engine::Shader::Find(name); });
+    }
+    Engine::Resources::Provide("CopyDepth", [] { return Engine::ComputeShader::Find("CopyDepth"); });
     SRPEngine::AddModule(
         {"Executers", [] { Executers::Instance().Initialize(); }, [] { Executers::Instance().Dispose(); }});
     SRPEngine::AddModule(

@@ -24,13 +24,17 @@ public:
         std::string bytes;
     };
 
-    /// Templates, scenes and assets are documents; everything else is a text asset.
+    /// Templates, scenes, assets and pictures are documents, "file#name" a sub-asset of the file before it;
+    /// everything else is a text asset.
     void Add(const std::string& name, std::vector<std::pair<std::string, std::string>> files,
              std::vector<std::string> dependencies = {}) {
         Engine::BundleWriter writer(name);
         for (const auto& [file, contents] : files) {
             const std::string path = "assets/" + name + "/" + file;
-            if (Engine::BundleIndex::IsDocument(file)) {
+            if (const size_t mark = file.find('#'); mark != std::string::npos) {
+                writer.AddSubAsset(path.substr(0, path.size() - file.size() + mark), file.substr(mark + 1),
+                                   Engine::Json::Parse(contents));
+            } else if (Engine::BundleIndex::IsDocument(file) || file.ends_with(".png")) {
                 writer.AddDocument(path, Engine::Json::Parse(contents));
             } else {
                 writer.AddTextAsset(path, Engine::ToBytes(contents));

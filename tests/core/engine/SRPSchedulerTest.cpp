@@ -85,6 +85,19 @@ TEST_F(SRPSchedulerTest, ListenersMayRemoveThemselvesOrAddOthersDuringTheWalk) {
     EXPECT_THAT(trace, ElementsAre("added"));
 }
 
+TEST_F(SRPSchedulerTest, AListenerRemovedByAnEarlierOneInTheSameWalkIsNotCalled) {
+    SRPScheduler::ListenerHandle second;
+    scheduler.AddFrameListener([&] {
+        trace.push_back("first");
+        scheduler.RemoveFrameListener(second);
+    });
+    second = scheduler.AddFrameListener(Note("second"));
+    scheduler.AddFrameListener(Note("third"));
+
+    scheduler.Update();
+    EXPECT_THAT(trace, ElementsAre("first", "third"));
+}
+
 TEST_F(SRPSchedulerTest, TasksPostedFromAnotherThreadRunInOrderBeforeQueuedWork) {
     scheduler.Delay(Note("next"));
     std::thread poster([this] {

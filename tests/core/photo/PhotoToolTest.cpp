@@ -20,7 +20,7 @@ protected:
         Ref<Texture2D> skin = Create<Texture2D>(width, height);
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
-                skin->SetPixel(x, y, Color(static_cast<float>(x) / 255.0f, static_cast<float>(y) / 255.0f, 0, 1));
+                skin->SetPixel(x, y, Color{static_cast<float>(x) / 255.0f, static_cast<float>(y) / 255.0f, 0, 1});
             }
         }
         return skin;
@@ -34,16 +34,16 @@ protected:
 };
 
 TEST_F(PhotoToolTest, ASmallOrMissingFrameLeavesThePhotoAsItIs) {
-    const Ref<Texture2D> photo = Filled(300, 300, Color(0, 0, 1, 1));
-    EXPECT_EQ(PhotoTool::PhotoAddFrame(photo, Filled(199, 300, Color(1, 1, 1, 1))), photo);
-    EXPECT_EQ(PhotoTool::PhotoAddFrame(photo, Filled(300, 199, Color(1, 1, 1, 1))), photo);
+    const Ref<Texture2D> photo = Filled(300, 300, Color{0, 0, 1, 1});
+    EXPECT_EQ(PhotoTool::PhotoAddFrame(photo, Filled(199, 300, Color{1, 1, 1, 1})), photo);
+    EXPECT_EQ(PhotoTool::PhotoAddFrame(photo, Filled(300, 199, Color{1, 1, 1, 1})), photo);
     EXPECT_EQ(PhotoTool::PhotoAddFrame(photo, {}), photo);
     EXPECT_EQ(PhotoTool::PhotoAddText(photo, "hello"), photo);
 }
 
 TEST_F(PhotoToolTest, CornersAndStretchedEdgesFrameALargePhoto) {
     // A 240 x 250 skin around a 300 x 200 photo: the result is 320 x 220; right = 220, top = 120.
-    const Ref<Texture2D> photo = Filled(300, 200, Color(0, 0, 1, 1));
+    const Ref<Texture2D> photo = Filled(300, 200, Color{0, 0, 1, 1});
     const Ref<Texture2D> framed = PhotoTool::PhotoAddFrame(photo, Skin(240, 250));
     ASSERT_NE(framed, photo);
     ASSERT_EQ(framed->Width(), 320);
@@ -67,20 +67,20 @@ TEST_F(PhotoToolTest, CornersAndStretchedEdgesFrameALargePhoto) {
         EXPECT_EQ(Origin(*framed, c.at.x, c.at.y), c.from) << c.at.x << ", " << c.at.y;
     }
     // Inside the frame the photo shows through.
-    EXPECT_EQ(framed->GetPixel(150, 110), Color(0, 0, 1, 1));
+    EXPECT_EQ(framed->GetPixel(150, 110), (Color{0, 0, 1, 1}));
 }
 
 TEST_F(PhotoToolTest, ANarrowPhotoGetsOnlyItsOverlappingCorners) {
     // 150 x 150: right = top = 70, so the corners overlap and no edge is drawn. The skin is transparent but in
     // its lower-left corner, which is opaque green, and its lower-right corner, which is half-transparent red.
-    const Ref<Texture2D> skin = Filled(200, 200, Color(0, 0, 0, 0));
+    const Ref<Texture2D> skin = Filled(200, 200, Color{0, 0, 0, 0});
     for (int y = 0; y < 100; ++y) {
         for (int x = 0; x < 100; ++x) {
-            skin->SetPixel(x, y, Color(0, 1, 0, 1));
-            skin->SetPixel(100 + x, y, Color(1, 0, 0, 0.5f));
+            skin->SetPixel(x, y, Color{0, 1, 0, 1});
+            skin->SetPixel(100 + x, y, Color{1, 0, 0, 0.5f});
         }
     }
-    const Ref<Texture2D> photo = Filled(150, 150, Color(0, 0, 1, 1));
+    const Ref<Texture2D> photo = Filled(150, 150, Color{0, 0, 1, 1});
     const Ref<Texture2D> framed = PhotoTool::PhotoAddFrame(photo, skin);
     ASSERT_EQ(framed->Width(), 170);
 
@@ -89,16 +89,16 @@ TEST_F(PhotoToolTest, ANarrowPhotoGetsOnlyItsOverlappingCorners) {
                std::abs(a.a - b.a) < 0.01f;
     };
     // Over the photo alone: a transparent skin pixel changes nothing.
-    EXPECT_TRUE(near(framed->GetPixel(85, 120), Color(0, 0, 1, 1)));
+    EXPECT_TRUE(near(framed->GetPixel(85, 120), Color{0, 0, 1, 1}));
     // Only the half-red corner reaches (150, 20): every channel of red times its alpha, over half the blue photo.
-    EXPECT_TRUE(near(framed->GetPixel(150, 20), Color(0.5f, 0, 0.5f, 0.75f)));
+    EXPECT_TRUE(near(framed->GetPixel(150, 20), Color{0.5f, 0, 0.5f, 0.75f}));
     // In the margin the half-red corner blends with the new texture's transparent black.
-    EXPECT_TRUE(near(framed->GetPixel(165, 5), Color(0.5f, 0, 0, 0.25f)));
+    EXPECT_TRUE(near(framed->GetPixel(165, 5), Color{0.5f, 0, 0, 0.25f}));
     // Where both lower corners overlap (x 70..99) the four corners are laid pixel by pixel: the half red lands
     // there 70 columns earlier, and the opaque green covers it.
-    EXPECT_TRUE(near(framed->GetPixel(80, 20), Color(0, 1, 0, 1)));
+    EXPECT_TRUE(near(framed->GetPixel(80, 20), Color{0, 1, 0, 1}));
     // The lower-left corner alone, opaque, replaces the photo.
-    EXPECT_TRUE(near(framed->GetPixel(30, 30), Color(0, 1, 0, 1)));
+    EXPECT_TRUE(near(framed->GetPixel(30, 30), Color{0, 1, 0, 1}));
 }
 
 }  // namespace

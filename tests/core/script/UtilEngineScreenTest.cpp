@@ -17,7 +17,7 @@ protected:
         types.Add<UtilEngine>();
         const Ref<RenderTexture> screen = Graphics::ScreenBuffer();
         Graphics::SetRenderTarget(screen);
-        Graphics::ClearRenderTarget(true, true, Color(1, 0, 0, 1));
+        Graphics::ClearRenderTarget(true, true, Color{1, 0, 0, 1});
         width = screen->Width();
         height = screen->Height();
         RunLua(fmt::format("persistent = '{}'", Application::PersistentFolder().generic_string()));
@@ -54,7 +54,7 @@ TEST_F(UtilEngineScreenTest, AScreenshotFileIsNamedWithoutThePersistentFolderAnd
     runtime.StepFrame();
 
     EXPECT_EQ(RunLua("return table.concat(results, '|')"), "true shots/a.png|false 截屏出错！");
-    const Image image = ImageCodec::DecodePng(Files::ReadBytes(Application::PersistentFolder() / "shots/a.png"));
+    const PixelImage image = ImageCodec::DecodePng(Files::ReadBytes(Application::PersistentFolder() / "shots/a.png"));
     EXPECT_EQ(image.width, width);
     EXPECT_EQ(image.height, height);
     EXPECT_EQ(image.pixels[0], 255);
@@ -63,8 +63,8 @@ TEST_F(UtilEngineScreenTest, AScreenshotFileIsNamedWithoutThePersistentFolderAnd
 }
 
 TEST_F(UtilEngineScreenTest, SavedPicturesAreJpegsFramedWhenTheSkinIsLargeEnough) {
-    const Ref<Texture2D> photo = Filled(300, 200, Color(0, 0, 1, 1));
-    const Ref<Texture2D> skin = Filled(200, 200, Color(0, 1, 0, 1));
+    const Ref<Texture2D> photo = Filled(300, 200, Color{0, 0, 1, 1});
+    const Ref<Texture2D> skin = Filled(200, 200, Color{0, 1, 0, 1});
     const size_t textures = FindObjectsOfType<Texture2D>().size();
 
     EXPECT_TRUE(UtilEngine::SaveScreenshot(photo, (folder / "new/framed.jpg").string(), skin));
@@ -75,11 +75,11 @@ TEST_F(UtilEngineScreenTest, SavedPicturesAreJpegsFramedWhenTheSkinIsLargeEnough
     runtime.StepFrame();
     EXPECT_EQ(FindObjectsOfType<Texture2D>().size(), textures);
 
-    const Image framed = ImageCodec::DecodeJpeg(Files::ReadBytes(folder / "new/framed.jpg"));
+    const PixelImage framed = ImageCodec::DecodeJpeg(Files::ReadBytes(folder / "new/framed.jpg"));
     EXPECT_EQ(framed.width, 320);
     EXPECT_EQ(framed.height, 220);
     EXPECT_GT(framed.pixels[1], 200);  // green frame at the corner
-    const Image plain = ImageCodec::DecodeJpeg(Files::ReadBytes(folder / "plain.jpg"));
+    const PixelImage plain = ImageCodec::DecodeJpeg(Files::ReadBytes(folder / "plain.jpg"));
     EXPECT_EQ(plain.width, 300);
     EXPECT_GT(plain.pixels[2], 200);  // blue photo
 }

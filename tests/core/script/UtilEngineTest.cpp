@@ -36,10 +36,11 @@ protected:
                         http.Url("")));
     }
 
-    /// Steps frames until the scripts have heard `count` completions, and gives them.
+    /// Steps frames until the scripts have heard `count` completions, and gives them sorted: requests run side by
+    /// side and may end in any order.
     std::string Results(int count) {
         EXPECT_TRUE(StepUntil([&] { return RunLua("return #results") == std::to_string(count); }));
-        return RunLua("local r = table.concat(results, '|') results = {} return r");
+        return RunLua("table.sort(results) local r = table.concat(results, '|') results = {} return r");
     }
 
     Testing::HttpServer http;
@@ -55,7 +56,7 @@ TEST_F(UtilEngineTest, RequestsTellTheirOutcome) {
         UtilEngine.RequestPostWWWForm(base .. "/echo", form, note, 5)
     )");
 
-    EXPECT_EQ(Results(4), "true fine|false HTTP/1.1 404|true POST:a%20b%26c|true POST:who=me;");
+    EXPECT_EQ(Results(4), "false HTTP/1.1 404|true POST:a%20b%26c|true POST:who=me;|true fine");
 }
 
 TEST_F(UtilEngineTest, UploadsSendTheFileAndAnErrorStatusFails) {
@@ -65,7 +66,7 @@ TEST_F(UtilEngineTest, UploadsSendTheFileAndAnErrorStatusFails) {
     EXPECT_EQ(RunLua("return tostring(UtilEngine.Upload(base .. '/echo', path, note)) .. "
                      "tostring(UtilEngine.Upload(base .. '/missing', path, note))"),
               "truetrue");
-    EXPECT_EQ(Results(2), "true |false HTTP/1.1 404");
+    EXPECT_EQ(Results(2), "false HTTP/1.1 404|true ");
 
     EXPECT_EQ(RunLua("return UtilEngine.Upload(base .. '/echo', path .. '.none', note)"), "false");
     EXPECT_EQ(TakeLogs("Upload Exception:"), 1);
@@ -76,7 +77,7 @@ TEST_F(UtilEngineTest, DownloadsLandInTheirFile) {
         "UtilEngine.Download(base .. '/ok', '{}', note) UtilEngine.Download(base .. '/missing', '{}', note)",
         (folder / "new/folder/got.txt").string(), (folder / "absent.txt").string()));
 
-    EXPECT_EQ(Results(2), "true |false HTTP/1.1 404");
+    EXPECT_EQ(Results(2), "false HTTP/1.1 404|true ");
     EXPECT_EQ(Engine::Files::ReadText(folder / "new/folder/got.txt"), "fine");
     EXPECT_FALSE(Engine::Files::IsFile(folder / "absent.txt"));
 }

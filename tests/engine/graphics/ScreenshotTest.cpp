@@ -28,7 +28,7 @@ protected:
         )");
     }
 
-    Image Shot(const std::string& size) {
+    PixelImage Shot(const std::string& size) {
         const Testing::Process::Result run =
             PackAndRun({"--frames", "3", "--size", size, "--screenshot", folder / "shot.png"});
         EXPECT_EQ(run.exitCode, 0) << run.output;
@@ -37,7 +37,7 @@ protected:
 };
 
 TEST_F(ScreenshotTest, TheLastFrameIsWrittenWithTheScreensSize) {
-    const Image image = Shot("64x32");
+    const PixelImage image = Shot("64x32");
     ASSERT_EQ(image.width, 64);
     ASSERT_EQ(image.height, 32);
     const auto pixel = [&](int x, int y) {
@@ -49,7 +49,7 @@ TEST_F(ScreenshotTest, TheLastFrameIsWrittenWithTheScreensSize) {
 }
 
 TEST_F(ScreenshotTest, AOnePixelScreenStillDraws) {
-    const Image image = Shot("1x1");
+    const PixelImage image = Shot("1x1");
     ASSERT_EQ(image.width, 1);
     EXPECT_EQ(image.pixels[2], 255);  // The quad's edge is at the centre, so this pixel is background.
 }

@@ -142,7 +142,8 @@ TEST_F(ShaderTest, BlitCopiesThroughMainTexAndLeavesTheDestinationBound) {
     Graphics::Blit(source, destination);
     EXPECT_EQ(RenderTexture::Active(), destination);
     EXPECT_THAT(ReadBack()->GetPixel(2, 2), NearColor(kRed));
-    EXPECT_EQ(Shader::GetGlobalTexture("_MainTex"), Ref<Texture>(source));
+    // The source was "_MainTex" for the copy only: later materials without their own see no leftover.
+    EXPECT_FALSE(Shader::GetGlobalTexture("_MainTex"));
 }
 
 TEST_F(ShaderTest, SubMeshesDrawTheirOwnIndicesIn16Or32Bits) {

@@ -40,7 +40,7 @@ TEST_F(TextureTest, PixelsRoundTripThroughPngBottomRowFirst) {
     const Bytes png = texture->EncodeToPNG();
 
     // In the file the top row comes first: (2, 1) is the third pixel of the first row.
-    const Image raw = ImageCodec::DecodePng(png);
+    const PixelImage raw = ImageCodec::DecodePng(png);
     ASSERT_EQ(raw.channels, 4u);
     EXPECT_EQ(raw.pixels[(1 * 3 + 2) * 4 + 2], 255);  // Bottom-up in memory: row 1 is the top row.
 

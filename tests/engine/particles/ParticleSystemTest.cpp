@@ -12,9 +12,9 @@ namespace {
 
 using Testing::NearColor;
 
-constexpr Color kRed(1, 0, 0, 1);
-constexpr Color kGreen(0, 1, 0, 1);
-constexpr Color kBlue(0, 0, 1, 1);
+constexpr Color kRed{1, 0, 0, 1};
+constexpr Color kGreen{0, 1, 0, 1};
+constexpr Color kBlue{0, 0, 1, 1};
 
 class ParticleSystemTest : public Testing::GraphicsTest {
 protected:
@@ -197,6 +197,29 @@ TEST_F(ParticleSystemTest, ShapesPlaceAndAimParticlesWithinThemselves) {
     }
 }
 
+TEST_F(ParticleSystemTest, TemplatesAuthorEveryModule) {
+    const auto root = Spawn(R"({
+        "name": "sparks",
+        "components": [{"type": "Engine.ParticleSystem",
+            "main": {"duration": 2, "loop": false, "startLifetime": {"constant": 3}, "startSpeed": {"constant": 0},
+                     "startColor": {"color": [1, 0, 0, 1]}, "simulationSpace": 1, "maxParticles": 50},
+            "emission": {"rateOverTime": {"constant": 0}, "bursts": [{"time": 0, "count": {"constant": 12}}]},
+            "shape": {"shapeType": 5, "scale": [2, 2, 2]},
+            "sizeOverLifetime": {"enabled": true, "size": {"mode": 3, "constantMin": 1, "constantMax": 2}}}]
+    })");
+    const auto system = root->GetComponent<ParticleSystem>();
+    ASSERT_TRUE(system);
+    EXPECT_FALSE(system->main.loop);
+    EXPECT_EQ(system->main.simulationSpace, ParticleSystemSimulationSpace::World);
+    EXPECT_EQ(system->sizeOverLifetime.size.mode, MinMaxCurve::Mode::TwoConstants);
+    runtime.StepFrame();  // It plays on awake.
+    ASSERT_EQ(system->ParticleCount(), 12);
+    for (const Particle& particle : system->Particles()) {
+        EXPECT_EQ(particle.startColor, (Color{1, 0, 0, 1}));
+        EXPECT_LE(std::abs(particle.position.x), 1.0f);
+    }
+}
+
 class ParticleDrawingTest : public ParticleSystemTest {
 protected:
     ParticleDrawingTest() {
@@ -263,12 +286,12 @@ TEST_F(ParticleDrawingTest, SizeAndColourFollowTheParticlesAge) {
 }
 
 TEST_F(ParticleDrawingTest, TransparentParticlesDrawFarToNear) {
-    const Color halfRed(1, 0, 0, 0.5f);
-    const Color halfGreen(0, 1, 0, 0.5f);
+    const Color halfRed{1, 0, 0, 0.5f};
+    const Color halfGreen{0, 1, 0, 0.5f};
     // Made near first, so that only sorting puts the far one first.
     Dot({0, 0, 0}, halfGreen, 4.0f);
     Dot({0, 0, 3}, halfRed, 8.0f);
-    EXPECT_THAT(Frame()->GetPixel(16, 16).WithAlpha(1), NearColor(Color(0.25f, 0.5f, 0, 1)));
+    EXPECT_THAT(Frame()->GetPixel(16, 16).WithAlpha(1), NearColor(Color{0.25f, 0.5f, 0, 1}));
 }
 
 TEST_F(ParticleDrawingTest, MeshParticlesDrawTheirMeshAndPauseHoldsThePicture) {

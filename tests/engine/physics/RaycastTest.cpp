@@ -34,6 +34,26 @@ TEST_F(RaycastTest, EndlessGroundRaysFromFarAboveGiveExactHeights) {
     EXPECT_FALSE(Down(60.0f, 0.0f));
 }
 
+TEST_F(RaycastTest, EndlessRaysFindMeshGroundToTheLastBit) {
+    Floor(-1.0f, 5.0f, 8);
+    const auto moved = Floor(0.0f, 5.0f, 8);
+    moved->GetTransform().SetPosition({20.0f, 0.3f, 0.0f});
+    // A ramp rising half a metre a metre.
+    const auto ramp = GameObject::Create("ramp");
+    ramp->SetLayer(8);
+    ramp->AddComponent<MeshCollider>()->SetMesh({{40, 0, -5}, {50, 5, -5}, {50, 5, 5}, {40, 0, 5}}, {0, 2, 1, 0, 3, 2});
+
+    std::array<RaycastHit, 8> hits;
+    const float onRamp = static_cast<float>(0.5 * (static_cast<double>(42.3f) - 40.0));
+    for (const auto& [x, height] : {std::pair{0.5f, -1.0f}, std::pair{21.25f, 0.3f}, std::pair{42.3f, onRamp}}) {
+        ASSERT_EQ(Physics::RaycastNonAlloc({x, 10000.0f, 0.25f}, kDown, hits, kInfinity, 1 << 8), 1) << x;
+        EXPECT_EQ(hits[0].point.y, height) << x;
+        const auto nearest = Down(x, 0.25f);
+        ASSERT_TRUE(nearest);
+        EXPECT_EQ(nearest->point.y, height) << x;
+    }
+}
+
 TEST_F(RaycastTest, ShortRaysStopAtTheirLength) {
     Floor(0.0f);
     RaycastHit hit;

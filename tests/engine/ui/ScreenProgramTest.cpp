@@ -55,7 +55,7 @@ protected:
 
     void Startup(std::string_view code) const { AddSource("lua/lib/startup.lua", code); }
 
-    static Engine::Color32 PixelAt(const Engine::Image& image, double x, double y) {
+    static Engine::Color32 PixelAt(const Engine::PixelImage& image, double x, double y) {
         const auto column = static_cast<size_t>(x * image.width);
         const auto row = static_cast<size_t>(y * image.height);
         const uint8_t* pixel = &image.pixels[(row * static_cast<size_t>(image.width) + column) * image.channels];
@@ -71,7 +71,7 @@ TEST_F(ScreenProgramTest, TheClientDrawsATemplatedScreenAtEverySize) {
         const std::string shot = folder / ("screen-" + size + ".png");
         const auto run = Process::Run(ClientCommand({"--frames", "3", "--size", size, "--screenshot", shot}));
         ASSERT_EQ(run.exitCode, 0) << run.output;
-        const Engine::Image image = Engine::ImageCodec::DecodePng(Engine::Files::ReadBytes(shot));
+        const Engine::PixelImage image = Engine::ImageCodec::DecodePng(Engine::Files::ReadBytes(shot));
         ASSERT_EQ(std::to_string(image.width) + "x" + std::to_string(image.height), size);
         // The panel covers the middle four fifths in its colour; the corner stays as the screen was.
         EXPECT_EQ(PixelAt(image, 0.11, 0.88), (Engine::Color32{0x20, 0x30, 0x50, 0xFF}));

@@ -1,3 +1,4 @@
+#include "engine/base/Time.h"
 #include "engine/graphics/Camera.h"
 #include "game/actors/ActorTest.h"
 #include "game/actors/CameraFollow.h"
@@ -101,6 +102,36 @@ TEST_F(CameraFollowTest, FollowsTheTargetAndStandsStillWithoutOne) {
     target->GetTransform().SetPosition({30, 0, 40});
     runtime.StepFrames(3);
     EXPECT_NEAR(RigPosition().x, before.x + 3, 1e-3f);
+}
+
+TEST_F(CameraFollowTest, TurnsItselfBehindTheTargetWhenAutoRotating) {
+    rig->OriginAngle = {30.0f, 90.0f};
+    rig->SetTarget(target->GetTransform());
+    runtime.StepFrame();
+    // The camera looks along +x from the target's left while the target faces +z.
+    rig->SetAutoRotation(true);
+    runtime.StepFrames(20);
+    const float yaw = rig->Angle().y;
+    EXPECT_LT(yaw, 90.0f);
+    // At 5 times 5 degrees a second.
+    EXPECT_NEAR(yaw, 90.0f - 20 * 0.02f * 25.0f, 0.5f);
+
+    rig->SetAutoRotation(false);
+    runtime.StepFrames(5);
+    EXPECT_EQ(rig->Angle().y, yaw);
+}
+
+TEST_F(CameraFollowTest, ALongFrameZoomsNoFurtherThanTheWantedDistance) {
+    rig->ChangeDistance = 0.0f;
+    rig->SetTarget(target->GetTransform());
+    runtime.StepFrame();
+    rig->SetDistance(3.0f);
+    // A frame of half a second: at a zoom smoothing of 10 the step would be two and a half times the way.
+    Engine::Time::SetTimeScale(25.0f);
+    runtime.StepFrame();
+    Engine::Time::SetTimeScale(1.0f);
+
+    EXPECT_NEAR(glm::distance(RigPosition(), rig->FocalPoint()), 3.0f, 1e-3f);
 }
 
 }  // namespace

@@ -126,6 +126,30 @@ TEST_F(MoveableObjectTest, AFallAtFourTimesGravityLandsOnAThinFloorInsteadOfPass
     EXPECT_NEAR(PositionOf(*mover).y, 0.0f, 0.05f);
 }
 
+TEST_F(MoveableObjectTest, ALeapTakenHalfWayStartsItsCurvesAtHalfTheirTime) {
+    Ground(-10, -10, 10, 10, 0);
+    const auto mover = Actor({0, 0, 0});
+    mover->enableQingGong = true;
+    mover->SetJumpHorizonSpeed(0.0f);
+    Listen(*mover);
+    // Half-way through, the speed of this leap has turned from rising to falling.
+    const auto leap = Leap(5.0f, 2.0f);
+    EXPECT_EQ(leap->Time(), 2.0f);
+
+    mover->JumpFormAir(6.0f, {0, 0, 5}, leap.Get(), 0.5f);
+    runtime.StepFrames(150);
+
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(states.front(), QingGongState::Down);
+    EXPECT_TRUE(mover->IsOnGround());
+
+    const auto still = Engine::Create<Game::ActorQingGongObject>();
+    still->horizonCurve = Engine::Curve::Linear(0.0f, 1.0f, 3.0f, 1.0f);
+    EXPECT_EQ(still->Time(), 0.0f);
+    still->enableHorizonCurve = true;
+    EXPECT_EQ(still->Time(), 3.0f);
+}
+
 TEST_F(MoveableObjectTest, ForcedLandingActsOncePerLeapAndKeepsAFasterFall) {
     Ground(-10, -10, 10, 10, 0);
     const auto mover = Actor({0, 0, 0});
@@ -164,6 +188,25 @@ TEST_F(MoveableObjectTest, SamplesTheGroundUnderItselfForTheOriginAndKeepsTheHei
     ground->GetTransform().SetPosition({0, 2, 0});
     EXPECT_EQ(mover->Height(kWalkable, {0.5f, 0, 0}), 3.0f);
     EXPECT_EQ(mover->Height(kWalkable, {0.25f, 0, 0}), 5.0f);
+}
+
+TEST_F(MoveableObjectTest, FliesAtItsHeightAndRisesOverHigherGround) {
+    const auto ground = Ground(-10, -10, 10, 10, 0);
+    const auto mover = Actor({0, 0, 0});
+    mover->SetIsFly(true);
+    runtime.StepFrame();
+    EXPECT_NEAR(PositionOf(*mover).y, 2.0f, 1e-5f);
+
+    mover->SetFlyHeight(6.0f);
+    runtime.StepFrame();
+    EXPECT_NEAR(PositionOf(*mover).y, 6.0f, 1e-5f);
+    ground->GetTransform().SetPosition({0, 5, 0});
+    runtime.StepFrame();
+    // Never closer than the least clearance of 2 to the ground below.
+    EXPECT_NEAR(PositionOf(*mover).y, 7.0f, 1e-5f);
+
+    mover->SetIsFly(false);
+    EXPECT_NEAR(PositionOf(*mover).y, 5.0f, 1e-5f);
 }
 
 TEST_F(MoveableObjectTest, ReportsWaterOnceAtOnceAndThenOnlyOnChanges) {

@@ -11,7 +11,7 @@ class CellMapImporterTest : public PackageTest {
 protected:
     /// A picture of 3 x 2 pixels, the bottom row first.
     void Picture(const std::vector<uint8_t>& rgb) const {
-        Engine::Image image{3, 2, 3, rgb};
+        Engine::PixelImage image{3, 2, 3, rgb};
         const Engine::Bytes png = Engine::ImageCodec::EncodePng(image);
         AddSource("assets/maps/town.cellmap.png", Engine::AsText(png));
     }

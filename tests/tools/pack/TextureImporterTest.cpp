@@ -9,8 +9,8 @@ namespace {
 using testing::HasSubstr;
 
 /// An image of 4x2 pixels: the bottom row red, the top row blue.
-Engine::Image Stripes() {
-    Engine::Image image{4, 2, 4, Engine::Bytes(32)};
+Engine::PixelImage Stripes() {
+    Engine::PixelImage image{4, 2, 4, Engine::Bytes(32)};
     for (int x = 0; x < 4; ++x) {
         image.pixels[static_cast<size_t>(x * 4)] = 255;
         image.pixels[static_cast<size_t>(x * 4 + 3)] = 255;
@@ -20,7 +20,7 @@ Engine::Image Stripes() {
     return image;
 }
 
-std::string Jpeg(const Engine::Image& image) {
+std::string Jpeg(const Engine::PixelImage& image) {
     // Rows top first, as the file stores them.
     std::vector<uint8_t> rows(image.pixels.size());
     const size_t row = static_cast<size_t>(image.width) * 4;
@@ -50,6 +50,9 @@ protected:
                 local bottom, top = texture:GetPixel(1, 0), texture:GetPixel(1, 1)
                 print(string.format("%s %dx%d %.1f %.1f %d", name, texture.width, texture.height, bottom.r, top.b,
                                     texture.filterMode))
+                local sprite = bundle:LoadAsset("assets/art/" .. name, Engine.Sprite)
+                print(string.format("%s sprite %.0f %.2f %.0f %s", name, sprite.rect.width, sprite.pivot.x,
+                                    sprite.border.x, tostring(sprite.texture == texture)))
             end
             Engine.Application.Quit(0)
         )");
@@ -58,17 +61,19 @@ protected:
     void AddImage(const std::string& name, const std::string& bytes) { AddSource("assets/art/" + name, bytes); }
 };
 
-TEST_F(TextureImporterTest, PngAndJpegFilesBecomeTexturesBottomRowFirst) {
+TEST_F(TextureImporterTest, PngAndJpegFilesBecomeTexturesBottomRowFirstWithTheirSprites) {
     const Engine::Bytes png = Engine::ImageCodec::EncodePng(Stripes());
     AddImage("stripes.png", std::string(png.begin(), png.end()));
     AddImage("stripes.jpg", Jpeg(Stripes()));
-    AddImage("stripes.jpg.meta", R"({"filterMode": 0})");
+    AddImage("stripes.jpg.meta", R"({"filterMode": 0, "spritePivot": [0.25, 0], "spriteBorder": [1, 0, 1, 0]})");
 
     const Process::Result run = PackAndRun({"--frames", "5"});
 
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_THAT(run.output, HasSubstr("stripes.png 4x2 1.0 1.0 1"));
     EXPECT_THAT(run.output, HasSubstr("stripes.jpg 4x2 1.0 1.0 0"));
+    EXPECT_THAT(run.output, HasSubstr("stripes.png sprite 4 0.50 0 true"));
+    EXPECT_THAT(run.output, HasSubstr("stripes.jpg sprite 4 0.25 1 true"));
 }
 
 TEST_F(TextureImporterTest, DamagedAndOversizedImagesAreRefusedAtPackTime) {

@@ -220,6 +220,7 @@ bool Device::CheckErrors(std::string_view where) {
 uint32_t Device::CreateBuffer(size_t size, const void* data, bool dynamic) {
     GLuint buffer = 0;
     glGenBuffers(1, &buffer);
+    ++objectsMade;
     glBindBuffer(GL_COPY_WRITE_BUFFER, buffer);
     glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(size), data, dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
     return buffer;
@@ -265,6 +266,7 @@ uint32_t Device::CreateVertexArray(uint32_t vertexBuffer, std::span<const Vertex
                                    uint32_t indexBuffer) {
     GLuint array = 0;
     glGenVertexArrays(1, &array);
+    ++objectsMade;
     BindVertexArray(array);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     for (const VertexAttribute& attribute : attributes) {
@@ -294,6 +296,7 @@ void Device::DeleteVertexArray(uint32_t array) {
 uint32_t Device::CreateTexture(TextureKind kind, PixelFormat format, Vector3Int size, int mipCount) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
+    ++objectsMade;
     const GLenum target = TargetOf(kind);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(target, texture);
@@ -377,6 +380,7 @@ uint32_t Device::Sampler(const Sampling& sampling, int mipCount) {
     }
     GLuint id = 0;
     glGenSamplers(1, &id);
+    ++objectsMade;
     GLint minFilter = GL_NEAREST;
     if (sampling.filter != Filter::Point) {
         minFilter = !mips ? GL_LINEAR
@@ -402,6 +406,7 @@ uint32_t Device::Sampler(const Sampling& sampling, int mipCount) {
 uint32_t Device::CreateFramebuffer(std::span<const Attachment> colors, const Attachment& depth, bool depthHasStencil) {
     GLuint id = 0;
     glGenFramebuffers(1, &id);
+    ++objectsMade;
     BindFramebuffer(id);
     const auto attach = [](GLenum point, const Attachment& attachment) {
         if (attachment.kind == TextureKind::Texture2D) {
@@ -457,6 +462,16 @@ void Device::SetViewport(const Rect& pixels) {
     }
 }
 
+void Device::SetScissor(const Rect& pixels) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<GLint>(pixels.x), static_cast<GLint>(pixels.y), static_cast<GLsizei>(pixels.width),
+              static_cast<GLsizei>(pixels.height));
+}
+
+void Device::DisableScissor() {
+    glDisable(GL_SCISSOR_TEST);
+}
+
 void Device::Clear(bool color, bool depth, bool stencil, const Vector4& colorValue, float depthValue,
                    int stencilValue) {
     GLbitfield mask = 0;
@@ -505,6 +520,7 @@ Device::PendingRead Device::StartRead(Vector2Int origin, Vector2Int size, bool a
     PendingRead read;
     read.size = static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * (asFloat ? 16u : 4u);
     glGenBuffers(1, &read.pixelBuffer);
+    ++objectsMade;
     glBindBuffer(GL_PIXEL_PACK_BUFFER, read.pixelBuffer);
     glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(read.size), nullptr, GL_STREAM_READ);
     if (pendingBarrier) {
@@ -550,6 +566,7 @@ std::optional<ProgramInfo> Device::CreateProgram(std::span<const StageSource> st
                                                  int& failedStage) {
     constexpr GLenum kKinds[] = {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER, GL_COMPUTE_SHADER};
     const GLuint id = glCreateProgram();
+    ++objectsMade;
     std::vector<GLuint> shaders;
     failedStage = -1;
     for (size_t index = 0; index < stages.size(); ++index) {

@@ -103,6 +103,7 @@ struct Capabilities {
     bool supportsAsyncCompute = false;    ///< One queue: compute waits for the draws before it.
     bool honoursLoadStoreActions = true;  ///< Attachments not kept are invalidated.
     bool usesReversedDepth = false;       ///< GL clip space: depth grows away from the camera.
+    bool supportsDynamicScale = false;    ///< Render targets cannot be rescaled on the fly.
 };
 
 enum class UniformType : uint8_t {
@@ -209,7 +210,12 @@ public:
     /// Zero binds the window.
     void BindFramebuffer(uint32_t framebuffer);
     uint32_t BoundFramebuffer() const { return framebuffer; }
+    /// How many GL objects (buffers, vertex arrays, textures, samplers, framebuffers, programs) were made so far.
+    uint64_t ObjectsMade() const { return objectsMade; }
     void SetViewport(const Rect& pixels);
+    /// Draws touch only the rectangle until disabled; clears and blits ignore it.
+    void SetScissor(const Rect& pixels);
+    void DisableScissor();
     void Clear(bool color, bool depth, bool stencil, const Vector4& colorValue, float depthValue, int stencilValue);
     /// Reads from the bound framebuffer's first colour attachment, as RGBA bytes or RGBA floats.
     void ReadPixels(Vector2Int origin, Vector2Int size, bool asFloat, void* out);
@@ -263,6 +269,7 @@ private:
 
     Capabilities caps;
     uint32_t framebuffer = 0;
+    uint64_t objectsMade = 0;
     uint32_t program = 0;
     uint32_t vertexArray = 0;
     std::optional<RenderState> state;

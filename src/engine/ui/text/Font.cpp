@@ -268,6 +268,14 @@ void Font::Rebuilt() {
         return;
     }
     TextureRebuilt.RaiseGuarded();
+    AnyTextureRebuilt().RaiseGuarded(Ref<Font>(this));
+}
+
+Event<Ref<Font>>& Font::AnyTextureRebuilt() {
+    struct Listeners {
+        Event<Ref<Font>> event;
+    };
+    return Service<Listeners>().event;
 }
 
 Rect Font::UvOf(const Glyph& glyph) const {
@@ -304,6 +312,7 @@ Font::RebuildNoticesHeld::~RebuildNoticesHeld() {
     if (--font->noticesHeld == 0 && font->rebuildOwed) {
         font->rebuildOwed = false;
         font->TextureRebuilt.RaiseGuarded();
+        AnyTextureRebuilt().RaiseGuarded(Ref<Font>(font));
     }
 }
 

@@ -78,6 +78,13 @@ public:
     /// The atlas was rebuilt: every glyph has moved, so meshes that use them must be made again.
     Event<> TextureRebuilt;
 
+    /// Told after any font's TextureRebuilt, with the font.
+    static Event<Ref<Font>>& AnyTextureRebuilt();
+
+    /// Has every text that draws from this font laid out again, as after a rebuild, without telling
+    /// AnyTextureRebuilt.
+    void RelayoutTexts() { TextureRebuilt.RaiseGuarded(); }
+
     /// While held, rebuilds wait to be told until it is released; a text holds it while it builds its mesh.
     class RebuildNoticesHeld {
     public:

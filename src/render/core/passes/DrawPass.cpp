@@ -287,9 +287,16 @@ bool DrawPass::TryDrawLowResolutionTransparent(PipelineContext& context) {
         Engine::RenderTextureDescriptor depthDescriptor =
             RenderTextures::GetDepthRtDescriptor(context, size, depth->Depth());
         cmd->GetTemporaryRT(rtDepthHandle.id, depthDescriptor, depth->Filter());
-        cmd->Blit(targets->GetIntermediateDepthRT(), rtDepthHandle.Identifier(), copyDepth);
+        if (copyDepth) {
+            cmd->Blit(targets->GetIntermediateDepthRT(), rtDepthHandle.Identifier(), copyDepth);
+        } else {
+            // Without the copy the new depth would hold whatever the texture held: start it at the far plane.
+            cmd->SetRenderTarget(rtDepthHandle.Identifier());
+            cmd->ClearRenderTarget(true, false, {0, 0, 0, 0});
+        }
         cmd->Execute(*context.context);
         Engine::CommandBufferPool::Release(cmd);
+        RenderPipelineUtil::ResetBlitSource();
     }
     targets->PushColorAndDepthRt(context, rtColorHandle.Identifier(), rtDepthHandle.Identifier(),
                                  RenderBufferAction::ColorOnlyStoreClearColor(), RenderBufferAction::DepthMemoryless());
@@ -300,6 +307,7 @@ bool DrawPass::TryDrawLowResolutionTransparent(PipelineContext& context) {
     cmd->Blit(rtColorHandle.Identifier(), targets->GetIntermediateColorRT(), blendBlit, 0);
     cmd->Execute(*context.context);
     Engine::CommandBufferPool::Release(cmd);
+    RenderPipelineUtil::ResetBlitSource();
     // The blit left the intermediate bound without its depth: bind the camera's state again for what follows.
     targets->RevertRenderTarget(context);
     return true;

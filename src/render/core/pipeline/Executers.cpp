@@ -60,7 +60,8 @@ void Executers::AddExecuter(IExecute* executer, bool isExecuteInEditMode, std::s
         return;
     }
     if (name.empty()) {
-        name = ShortClassName(executer, typeid(*executer));
+        const IExecute& step = *executer;
+        name = ShortClassName(executer, typeid(step));
     }
     list.push_back({executer, isExecuteInEditMode, std::move(name)});
 }

@@ -128,8 +128,9 @@ void Features::Add(FeatureItem item) {
     // A registration without a camera is a by-kind one: it never counts as the main camera's own, even while
     // there is no main camera to compare with.
     item.isMainCamera = item.camera && item.camera == Cameras::mainCamera();
-    item.featureType = typeid(*item.feature);
-    item.featureFullName = FullClassName(typeid(*item.feature));
+    const IFeature& feature = *item.feature;
+    item.featureType = typeid(feature);
+    item.featureFullName = FullClassName(typeid(feature));
     const size_t dot = item.featureFullName.rfind('.');
     item.profillingName = dot == std::string::npos ? item.featureFullName : item.featureFullName.substr(dot + 1);
     (isFeaturesExecuing ? waitAddLinkList : linkList).push_back(std::move(item));

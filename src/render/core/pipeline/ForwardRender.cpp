@@ -64,6 +64,9 @@ void ForwardRender::Run(ProcessStep step) {
     for (const PipelineExecuteItem& item : executeList) {
         ProfilingScope sample(item.name, ProfilingLevel::Level2);
         item.execute->Execute(step, pipelineContext);
+        if (step == ProcessStep::CamerRender) {
+            RenderPipelineUtil::ResetBlitSource();
+        }
     }
 }
 
@@ -140,6 +143,7 @@ void ForwardRender::CameraRender(Engine::Camera& camera) {
     if (depthMap) {
         depthMap->CalcDepthDrawMode(pipelineContext);
     }
+    RenderPipelineUtil::ResetBlitSource();
     // The target that the early draw pass pushed comes off however the steps end, so the stack stays balanced.
     Engine::ScopeGuard pop([this] { earlyDrawPass->OnCameraRenderExecuteComplete(pipelineContext); });
     Run(ProcessStep::CamerRender);

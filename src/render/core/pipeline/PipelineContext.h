@@ -15,12 +15,15 @@ class ScriptableRenderContext;
 
 namespace SrpEngine {
 
+namespace Modules {
+class ModulesSetting;
+}  // namespace Modules
+
 class BaseScriptableRender;
 class ClusterSetting;
 class CullingSetting;
 class FeaturesSettings;
 class LodSetting;
-class ModulesSetting;
 class PipelineOptimizeSetting;
 class PipelineResources;
 class BasePipelineResources;
@@ -59,7 +62,7 @@ public:
     TerrainSetting* terrainSetting = nullptr;
     ClusterSetting* clusterSetting = nullptr;
     CullingSetting* cullingSetting = nullptr;
-    ModulesSetting* modulesSetting = nullptr;
+    Modules::ModulesSetting* modulesSetting = nullptr;
     LodSetting* lodSetting = nullptr;
     PipelineQualitySetting* quality = nullptr;
     PipelineOptimizeSetting* optimize = nullptr;

@@ -61,6 +61,7 @@ void ScriptableRenderFeature::Execute(PassEvent /*passEvent*/, PipelineContext& 
         cmd->Blit(targets->GetActiveColorRT(), rtHandle.Identifier(), material, passIndex);
         cmd->Execute(*context.context);
         Engine::CommandBufferPool::Release(cmd);
+        RenderPipelineUtil::ResetBlitSource();
         targets->RevertRenderTarget(context);
         return;
     }
@@ -70,6 +71,7 @@ void ScriptableRenderFeature::Execute(PassEvent /*passEvent*/, PipelineContext& 
     cmd->Blit(source, destination, material, passIndex);
     cmd->Execute(*context.context);
     Engine::CommandBufferPool::Release(cmd);
+    RenderPipelineUtil::ResetBlitSource();
 }
 
 void ScriptableRenderObjects::Describe(Engine::TypeBuilder<ScriptableRenderObjects>& type) {

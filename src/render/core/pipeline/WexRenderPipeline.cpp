@@ -2,16 +2,35 @@
 
 #include "core/engine/SRPEngine.h"
 #include "engine/base/Log.h"
+#include "engine/base/Service.h"
 #include "engine/graphics/Camera.h"
 #include "render/core/pipeline/Cameras.h"
 #include "render/core/pipeline/ForwardRender.h"
 #include "render/core/pipeline/Profilings.h"
 
 namespace SrpEngine {
+namespace {
+
+/// Disposes the running pipeline while the services that its steps use still exist. The engine's pipeline hook
+/// is made before all of them and so goes after them; this is made after the first frame has touched them all,
+/// and so goes before them.
+struct PipelineTeardown {
+    ~PipelineTeardown() {
+        if (pipeline) {
+            pipeline->Dispose();
+        }
+    }
+    WexRenderPipeline* pipeline = nullptr;
+};
+
+}  // namespace
 
 WexRenderPipeline::WexRenderPipeline(WexRenderPipelineAsset* asset) : pipelineAsset(asset) {}
 
 WexRenderPipeline::~WexRenderPipeline() {
+    if (auto* teardown = Engine::ExistingService<PipelineTeardown>(); teardown && teardown->pipeline == this) {
+        teardown->pipeline = nullptr;
+    }
     Dispose();
 }
 
@@ -68,8 +87,11 @@ void WexRenderPipeline::Render(Engine::ScriptableRenderContext& context, std::sp
         }
         Engine::RenderPipelines::EndCameraRendering(context, *camera);
     }
-    ProfilingScope sample("MonitorRenderEnd", ProfilingLevel::Level1);
-    renderer.MonitorRenderEnd();
+    {
+        ProfilingScope sample("MonitorRenderEnd", ProfilingLevel::Level1);
+        renderer.MonitorRenderEnd();
+    }
+    Engine::Service<PipelineTeardown>().pipeline = this;
 }
 
 }  // namespace SrpEngine

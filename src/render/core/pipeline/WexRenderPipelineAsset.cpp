@@ -14,7 +14,10 @@ void WexRenderPipelineAsset::Describe(Engine::TypeBuilder<WexRenderPipelineAsset
     type.Stored<&WexRenderPipelineAsset::userResources>("userResources");
     type.Stored<&WexRenderPipelineAsset::srpFeaturesSetting>("srpFeaturesSetting");
     type.Stored<&WexRenderPipelineAsset::featuresSetting>("featuresSetting");
+    type.Stored<&WexRenderPipelineAsset::clusterSetting>("clusterSetting");
+    type.Stored<&WexRenderPipelineAsset::lodSetting>("lodSetting");
     type.Stored<&WexRenderPipelineAsset::optimizeSetting>("optimizeSetting");
+    type.Stored<&WexRenderPipelineAsset::modulesSetting>("modulesSetting");
     type.Stored<&WexRenderPipelineAsset::gpuDrivenFlag>("gpuDrivenFlag");
     type.Stored<&WexRenderPipelineAsset::depthmap>("depthmap");
     type.Stored<&WexRenderPipelineAsset::shadow>("shadow");
@@ -39,8 +42,17 @@ std::shared_ptr<Engine::RenderPipeline> WexRenderPipelineAsset::CreatePipeline()
 
 void WexRenderPipelineAsset::MarkDirty() {
     isDirty = true;
+    if (clusterSetting) {
+        clusterSetting->MarkDirty();
+    }
+    if (lodSetting) {
+        lodSetting->MarkDirty();
+    }
     if (optimizeSetting) {
         optimizeSetting->MarkDirty();
+    }
+    if (modulesSetting) {
+        modulesSetting->MarkDirty();
     }
 }
 
@@ -61,9 +73,12 @@ void WexRenderPipelineAsset::GetSetting(PipelineContext& pipelineContext) {
     pipelineContext.resources = OrDefault(builtinResources, defaultResources, "builtinResources");
     pipelineContext.quality = &quality;
     pipelineContext.optimize = OrDefault(optimizeSetting, defaultOptimizeSetting, "optimizeSetting");
+    pipelineContext.modulesSetting = OrDefault(modulesSetting, defaultModulesSetting, "modulesSetting");
     pipelineContext.postProcessing = &postProcessing;
     pipelineContext.featuresSetting = OrDefault(featuresSetting, defaultFeaturesSetting, "featuresSetting");
     pipelineContext.srpFeaturesSettings = OrDefault(srpFeaturesSetting, defaultProfile, "srpFeaturesSetting");
+    pipelineContext.clusterSetting = OrDefault(clusterSetting, defaultClusterSetting, "clusterSetting");
+    pipelineContext.lodSetting = OrDefault(lodSetting, defaultLodSetting, "lodSetting");
     pipelineContext.depthMapOption = depthmap;
     pipelineContext.shadowSetting = &shadow;
     pipelineContext.analyzeSetting = &analyzeSetting;

@@ -3,9 +3,12 @@
 #include <vector>
 
 #include "engine/graphics/RenderPipeline.h"
+#include "render/core/modules/ModulesSetting.h"
 #include "render/core/passes/PipelineShadowSetting.h"
+#include "render/core/pipeline/ClusterSetting.h"
 #include "render/core/pipeline/FeatureProfiles.h"
 #include "render/core/pipeline/Features.h"
+#include "render/core/pipeline/LodSetting.h"
 #include "render/core/pipeline/PipelineResources.h"
 #include "render/core/pipeline/PipelineSettings.h"
 #include "render/core/quality/PipelineQualitySetting.h"
@@ -49,7 +52,10 @@ public:
     Engine::Ref<BasePipelineResources> userResources;
     Engine::Ref<SrpFeaturesProfile> srpFeaturesSetting;
     Engine::Ref<FeaturesSettings> featuresSetting;
+    Engine::Ref<ClusterSetting> clusterSetting;
+    Engine::Ref<LodSetting> lodSetting;
     Engine::Ref<PipelineOptimizeSetting> optimizeSetting;
+    Engine::Ref<Modules::ModulesSetting> modulesSetting;
     GPUDrivenFlag gpuDrivenFlag = GPUDrivenFlag::None;
     DepthMapOption depthmap = DepthMapOption::Auto;
     PipelineShadowSetting shadow;
@@ -70,6 +76,9 @@ private:
     Engine::Ref<SrpFeaturesProfile> defaultProfile;
     Engine::Ref<FeaturesSettings> defaultFeaturesSetting;
     Engine::Ref<PipelineOptimizeSetting> defaultOptimizeSetting;
+    Engine::Ref<Modules::ModulesSetting> defaultModulesSetting;
+    Engine::Ref<ClusterSetting> defaultClusterSetting;
+    Engine::Ref<LodSetting> defaultLodSetting;
 };
 
 }  // namespace SrpEngine

@@ -9,9 +9,11 @@ namespace SrpEngine {
 
 /// The render engine's four quality levels; lower is better.
 enum class SRPQualityLevel : int32_t { Perfect = 0, Good = 1, Normal = 2, Low = 3 };
+/// The features profile names the same levels so.
+using SrpQualityLevel = SRPQualityLevel;
 
 /// The engine's global maximum shader LOD.
-enum class ShaderQuality : int32_t { Low = 100, Default = 300, High = 600 };
+enum class ShaderQuality : int32_t { Default = 300, Mid = 200, Low = 100 };
 
 /// The quality record of a pipeline asset: what is drawn, in which formats and at which sizes.
 struct PipelineQualitySetting {

@@ -105,11 +105,15 @@ std::array<int, 4> SystemInfos::GetMaxComputeGroup() {
 
 bool SystemInfos::IsSupportComputeGroupSize(int groupX, int groupY, int groupZ) {
     const std::array<int, 4> limits = GetMaxComputeGroup();
-    if (groupZ > limits[2] || groupX > limits[0] || groupY > limits[1]) {
+    // A group has at least one thread along each axis; within the limits the product fits in 64 bits.
+    if (groupX < 1 || groupY < 1 || groupZ < 1 || groupZ > limits[2] || groupX > limits[0] || groupY > limits[1]) {
         return false;
     }
-    // In 64 bits: the scripts may pass any three numbers.
     return int64_t{groupX} * groupY * groupZ <= limits[3];
+}
+
+bool SystemInfos::IsSupportsDynamicScale() {
+    return Device().supportsDynamicScale;
 }
 
 bool SystemInfos::UsesReversedZBuffer() {

@@ -28,8 +28,8 @@ public:
     /// Work-group limits in x, y and z, and the invocations per group.
     static std::array<int, 4> GetMaxComputeGroup();
     static bool IsSupportComputeGroupSize(int groupX, int groupY, int groupZ);
-    /// Render buffers are never rescaled on the fly here.
-    static bool IsSupportsDynamicScale() { return false; }
+    /// Whether render buffers can be rescaled on the fly: no device here can.
+    static bool IsSupportsDynamicScale();
     /// Whether clip-space depth runs from 1 near to 0 far; asked on each call.
     static bool UsesReversedZBuffer();
 };

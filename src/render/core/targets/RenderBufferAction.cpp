@@ -4,6 +4,7 @@
 
 #include "engine/base/Service.h"
 #include "render/core/pipeline/PipelineContext.h"
+#include "render/core/quality/SystemInfos.h"
 
 namespace SrpEngine {
 namespace {
@@ -14,7 +15,6 @@ constexpr int kActionCount = 4;
 /// The switches and the name caches; the caches are arrays indexed by action, so no binding formats text.
 struct ActionState {
     bool isEnableOptimize = false;
-    bool deviceUsesLoadStoreActions = false;
     std::array<std::string, kActionCount> colorActionCmdNameDic;
     std::array<std::string, kActionCount * kActionCount> actionCmdNameDic;
     const std::string plainName = "SetRenderTarget";
@@ -199,17 +199,8 @@ void RenderBufferAction::SetEnableOptimize(bool value) {
     State().isEnableOptimize = value;
 }
 
-bool RenderBufferAction::DeviceUsesLoadStoreActions() {
-    return State().deviceUsesLoadStoreActions;
-}
-
-void RenderBufferAction::SetDeviceUsesLoadStoreActions(bool value) {
-    State().deviceUsesLoadStoreActions = value;
-}
-
 bool RenderBufferAction::Optimizing() {
-    const ActionState& state = State();
-    return state.isEnableOptimize && state.deviceUsesLoadStoreActions;
+    return State().isEnableOptimize && SystemInfos::IsUseLoadSoreActions();
 }
 
 }  // namespace SrpEngine

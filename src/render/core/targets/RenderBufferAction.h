@@ -71,9 +71,6 @@ public:
     /// The optimise switch, copied from the pipeline asset once per frame.
     static bool IsEnableOptimize();
     static void SetEnableOptimize(bool value);
-    /// Whether this device honours load and store actions; tile-based GPUs do.
-    static bool DeviceUsesLoadStoreActions();
-    static void SetDeviceUsesLoadStoreActions(bool value);
 
 private:
     static bool Optimizing();

@@ -191,18 +191,32 @@ void RenderPipelineUtil::BlitToBackBuffer(PipelineContext& context, Engine::Comm
 void RenderPipelineUtil::BlitInDrawMesh(PipelineContext& context, Engine::CommandBuffer& cmd,
                                         const Engine::RenderTargetIdentifier& colorRT,
                                         const Engine::Ref<Engine::Material>& material) {
-    cmd.SetGlobalTexture(ShaderProperties::Get().MainTex, colorRT);
+    // A texture goes to the draw alone: as a global it would also reach every later material without its own.
+    struct BlitBlock {
+        Engine::PropertySheet sheet;
+    };
+    Engine::PropertySheet* block = nullptr;
+    if (colorRT.texture) {
+        block = &Engine::Service<BlitBlock>().sheet;
+        block->SetTexture(ShaderProperties::Get().MainTex, colorRT.texture);
+    } else {
+        cmd.SetGlobalTexture(ShaderProperties::Get().MainTex, colorRT);
+    }
     cmd.SetViewProjectionMatrices(Engine::Matrix4x4(1.0f), Engine::Matrix4x4(1.0f));
     if (context.camera) {
         cmd.SetViewport(context.camera->PixelRect());
     }
-    cmd.DrawMesh(RenderingUtils::fullscreenMesh(), Engine::Matrix4x4(1.0f), material);
+    cmd.DrawMesh(RenderingUtils::fullscreenMesh(), Engine::Matrix4x4(1.0f), material, 0, 0, block);
     if (context.camera) {
         cmd.SetViewProjectionMatrices(context.camera->WorldToCameraMatrix(), context.camera->ProjectionMatrix());
     }
     if (context.context) {
         cmd.Execute(*context.context);
     }
+}
+
+void RenderPipelineUtil::ResetBlitSource() {
+    Engine::Shader::Globals().SetTexture(ShaderProperties::Get().MainTex, nullptr);
 }
 
 void RenderPipelineUtil::DrawRenderers(PipelineContext& context, const Engine::DrawingSettings& drawing,

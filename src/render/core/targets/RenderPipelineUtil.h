@@ -109,6 +109,9 @@ public:
     static void BlitInDrawMesh(PipelineContext& context, Engine::CommandBuffer& cmd,
                                const Engine::RenderTargetIdentifier& colorRT,
                                const Engine::Ref<Engine::Material>& material);
+    /// A blit leaves its source as the global "_MainTex", where every later material without a texture of its own
+    /// would read it; this puts the shaders' defaults back. Work is immediate, so it takes effect at once.
+    static void ResetBlitSource();
     /// Draws the context's culling results with a depth state that overrides the materials'.
     static void DrawRenderers(PipelineContext& context, const Engine::DrawingSettings& drawing,
                               const Engine::FilteringSettings& filtering,

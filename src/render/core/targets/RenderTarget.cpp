@@ -7,6 +7,7 @@
 #include "render/core/pipeline/Cameras.h"
 #include "render/core/pipeline/PipelineContext.h"
 #include "render/core/pipeline/PipelineResources.h"
+#include "render/core/targets/RenderPipelineUtil.h"
 #include "render/core/targets/RenderTextures.h"
 
 namespace SrpEngine {
@@ -69,6 +70,7 @@ Engine::RenderTargetIdentifier RenderTargetHandle::Identifier() const {
 }
 
 void RenderTargetState::Clear() {
+    isCameraState = false;
     colorRT = RenderTarget::None();
     depthRT = RenderTarget::None();
     colorAction = {RenderBufferType::Color, RenderBufferActionType::Load_Store, RenderBufferClear::None, kOpaqueBlack};
@@ -225,6 +227,7 @@ void RenderTarget::PushCamera(PipelineContext& context, Engine::Camera& camera) 
     const Engine::Color background = camera.backgroundColor;
     TryFinalBlit(context);
     RenderTargetState& state = stateStack.emplace_back();
+    state.isCameraState = true;
     state.colorRT = Engine::RenderTargetIdentifier::CameraTarget();
     state.depthRT = Engine::RenderTargetIdentifier::CameraTarget();
     state.colorAction = {RenderBufferType::Color, RenderBufferActionType::Load_Store, clearFlag, background};
@@ -249,6 +252,7 @@ void RenderTarget::PushIntermediate(PipelineContext& context) {
         NextDepth(context, width, height, bits, !HasClear(clearFlag, RenderBufferClear::Depth));
     }
     RenderTargetState& state = stateStack.emplace_back();
+    state.isCameraState = true;
     state.colorRT = GetIntermediateColorRT();
     state.depthRT = GetIntermediateDepthRT();
     state.colorAction = {RenderBufferType::Color, RenderBufferActionType::Load_Store, clearFlag, background};
@@ -290,7 +294,10 @@ void RenderTarget::Pop(PipelineContext& context, bool /*isReloadDepth*/) {
         return;
     }
     const bool lastCamera = Cameras::activeCameraCount() == context.cameraRenderIndex + 1;
-    if (lastCamera && stateStack.size() == 1 && !stateStack.back().colorRT.cameraTarget && finalBlit) {
+    // Only the camera's own state: a pass that draws into a target of its own before the camera's state is pushed
+    // (the shadow atlas) must not take the final blit with it.
+    const RenderTargetState& top = stateStack.back();
+    if (lastCamera && stateStack.size() == 1 && top.isCameraState && !top.colorRT.cameraTarget && finalBlit) {
         IBlit* blit = finalBlit;
         finalBlit = nullptr;
         const Engine::RenderTargetIdentifier source = stateStack.back().colorRT;
@@ -321,7 +328,9 @@ void RenderTarget::RevertRenderTarget(PipelineContext& context, RenderBufferActi
 Engine::RenderTargetIdentifier RenderTarget::NextIntermediateColorRT(PipelineContext& context,
                                                                      RenderBufferAction colorAction) {
     // Only the current intermediate is replaced; a pass's own target on top stays, and the new state goes above.
+    bool replacesCameraState = false;
     if (intermediateRTIndex != -1 && !stateStack.empty() && Same(stateStack.back().colorRT, GetIntermediateColorRT())) {
+        replacesCameraState = stateStack.back().isCameraState;
         stateStack.pop_back();
     }
     int width = curRtWidth;
@@ -334,6 +343,7 @@ Engine::RenderTargetIdentifier RenderTarget::NextIntermediateColorRT(PipelineCon
     NextColor(context, width, height, true);
     EnsureDepth(context, width, height, bits);
     RenderTargetState& state = stateStack.emplace_back();
+    state.isCameraState = replacesCameraState;
     state.colorRT = GetIntermediateColorRT();
     state.depthRT = GetIntermediateDepthRT();
     state.colorAction = colorAction;
@@ -441,6 +451,7 @@ Engine::Ref<Engine::RenderTexture> RenderTarget::NextColor(PipelineContext& cont
         if (context.context) {
             cmd->Execute(*context.context);
         }
+        RenderPipelineUtil::ResetBlitSource();
     }
     return made;
 }
@@ -462,6 +473,7 @@ void RenderTarget::NextDepth(PipelineContext& context, int width, int height, in
         if (context.context) {
             cmd->Execute(*context.context);
         }
+        RenderPipelineUtil::ResetBlitSource();
     }
     RenderTextures::ReleaseTemporary(source);
 }

@@ -42,6 +42,7 @@ struct RenderTargetState {
     Engine::RenderTargetIdentifier depthRT;  ///< None binds the colour target alone.
     RenderBufferAction colorAction{RenderBufferType::Color, RenderBufferActionType::Load_Store};
     RenderBufferAction depthAction{RenderBufferType::Depth, RenderBufferActionType::Load_Store};
+    bool isCameraState = false;  ///< Pushed for a camera's own drawing, by PushCamera or PushIntermediate.
 };
 
 /// The answer to where the GPU draws now. Every pass that draws into a target of its own pushes it and pops it when
@@ -75,8 +76,8 @@ public:
     void PushColorAndDepthRt(PipelineContext& context, const Engine::RenderTargetIdentifier& colorRt,
                              const Engine::RenderTargetIdentifier& depthRT, RenderBufferAction colorAction,
                              RenderBufferAction depthAction);
-    /// On the last camera, with one state left that is not the screen, runs the final blit first. Popping an
-    /// empty stack is logged and does nothing.
+    /// On the last camera, when the state popped is the camera's own and not the screen, runs the final blit
+    /// first. Popping an empty stack is logged and does nothing.
     void Pop(PipelineContext& context, bool isReloadDepth);
     void RevertRenderTarget(PipelineContext& context);
     void RevertRenderTarget(PipelineContext& context, RenderBufferAction colorBufferAction,

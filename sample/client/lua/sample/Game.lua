@@ -1,0 +1,40 @@
+-- The sample's course: the loading screen, the download, the connection, and then the valley.
+local Loading = require "sample.Loading"
+local Download = require "sample.Download"
+local Channel = require "sample.Channel"
+local Connection = require "sample.Connection"
+local Valley = require "sample.Valley"
+
+local Game = {}
+
+local connection
+
+function Game.Start()
+    Engine.Routine.Start(function()
+        local screen = Loading.Show()
+        screen:SetStatus("下载资源 Downloading")
+        local bundles = Download.All(Engine.Settings.GetText("sample.assets"), function(done, total)
+            screen:SetProgress(done / total)
+        end)
+
+        screen:SetStatus("登录 Logging in")
+        local user = Channel.Login()
+
+        screen:SetStatus("连接服务器 Connecting")
+        connection = Connection.Open("127.0.0.1", Engine.Settings.GetNumber("sample.gamePort"))
+        local greeting = connection:Login(user.name)
+        print("[Sample] " .. greeting)
+
+        screen:Hide()
+        Valley.Enter(bundles, connection)
+    end)
+end
+
+function Game.Stop()
+    if connection then
+        connection:Close()
+        connection = nil
+    end
+end
+
+return Game

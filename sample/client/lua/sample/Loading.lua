@@ -1,0 +1,26 @@
+-- The loading screen: a title, a line that says what happens, and a bar that fills.
+local Loading = {}
+Loading.__index = Loading
+
+function Loading.Show()
+    local root = Engine.Object.Instantiate(Engine.Resources.Load("Loading", Engine.GameObject), nil)
+    local screen = setmetatable({root = root}, Loading)
+    screen.status = root.transform:Find("Panel/Status"):GetComponent(Engine.Text)
+    screen.bar = root.transform:Find("Panel/Track/Bar"):GetComponent(Engine.RectTransform)
+    screen:SetProgress(0)
+    return screen
+end
+
+function Loading:SetStatus(text)
+    self.status.text = text
+end
+
+function Loading:SetProgress(fraction)
+    self.bar.anchorMax = Engine.Vector2(math.max(0, math.min(1, fraction)), 1)
+end
+
+function Loading:Hide()
+    Engine.Object.Destroy(self.root)
+end
+
+return Loading

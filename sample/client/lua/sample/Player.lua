@@ -1,0 +1,63 @@
+-- The player's figure: walked by the W, A, S and D keys or to where the ground is tapped, and able to jump.
+local Shapes = require "sample.Shapes"
+
+local Player = {}
+Player.__index = Player
+
+local KeyCode = Engine.KeyCode
+local kSpeed = 6         -- Units a second.
+local kJumpSpeed = 7     -- Units a second, upwards.
+local kGravity = 20      -- Units a second, each second.
+local kArrived = 0.2     -- How near a tapped target counts as reached.
+
+function Player.New(figure)
+    return setmetatable({figure = figure, x = 0, z = 0, heading = 0, lift = 0, rise = 0}, Player)
+end
+
+-- Where a ray from the screen meets the ground, found by stepping along it; nil when it misses.
+local function GroundHit(ray)
+    for distance = 0, 200, 0.25 do
+        local point = ray:GetPoint(distance)
+        if point.y <= Shapes.Height(point.x, point.z) then
+            return point
+        end
+    end
+end
+
+-- One frame: `forward` and `right` are the camera's directions on the ground.
+function Player:Update(camera, forward, right)
+    local dt = Engine.Time.deltaTime
+    local dx = (Engine.Input.GetKey(KeyCode.D) and 1 or 0) - (Engine.Input.GetKey(KeyCode.A) and 1 or 0)
+    local dz = (Engine.Input.GetKey(KeyCode.W) and 1 or 0) - (Engine.Input.GetKey(KeyCode.S) and 1 or 0)
+    local moveX, moveZ = right.x * dx + forward.x * dz, right.z * dx + forward.z * dz
+    if dx ~= 0 or dz ~= 0 then
+        self.target = nil
+    elseif Engine.Input.GetMouseButtonDown(0) then
+        local position = Engine.Input.mousePosition
+        self.target = GroundHit(camera:ScreenPointToRay(Engine.Vector3(position.x, position.y, 0)))
+    end
+    if self.target then
+        moveX, moveZ = self.target.x - self.x, self.target.z - self.z
+        if moveX * moveX + moveZ * moveZ < kArrived * kArrived then
+            self.target, moveX, moveZ = nil, 0, 0
+        end
+    end
+
+    local length = math.sqrt(moveX * moveX + moveZ * moveZ)
+    if length > 0 then
+        local step = math.min(kSpeed * dt, length) / length
+        self.x, self.z, self.heading = self.x + moveX * step, self.z + moveZ * step, math.atan2(moveX, moveZ)
+    end
+
+    if Engine.Input.GetKeyDown(KeyCode.Space) and self.lift == 0 then
+        self.rise = kJumpSpeed
+    end
+    self.lift = math.max(0, self.lift + self.rise * dt)
+    self.rise = self.lift > 0 and self.rise - kGravity * dt or 0
+
+    local transform = self.figure.transform
+    transform.position = Engine.Vector3(self.x, Shapes.Height(self.x, self.z) + self.lift, self.z)
+    transform.rotation = Engine.Quaternion.Euler(0, math.deg(self.heading), 0)
+end
+
+return Player

@@ -1,0 +1,229 @@
+#include <stdexcept>
+
+#include "core/engine/SRPEngine.h"
+#include "render/core/RenderCoreModule.h"
+#include "render/core/pipeline/Executers.h"
+#include "render/core/pipeline/FeatureProfiles.h"
+#include "render/core/pipeline/Features.h"
+#include "render/core/pipeline/PipelineContext.h"
+#include "render/core/pipeline/Profilings.h"
+#include "support/EngineTest.h"
+
+namespace SrpEngine {
+namespace {
+
+/// Records each call as "<name>:<what>" into a shared list.
+struct Probe final : IFeature {
+    Probe(std::vector<std::string>& calls, std::string name) : calls(calls), name(std::move(name)) {}
+    void Execute(PassEvent passEvent, PipelineContext&) override {
+        calls.push_back(name + ":" + std::to_string(static_cast<int>(passEvent)));
+        if (onDraw) {
+            onDraw();
+        }
+    }
+    void Execute(ProcessStep processStep, PipelineContext&) override {
+        calls.push_back(name + ":step" + std::to_string(static_cast<int>(processStep)));
+    }
+    AttributeFlag GetAttributeFlag(PipelineContext&) override { return flags; }
+
+    std::vector<std::string>& calls;
+    std::string name;
+    AttributeFlag flags = AttributeFlag::None;
+    std::function<void()> onDraw;
+};
+
+struct OtherProbe final : IExecute {
+    explicit OtherProbe(std::vector<std::string>& calls) : calls(calls) {}
+    void Execute(ProcessStep processStep, PipelineContext&) override {
+        calls.push_back("other:" + std::to_string(static_cast<int>(processStep)));
+    }
+    std::vector<std::string>& calls;
+};
+
+struct Answer final : IFeatureTrigger {
+    bool OnCheckTrigger(PipelineContext& context) override { return context.cameraRenderIndex == wanted; }
+    int wanted = 0;
+};
+
+class RegistryTest : public Testing::EngineTest {
+protected:
+    RegistryTest() {
+        RegisterRenderCoreTypes(types);
+        SRPEngine::StartUpEngine();
+        profile = Engine::Create<SrpFeaturesProfile>();
+        auto row = Engine::Create<SrpFeaturesComponent>();
+        row->typeFeatureFullName = FullClassName(typeid(Probe));
+        profile->components.push_back(row);
+        context.srpFeaturesSettings = profile.Get();
+        ForCamera(CameraTag::MainCamera, 0);
+    }
+    ~RegistryTest() override { SRPEngine::DisposeEngine(); }
+
+    void ForCamera(CameraTag tag, int index) {
+        context.cameraTag = tag;
+        context.isMainCamera = tag == CameraTag::MainCamera;
+        context.isUIcamera = tag == CameraTag::UICamera;
+        context.isEditModeCamera = tag == CameraTag::SceneCamera;
+        context.cameraRenderIndex = index;
+    }
+
+    Features& features = Features::Instance();
+    Engine::Ref<SrpFeaturesProfile> profile;
+    PipelineContext context{nullptr};
+    std::vector<std::string> calls;
+};
+
+TEST_F(RegistryTest, StepsRunInOrderAndEditModeCamerasSkipTheCameraEdges) {
+    Executers& executers = Executers::Instance();
+    const size_t modules = executers.Items().size();
+    Probe first(calls, "first");
+    OtherProbe second(calls);
+    executers.AddExecuter(&first);
+    executers.AddExecuter(&second, true);
+    executers.AddExecuter(&first, true);
+    EXPECT_EQ(TakeLogs("[Executers] AddExecuter，不允许重复添加Executer"), 1);
+
+    ForCamera(CameraTag::SceneCamera, 0);
+    for (const ProcessStep step : {ProcessStep::CameraRenderBegin, ProcessStep::CamerRender}) {
+        executers.Execute(step, context);
+    }
+    EXPECT_THAT(calls, testing::ElementsAre("other:1", "first:step2", "other:2"));
+    EXPECT_EQ(executers.Items().size(), modules + 2);
+
+    executers.Dispose();
+    executers.Initialize();
+    EXPECT_TRUE(executers.Items().empty());
+}
+
+TEST_F(RegistryTest, TheRunRuleTestsCameraKindQualityRowAndTrigger) {
+    Probe byTag(calls, "ui");
+    Probe triggered(calls, "triggered");
+    OtherProbe unswitched(calls);
+    struct Unlisted final : IFeature {
+        void Execute(PassEvent, PipelineContext&) override { ran = true; }
+        void Execute(ProcessStep, PipelineContext&) override {}
+        AttributeFlag GetAttributeFlag(PipelineContext&) override { return AttributeFlag::DepthMap; }
+        bool ran = false;
+    } unlisted;
+    Answer second;
+    second.wanted = 1;
+    features.AddFeature(&byTag, CameraTagFlag::UICamera, PassEvent::AfterRenderingOpaques);
+    features.AddFeature(&triggered, CameraTagFlag::MainCamera, PassEvent::AfterRenderingOpaques, false, &second);
+    features.AddFeature(&unlisted, CameraTagFlag::MainCamera, PassEvent::AfterRenderingOpaques);
+    features.AddFeature(&byTag, CameraTagFlag::UICamera, PassEvent::AfterRenderingOpaques);
+    EXPECT_EQ(TakeLogs("[Features] AddFeature，不允许重复添加Feature到同个pass中"), 1);
+    features.AddFeature(&byTag, static_cast<Engine::Camera*>(nullptr), PassEvent::AfterRenderingOpaques);
+    EXPECT_EQ(TakeLogs("[Features] camera 不存在"), 1);
+
+    for (const auto& [tag, index] : {std::pair{CameraTag::MainCamera, 0}, std::pair{CameraTag::MainCamera, 1},
+                                     std::pair{CameraTag::UICamera, 2}}) {
+        ForCamera(tag, index);
+        features.Execute(PassEvent::AfterRenderingOpaques, context);
+    }
+    EXPECT_THAT(calls, testing::ElementsAre("triggered:1", "ui:1"));
+    EXPECT_FALSE(unlisted.ran);
+    ForCamera(CameraTag::MainCamera, 0);
+    EXPECT_EQ(features.GetAttributeFlag(context), AttributeFlag::None);
+    (void)unswitched;
+}
+
+TEST_F(RegistryTest, OnlyTheFirstOfASinglePerPassClassRunsAtEachCall) {
+    Probe first(calls, "first");
+    Probe second(calls, "second");
+    first.flags = second.flags = AttributeFlag::SingleInPassEvent;
+    Answer onlyFirstCamera;
+    features.AddFeature(&first, CameraTagFlag::MainCamera, PassEvent::BeforeRenderingTransparents, false,
+                        &onlyFirstCamera);
+    features.AddFeature(&second, CameraTagFlag::MainCamera, PassEvent::BeforeRenderingTransparents);
+    features.Execute(PassEvent::BeforeRenderingTransparents, context);
+    features.Execute(PassEvent::BeforeRenderingTransparents, context);
+    ForCamera(CameraTag::MainCamera, 1);
+    features.Execute(PassEvent::BeforeRenderingTransparents, context);
+
+    EXPECT_THAT(calls, testing::ElementsAre("first:2", "first:2", "second:2"));
+}
+
+TEST_F(RegistryTest, ChangesMadeWhileFeaturesDrawWaitForTheFramesEnd) {
+    auto owned = std::make_shared<Probe>(calls, "owned");
+    std::weak_ptr<Probe> watch = owned;
+    Probe added(calls, "added");
+    owned->onDraw = [&, self = owned.get()] {
+        features.RemoveFeature(self);
+        features.AddFeature(&added, CameraTagFlag::MainCamera, PassEvent::AfterRenderingTransparents);
+    };
+    features.AddFeature(std::shared_ptr<IFeature>(owned), CameraTagFlag::MainCamera,
+                        PassEvent::AfterRenderingTransparents);
+    Probe* removedDuringWalk = owned.get();
+    owned.reset();
+    features.Execute(PassEvent::AfterRenderingTransparents, context);
+    // Removed, yet registered and alive for the rest of the frame.
+    EXPECT_FALSE(watch.expired());
+    removedDuringWalk->onDraw = nullptr;
+    features.Execute(PassEvent::AfterRenderingTransparents, context);
+    features.Execute(ProcessStep::MonitorRenderEnd, context);
+    EXPECT_TRUE(watch.expired());
+    calls.clear();
+    features.Execute(PassEvent::AfterRenderingTransparents, context);
+    EXPECT_THAT(calls, testing::ElementsAre("added:3"));
+}
+
+TEST_F(RegistryTest, AFeatureThatThrowsLeavesTheRegistryReadyForChanges) {
+    Probe thrower(calls, "thrower");
+    thrower.onDraw = [] { throw std::runtime_error("draw failed"); };
+    features.AddFeature(&thrower, CameraTagFlag::MainCamera, PassEvent::AfterRenderingOpaques);
+    EXPECT_THROW(features.Execute(PassEvent::AfterRenderingOpaques, context), std::runtime_error);
+    EXPECT_FALSE(features.IsExecuting());
+    features.RemoveFeature(&thrower);
+    EXPECT_TRUE(features.Registrations().empty());
+}
+
+TEST_F(RegistryTest, SamplesNestAndAnUnknownEndIsLogged) {
+    Profilings::SetMaxLevel(2);
+    Profilings::Begin("Frame", ProfilingLevel::Level1);
+    Profilings::Begin("Deep", ProfilingLevel::Level3);
+    EXPECT_EQ(Profilings::OpenSampleCount(), 1);
+    Profilings::End("Nobody", ProfilingLevel::Level1);
+    EXPECT_EQ(TakeLogs("[ProfilingSamplers] 提供的名字不匹配"), 1);
+    EXPECT_EQ(Profilings::OpenSampleCount(), 1);
+    Profilings::Begin("Step", ProfilingLevel::Level2);
+    Profilings::CloseOpenSamples();
+    EXPECT_EQ(Profilings::OpenSampleCount(), 0);
+}
+
+TEST_F(RegistryTest, TheHostStartsModulesInTheEnginesOrderAndStopsThemInReverse) {
+    // Shared: the table outlives this test's body, and the fixture disposes the engine once more.
+    auto order = std::make_shared<std::vector<std::string>>();
+    for (const char* name : {"ExtraShaderTag", "Effects", "LODs"}) {
+        SRPEngine::AddModule({name, [order, name] { order->push_back(std::string("+") + name); },
+                              [order, name] { order->push_back(std::string("-") + name); }});
+    }
+    SRPEngine::DisposeEngine();
+    SRPEngine::StartUpEngine();
+    std::vector<std::string> names;
+    for (const auto& module : SRPEngine::Modules()) {
+        names.push_back(module.name);
+    }
+    EXPECT_THAT(names,
+                testing::ElementsAre("Executers", "Features", "Effects", "SRPScheduler", "LODs", "ExtraShaderTag"));
+    EXPECT_THAT(*order,
+                testing::ElementsAre("-ExtraShaderTag", "-LODs", "-Effects", "+Effects", "+LODs", "+ExtraShaderTag"));
+}
+
+TEST_F(RegistryTest, AssetSetsUnloadAtTheirOwnMoment) {
+    auto sceneAsset = Engine::Create<SrpFeaturesProfile>();
+    auto gameAsset = Engine::Create<SrpFeaturesProfile>();
+    auto destroyed = Engine::Create<SrpFeaturesProfile>();
+    SRPEngine::AddAsset(sceneAsset, true);
+    SRPEngine::AddAsset(sceneAsset, true);
+    SRPEngine::AddAsset(gameAsset, false);
+    SRPEngine::AddAsset(destroyed, true);
+    Engine::DestroyImmediate(destroyed);
+    SRPEngine::OnPrepareChangeScene();
+    EXPECT_FALSE(sceneAsset);
+    EXPECT_TRUE(gameAsset);
+    SRPEngine::UnloadAllAssets();
+    EXPECT_FALSE(gameAsset);
+}
+
+}  // namespace
+}  // namespace SrpEngine

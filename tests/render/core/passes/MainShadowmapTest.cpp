@@ -1,0 +1,147 @@
+#include "PassSceneTest.h"
+#include "render/core/passes/ForwardLight.h"
+#include "render/core/passes/MainShadowmap.h"
+
+namespace SrpEngine::Testing {
+namespace {
+
+class MainShadowmapTest : public PassSceneTest {
+protected:
+    /// Ground under the roof, and ground in the open, after a frame.
+    std::pair<float, float> ShadedAndLit() {
+        Frame();
+        return {Brightness(PixelAt({0, 0, 0})), Brightness(PixelAt({5, 0, 2}))};
+    }
+};
+
+TEST_F(MainShadowmapTest, TheRoofDarkensTheGroundBelowItOnlyWithShadowsOn) {
+    const auto [openShade, openLit] = ShadedAndLit();
+    EXPECT_GT(openLit, 1.5f);
+    EXPECT_NEAR(openShade, openLit, 0.05f);  // Shadows are off in a new asset.
+
+    asset->shadow.isSupportShadow = true;
+    for (const auto cascades : {PipelineShadowSetting::ShadowCascadesOption::NoCascades,
+                                PipelineShadowSetting::ShadowCascadesOption::TwoCascades,
+                                PipelineShadowSetting::ShadowCascadesOption::FourCascades}) {
+        SCOPED_TRACE(static_cast<int>(cascades));
+        asset->shadow.shadowCascades = cascades;
+        const auto [shade, lit] = ShadedAndLit();
+        EXPECT_NEAR(lit, openLit, 0.05f);
+        EXPECT_LT(shade, lit * 0.5f);
+    }
+    EXPECT_TRUE(MainShadowmap::Impl()->Shadowmap());
+
+    // A light whose shadows are off casts none, and the atlas goes back.
+    sun->shadows = Engine::LightShadows::None;
+    const auto [offShade, offLit] = ShadedAndLit();
+    EXPECT_NEAR(offShade, offLit, 0.05f);
+    EXPECT_FALSE(MainShadowmap::Impl()->Shadowmap());
+}
+
+TEST_F(MainShadowmapTest, SoftShadowsFilterTheAtlasAndStillDarken) {
+    Frame();
+    asset->shadow.isSupportShadow = true;
+    asset->shadow.isSupportSoftShadow = true;
+    sun->shadows = Engine::LightShadows::Soft;
+    const auto [shade, lit] = ShadedAndLit();
+    EXPECT_TRUE(Engine::Shader::IsKeywordEnabled("_SHADOWS_SOFT"));
+    EXPECT_EQ(Engine::Shader::GetGlobalVector("_MainLightShadowmapSize"),
+              Engine::Vector4(1.0f / 1024.0f, 1.0f / 1024.0f, 1024.0f, 1024.0f));
+    EXPECT_LT(shade, lit * 0.5f);
+}
+
+TEST_F(MainShadowmapTest, OnlyRenderersOnTheShadowLayersCast) {
+    asset->shadow.isSupportShadow = true;
+    roof->SetRenderingLayerMask(1);
+    const auto [shade, lit] = ShadedAndLit();
+    EXPECT_NEAR(shade, lit, 0.05f);
+}
+
+TEST_F(MainShadowmapTest, TwoCascadesSitSideBySideInAHalfHeightAtlas) {
+    asset->shadow.isSupportShadow = true;
+    Frame();
+    EXPECT_EQ(MainShadowmap::Impl()->Shadowmap()->Height(), 1024);
+    // Switching to two cascades takes an atlas of the new shape.
+    asset->shadow.shadowCascades = PipelineShadowSetting::ShadowCascadesOption::TwoCascades;
+    Frame();
+    const MainShadowmap& shadows = *MainShadowmap::Impl();
+    EXPECT_EQ(shadows.Shadowmap()->Width(), 1024);
+    EXPECT_EQ(shadows.Shadowmap()->Height(), 512);
+    const auto& slices = shadows.Cascades().slicesDatas;
+    EXPECT_EQ(slices[0].offsetX, 0);
+    EXPECT_EQ(slices[1].offsetX, 512);
+    EXPECT_EQ(slices[1].offsetY, 0);
+    EXPECT_EQ(slices[1].resolution, 512);
+    // Beyond the last cascade every point maps to depth 0, where nothing is in shadow.
+    EXPECT_EQ(shadows.Cascades().mainLightShadowMatrices[4], Engine::Matrix4x4(0.0f));
+}
+
+TEST_F(MainShadowmapTest, TheScreenSpacePassDarkensTheOpaquePictureInsteadOfTheLitShaders) {
+    asset->shadow.isSupportShadow = true;
+    asset->shadow.useScreenShadow = true;
+    asset->shadow.screenShadowIntensity = 1.0f;
+    asset->shadow.screenShadowShader = Engine::Shader::Find("Hidden/Corvane/ScreenSpaceShadow");
+    asset->depthmap = DepthMapOption::DelayBlit;
+    const auto [shade, lit] = ShadedAndLit();
+    EXPECT_GT(lit, 1.5f);
+    EXPECT_LT(shade, 0.1f);  // The screen colour is black at full intensity.
+    EXPECT_TRUE(MainShadowmap::Impl()->IsUseScreenShadow());
+
+    asset->shadow.screenShadowIntensity = 0.0f;
+    const auto [none, alsoLit] = ShadedAndLit();
+    EXPECT_NEAR(none, alsoLit, 0.05f);
+}
+
+TEST_F(MainShadowmapTest, OnlyTheCameraThatDrewTheShadowsResolvesThemOnScreen) {
+    asset->shadow.isSupportShadow = true;
+    asset->shadow.useScreenShadow = true;
+    asset->shadow.screenShadowShader = Engine::Shader::Find("Hidden/Corvane/ScreenSpaceShadow");
+    asset->depthmap = DepthMapOption::DelayBlit;
+    // A second, untagged camera after the main one; the screen pass is still switched on when it draws.
+    const auto other = Engine::GameObject::Create("other")->AddComponent<Engine::Camera>();
+    other->depth = 1.0f;
+    other->SetTargetTexture(Engine::Create<Engine::RenderTexture>(kSize, kSize, 24));
+    size_t depthBefore = 0;
+    size_t depthAfter = 0;
+    int indexBefore = 0;
+    int indexAfter = 0;
+    bool screenShadowOn = false;
+    Probe probe([&](PipelineContext& context) {
+        RenderTarget& targets = *RenderTarget::Instance();
+        screenShadowOn = MainShadowmap::Impl()->IsUseScreenShadow();
+        depthBefore = targets.StackDepth();
+        indexBefore = targets.IntermediateIndex();
+        MainShadowmap::Impl()->ResolveScreenSpaceShadow(context);
+        depthAfter = targets.StackDepth();
+        indexAfter = targets.IntermediateIndex();
+    });
+    AllowFeature("SrpEngine.Testing.Probe");
+    Features::Instance().AddFeature(&probe, CameraTagFlag::Untagged, PassEvent::AfterRenderingOpaques);
+    Frame();
+    Frame();
+    Features::Instance().RemoveFeature(&probe);
+    EXPECT_TRUE(screenShadowOn);
+    EXPECT_EQ(depthAfter, depthBefore);
+    EXPECT_EQ(indexAfter, indexBefore);
+}
+
+TEST(ShadowMathsTest, TilesHalveUntilTheCascadesFitAndSliceTransformsMoveIntoTheirTile) {
+    EXPECT_EQ(ShadowUtils::GetMaxTileResolutionInAtlas(2048, 2048, 1), 2048);
+    EXPECT_EQ(ShadowUtils::GetMaxTileResolutionInAtlas(2048, 2048, 2), 1024);
+    EXPECT_EQ(ShadowUtils::GetMaxTileResolutionInAtlas(2048, 2048, 4), 1024);
+    EXPECT_EQ(ShadowUtils::GetMaxTileResolutionInAtlas(1024, 1024, 4), 512);
+
+    ShadowSliceData slice;
+    slice.offsetX = 1024;
+    slice.offsetY = 0;
+    slice.resolution = 1024;
+    ShadowUtils::ApplySliceTransform(slice, 2048, 1024);
+    // The texture-space corner (1, 1) of the slice lands at the atlas's right top.
+    const Engine::Vector4 corner = slice.shadowTransform * Engine::Vector4(1, 1, 0.5f, 1);
+    EXPECT_FLOAT_EQ(corner.x, 1.0f);
+    EXPECT_FLOAT_EQ(corner.y, 1.0f);
+    EXPECT_FLOAT_EQ(corner.z, 0.5f);
+}
+
+}  // namespace
+}  // namespace SrpEngine::Testing

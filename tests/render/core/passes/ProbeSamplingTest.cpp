@@ -1,0 +1,64 @@
+#include "PassSceneTest.h"
+#include "engine/graphics/Cubemap.h"
+#include "engine/graphics/RenderSettings.h"
+#include "render/core/passes/LightProbeUtility.h"
+#include "render/core/passes/ReflectionProbeUtility.h"
+
+namespace SrpEngine::Testing {
+namespace {
+
+TEST_F(PassSceneTest, ACustomDrawIsLitByTheProbeThatItsBlockCarries) {
+    Engine::RenderSettings& settings = Engine::Service<Engine::RenderSettings>();
+    settings.ambientProbe = Engine::SphericalHarmonicsL2::Constant({0, 0, 0, 1});
+    settings.Apply();
+    settings.ambientProbe = Engine::SphericalHarmonicsL2::Constant({1, 1, 1, 1});
+    Engine::PropertySheet block;
+    LightProbeUtility::SampleLightProbe(Engine::Vector3(0, 0, 0), block);
+
+    const auto material = Lit({1, 1, 1, 1});
+    material->SetColor("_GlossyEnvironmentColor", {0, 0, 0, 1});
+    const auto draw = [&](const Engine::PropertySheet* sheet) {
+        const auto out = Target(4, 4);
+        Engine::Graphics::DrawMeshNow(*ground->DrawnMesh(),
+                                      Engine::MakeTRS({0, 0, 0}, Engine::FromEuler({-90, 0, 0}), Engine::Vector3(0.5f)),
+                                      material.Get(), 0, 0, sheet);
+        return Brightness(ReadBack()->GetPixel(2, 2));
+    };
+    EXPECT_LT(draw(nullptr), 0.05f);
+    EXPECT_GT(draw(&block), 1.0f);
+}
+
+TEST_F(PassSceneTest, TheFirstTwoVisibleProbesWithTexturesFillTheTwoSlots) {
+    const auto make = [](const Engine::Vector3& position, bool textured) {
+        const auto object = Engine::GameObject::Create("probe");
+        object->GetTransform().SetPosition(position);
+        auto probe = object->AddComponent<Engine::ReflectionProbe>();
+        if (textured) {
+            probe->bakedTexture = Engine::Create<Engine::Cubemap>(1, Engine::TextureFormat::RGBA32, false);
+        }
+        return probe;
+    };
+    make({0, 0, 0}, false);
+    make({0, 0, 0}, true);
+    make({0, 0, 0}, true);
+    make({0, 0, 0}, true);
+    make({0, 0, -500}, true);  // Behind the camera.
+    std::vector<Engine::Ref<Engine::Texture>> textures;
+    for (const auto* probe : Engine::ReflectionProbe::EnabledProbes()) {
+        textures.push_back(probe->ProbeTexture());
+    }
+    Engine::PropertySheet block;
+    AllowFeature("SrpEngine.Testing.Probe");
+    Probe probe([&](PipelineContext& context) { ReflectionProbeUtility::SampleReflectionProbe(context, block); });
+    Features::Instance().AddFeature(&probe, CameraTagFlag::MainCamera, PassEvent::AfterRenderingOpaques);
+    Frame();
+    Features::Instance().RemoveFeature(&probe);
+    EXPECT_EQ(block.GetTexture(Engine::PropertyId("_ReflectionCube")), textures[1]);
+    EXPECT_EQ(block.GetTexture(Engine::PropertyId("_ReflectionCube1")), textures[2]);
+    EXPECT_EQ(block.GetVector(Engine::PropertyId("_ReflectionProbeBoxMin")).w, 1.0f);
+    EXPECT_EQ(block.GetVector(Engine::PropertyId("_ReflectionProbeBoxMin1")).w, 0.0f);
+    EXPECT_EQ(block.GetVector(Engine::PropertyId("_ReflectionProbeBoxMax")), Engine::Vector4(5, 5, 5, 0));
+}
+
+}  // namespace
+}  // namespace SrpEngine::Testing

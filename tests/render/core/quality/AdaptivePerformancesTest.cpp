@@ -1,0 +1,115 @@
+#include "engine/base/Service.h"
+#include "engine/graphics/gl/GlDevice.h"
+#include "render/core/pipeline/Executers.h"
+#include "render/core/quality/AdaptivePerformances.h"
+#include "support/EngineTest.h"
+
+namespace SrpEngine {
+namespace {
+
+class AdaptivePerformancesTest : public Testing::EngineTest {
+protected:
+    void SetDynamicScale(bool supported) {
+        Engine::Service<Engine::Gl::Device>().MutableCaps().supportsDynamicScale = supported;
+    }
+
+    /// Frames until the scale stops changing, at most `limit`.
+    int FramesToSettle(DynamicResoluction& resolution, const Engine::Vector3& position, int limit = 100) {
+        for (int frame = 1; frame <= limit; ++frame) {
+            const float before = resolution.GetScale();
+            resolution.Execute(setting, position);
+            if (resolution.GetScale() == resolution.TargetScale() && before != resolution.GetScale()) {
+                return frame;
+            }
+        }
+        return -1;
+    }
+
+    DynamicResoluctionSetting setting{.useDynaimcResoluction = true, .useAutoScaleInCameraMove = true};
+};
+
+struct Observer final : IAdaptivePerformance {
+    void OnAdaptivePerformance(float totalTime, float delta, int32_t fps, float, float) override {
+        last = {totalTime, delta, static_cast<float>(fps)};
+        ++calls;
+    }
+    Engine::Vector3 last{0.0f};
+    int calls = 0;
+};
+
+TEST_F(AdaptivePerformancesTest, CountsFramesPerSecondOverWholeWindowsAndTellsObservers) {
+    AdaptivePerformances& module = AdaptivePerformances::Instance();
+    Observer observer;
+    module.AddObserver(&observer);
+    for (int frame = 0; frame < 9; ++frame) {
+        module.Measure(0.0f);
+    }
+    module.Measure(1.5f);
+    EXPECT_EQ(AdaptivePerformances::Published().fps, 6);
+    EXPECT_EQ(AdaptivePerformances::Published().fameCount, 0);
+    EXPECT_EQ(observer.calls, 10);
+    EXPECT_EQ(observer.last, Engine::Vector3(1.5f, 1.5f, 6.0f));
+    module.RemoveObserver(&observer);
+    module.Measure(0.1f);
+    EXPECT_EQ(observer.calls, 10);
+}
+
+TEST_F(AdaptivePerformancesTest, RunsAsAStepAndAFrameListenerUntilDisposed) {
+    AdaptivePerformances& module = AdaptivePerformances::Instance();
+    const auto& items = Executers::Instance().Items();
+    EXPECT_EQ(std::count_if(items.begin(), items.end(), [&](const auto& item) { return item.executer == &module; }), 1);
+    const int before = AdaptivePerformances::Published().fameCount;
+    Modules::SRPScheduler::Instance().Update();
+    EXPECT_EQ(AdaptivePerformances::Published().fameCount, before + 1);
+    module.Dispose();
+    Modules::SRPScheduler::Instance().Update();
+    EXPECT_EQ(AdaptivePerformances::Published().fameCount, before + 1);
+    EXPECT_TRUE(std::none_of(items.begin(), items.end(), [&](const auto& item) { return item.executer == &module; }));
+}
+
+TEST_F(AdaptivePerformancesTest, WithoutDynamicScalingNothingIsEverResized) {
+    DynamicResoluction resolution;
+    resolution.TweenScaleTo(0.5f, 0.1f);
+    for (int frame = 0; frame < 10; ++frame) {
+        resolution.Execute(setting, Engine::Vector3(static_cast<float>(frame), 0, 0));
+    }
+    EXPECT_EQ(resolution.GetScale(), 1.0f);
+    EXPECT_EQ(resolution.ResizeCount(), 0);
+}
+
+TEST_F(AdaptivePerformancesTest, AMovingCameraScalesDownInThirtyOneFramesAndAStillOneBackInThree) {
+    SetDynamicScale(true);
+    DynamicResoluction resolution;
+    resolution.Execute(setting, {1, 0, 0});  // Remembers the first position: not a move yet.
+    resolution.Execute(setting, {2, 0, 0});
+    EXPECT_FLOAT_EQ(resolution.TargetScale(), 0.7f);
+    EXPECT_EQ(FramesToSettle(resolution, {2, 0, 0}), 31);
+    EXPECT_EQ(resolution.GetScale(), 0.7f);
+    resolution.Execute(setting, {2, 0, 0});  // Still: back to 1.
+    EXPECT_EQ(FramesToSettle(resolution, {2, 0, 0}), 3);
+    EXPECT_EQ(resolution.GetScale(), 1.0f);
+}
+
+TEST_F(AdaptivePerformancesTest, TweensClampTheTargetAndStepWithoutPassingIt) {
+    SetDynamicScale(true);
+    DynamicResoluction resolution;
+    resolution.TweenScaleTo(0.05f, 0.1f);
+    EXPECT_EQ(resolution.TargetScale(), 0.1f);
+    resolution.TweenScaleTo(2.0f, 0.1f);
+    EXPECT_EQ(resolution.TargetScale(), 1.0f);
+
+    resolution.SetScale(0.75f);
+    resolution.TweenScaleTo(0.7f, 0.1f);
+    resolution.Execute(setting, {0, 0, 0});
+    EXPECT_EQ(resolution.GetScale(), 0.7f);
+
+    // With no speed the scale does not move; the automatic rule runs instead.
+    resolution.SetScale(0.5f);
+    resolution.TweenScaleTo(0.9f, 0.0f);
+    resolution.Execute(setting, {0, 0, 0});
+    EXPECT_EQ(resolution.GetScale(), 0.5f);
+    EXPECT_EQ(resolution.TargetScale(), 1.0f);
+}
+
+}  // namespace
+}  // namespace SrpEngine
