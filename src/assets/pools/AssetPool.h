@@ -12,7 +12,7 @@
 #include "assets/pools/PoolStrategy.h"
 #include "core/content/AssetID.h"
 #include "core/scheduling/Scheduler.h"
-#include "engine/ui/image/Image.h"
+#include "engine/ui/image/ImageGraphic.h"
 
 namespace Corvane {
 
@@ -40,7 +40,7 @@ public:
     /// Writing takes the template's strategy when it has one.
     /// Shows the sprite on the image through the image's sprite reference, which holds one use of it and gives
     /// back the use of the sprite shown before. Nothing for a missing image or sprite.
-    void SetImageSprite(const Engine::Ref<Engine::Image>& image,
+    void SetImageSprite(const Engine::Ref<Engine::ImageGraphic>& image,
                         const Engine::Ref<Engine::Sprite>& sprite) requires(std::is_same_v<Kind, PoolKinds::Sprite>);
     /// Any image may load any sprite.
     static bool CheckCanLoadSprite(const Engine::Ref<Engine::GameObject>&,
@@ -138,7 +138,7 @@ public:
 
     /// Shows the sprite on the image through the image's sprite reference, which holds one use of it and gives
     /// back the use of the sprite shown before. Nothing for a missing image or sprite.
-    void SetImageSprite(const Engine::Ref<Engine::Image>& image,
+    void SetImageSprite(const Engine::Ref<Engine::ImageGraphic>& image,
                         const Engine::Ref<Engine::Sprite>& sprite) requires(std::is_same_v<Kind, PoolKinds::Sprite>);
     /// Any image may load any sprite.
     static bool CheckCanLoadSprite(const Engine::Ref<Engine::GameObject>&,

@@ -228,7 +228,7 @@ Engine::Ref<Engine::GameObject> AssetPool<Kind>::Instantiate(const Engine::Ref<E
 
 template <class Kind>
 void AssetPool<Kind>::SetImageSprite(
-    const Engine::Ref<Engine::Image>& image,
+    const Engine::Ref<Engine::ImageGraphic>& image,
     const Engine::Ref<Engine::Sprite>& sprite) requires(std::is_same_v<Kind, PoolKinds::Sprite>) {
     if (!image || !sprite) {
         return;

@@ -4,7 +4,7 @@
 #include "assets/pools/ReferenceDict.h"
 #include "engine/graphics/GraphicsModule.h"
 #include "engine/ui/UiModule.h"
-#include "engine/ui/image/Image.h"
+#include "engine/ui/image/ImageGraphic.h"
 
 namespace Corvane {
 namespace {
@@ -34,7 +34,7 @@ protected:
     }
 
     /// As the UI image binding does: load, give the load's use back, and show it through the pool.
-    Engine::Ref<Engine::Sprite> Show(const Engine::Ref<Engine::Image>& image, const char* asset) {
+    Engine::Ref<Engine::Sprite> Show(const Engine::Ref<Engine::ImageGraphic>& image, const char* asset) {
         Engine::Ref<Engine::Sprite> shown;
         bool called = false;
         SpritePool::Instance().Load(
@@ -59,7 +59,8 @@ protected:
 };
 
 TEST_F(SpritePoolTest, AnImageHoldsOneUseOfTheSpriteItShows) {
-    const Engine::Ref<Engine::Image> image = Engine::GameObject::Create("Icon")->AddComponent<Engine::Image>();
+    const Engine::Ref<Engine::ImageGraphic> image =
+        Engine::GameObject::Create("Icon")->AddComponent<Engine::ImageGraphic>();
 
     const Engine::Ref<Engine::Sprite> sword = Show(image, "Sword");
     ASSERT_TRUE(sword);
@@ -77,7 +78,8 @@ TEST_F(SpritePoolTest, AnImageHoldsOneUseOfTheSpriteItShows) {
 }
 
 TEST_F(SpritePoolTest, NamesAndKindsThatAreNoSpriteGiveNothing) {
-    const Engine::Ref<Engine::Image> image = Engine::GameObject::Create("Icon")->AddComponent<Engine::Image>();
+    const Engine::Ref<Engine::ImageGraphic> image =
+        Engine::GameObject::Create("Icon")->AddComponent<Engine::ImageGraphic>();
 
     EXPECT_FALSE(Show(image, "Sword.PNG")) << "looked up as sword.png.png";
     EXPECT_FALSE(Show(image, "readme.txt"));
