@@ -9,6 +9,7 @@
 #include "ui/framework/variables/UIVariableBind.h"
 #include "ui/framework/variables/UIVariableBindActive.h"
 #include "ui/framework/variables/UIVariableBindColor.h"
+#include "ui/framework/variables/UIVariableBindImage.h"
 #include "ui/framework/variables/UIVariableBindImageBool.h"
 #include "ui/framework/variables/UIVariableBindText.h"
 #include "ui/framework/variables/UIVariableTable.h"
@@ -38,7 +39,8 @@ void RegisterUiFrameworkTypes(Engine::TypeRegistry& types) {
                                       {{"Instant", TransitionModeEnum::Instant}, {"Fade", TransitionModeEnum::Fade}});
     types.Add<UIVariable, UIVariableTable, UIVariableBind, VariableRef, UIVariableBindBool, UIVariableBindActive,
               UIVariableBindColor, UIVariableBindImageBool, UIVariableBindInteractable, UIVariableBindToggle,
-              UIVariableBindText, UIVariableBindSlider, UIVariableBindDrapdown, UIVariableBindAttach>();
+              UIVariableBindText, UIVariableBindSlider, UIVariableBindDrapdown, UIVariableBindAttach,
+              UIVariableBindImage>();
     types.AddEnum<ScrollDirectionEnum>(
         "Corvane.GridView.ScrollDirectionEnum",
         {{"Horizontal", ScrollDirectionEnum::Horizontal}, {"Vertical", ScrollDirectionEnum::Vertical}});
