@@ -11,6 +11,7 @@
 #include "ui/framework/variables/UIVariableBindColor.h"
 #include "ui/framework/variables/UIVariableBindImage.h"
 #include "ui/framework/variables/UIVariableBindImageBool.h"
+#include "ui/framework/variables/UIVariableBindRawImage.h"
 #include "ui/framework/variables/UIVariableBindText.h"
 #include "ui/framework/variables/UIVariableTable.h"
 #include "ui/framework/views/GridView.h"
@@ -40,7 +41,7 @@ void RegisterUiFrameworkTypes(Engine::TypeRegistry& types) {
     types.Add<UIVariable, UIVariableTable, UIVariableBind, VariableRef, UIVariableBindBool, UIVariableBindActive,
               UIVariableBindColor, UIVariableBindImageBool, UIVariableBindInteractable, UIVariableBindToggle,
               UIVariableBindText, UIVariableBindSlider, UIVariableBindDrapdown, UIVariableBindAttach,
-              UIVariableBindImage>();
+              UIVariableBindImage, UIVariableBindRawImage, UIVariableBindRawImageURL>();
     types.AddEnum<ScrollDirectionEnum>(
         "Corvane.GridView.ScrollDirectionEnum",
         {{"Horizontal", ScrollDirectionEnum::Horizontal}, {"Vertical", ScrollDirectionEnum::Vertical}});

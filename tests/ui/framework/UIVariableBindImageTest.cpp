@@ -1,10 +1,13 @@
 #include "assets/bundles/BundleTestBase.h"
 #include "assets/pools/PoolsModule.h"
+#include "assets/pools/PrefabPool.h"
 #include "engine/graphics/GraphicsModule.h"
 #include "engine/ui/UiModule.h"
+#include "engine/ui/graphic/RawImage.h"
 #include "engine/ui/image/ImageGraphic.h"
 #include "ui/framework/FrameworkModule.h"
 #include "ui/framework/variables/UIVariableBindImage.h"
+#include "ui/framework/variables/UIVariableBindRawImage.h"
 #include "ui/framework/variables/UIVariableTable.h"
 
 namespace Corvane {
@@ -33,7 +36,9 @@ protected:
             {"name": "icon", "type": 4}, {"name": "fill", "type": 2, "floatValue": 0.25}]}],
             "children": [{"name": "image", "components": [{"type": "Engine.Image"},
                 {"type": "Corvane.UIVariableBindImage", "spriteBind": "icon", "fillAmountBind": "fill",
-                 "autoFitNativeSize": true}]}]})");
+                 "autoFitNativeSize": true}]},
+                {"name": "raw", "components": [{"type": "Engine.RawImage"},
+                {"type": "Corvane.UIVariableBindRawImage", "textureBind": "icon"}]}]})");
         image = root->GetTransform().Find("image")->GetGameObject().GetComponent<Engine::ImageGraphic>();
         icon = root->GetComponent<UIVariableTable>()->FindVariable("icon");
     }
@@ -65,6 +70,34 @@ TEST_F(UIVariableBindImageTest, ShowsTheLatestSpriteAndItsFill) {
     icon->ResetAsset();
     EXPECT_FALSE(image->GetSprite());
     EXPECT_FALSE(image->Enabled());
+}
+
+TEST_F(UIVariableBindImageTest, RawImagesHoldOneUseOfTheLatestTexture) {
+    const auto raw = root->GetTransform().Find("raw")->GetGameObject().GetComponent<Engine::RawImage>();
+    const auto bind = raw->GetGameObject().GetComponent<UIVariableBindRawImage>();
+    EXPECT_FALSE(raw->Enabled());
+    const auto uses = [](const char* asset) {
+        const auto entry = TexturePool::Instance().FindEntry(AssetID("icons", asset));
+        return entry ? entry->ReferenceCount() : 0;
+    };
+
+    // Changes within one frame make one load.
+    icon->SetAsset("icons", "shield");
+    icon->SetAsset("icons", "sword");
+    runtime.StepFrame();
+    // Then sword, shield, sword again while the first loads are in flight: one use of sword is held at the end.
+    bind->ChangeSprite(AssetID("icons", "shield"));
+    bind->ChangeSprite(AssetID("icons", "sword"));
+    ASSERT_TRUE(StepUntil([&] { return raw->GetTexture() && TexturePool::Instance().QueuedCount() == 0; }));
+    runtime.StepFrames(10);
+    EXPECT_EQ(raw->GetTexture()->Name(), "sword");
+    EXPECT_TRUE(raw->Enabled());
+    EXPECT_EQ(uses("sword.png"), 1);
+    EXPECT_EQ(uses("shield.png"), 0);
+
+    Engine::Destroy(raw->GetGameObject());
+    runtime.StepFrames(2);
+    EXPECT_EQ(uses("sword.png"), 0);
 }
 
 }  // namespace
