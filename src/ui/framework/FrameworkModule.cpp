@@ -19,6 +19,7 @@
 #include "ui/framework/views/PageView.h"
 #include "ui/framework/widgets/Accordion.h"
 #include "ui/framework/widgets/LoadRawImageURL.h"
+#include "ui/framework/widgets/UIFollowTarget.h"
 
 namespace Corvane {
 
@@ -55,7 +56,7 @@ void RegisterUiFrameworkTypes(Engine::TypeRegistry& types) {
               UIEventBindPressUp, UIEventBindTouch, UIEventBindToggle, UIEventBindSlider, UIEventBindDropdown,
               UIEventBindInputField, UIEventBindInputFieldKey::FocusKeyEvent, UIEventBindInputFieldKey>();
     types.Add<EventTriggerListener, PassEvent, PassPointerClickEvent, PassPointerDownEvent, PassPointerUpEvent,
-              ClickSound, RadialLayoutGroup, LoadRawImageURL, Accordion, AccordionElement>();
+              ClickSound, RadialLayoutGroup, LoadRawImageURL, Accordion, AccordionElement, UIFollowTarget>();
     types.AddEnum<Accordion::Transition>("Corvane.Accordion.Transition", {{"Instant", Accordion::Transition::Instant},
                                                                           {"Tween", Accordion::Transition::Tween}});
     types.AddEnum<GradientModeEnum>("Corvane.GradientModeEnum", {{"GlobalFullRect", GradientModeEnum::GlobalFullRect},
