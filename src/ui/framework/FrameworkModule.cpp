@@ -2,6 +2,7 @@
 
 #include "engine/object/TypeRegistry.h"
 #include "ui/framework/effects/UIGradient.h"
+#include "ui/framework/effects/UIMaterialEffect.h"
 #include "ui/framework/events/EventTriggerListener.h"
 #include "ui/framework/events/UIEventBind.h"
 #include "ui/framework/events/UIEventTable.h"
@@ -69,7 +70,10 @@ void RegisterUiFrameworkTypes(Engine::TypeRegistry& types) {
                                              {{"Override", UIGradient::ColorModeEnum::Override},
                                               {"Additive", UIGradient::ColorModeEnum::Additive},
                                               {"Multiply", UIGradient::ColorModeEnum::Multiply}});
-    types.Add<UIVertexListPool, UIMeshEffect, UIGradient>();
+    types.Add<UIVertexListPool, UIMeshEffect, UIGradient, UIEffectMaterialKey, UIMaterialEffect>();
+    types.AddEnum<ColorModeEnum>(
+        "Corvane.ColorModeEnum",
+        {{"Blend", ColorModeEnum::Blend}, {"Additive", ColorModeEnum::Additive}, {"Screen", ColorModeEnum::Screen}});
     types.AddEnum<TweenType>("Corvane.UIVariableBindSlider.TweenType", {{"IncreaseOnly", TweenType::IncreaseOnly},
                                                                         {"DecreaseOnly", TweenType::DecreaseOnly},
                                                                         {"DoubleWay", TweenType::DoubleWay}});
