@@ -2,6 +2,7 @@
 
 #include "engine/object/TypeRegistry.h"
 #include "ui/framework/effects/UIGradient.h"
+#include "ui/framework/effects/UILetterSpacing.h"
 #include "ui/framework/effects/UIMaterialEffect.h"
 #include "ui/framework/events/EventTriggerListener.h"
 #include "ui/framework/events/UIEventBind.h"
@@ -70,7 +71,7 @@ void RegisterUiFrameworkTypes(Engine::TypeRegistry& types) {
                                              {{"Override", UIGradient::ColorModeEnum::Override},
                                               {"Additive", UIGradient::ColorModeEnum::Additive},
                                               {"Multiply", UIGradient::ColorModeEnum::Multiply}});
-    types.Add<UIVertexListPool, UIMeshEffect, UIGradient, UIEffectMaterialKey, UIMaterialEffect>();
+    types.Add<UIVertexListPool, UIMeshEffect, UIGradient, UIEffectMaterialKey, UIMaterialEffect, UILetterSpacing>();
     types.AddEnum<ColorModeEnum>(
         "Corvane.ColorModeEnum",
         {{"Blend", ColorModeEnum::Blend}, {"Additive", ColorModeEnum::Additive}, {"Screen", ColorModeEnum::Screen}});
