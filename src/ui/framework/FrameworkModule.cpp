@@ -71,7 +71,8 @@ void RegisterUiFrameworkTypes(Engine::TypeRegistry& types) {
                                              {{"Override", UIGradient::ColorModeEnum::Override},
                                               {"Additive", UIGradient::ColorModeEnum::Additive},
                                               {"Multiply", UIGradient::ColorModeEnum::Multiply}});
-    types.Add<UIVertexListPool, UIMeshEffect, UIGradient, UIEffectMaterialKey, UIMaterialEffect, UILetterSpacing>();
+    types.Add<UIVertexListPool, UIMeshEffect, UIGradient, UIEffectMaterialKey, UIMaterialEffect, UILetterSpacing,
+              UITextExpand>();
     types.AddEnum<ColorModeEnum>(
         "Corvane.ColorModeEnum",
         {{"Blend", ColorModeEnum::Blend}, {"Additive", ColorModeEnum::Additive}, {"Screen", ColorModeEnum::Screen}});

@@ -70,5 +70,33 @@ TEST_F(UILetterSpacingTest, TagsTakeNoSlot) {
     EXPECT_NEAR(spaced[2] - plain[2], 4, 1e-4f);
 }
 
+TEST_F(UILetterSpacingTest, ExpansionFillsTheWidthBesideSkippedGaps) {
+    struct Case {
+        std::vector<int32_t> skips;
+        std::vector<float> moves;
+    };
+    for (const Case& each : {Case{{}, {0, 10, 20, 30}}, Case{{0}, {0, 0, 15, 30}}}) {
+        const auto text = GameObject::Create("text", &canvas->GetTransform())->AddComponent<Engine::TextGraphic>();
+        text->SetFontSize(20);
+        text->SetText("abcd");
+        text->GetRectTransform().SetSizeDelta({300, 50});
+        runtime.StepFrame();
+        text->GetRectTransform().SetSizeDelta({text->PreferredWidth(), 50});
+        runtime.StepFrame();
+        const auto before = Edges(*text);
+        const auto expand = text->GetGameObject().AddComponent<UITextExpand>();
+        expand->fitWidth = text->PreferredWidth() + 30;
+        expand->skips = each.skips;
+        expand->SetEnabled(false);
+        expand->SetEnabled(true);
+        runtime.StepFrame();
+        const auto after = Edges(*text);
+        ASSERT_EQ(after.size(), 4u);
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_NEAR(after[i] - before[i], each.moves[i], 1e-3f) << i;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace Corvane

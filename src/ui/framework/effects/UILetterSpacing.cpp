@@ -1,5 +1,6 @@
 #include "ui/framework/effects/UILetterSpacing.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -87,6 +88,66 @@ bool UILetterSpacing::Modify(std::vector<Engine::UIVertex>& stream) {
                 stream[quad * 6 + k].position.x += moved;
             }
         }
+    }
+    return true;
+}
+
+void UITextExpand::Describe(Engine::TypeBuilder<UITextExpand>& type) {
+    type.Named("Corvane.UITextExpand").Base<UIMeshEffect>();
+    type.Stored<&UITextExpand::fitWidth>("fitWidth");
+    type.Stored<&UITextExpand::skips>("skips");
+}
+
+bool UITextExpand::IsSkip(int32_t index, int32_t length) const {
+    return std::any_of(skips.begin(), skips.end(),
+                       [&](int32_t skip) { return skip >= 0 ? index == skip : index == skip + length - 1; });
+}
+
+bool UITextExpand::Modify(std::vector<Engine::UIVertex>& stream) {
+    const auto text = GetGameObject().GetComponent<Engine::TextGraphic>();
+    if (!text) {
+        Engine::Log::Warning("LetterSpacing: Missing Text component");
+        return false;
+    }
+    const float width = fitWidth > 0.0f ? fitWidth : text->GetRectTransform().GetRect().width;
+    const float extra = width - text->PreferredWidth();
+    units = Engine::Text::ToUtf16(text->GetText());
+    const auto gaps = static_cast<int64_t>(units.size()) - 1 - static_cast<int64_t>(skips.size());
+    if (!(extra >= 0.0f) || gaps <= 0 || text->FontSize() <= 0) {
+        return false;
+    }
+    const float fontSize = static_cast<float>(text->FontSize());
+    const float spacing = extra / static_cast<float>(gaps) / fontSize;
+    const float alignment = AlignmentFactor(text->Alignment());
+    // Character g owns the quad whose source index is g; one without a quad moves nothing.
+    const std::vector<int>& sources = text->CachedTextGenerator().QuadSourceIndices();
+    const size_t quads = std::min(sources.size(), stream.size() / 6);
+    size_t quad = 0;
+    size_t lineStart = 0;
+    while (lineStart <= units.size()) {
+        size_t lineEnd = units.find(u'\n', lineStart);
+        if (lineEnd == std::u16string::npos) {
+            lineEnd = units.size();
+        }
+        const auto length = static_cast<int32_t>(lineEnd - lineStart);
+        int32_t before = 0;
+        for (int32_t j = 0; j < length; ++j) {
+            const size_t g = lineStart + static_cast<size_t>(j);
+            while (quad < quads && static_cast<size_t>(sources[quad]) < g) {
+                ++quad;
+            }
+            if (quad < quads && static_cast<size_t>(sources[quad]) == g) {
+                const float moved = fontSize * spacing * static_cast<float>(before) -
+                                    alignment * fontSize * spacing * static_cast<float>(length - 1);
+                for (size_t k = 0; k < 6; ++k) {
+                    stream[quad * 6 + k].position.x += moved;
+                }
+            }
+            if (!IsSkip(j, length)) {
+                ++before;
+            }
+        }
+        lineStart = lineEnd + 1;
     }
     return true;
 }
