@@ -7,6 +7,7 @@
 #include "ui/framework/events/EventTriggerListener.h"
 #include "ui/framework/events/UIEventBind.h"
 #include "ui/framework/events/UIEventTable.h"
+#include "ui/framework/graphics/ProceduralGraphics.h"
 #include "ui/framework/layout/RadialLayoutGroup.h"
 #include "ui/framework/variables/UIVariableBind.h"
 #include "ui/framework/variables/UIVariableBindActive.h"
