@@ -2,8 +2,10 @@
 #include <numbers>
 
 #include "core/content/ContentModule.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/ui/UiModule.h"
 #include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/rect/RectTransformUtility.h"
 #include "support/EngineTest.h"
 #include "ui/framework/FrameworkModule.h"
 #include "ui/framework/graphics/ProceduralGraphics.h"
@@ -19,6 +21,7 @@ protected:
     ProceduralGraphicsTest() {
         Engine::RegisterUiTypes(types);
         RegisterCoreContentTypes(types);
+        Engine::RegisterPhysicsTypes(types);
         RegisterUiFrameworkTypes(types);
         canvas = GameObject::Create("canvas")->AddComponent<Engine::Canvas>();
     }
@@ -95,6 +98,26 @@ TEST_F(ProceduralGraphicsTest, RadarChartsDrawRingsSpokesAndCappedValues) {
     EXPECT_EQ(values->volumes.size(), 6u);
     EXPECT_EQ(values->GetVolume(7), 0);
     EXPECT_THROW(values->SetVolume(-1, 1), std::exception);
+}
+
+TEST_F(ProceduralGraphicsTest, BlockersDrawNothingAndAPolygonTakesThePointerOnlyInside) {
+    const auto block = Add<UIBlock>({100, 100});
+    const auto polygon = Add<UIBlockPolygon>({100, 100});
+    // A triangle over the left half of the rectangle, which stands at the canvas's origin.
+    const auto collider = polygon->GetGameObject().AddComponent<Engine::PolygonCollider2D>();
+    collider->points = {{-50, -50}, {0, 50}, {0, -50}};
+    runtime.StepFrame();
+    EXPECT_EQ(MeshOf(*block).CurrentVertCount(), 0);
+    EXPECT_EQ(MeshOf(*polygon).CurrentVertCount(), 0);
+
+    const Engine::Vector3 origin = polygon->GetTransform().Position();
+    const auto hits = [&](float x, float y) {
+        return polygon->Raycast(Engine::RectTransformUtility::OverlayRay({origin.x + x, origin.y + y}));
+    };
+    EXPECT_TRUE(hits(-10, -30));
+    EXPECT_FALSE(hits(10, -30));  // In the rectangle, beside the triangle.
+    EXPECT_FALSE(hits(-45, 40));
+    EXPECT_TRUE(block->Raycast(Engine::RectTransformUtility::OverlayRay({origin.x + 40, origin.y + 40})));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <numbers>
 
 #include "engine/base/Error.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/rect/RectTransformUtility.h"
 
 namespace Corvane {
 namespace {
@@ -223,6 +225,39 @@ void RadarChartPolygon::OnPopulateMesh(Engine::VertexHelper& mesh) {
 void UIBlock::Describe(Engine::TypeBuilder<UIBlock>& type) {
     type.Named("Corvane.UIBlock").Base<Engine::Graphic>();
     type.Method("IsRaycastLocationValid", [](const UIBlock&) { return true; });
+}
+
+void UIBlockPolygon::Describe(Engine::TypeBuilder<UIBlockPolygon>& type) {
+    type.Named("Corvane.UIBlockPolygon").Base<Engine::Graphic>();
+    type.Property("Polygon",
+                  [](UIBlockPolygon& self) { return Engine::Ref<Engine::PolygonCollider2D>(self.Polygon()); });
+}
+
+Engine::PolygonCollider2D* UIBlockPolygon::Polygon() {
+    if (!polygon) {
+        polygon = GetGameObject().GetComponent<Engine::PolygonCollider2D>();
+    }
+    return polygon.Get();
+}
+
+bool UIBlockPolygon::Raycast(const Engine::Ray& ray) const {
+    if (!IsActiveAndEnabled()) {
+        return false;
+    }
+    if (!polygon) {
+        polygon = GetGameObject().GetComponent<Engine::PolygonCollider2D>();
+    }
+    if (!polygon) {
+        return false;
+    }
+    // The pointer is taken onto the rectangle's plane, and that world point is tested.
+    const auto local = Engine::RectTransformUtility::RayToLocalPoint(GetRectTransform(), ray);
+    if (!local) {
+        return false;
+    }
+    const Engine::Vector3 world =
+        Engine::MultiplyPoint(GetRectTransform().LocalToWorld(), Engine::Vector3(*local, 0.0f));
+    return polygon->OverlapPoint(Engine::Vector2(world));
 }
 
 }  // namespace Corvane

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/physics/PolygonCollider2D.h"
 #include "engine/ui/graphic/RawImage.h"
 #include "engine/ui/image/ImageGraphic.h"
 
@@ -84,6 +85,22 @@ public:
 
 private:
     void OnPopulateMesh(Engine::VertexHelper& mesh) override { mesh.Clear(); }
+};
+
+/// Draws nothing and takes the pointer only inside the polygon collider on its object.
+class UIBlockPolygon final : public Engine::Graphic {
+public:
+    static void Describe(Engine::TypeBuilder<UIBlockPolygon>& type);
+
+    /// Found on the object when first needed.
+    Engine::PolygonCollider2D* Polygon();
+
+    bool Raycast(const Engine::Ray& ray) const override;
+
+private:
+    void OnPopulateMesh(Engine::VertexHelper& mesh) override { mesh.Clear(); }
+
+    mutable Engine::Ref<Engine::PolygonCollider2D> polygon;
 };
 
 }  // namespace Corvane
