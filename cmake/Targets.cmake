@@ -56,9 +56,9 @@ function(corvane_embed target folder)
     set(index 0)
     foreach(path IN LISTS paths)
         # The assembler reads the file, so the compiler cache cannot see it: its hash in the source tells a change.
+        # The hash stands in a string, which preprocessing keeps, not in a comment, which it drops.
         file(SHA256 ${folder}/${path} hash)
-        string(APPEND data "// ${hash}\n")
-        string(APPEND data "EMBED(${index}, \"${folder}/${path}\")\n")
+        string(APPEND data "EMBED(${index}, \"${folder}/${path}\", \"${hash}\")\n")
         string(APPEND table "    {\"${path}\", kBegin${index}, kEnd${index}},\n")
         list(APPEND files ${folder}/${path})
         math(EXPR index "${index} + 1")

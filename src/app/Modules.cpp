@@ -37,7 +37,6 @@
 #include "net/NetModule.h"
 #include "platform/PlatformModule.h"
 #include "render/core/RenderCoreModule.h"
-#include "render/core/modules/ModulesModule.h"
 #include "render/core/passes/PassesModule.h"
 #include "render/core/quality/QualityModule.h"
 #include "ui/framework/FrameworkModule.h"
@@ -69,7 +68,6 @@ void RegisterModules() {
     Engine::RegisterGraphicsTypes(types);
     Engine::RegisterAudioTypes(types);
     SrpEngine::RegisterRenderCoreTypes(types);
-    SrpEngine::Modules::RegisterRenderModuleTypes(types);
     SrpEngine::Modules::RegisterNetTypes(types);
     Corvane::RegisterAudioModelTypes(types);
     Corvane::RegisterPlatformTypes(types);

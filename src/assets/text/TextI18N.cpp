@@ -52,7 +52,7 @@ void TextI18N::UpdateText(Engine::TextGraphic& text) const {
     std::string translated = GetText();
     for (Engine::Component* component : GetGameObject().Components()) {
         if (auto* target = dynamic_cast<TextFormatTarget*>(component)) {
-            target->SetFormat(std::move(translated));
+            target->SetFormat(translated);
             return;
         }
     }

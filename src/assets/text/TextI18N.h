@@ -11,7 +11,7 @@ class TextFormatTarget {
 public:
     virtual ~TextFormatTarget() = default;
 
-    virtual void SetFormat(std::string format) = 0;
+    virtual void SetFormat(const std::string& format) = 0;
 };
 
 /// Puts the translated text on the UI text of its object and, with a font table, switches the text to the current

@@ -5,6 +5,7 @@
 #include "engine/graphics/ComputeShader.h"
 #include "engine/graphics/Shader.h"
 #include "engine/object/TypeRegistry.h"
+#include "render/core/modules/ModulesModule.h"
 #include "render/core/passes/PipelineShadowSetting.h"
 #include "render/core/pipeline/ClusterSetting.h"
 #include "render/core/pipeline/Executers.h"
@@ -44,6 +45,7 @@ void RegisterRenderCoreTypes(Engine::TypeRegistry& types) {
         {"Executers", [] { Executers::Instance().Initialize(); }, [] { Executers::Instance().Dispose(); }});
     SRPEngine::AddModule(
         {"Features", [] { Features::Instance().Initialize(); }, [] { Features::Instance().Dispose(); }});
+    Modules::RegisterRenderModuleTypes(types);
 }
 
 }  // namespace SrpEngine

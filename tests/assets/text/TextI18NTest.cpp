@@ -16,7 +16,7 @@ public:
         type.Named("FormatProbe").Base<Engine::Component>();
     }
 
-    void SetFormat(std::string value) override { format = std::move(value); }
+    void SetFormat(const std::string& value) override { format = value; }
 
     std::string format;
 };

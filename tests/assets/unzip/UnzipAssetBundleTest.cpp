@@ -46,7 +46,7 @@ TEST_F(UnzipAssetBundleTest, UnpacksTwoArchivesAFrameWithProgressAndAMarker) {
     }
     list += "part1.zip AssetBundle/second/place\n";
     folder.Write("package/zip_list.txt", list);
-    const Engine::Bitmap picture{.width = 2, .height = 2, .channels = 4, .pixels = Engine::Bytes(16, 200)};
+    const Engine::PixelImage picture{.width = 2, .height = 2, .channels = 4, .pixels = Engine::Bytes(16, 200)};
     Engine::Files::Write(folder / "package/AgentAssets/loading_bg.png", Engine::ImageCodec::EncodePng(picture));
     Engine::GameObject::Create("UILayer");
     UnzipAssetBundle unzip;

@@ -5,6 +5,7 @@
 #include "engine/base/Text.h"
 #include "engine/graphics/ImageCodec.h"
 #include "support/PackageTest.h"
+#include "support/VirtualDisplay.h"
 
 namespace Testing {
 namespace {
@@ -100,9 +101,9 @@ TEST_F(ScreenProgramTest, AClickInARealWindowPressesTheButton) {
         io.stdout:flush()
     )");
     ASSERT_EQ(Pack().exitCode, 0);
-    Process server({"Xvfb", "-displayfd", "1", "-screen", "0", "640x480x24", "-nolisten", "tcp"});
-    ASSERT_TRUE(server.WaitForOutput("\n"));
-    const std::string display = "DISPLAY=:" + std::string(Engine::Text::Trim(server.Output()));
+    const VirtualDisplay screen;
+    ASSERT_TRUE(screen.IsOpen());
+    const std::string& display = screen.Environment();
 
     // The display's drivers keep memory to the end, which a leak check would take for ours.
     Process client({"env", display, "ASAN_OPTIONS=detect_leaks=0", ProgramPath("corvane"), "--package",

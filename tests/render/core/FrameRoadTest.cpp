@@ -305,3 +305,40 @@ TEST_F(FrameRoadTest, AGeneratedTargetHoldsTheImageForLaterShadersOfTheCamera) {
 
 }  // namespace
 }  // namespace SrpEngine
+
+namespace SrpEngine {
+namespace {
+
+TEST_F(FrameRoadTest, ObjectsDrawnIntoANamedTargetLeaveTheCamerasImageAlone) {
+    auto feature = Engine::Create<ScriptableRenderObjects>();
+    feature->layer = 1 << 3;
+    feature->isRenderToRT = true;
+    feature->overrideOpaqueMaterial = Emissive({1, 0, 0, 1});
+    asset->renderFeatures.push_back(feature);
+    asset->MarkDirty();
+    for (const std::string& name :
+         {std::string("SrpEngine.ScriptableRenderObjects"), FullClassName(typeid(TextureBinder))}) {
+        auto row = Engine::Create<SrpFeaturesComponent>();
+        row->typeFeatureFullName = name;
+        profile->components.push_back(row);
+    }
+    const auto camera = AddCamera("MainCamera");
+    AddQuad({0, 0, 0}, Emissive({0, 1, 0, 1}), 3)->GetGameObject().GetTransform().SetLocalScale({3, 3, 1});
+    auto shows = Unlit({1, 1, 1, 1}, 3000);
+    shows->SetFloat("_SrcBlend", 1.0f);
+    shows->SetFloat("_DstBlend", 0.0f);
+    AddQuad({0, 0, -1}, shows)->GetGameObject().GetTransform().SetLocalScale({0.5f, 0.5f, 1});
+    TextureBinder bind;
+    bind.material = shows;
+    Features::Instance().AddFeature(&bind, CameraTagFlag::MainCamera, PassEvent::BeforeRenderingTransparents);
+    runtime.StepFrame();
+    Features::Instance().RemoveFeature(&bind);
+
+    // The camera still shows the green quad around a small one that shows the red copy drawn into the named target.
+    EXPECT_THAT(Pixel(camera->TargetTexture(), 2, 8), NearColor(Color{0, 1, 0, 1}));
+    EXPECT_THAT(Pixel(camera->TargetTexture(), 8, 8), NearColor(Color{1, 0, 0, 1}));
+    shows->SetTexture("_MainTex", nullptr);
+}
+
+}  // namespace
+}  // namespace SrpEngine

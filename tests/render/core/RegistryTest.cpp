@@ -203,8 +203,8 @@ TEST_F(RegistryTest, TheHostStartsModulesInTheEnginesOrderAndStopsThemInReverse)
     for (const auto& module : SRPEngine::Modules()) {
         names.push_back(module.name);
     }
-    EXPECT_THAT(names,
-                testing::ElementsAre("Executers", "Features", "Effects", "SRPScheduler", "LODs", "ExtraShaderTag"));
+    EXPECT_THAT(names, testing::ElementsAre("Executers", "Features", "Effects", "StaticSortingOrders",
+                                            "DynamicSortingOrders", "SRPScheduler", "LODs", "ExtraShaderTag"));
     EXPECT_THAT(*order,
                 testing::ElementsAre("-ExtraShaderTag", "-LODs", "-Effects", "+Effects", "+LODs", "+ExtraShaderTag"));
 }

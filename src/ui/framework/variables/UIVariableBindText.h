@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/text/TextI18N.h"
 #include "ui/framework/variables/UIVariableBind.h"
 
 namespace Engine {
@@ -16,13 +17,13 @@ namespace Corvane {
 /// Shows variables in the text on its object: `format` with "{0}", "{1}" ... for the variables that `paramBinds`
 /// names, or the first variable's value alone when the format is empty. A format that does not parse leaves the
 /// text as it was.
-class UIVariableBindText final : public UIVariableBind {
+class UIVariableBindText final : public UIVariableBind, public TextFormatTarget {
 public:
     static void Describe(Engine::TypeBuilder<UIVariableBindText>& type);
 
     const std::string& Format() const { return format; }
     /// A different format is shown at once.
-    void SetFormat(const std::string& value);
+    void SetFormat(const std::string& value) override;
     void OnValueChanged();
 
     std::vector<std::string> paramBinds;

@@ -6,7 +6,6 @@
 #include "engine/scene/Transform.h"
 #include "render/core/RenderCoreModule.h"
 #include "render/core/modules/Effects.h"
-#include "render/core/modules/ModulesModule.h"
 #include "render/core/modules/SRPEffect.h"
 #include "render/core/pipeline/Cameras.h"
 #include "render/core/pipeline/PipelineContext.h"
@@ -49,7 +48,6 @@ protected:
     EffectsTest() {
         Engine::RegisterParticleTypes(types);
         RegisterRenderCoreTypes(types);
-        RegisterRenderModuleTypes(types);
         asset = Engine::Create<WexRenderPipelineAsset>();
         asset->modulesSetting = Engine::Create<ModulesSetting>();
         Engine::Service<Engine::RenderPipelines>().SetAsset(asset);

@@ -1,10 +1,12 @@
 #include "../../../engine/graphics/GraphicsTest.h"
+#include "engine/content/Resources.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "render/core/RenderCoreModule.h"
 #include "render/core/modules/ExtraShaderTag.h"
-#include "render/core/modules/ModulesModule.h"
 #include "render/core/modules/ModulesSetting.h"
 #include "render/core/modules/ObjectNames.h"
 #include "render/core/modules/RendererVisibles.h"
+#include "render/core/pipeline/WexRenderPipelineAsset.h"
 
 namespace SrpEngine::Modules {
 namespace {
@@ -13,7 +15,7 @@ using Reason = RendererVisibles::RenderingReason;
 
 class ModulesTest : public Testing::GraphicsTest {
 protected:
-    ModulesTest() { RegisterRenderModuleTypes(types); }
+    ModulesTest() { RegisterRenderCoreTypes(types); }
 };
 
 TEST_F(ModulesTest, ARendererStaysOffWhileAnyReasonHoldsIt) {

@@ -2,7 +2,6 @@
 #include "engine/graphics/RenderPipeline.h"
 #include "engine/scene/Transform.h"
 #include "render/core/RenderCoreModule.h"
-#include "render/core/modules/ModulesModule.h"
 #include "render/core/modules/SortingOrders.h"
 #include "render/core/pipeline/Cameras.h"
 #include "render/core/pipeline/PipelineContext.h"
@@ -18,7 +17,6 @@ class SortingOrdersTest : public Testing::GraphicsTest {
 protected:
     SortingOrdersTest() {
         RegisterRenderCoreTypes(types);
-        RegisterRenderModuleTypes(types);
         asset = Create<WexRenderPipelineAsset>();
         asset->optimizeSetting = Create<PipelineOptimizeSetting>();
         asset->optimizeSetting->sortSettting.useStaticSortingOrder = true;

@@ -2,7 +2,6 @@
 #include "engine/ui/UiModule.h"
 #include "render/core/RenderCoreModule.h"
 #include "render/core/modules/FontTextureReBuild.h"
-#include "render/core/modules/ModulesModule.h"
 #include "render/core/modules/WarmupMgr.h"
 
 namespace Game {
@@ -13,7 +12,6 @@ protected:
     WarmupTest() {
         Engine::RegisterUiTypes(types);
         SrpEngine::RegisterRenderCoreTypes(types);
-        SrpEngine::Modules::RegisterRenderModuleTypes(types);
         WarmupMgr::Instance()->Initilize([this](float progress) { reports.push_back(progress); },
                                          [this] { ++completions; });
     }
