@@ -263,6 +263,9 @@ void LuaFrame::PushValue(const ScriptValue& value) {
 
 void LuaFrame::PushComponents(ValueShape shape, const Vector4& components) {
     const auto fieldCount = static_cast<int>(LayoutOf(shape).fields.size());
+    if (!lua_checkstack(lua, fieldCount + 1)) {
+        Throw("no room on the Lua stack for a {}", LayoutOf(shape).name);
+    }
     lua_rawgeti(lua, LUA_REGISTRYINDEX, context.shapeConstructors[static_cast<size_t>(shape)]);
     for (int i = 0; i < fieldCount; ++i) {
         lua_pushnumber(lua, components[i]);
