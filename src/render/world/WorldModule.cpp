@@ -1,0 +1,16 @@
+#include "render/world/WorldModule.h"
+
+#include "core/engine/SRPEngine.h"
+#include "engine/base/Service.h"
+#include "render/world/culling/BoundsCullings.h"
+
+namespace SrpEngine {
+
+void RegisterWorldTypes(Engine::TypeRegistry& /*types*/) {
+    SRPEngine::AddModule({"BoundsCullings", [] { Modules::BoundsCullings::Instance().Initialize(); },
+                          [] { Engine::Service<Modules::BoundsCullings>().Dispose(); }});
+    SRPEngine::AddModule({"SceneObjBoundsCullings", [] { Modules::SceneObjBoundsCullings::Instance().Initialize(); },
+                          [] { Engine::Service<Modules::SceneObjBoundsCullings>().Dispose(); }});
+}
+
+}  // namespace SrpEngine
