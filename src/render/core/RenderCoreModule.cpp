@@ -8,6 +8,7 @@
 #include "render/core/modules/ModulesModule.h"
 #include "render/core/passes/PipelineShadowSetting.h"
 #include "render/core/pipeline/ClusterSetting.h"
+#include "render/core/pipeline/CullingSetting.h"
 #include "render/core/pipeline/Executers.h"
 #include "render/core/pipeline/FeatureProfiles.h"
 #include "render/core/pipeline/Features.h"
@@ -32,9 +33,10 @@ void RegisterRenderCoreTypes(Engine::TypeRegistry& types) {
               ScriptableRenderFeature, ScriptableRenderObjects, LodSetting::LoadSetting, LodSetting::MaterialSetting,
               LodSetting::CpuCullingSetting, LodSetting::GpuCullingSetting, LodSetting::LodAnalyze, LodSetting,
               ClusterSetting::SizeSetting, ClusterSetting::CullingSizeSetting, ClusterSetting::EarlyZSetting,
-              ClusterSetting, SRPSceneReflectionSetting, SRPFeaturesSettings, HightFogSetting,
-              SceneShadowProjectorSetting, LensFare, WaterReflectionSetting, UIReflectionSetting, VolumeLightSetting,
-              SceneDistortSetting, UIGrabSetting, UIBlurSetting, QVFeaturesSettings, WexRenderPipelineAsset>();
+              ClusterSetting, CullingSetting::HizSetting, CullingSetting::SizeSetting, CullingSetting,
+              SRPSceneReflectionSetting, SRPFeaturesSettings, HightFogSetting, SceneShadowProjectorSetting, LensFare,
+              WaterReflectionSetting, UIReflectionSetting, VolumeLightSetting, SceneDistortSetting, UIGrabSetting,
+              UIBlurSetting, QVFeaturesSettings, WexRenderPipelineAsset>();
     // The pipeline's shaders, by name, for the settings documents that refer to them as built-in assets.
     for (const char* shader : {"Corvane/Lit", "Corvane/Unlit", "Hidden/Corvane/Copy", "Hidden/Corvane/BlendBlit",
                                "Hidden/Corvane/CopyDepth", "Hidden/Corvane/Blur", "Hidden/Corvane/ScreenSpaceShadow"}) {
