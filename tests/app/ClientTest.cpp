@@ -1,4 +1,6 @@
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/base/Json.h"
 #include "engine/base/JsonCursor.h"
@@ -173,6 +175,52 @@ TEST_F(ClientTest, KillingTheClientLeavesTheLastOrTheNextSave) {
         }
         EXPECT_EQ(values["text"], expected);
     }
+}
+
+TEST_F(ClientTest, AHeadlessClientDrawingEveryFrameHoldsItsMemory) {
+    // A wall and an overlay panel fill the screen each frame; the resident size after frame 450 must stay near that
+    // after frame 50.
+    Startup(R"lua(
+        local camera = Engine.GameObject("eye"):AddComponent(Engine.Camera)
+        camera.transform.position = Engine.Vector3(0, 0, -3)
+        local mesh = Engine.Mesh()
+        mesh.vertices = {Engine.Vector3(-9, -9, 0), Engine.Vector3(-9, 9, 0), Engine.Vector3(9, -9, 0), Engine.Vector3(9, 9, 0)}
+        mesh.triangles = {0, 1, 2, 2, 1, 3}
+        local wall = Engine.GameObject("wall")
+        wall:AddComponent(Engine.MeshFilter).sharedMesh = mesh
+        wall:AddComponent(Engine.MeshRenderer).sharedMaterial = Engine.Material(Engine.Shader.Find("Corvane/Unlit"))
+        local screen = Engine.GameObject.New("screen")
+        screen:AddComponent(Engine.Canvas)
+        local panel = Engine.GameObject.New("panel", screen.transform):AddComponent(Engine.Image)
+        panel:GetComponent(Engine.RectTransform).sizeDelta = Engine.Vector2.New(600, 400)
+        local function resident()
+            for line in io.lines("/proc/self/status") do
+                local kilobytes = line:match("^VmRSS:%s*(%d+)")
+                if kilobytes then return tonumber(kilobytes) end
+            end
+        end
+        local early
+        function GameUpdate()
+            if Engine.Time.frameCount == 50 then early = resident() end
+            if Engine.Time.frameCount == 450 then
+                print(string.format("grew %d KB", resident() - early))
+                Engine.Application.Quit(0)
+            end
+        end
+    )lua");
+
+    ASSERT_EQ(Pack().exitCode, 0);
+    // Memory that the address sanitizer holds back after it is freed would count as growth.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    std::vector<std::string> command = ClientCommand({"--frames", "500", "--size", "640x480"});
+    command.insert(command.begin(),
+                   {"env", std::string("ASAN_OPTIONS=") + (sanitizer ? sanitizer : "") + ":quarantine_size_mb=0"});
+    const Process::Result run = Process::Run(command);
+
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    int grown = 0;
+    ASSERT_EQ(std::sscanf(run.output.substr(run.output.find("grew ")).c_str(), "grew %d KB", &grown), 1);
+    EXPECT_LT(grown, 16 * 1024) << run.output;
 }
 
 TEST_F(ClientTest, AWindowHearsTheKeyboard) {

@@ -236,6 +236,30 @@ bool CullingResults::ComputeDirectionalShadowMatricesAndCullingPrimitives(int li
     return true;
 }
 
+bool CullingResults::ComputeSpotShadowMatricesAndCullingPrimitives(int lightIndex, Matrix4x4& view,
+                                                                   Matrix4x4& projection,
+                                                                   ShadowSplitData& split) const {
+    if (lightIndex < 0 || static_cast<size_t>(lightIndex) >= lights.size() ||
+        lights[static_cast<size_t>(lightIndex)].lightType != LightType::Spot) {
+        return false;
+    }
+    const VisibleLight& light = lights[static_cast<size_t>(lightIndex)];
+    // The pose without scale: the light's position and its forward and up axes.
+    const Vector3 position(light.localToWorldMatrix[3]);
+    const Vector3 forward = Normalized(Vector3(light.localToWorldMatrix[2]));
+    const Vector3 up = Normalized(Vector3(light.localToWorldMatrix[1]));
+    const Matrix4x4 pose = MakeTRS(position, LookRotation(forward, up), Vector3(1.0f));
+    view = glm::scale(Matrix4x4(1.0f), Vector3(1, 1, -1)) * Inverse(pose);
+    const float range = std::max(light.range, 0.02f);
+    projection = MakePerspective(std::clamp(light.spotAngle, 1.0f, 179.0f), 1.0f, range * 0.01f, range);
+    split.cullingSphere = Vector4(position + forward * (range * 0.5f), range * 0.5f);
+    split.shadowCascadeBlendCullingFactor = 1.0f;
+    const FrustumPlanes planes = ExtractFrustumPlanes(projection * view);
+    std::copy(planes.begin(), planes.end(), split.cullingPlanes.begin());
+    split.cullingPlaneCount = 6;
+    return true;
+}
+
 bool CullingResults::GetShadowCasterBounds(int lightIndex, Bounds& bounds) const {
     if (lightIndex < 0 || static_cast<size_t>(lightIndex) >= lights.size()) {
         return false;

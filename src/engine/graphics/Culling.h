@@ -83,6 +83,10 @@ public:
                                                               const Vector3& ratios, int resolution,
                                                               float nearPlaneOffset, Matrix4x4& view,
                                                               Matrix4x4& projection, ShadowSplitData& split) const;
+    /// A spot light's shadow view: looking along the light from its position, through its cone out to its range.
+    /// False when the light is not a visible spot light.
+    bool ComputeSpotShadowMatricesAndCullingPrimitives(int lightIndex, Matrix4x4& view, Matrix4x4& projection,
+                                                       ShadowSplitData& split) const;
     /// Whether any shadow caster could reach the light's view; the bounds of them all when so.
     bool GetShadowCasterBounds(int lightIndex, Bounds& bounds) const;
 

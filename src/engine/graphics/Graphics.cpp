@@ -40,11 +40,13 @@ Ref<RenderTexture> ScreenBuffer() {
 
 void Present() {
     auto& window = Service<Window>();
+    auto& device = Service<Gl::Device>();
     if (!window.IsShown()) {
+        // The driver keeps every command of an unshown frame until something flushes it.
+        device.Flush();
         return;
     }
     const Ref<RenderTexture> screen = ScreenBuffer();
-    auto& device = Service<Gl::Device>();
     device.BlitFramebuffer(screen->Framebuffer(), 0, {screen->Width(), screen->Height()}, window.DrawableSize(), true,
                            false, false);
     window.SwapBuffers();

@@ -30,8 +30,9 @@ function CameraRig:Follow(target)
     local forward = self:GroundAxes()
     local focus = target.transform.position + V3(0, 1, 0)
     local transform = self.camera.transform
-    transform.position = focus - forward * self.distance + V3(0, self.distance * 0.45, 0)
-    transform:LookAt(focus)
+    transform.position = focus - forward * self.distance + V3(0, self.distance * 0.3, 0)
+    -- Looking past the figure shows the valley's far side and the sky above it.
+    transform:LookAt(focus + forward * (self.distance * 0.6))
 end
 
 return CameraRig

@@ -6,7 +6,7 @@ local V3 = Engine.Vector3
 -- Rolling hills that rise towards the valley's rim, from a few waves.
 function Shapes.Height(x, z)
     local rim = math.max(0, math.sqrt(x * x + z * z) - 18) * 0.35
-    return math.sin(x * 0.21) * math.cos(z * 0.17) * 0.8 + math.sin(x * 0.05 + z * 0.08) * 1.5 + rim * rim * 0.4
+    return math.sin(x * 0.21) * math.cos(z * 0.17) * 0.8 + math.sin(x * 0.05 + z * 0.08) * 1.5 + rim * rim * 0.15
 end
 
 -- A square of ground `size` wide, in cells of `cells` along each side.

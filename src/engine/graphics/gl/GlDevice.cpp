@@ -298,9 +298,9 @@ uint32_t Device::CreateTexture(TextureKind kind, PixelFormat format, Vector3Int 
     glGenTextures(1, &texture);
     ++objectsMade;
     const GLenum target = TargetOf(kind);
-    glActiveTexture(GL_TEXTURE0);
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(ScratchUnit()));
     glBindTexture(target, texture);
-    boundTextures[0] = texture;
+    boundTextures[ScratchUnit()] = texture;
     const GLenum internal = InfoOf(format).internal;
     const int mips = std::max(mipCount, 1);
     if (kind == TextureKind::Texture2D || kind == TextureKind::Cube) {
@@ -316,9 +316,9 @@ void Device::UploadTexture(uint32_t texture, TextureKind kind, PixelFormat forma
                            const void* data) {
     const FormatInfo info = InfoOf(format);
     const GLenum target = TargetOf(kind);
-    glActiveTexture(GL_TEXTURE0);
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(ScratchUnit()));
     glBindTexture(target, texture);
-    boundTextures[0] = texture;
+    boundTextures[ScratchUnit()] = texture;
     switch (kind) {
         case TextureKind::Texture2D:
             glTexSubImage2D(target, mip, 0, 0, size.x, size.y, info.format, info.type, data);
@@ -337,18 +337,18 @@ void Device::UploadTexture(uint32_t texture, TextureKind kind, PixelFormat forma
 }
 
 void Device::GenerateMips(uint32_t texture, TextureKind kind) {
-    glActiveTexture(GL_TEXTURE0);
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(ScratchUnit()));
     glBindTexture(TargetOf(kind), texture);
-    boundTextures[0] = texture;
+    boundTextures[ScratchUnit()] = texture;
     glGenerateMipmap(TargetOf(kind));
 }
 
 void Device::SetSampling(uint32_t texture, TextureKind kind, const Sampling& sampling, int mipCount) {
     // Samplers carry the state when bound; the texture's own parameters serve image loads and blits.
     const GLenum target = TargetOf(kind);
-    glActiveTexture(GL_TEXTURE0);
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(ScratchUnit()));
     glBindTexture(target, texture);
-    boundTextures[0] = texture;
+    boundTextures[ScratchUnit()] = texture;
     const bool mips = mipCount > 1 && sampling.filter != Filter::Point;
     glTexParameteri(target, GL_TEXTURE_MIN_FILTER,
                     sampling.filter == Filter::Point ? GL_NEAREST : (mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR));
@@ -357,9 +357,9 @@ void Device::SetSampling(uint32_t texture, TextureKind kind, const Sampling& sam
 
 void Device::SetAlphaSwizzle(uint32_t texture, TextureKind kind) {
     const GLenum target = TargetOf(kind);
-    glActiveTexture(GL_TEXTURE0);
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(ScratchUnit()));
     glBindTexture(target, texture);
-    boundTextures[0] = texture;
+    boundTextures[ScratchUnit()] = texture;
     glTexParameteri(target, GL_TEXTURE_SWIZZLE_R, GL_ONE);
     glTexParameteri(target, GL_TEXTURE_SWIZZLE_G, GL_ONE);
     glTexParameteri(target, GL_TEXTURE_SWIZZLE_B, GL_ONE);
@@ -452,6 +452,10 @@ void Device::BindFramebuffer(uint32_t id) {
         glBindFramebuffer(GL_FRAMEBUFFER, id);
         framebuffer = id;
     }
+}
+
+void Device::Flush() {
+    glFlush();
 }
 
 void Device::SetViewport(const Rect& pixels) {

@@ -219,6 +219,8 @@ public:
     void Clear(bool color, bool depth, bool stencil, const Vector4& colorValue, float depthValue, int stencilValue);
     /// Reads from the bound framebuffer's first colour attachment, as RGBA bytes or RGBA floats.
     void ReadPixels(Vector2Int origin, Vector2Int size, bool asFloat, void* out);
+    /// Hands the queued commands to the driver, as showing a frame does; with no window nothing else would.
+    void Flush();
     /// Copies a rectangle between framebuffers, colour and/or depth.
     void BlitFramebuffer(uint32_t source, uint32_t destination, Vector2Int sourceSize, Vector2Int destinationSize,
                          bool color, bool depth, bool linear);
@@ -274,6 +276,10 @@ private:
     uint32_t vertexArray = 0;
     std::optional<RenderState> state;
     Rect viewport{-1, -1, -1, -1};
+    /// Texture work outside draws (making, uploading, sampling state) binds here, the last unit, so that it never
+    /// replaces what a draw has bound to the units that its samplers read.
+    size_t ScratchUnit() const { return boundTextures.empty() ? 0 : boundTextures.size() - 1; }
+
     std::vector<uint32_t> boundTextures;
     std::vector<uint32_t> boundSamplers;
     struct CachedSampler {

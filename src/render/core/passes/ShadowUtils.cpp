@@ -64,6 +64,16 @@ void ShadowUtils::ApplySliceTransform(ShadowSliceData& slice, int atlasWidth, in
     slice.shadowTransform = tile * slice.shadowTransform;
 }
 
+bool ShadowUtils::ExtractSpotLightMatrix(const Engine::CullingResults& cullResults, int shadowLightIndex,
+                                         Engine::Matrix4x4& shadowMatrix, Engine::Matrix4x4& viewMatrix,
+                                         Engine::Matrix4x4& projMatrix) {
+    Engine::ShadowSplitData split;
+    const bool success =
+        cullResults.ComputeSpotShadowMatricesAndCullingPrimitives(shadowLightIndex, viewMatrix, projMatrix, split);
+    shadowMatrix = GetShadowTransform(projMatrix, viewMatrix);
+    return success;
+}
+
 void ShadowUtils::SetupShadowCasterConstantBuffer(Engine::CommandBuffer& buffer, const Engine::VisibleLight& light,
                                                   const Engine::Vector4& shadowBias) {
     buffer.SetGlobalVector(Engine::PropertyId("_ShadowBias"), shadowBias);

@@ -39,6 +39,11 @@ struct ShadowUtils {
     static Engine::Matrix4x4 GetShadowTransform(Engine::Matrix4x4 projection, const Engine::Matrix4x4& view);
     /// Moves a slice's transform into its tile of the atlas.
     static void ApplySliceTransform(ShadowSliceData& slice, int atlasWidth, int atlasHeight);
+    /// A spot light's shadow view and projection, and its world-to-shadow-texture matrix; false when the engine has
+    /// none for the light.
+    static bool ExtractSpotLightMatrix(const Engine::CullingResults& cullResults, int shadowLightIndex,
+                                       Engine::Matrix4x4& shadowMatrix, Engine::Matrix4x4& viewMatrix,
+                                       Engine::Matrix4x4& projMatrix);
     /// Sets "_ShadowBias" and "_LightDirection" for a caster pass of the light.
     static void SetupShadowCasterConstantBuffer(Engine::CommandBuffer& buffer, const Engine::VisibleLight& light,
                                                 const Engine::Vector4& shadowBias);

@@ -120,6 +120,8 @@ inline constexpr const char* WaterReflection = "WaterReflection";
 inline constexpr const char* UIReflection = "UIReflection";
 inline constexpr const char* VolumeLight = "VolumeLight";
 inline constexpr const char* SceneDistort = "SceneDistort";
+inline constexpr const char* UIGrab = "UIGrab";
+inline constexpr const char* UIBlur = "UIBlur";
 }  // namespace SrpFeatures::FeaturesName
 
 }  // namespace SrpEngine

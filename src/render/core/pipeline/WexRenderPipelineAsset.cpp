@@ -115,58 +115,38 @@ void WexRenderPipelineAsset::TryAddConfigureFeatures() {
     }
 }
 
-Engine::Ref<Engine::Material> WexRenderPipelineAsset::defaultMaterial() const {
+template <class T>
+Engine::Ref<T> WexRenderPipelineAsset::FromResources(Engine::Ref<T> (BasePipelineResources::*resource)() const) const {
     if (userResources) {
-        if (auto answer = userResources->defaultMaterial()) {
+        if (Engine::Ref<T> answer = (userResources.Get()->*resource)()) {
             return answer;
         }
     }
-    return builtinResources ? builtinResources->defaultMaterial() : Engine::Ref<Engine::Material>();
+    return builtinResources ? (builtinResources.Get()->*resource)() : Engine::Ref<T>();
+}
+
+Engine::Ref<Engine::Material> WexRenderPipelineAsset::defaultMaterial() const {
+    return FromResources(&BasePipelineResources::defaultMaterial);
 }
 
 Engine::Ref<Engine::Material> WexRenderPipelineAsset::defaultParticleMaterial() const {
-    if (userResources) {
-        if (auto answer = userResources->defaultParticleMaterial()) {
-            return answer;
-        }
-    }
-    return builtinResources ? builtinResources->defaultParticleMaterial() : Engine::Ref<Engine::Material>();
+    return FromResources(&BasePipelineResources::defaultParticleMaterial);
 }
 
 Engine::Ref<Engine::Material> WexRenderPipelineAsset::defaultTerrainMaterial() const {
-    if (userResources) {
-        if (auto answer = userResources->defaultTerrainMaterial()) {
-            return answer;
-        }
-    }
-    return builtinResources ? builtinResources->defaultTerrainMaterial() : Engine::Ref<Engine::Material>();
+    return FromResources(&BasePipelineResources::defaultTerrainMaterial);
 }
 
 Engine::Ref<Engine::Material> WexRenderPipelineAsset::defaultUIMaterial() const {
-    if (userResources) {
-        if (auto answer = userResources->defaultUIMaterial()) {
-            return answer;
-        }
-    }
-    return builtinResources ? builtinResources->defaultUIMaterial() : Engine::Ref<Engine::Material>();
+    return FromResources(&BasePipelineResources::defaultUIMaterial);
 }
 
 Engine::Ref<Engine::Shader> WexRenderPipelineAsset::defaultShader() const {
-    if (userResources) {
-        if (auto answer = userResources->defaultShader()) {
-            return answer;
-        }
-    }
-    return builtinResources ? builtinResources->defaultShader() : Engine::Ref<Engine::Shader>();
+    return FromResources(&BasePipelineResources::defaultShader);
 }
 
 Engine::Ref<Engine::Shader> WexRenderPipelineAsset::terrainDetailGrassShader() const {
-    if (userResources) {
-        if (auto answer = userResources->terrainDetailGrassShader()) {
-            return answer;
-        }
-    }
-    return builtinResources ? builtinResources->terrainDetailGrassShader() : Engine::Ref<Engine::Shader>();
+    return FromResources(&BasePipelineResources::terrainDetailGrassShader);
 }
 
 const RenderingLayerMaskNames& WexRenderPipelineAsset::renderingLayerMaskNames() {

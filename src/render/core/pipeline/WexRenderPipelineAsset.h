@@ -67,6 +67,9 @@ public:
     std::vector<Engine::Ref<BaseScriptableRender>> renderFeatures;
 
 private:
+    /// The user's resource where it has one, else the built-in one.
+    template <class T>
+    Engine::Ref<T> FromResources(Engine::Ref<T> (BasePipelineResources::*resource)() const) const;
     template <class T>
     T* OrDefault(const Engine::Ref<T>& stored, Engine::Ref<T>& fallback, const char* field);
 

@@ -38,8 +38,8 @@ TEST_F(MainShadowmapTest, TheRoofDarkensTheGroundBelowItOnlyWithShadowsOn) {
     EXPECT_FALSE(MainShadowmap::Impl()->Shadowmap());
 }
 
-TEST_F(MainShadowmapTest, SoftShadowsFilterTheAtlasAndStillDarken) {
-    Frame();
+TEST_F(MainShadowmapTest, SoftShadowsFilterTheAtlasAndDarkenFromTheFirstFrame) {
+    // The very first draw also makes the default textures, which must not take the atlas's place.
     asset->shadow.isSupportShadow = true;
     asset->shadow.isSupportSoftShadow = true;
     sun->shadows = Engine::LightShadows::Soft;
@@ -123,6 +123,51 @@ TEST_F(MainShadowmapTest, OnlyTheCameraThatDrewTheShadowsResolvesThemOnScreen) {
     EXPECT_TRUE(screenShadowOn);
     EXPECT_EQ(depthAfter, depthBefore);
     EXPECT_EQ(indexAfter, indexBefore);
+}
+
+TEST_F(MainShadowmapTest, ASpotLightsShadowMatrixLooksDownItsConeAndASunHasNone) {
+    const auto object = Engine::GameObject::Create("spot");
+    object->GetTransform().SetPosition({0, 4, 0});
+    object->GetTransform().SetEulerAngles({90, 0, 0});
+    const auto spot = object->AddComponent<Engine::Light>();
+    spot->type = Engine::LightType::Spot;
+    spot->spotAngle = 90.0f;
+    spot->range = 10.0f;
+    bool spotFound = false;
+    bool sunRefused = false;
+    Engine::Matrix4x4 shadow(1.0f);
+    Probe probe([&](PipelineContext& context) {
+        const auto& lights = context.cullingResults->VisibleLights();
+        for (int index = 0; index < static_cast<int>(lights.size()); ++index) {
+            Engine::Matrix4x4 view;
+            Engine::Matrix4x4 projection;
+            Engine::Matrix4x4 matrix;
+            const bool made =
+                ShadowUtils::ExtractSpotLightMatrix(*context.cullingResults, index, matrix, view, projection);
+            if (lights[static_cast<size_t>(index)].light == spot) {
+                spotFound = made;
+                shadow = matrix;
+            } else {
+                sunRefused = !made;
+            }
+        }
+    });
+    AllowFeature("SrpEngine.Testing.Probe");
+    Features::Instance().AddFeature(&probe, CameraTagFlag::MainCamera, PassEvent::AfterRenderingOpaques);
+    Frame();
+    Features::Instance().RemoveFeature(&probe);
+    ASSERT_TRUE(spotFound);
+    EXPECT_TRUE(sunRefused);
+    // Straight below the light: the middle of the map, between its near and far depths.
+    const Engine::Vector4 below = shadow * Engine::Vector4(0, 0, 0, 1);
+    EXPECT_NEAR(below.x / below.w, 0.5f, 1e-4f);
+    EXPECT_NEAR(below.y / below.w, 0.5f, 1e-4f);
+    EXPECT_GT(below.z / below.w, 0.0f);
+    EXPECT_LT(below.z / below.w, 1.0f);
+    // At 45 degrees off the axis, on the cone's edge: the side of the map.
+    const Engine::Vector4 edge = shadow * Engine::Vector4(4, 0, 0, 1);
+    const float side = edge.x / edge.w;
+    EXPECT_NEAR(std::min(side, 1.0f - side), 0.0f, 1e-4f);
 }
 
 TEST(ShadowMathsTest, TilesHalveUntilTheCascadesFitAndSliceTransformsMoveIntoTheirTile) {
