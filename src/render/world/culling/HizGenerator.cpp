@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/base/Log.h"
+#include "engine/base/Service.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/CommandBuffer.h"
 #include "engine/graphics/ComputeShader.h"
@@ -11,6 +11,7 @@
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/RenderContext.h"
 #include "engine/graphics/SystemInfo.h"
+#include "engine/graphics/TemporaryTextures.h"
 #include "render/core/passes/DepthMap.h"
 #include "render/core/pipeline/Cameras.h"
 #include "render/core/pipeline/PipelineContext.h"
@@ -36,7 +37,10 @@ int Groups(int size, int group) {
 }  // namespace
 
 HizGenerator::~HizGenerator() {
-    ReleaseHizMipmap();
+    // At shutdown the pool may have gone first, and its textures with it.
+    if (Engine::ExistingService<Engine::TemporaryTextures>()) {
+        ReleaseHizMipmap();
+    }
 }
 
 AttributeFlag HizGenerator::GetAttributeFlag(PipelineContext& context) const {
