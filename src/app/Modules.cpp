@@ -40,6 +40,7 @@
 #include "render/core/RenderCoreModule.h"
 #include "render/core/passes/PassesModule.h"
 #include "render/core/quality/QualityModule.h"
+#include "render/world/WorldModule.h"
 #include "ui/framework/FrameworkModule.h"
 
 namespace Game {
@@ -80,6 +81,7 @@ void RegisterModules() {
     Game::RegisterActorTypes(types);
     SrpEngine::RegisterQualityTypes(types);
     SrpEngine::RegisterPassTypes(types);
+    SrpEngine::RegisterWorldTypes(types);
     types.Add<GameRoot, Corvane::UtilEngine>();
     Corvane::RegisterI18NTypes(types);
     Corvane::RegisterTranslatedTextTypes(types);
