@@ -39,6 +39,7 @@
 #include "render/core/RenderCoreModule.h"
 #include "render/core/passes/PassesModule.h"
 #include "render/core/quality/QualityModule.h"
+#include "render/environment/post/PostModule.h"
 #include "ui/framework/FrameworkModule.h"
 
 namespace Game {
@@ -78,6 +79,7 @@ void RegisterModules() {
     Game::RegisterActorTypes(types);
     SrpEngine::RegisterQualityTypes(types);
     SrpEngine::RegisterPassTypes(types);
+    SrpEngine::RegisterPostTypes(types);
     types.Add<GameRoot, Corvane::UtilEngine>();
     Corvane::RegisterI18NTypes(types);
     Corvane::RegisterTranslatedTextTypes(types);
