@@ -148,5 +148,36 @@ TEST_F(PostProcessingTest, ASinglePyramidLevelHandsOnThePrefilterAndEveryBloomTa
     EXPECT_EQ(after, before);
 }
 
+TEST_F(PostProcessingTest, BeforeALaterCameraOfTheIntermediateChainTheCompositeGoesIntoTheNextIntermediate) {
+    bloom->intensity.Override(0.0f);
+    const int horizon = Horizon(Column());
+    bloom->intensity.Override(2.0f);
+
+    const auto uiObject = Engine::GameObject::Create("ui camera");
+    uiObject->SetTag("UICamera");
+    const auto ui = uiObject->AddComponent<Engine::Camera>();
+    ui->SetTargetTexture(target);
+    ui->clearFlags = Engine::CameraClearFlags::Depth;
+    ui->cullingMask = 0;
+    ui->depth = 1.0f;
+    Probe uiNeedsIntermediate([](PipelineContext&) {});
+    uiNeedsIntermediate.flags = AttributeFlag::Intermediate;
+    Features::Instance().AddFeature(&uiNeedsIntermediate, CameraTagFlag::UICamera, PassEvent::AfterRenderingOpaques);
+    int before = -1;
+    int after = -1;
+    Probe enter([&](PipelineContext&) { before = RenderTarget::Instance()->IntermediateIndex(); });
+    Probe leave([&](PipelineContext&) { after = RenderTarget::Instance()->IntermediateIndex(); });
+    Features::Instance().AddFeature(&enter, CameraTagFlag::MainCamera, PassEvent::BeforeRenderingPostProcessing);
+    Features::Instance().AddFeature(&leave, CameraTagFlag::MainCamera, PassEvent::AfterRenderingPostProcessing);
+    const std::vector<float> column = Column();
+    Features::Instance().RemoveFeature(&uiNeedsIntermediate);
+    Features::Instance().RemoveFeature(&enter);
+    Features::Instance().RemoveFeature(&leave);
+
+    EXPECT_NE(before, -1);
+    EXPECT_NE(after, before);                                    // The composite went to the other intermediate,
+    EXPECT_GT(column[static_cast<size_t>(horizon + 3)], 0.05f);  // and the last camera's copy still shows it.
+}
+
 }  // namespace
 }  // namespace SrpEngine::Testing
