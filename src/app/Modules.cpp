@@ -30,6 +30,7 @@
 #include "engine/particles/ParticlesModule.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/scene/SceneModule.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/UiModule.h"
 #include "engine/web/WebModule.h"
 #include "game/actors/ActorsModule.h"
@@ -53,6 +54,7 @@ void RegisterModules() {
     Engine::RegisterNavigationTypes(types);
     Engine::RegisterAnimationTypes(types);
     Engine::RegisterParticleTypes(types);
+    Engine::RegisterTweenTypes(types);
     Corvane::RegisterSignalTypes(types);
     Corvane::RegisterSchedulingTypes(types);
     Game::RegisterLayerTypes(types);

@@ -183,8 +183,11 @@ void NetClient::SendMsg(ByteView data, SendDelegate sendDelegate) {
 
 namespace {
 
-void SendRest(const std::shared_ptr<NetClient::Link>& link, const std::weak_ptr<NetClient>& client,
-              const std::function<void(const std::weak_ptr<NetClient>&)>& sent);
+using SendEnd = std::function<void(const std::weak_ptr<NetClient>&)>;
+
+/// Network thread: sends the rest of the message in flight; `sent` or `failed` runs when it has gone or cannot.
+void SendRest(const std::shared_ptr<NetClient::Link>& link, const std::weak_ptr<NetClient>& client, const SendEnd& sent,
+              const SendEnd& failed);
 
 }  // namespace
 
@@ -207,7 +210,7 @@ void NetClient::Flush() {
         link->inFlight = true;
     }
     writeQueue.pop_front();
-    SendRest(link, weak_from_this(), [](const std::weak_ptr<NetClient>& client) {
+    const SendEnd sent = [](const std::weak_ptr<NetClient>& client) {
         Scheduler::PostTask([client] {
             const auto self = client.lock();
             if (!self) {
@@ -225,17 +228,26 @@ void NetClient::Flush() {
             }
             self->Flush();
         });
-    });
+    };
+    // A failed send ends the connection: the closing task closes and tells, and sends none of the queue.
+    const SendEnd failed = [](const std::weak_ptr<NetClient>& client) {
+        Scheduler::PostTask([client] {
+            if (const auto self = client.lock()) {
+                self->CloseAndTell();
+            }
+        });
+    };
+    SendRest(link, weak_from_this(), sent, failed);
 }
 
 namespace {
 
-void SendRest(const std::shared_ptr<NetClient::Link>& link, const std::weak_ptr<NetClient>& client,
-              const std::function<void(const std::weak_ptr<NetClient>&)>& sent) {
+void SendRest(const std::shared_ptr<NetClient::Link>& link, const std::weak_ptr<NetClient>& client, const SendEnd& sent,
+              const SendEnd& failed) {
     const WriteMessage& message = *link->sending;
     const auto offset = static_cast<size_t>(message.ByteSended);
     link->transport->Send(message.Buffer() + offset, static_cast<size_t>(message.BufferLength()) - offset,
-                          [link, client, sent](const Transport::Outcome& outcome) {
+                          [link, client, sent, failed](const Transport::Outcome& outcome) {
                               if (outcome.failure == Transport::Failure::Closed) {
                                   link->EndFlight(outcome);
                                   return;
@@ -243,18 +255,14 @@ void SendRest(const std::shared_ptr<NetClient::Link>& link, const std::weak_ptr<
                               if (!outcome.Succeeded()) {
                                   Engine::Log::Error("[NetClient]SendCallback, Socket send: {}", outcome.message);
                                   if (!link->EndFlight(outcome)) {
-                                      Scheduler::PostTask([client] {
-                                          if (const auto self = client.lock()) {
-                                              self->Disconnect();
-                                          }
-                                      });
+                                      failed(client);
                                   }
                                   return;
                               }
                               WriteMessage& current = *link->sending;
                               current.ByteSended += static_cast<int32_t>(outcome.bytes);
                               if (current.ByteSended < current.BufferLength()) {
-                                  SendRest(link, client, sent);
+                                  SendRest(link, client, sent, failed);
                                   return;
                               }
                               if (!link->EndFlight(outcome)) {
@@ -367,13 +375,24 @@ void NetClient::Disconnect() {
         Engine::Log::Error("[NetClient]Socket disconnect: {}", error);
     }
     link->transport->Close(true);
-    DisconnectEvent.RaiseGuarded();
+    TellDisconnect();
 }
 
 void NetClient::CloseAndTell() {
-    const std::shared_ptr<NetClient> keep = shared_from_this();
     link->transport->Close(false);
+    TellDisconnect();
+}
+
+void NetClient::TellDisconnect() {
+    // A handler that sends or receives finds the socket closed and closes again; telling it again would recurse
+    // without end.
+    if (tellingDisconnect) {
+        return;
+    }
+    const std::shared_ptr<NetClient> keep = shared_from_this();
+    tellingDisconnect = true;
     DisconnectEvent.RaiseGuarded();
+    tellingDisconnect = false;
 }
 
 void NetClient::Clear() {

@@ -89,6 +89,7 @@ private:
     void Flush();
     void ProcessReadBuffer(int32_t length);
     void CloseAndTell();
+    void TellDisconnect();
 
     std::shared_ptr<Link> link;
     int32_t readLength = 0x8000;
@@ -99,6 +100,7 @@ private:
     bool writing = false;
     bool resolving = false;
     bool receiving = false;
+    bool tellingDisconnect = false;  ///< A handler that closes again is not told again from inside the telling.
     int64_t maxBodyLength;
 };
 

@@ -299,7 +299,8 @@ void NetClient::SendMsg(ByteView data) {
     } else {
         group = WriteMessageGroup::Alloc();
     }
-    if (group->TotalMessageCount() >= sendMsgCountPerFrame) {
+    // A group takes at least one message, whatever the scripts set: an empty one in the queue has nothing to send.
+    if (group->TotalMessageCount() > 0 && group->TotalMessageCount() >= sendMsgCountPerFrame) {
         writeQueue.push_back(std::move(group));
         group = WriteMessageGroup::Alloc();
         if (writeQueue.size() >= 10 && OnWriteCountWarningEvent) {
@@ -521,7 +522,13 @@ void NetClient::CloseAndTell(std::string reason, bool raiseClose) {
 }
 
 void NetClient::TellDisconnect() {
+    // A handler that sends or receives finds the socket closed and closes again; telling it again would recurse
+    // without end.
+    if (tellingDisconnect) {
+        return;
+    }
     const std::shared_ptr<NetClient> keep = shared_from_this();
+    tellingDisconnect = true;
     DisconnectEvent.ForEach(Engine::Walk::Snapshot, [](const auto& handler) {
         try {
             handler();
@@ -529,6 +536,7 @@ void NetClient::TellDisconnect() {
             Engine::Log::Exception(exception);
         }
     });
+    tellingDisconnect = false;
 }
 
 void NetClient::Clear() {

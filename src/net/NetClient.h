@@ -132,6 +132,7 @@ private:
     bool writing = false;
     bool resolving = false;
     bool receiving = false;
+    bool tellingDisconnect = false;  ///< A handler that closes again is not told again from inside the telling.
     ReadMessage readMessage;
     SRPScheduler::ListenerHandle handle;
     Engine::Subscription disposing;

@@ -101,13 +101,14 @@ std::shared_ptr<NetListener> NetClientExtensions::ListenMessage(NetClient& clien
     auto hook = [function = std::move(receiveDelegate), plain = Bytes()](ByteView message, int32_t length) mutable {
         const Corvane::CpuSpan span("NetClient_ReceiveMsg");
         const auto size = static_cast<size_t>(length);
+        if (size == 0 || !IsActive()) {
+            function(message.first(size), length);
+            return;
+        }
         if (plain.size() < size) {
             plain.resize(size);
         }
-        std::copy_n(message.data(), size, plain.data());
-        if (size > 0 && IsActive()) {
-            Scramble(std::span(plain.data(), size), *State().encryptKey);
-        }
+        ScrambleInto(plain.data(), message.data(), size, *State().encryptKey);
         function(ByteView(plain.data(), size), length);
     };
     return ListenerOf(client.ReceiveEvent.Add(std::move(hook)));

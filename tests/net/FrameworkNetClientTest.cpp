@@ -89,6 +89,40 @@ TEST_F(FrameworkNetClientTest, ThePeersDeathTellsTheHandlers) {
     TakeLogs("Socket receive");
 }
 
+TEST_F(FrameworkNetClientTest, ADisconnectHandlerThatSendsOrReceivesIsToldOncePerClosing) {
+    Connect();
+    client->DisconnectEvent.Add([this] {
+        client->SendMsg(Engine::ToBytes("still there?"), nullptr);
+        client->StartReceive();
+    });
+    peer.Close();
+
+    ASSERT_TRUE(StepUntil([&] { return disconnects > 0; }));
+    runtime.StepFrames(3);
+    EXPECT_EQ(disconnects, 1);
+    client->SendMsg(Engine::ToBytes("anyone?"), nullptr);
+    EXPECT_EQ(disconnects, 2);
+    TakeLogs("[NetClient]Socket receive");
+}
+
+TEST_F(FrameworkNetClientTest, AFailedSendClosesAtOnceAndSendsNoneOfTheQueue) {
+    std::optional<bool> outcome;
+    client->Connect(peer.Host(), peer.port, [&](bool connected) { outcome = connected; });
+    ASSERT_TRUE(peer.Accept());
+    ASSERT_TRUE(StepUntil([&] { return outcome.has_value(); }));
+    peer.Reset();
+    for (int i = 0; i < 4; ++i) {
+        client->SendMsg(Engine::ToBytes("queued"), nullptr);
+    }
+
+    ASSERT_TRUE(StepUntil([&] { return disconnects > 0; }));
+    runtime.StepFrames(3);
+    EXPECT_EQ(disconnects, 1);
+    EXPECT_FALSE(client->IsConnected());
+    EXPECT_EQ(TakeLogs("[NetClient]SendCallback, Socket send"), 1);
+    EXPECT_EQ(TakeLogs("[NetClient]Socket disconnect"), 0);
+}
+
 TEST_F(FrameworkNetClientTest, ThePoolKeepsEightMessages) {
     std::vector<std::unique_ptr<WriteMessage>> messages;
     for (int i = 0; i < 9; ++i) {

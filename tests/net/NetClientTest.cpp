@@ -1,3 +1,5 @@
+#include <thread>
+
 #include "core/engine/SRPEngine.h"
 #include "net/LoopbackPeer.h"
 #include "net/NetClient.h"
@@ -78,6 +80,23 @@ TEST_F(NetClientTest, MessagesGoOutFramedInTheOrderSent) {
     EXPECT_EQ(Receive(peer, expected.size()), expected);
 }
 
+TEST_F(NetClientTest, AGroupTakesAtLeastOneMessageWhateverSizeTheScriptsSet) {
+    Testing::LoopbackPeer peer;
+    Connect(peer);
+    std::vector<uint8_t> expected;
+    for (const int perGroup : {0, -3}) {
+        client->sendMsgCountPerFrame = perGroup;
+        for (int i = 0; i < 4; ++i) {
+            const std::vector<uint8_t> body{static_cast<uint8_t>(perGroup), static_cast<uint8_t>(i)};
+            client->SendMsg(body);
+            const auto frame = Frame(body);
+            expected.insert(expected.end(), frame.begin(), frame.end());
+        }
+        runtime.StepFrames(2);
+    }
+    EXPECT_EQ(Receive(peer, expected.size()), expected);
+}
+
 TEST_F(NetClientTest, FramesSplitAtEveryByteArriveWholeAndInOrder) {
     Testing::LoopbackPeer peer;
     Connect(peer);
@@ -87,14 +106,17 @@ TEST_F(NetClientTest, FramesSplitAtEveryByteArriveWholeAndInOrder) {
         stream.insert(stream.end(), frame.begin(), frame.end());
     }
 
-    // Each receive takes one byte, from the request after the one outstanding.
+    // Each receive takes one byte, from the request after the one outstanding, which a first frame completes.
     client->SetReadLength(1);
+    peer.Send(Frame(BytesOf("ahead")));
+    ASSERT_TRUE(StepUntil([&] { return received.size() == 1; }));
     peer.Send(stream);
 
-    ASSERT_TRUE(StepUntil([&] { return received.size() == 3; }));
-    EXPECT_EQ(received[0], BytesOf("first"));
-    EXPECT_TRUE(received[1].empty());
-    EXPECT_EQ(received[2], BytesOf(std::string(300, 'z')));
+    ASSERT_TRUE(StepUntil([&] { return received.size() == 4; }));
+    EXPECT_EQ(received[1], BytesOf("first"));
+    EXPECT_TRUE(received[2].empty());
+    EXPECT_EQ(received[3], BytesOf(std::string(300, 'z')));
+    EXPECT_EQ(client->ReadLength(), 1);
 }
 
 TEST_F(NetClientTest, EachFrameDeliversABoundedShareOfTheBacklog) {
@@ -193,6 +215,29 @@ TEST_F(NetClientTest, DisconnectSendsTheQueueThenShutsDownAndTellsTheHandlers) {
     EXPECT_THAT(closes, ElementsAre("DisConnect"));
 }
 
+TEST_F(NetClientTest, DisconnectFinishesTheGroupInFlightBeforeTheQueue) {
+    Testing::LoopbackPeer peer;
+    Connect(peer);
+    // Bodies large enough that the second group of 20 waits in flight for the peer to read.
+    std::vector<uint8_t> expected;
+    for (int i = 0; i < 26; ++i) {
+        const std::vector<uint8_t> body(256 << 10, static_cast<uint8_t>(i));
+        client->SendMsg(body);
+        const auto frame = Frame(body);
+        expected.insert(expected.end(), frame.begin(), frame.end());
+    }
+    ASSERT_TRUE(StepUntil([&] { return client->WriteMessageCount() == 5; }));
+
+    std::vector<uint8_t> read;
+    std::thread reader([&] { read = peer.Read(expected.size()); });
+    client->Disconnect();
+    reader.join();
+
+    EXPECT_TRUE(read == expected) << "read " << read.size() << " of " << expected.size() << " bytes";
+    EXPECT_TRUE(peer.ReadsEnd());
+    EXPECT_EQ(disconnects, 1);
+}
+
 TEST_F(NetClientTest, DisconnectFromAPeerThatNeverReadsGivesUpAfterTheSendTimeout) {
     Testing::LoopbackPeer peer;
     Connect(peer);
@@ -221,6 +266,24 @@ TEST_F(NetClientTest, ThePeersDeathTellsTheHandlersAndALaterSendTellsThemAgain) 
     runtime.StepFrames(3);
     EXPECT_EQ(disconnects, 2);
     TakeLogs("Socket receive");
+}
+
+TEST_F(NetClientTest, ADisconnectHandlerThatSendsOrReceivesIsToldOncePerClosing) {
+    Testing::LoopbackPeer peer;
+    Connect(peer);
+    // Each of these finds the socket closed and runs the closing sequence again, from inside the one that tells.
+    client->DisconnectEvent.Add([this] {
+        client->SendMsg(Engine::ToBytes("still there?"));
+        client->StartReceive();
+    });
+    peer.Close();
+
+    ASSERT_TRUE(StepUntil([&] { return disconnects > 0; }));
+    runtime.StepFrames(3);
+    EXPECT_EQ(disconnects, 1);
+    client->SendMsg(Engine::ToBytes("anyone?"));
+    EXPECT_EQ(disconnects, 2);
+    TakeLogs("[NetClient]Socket receive");
 }
 
 TEST_F(NetClientTest, AClientConnectsOnceAndAFailedConnectIsReportedFalse) {

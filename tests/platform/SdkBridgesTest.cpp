@@ -248,6 +248,18 @@ TEST_F(SdkBridgesTest, EachBridgeFindsItsJavaClassOnceAndKeepsIt) {
     }
 }
 
+TEST_F(SdkBridgesTest, TheDesktopKeepsARecordOfTheLatestCallsOnly) {
+    java.ClearCalls();
+    for (size_t i = 0; i < DesktopJava::kMostCalls + 5; ++i) {
+        DeviceTool::SetScreenBrightness(static_cast<float>(i));
+    }
+    const auto calls = Described(java.Calls());
+    ASSERT_EQ(calls.size(), DesktopJava::kMostCalls);
+    EXPECT_EQ(calls.front(), "com.corvane.android.DeviceTool.setScreenBrightness(5f)");
+    EXPECT_EQ(calls.back(),
+              fmt::format("com.corvane.android.DeviceTool.setScreenBrightness({}f)", DesktopJava::kMostCalls + 4));
+}
+
 TEST_F(SdkBridgesTest, EveryToolCallReachesJavaWithItsClassMethodAndArguments) {
     RunLua(R"(
         Corvane.DeviceTool.UpdateApk("pkg")

@@ -129,6 +129,9 @@ Value DesktopJava::Dispatch(JavaCall call, Returns returns) {
         if (auto proxy = ProxyIn(call.arguments)) {
             listeners[call.className] = std::move(proxy);
         }
+        if (calls.size() == kMostCalls) {
+            calls.pop_front();
+        }
         calls.push_back(call);
         if (const auto found = answers.find(KeyOf(call.className, call.method)); found != answers.end()) {
             handler = found->second;
@@ -148,7 +151,7 @@ void DesktopJava::Answer(std::string className, std::string method, Handler hand
 
 std::vector<DesktopJava::JavaCall> DesktopJava::Calls() const {
     const std::lock_guard guard(lock);
-    return calls;
+    return {calls.begin(), calls.end()};
 }
 
 void DesktopJava::ClearCalls() {

@@ -12,7 +12,7 @@
 namespace Engine::Java {
 
 /// The Java bridge of machines without Java: it answers the device and channel calls of the game's bridge classes
-/// from the machine and the settings, records every call, and calls listener proxies from a thread of its own, as
+/// from the machine and the settings, records the latest calls, and calls listener proxies from a thread of its own, as
 /// Java does. It reports a successful channel login or payment only when the settings ask for one, and hands
 /// nothing to a shell. Tests script it with Answer and CallBack.
 class DesktopJava final : public Bridge {
@@ -41,7 +41,10 @@ public:
     /// Takes the place of the desktop's own answer to a method of a class.
     void Answer(std::string className, std::string method, Handler handler);
 
-    /// Every call so far, oldest first.
+    /// The record of calls keeps the latest ones only, so that a long session does not grow it without end.
+    static constexpr size_t kMostCalls = 1000;
+
+    /// The calls so far, oldest first, at most kMostCalls of them.
     std::vector<JavaCall> Calls() const;
     void ClearCalls();
 
@@ -63,7 +66,7 @@ private:
     void RunJavaThread();
 
     mutable std::mutex lock;
-    std::vector<JavaCall> calls;
+    std::deque<JavaCall> calls;
     std::map<std::string, Handler, std::less<>> answers;
     std::map<std::string, std::shared_ptr<Proxy>, std::less<>> listeners;
     float brightness = 1.0f;

@@ -39,6 +39,13 @@ TEST_F(MoveableObjectTest, WalksUpASlopeToTheTargetAndReportsTheArrivalOnce) {
     const auto mover = Actor({0, 0, 0});
     Listen(*mover);
 
+    // Speeds that are no numbers are refused.
+    mover->MoveTo({4, 99, 0}, NAN);
+    mover->RotateTo({4, 99, 0}, NAN);
+    runtime.StepFrame();
+    EXPECT_EQ(PositionOf(*mover), (Engine::Vector3{0, 0, 0}));
+    EXPECT_EQ(mover->GetTransform().Rotation(), Engine::kNoRotation);
+
     mover->MoveTo({4, 99, 0}, 2.0f);
     runtime.StepFrames(50);
     EXPECT_NEAR(PositionOf(*mover).x, 2.0f, 1e-3f);
