@@ -179,5 +179,36 @@ TEST_F(PostProcessingTest, BeforeALaterCameraOfTheIntermediateChainTheCompositeG
     EXPECT_GT(column[static_cast<size_t>(horizon + 3)], 0.05f);  // and the last camera's copy still shows it.
 }
 
+TEST_F(PostProcessingTest, EachCameraKindAsksForTheTargetsOfTheStepsThatItsOwnMaskAllows) {
+    PostProcessing step;
+    PipelineContext context(asset.Get());
+    context.AssemblySetting();
+    const struct {
+        const char* tag;
+        int32_t sceneMask, uiMask;
+        bool intermediate;
+    } kCases[] = {
+        {"MainCamera", PipelinePostProcessingSetting::Bloom, 0, true},
+        {"MainCamera", PipelinePostProcessingSetting::DepthOfField, PipelinePostProcessingSetting::Bloom, false},
+        {"UISceneCamera", PipelinePostProcessingSetting::Bloom, 0, false},
+        {"UISceneCamera", 0, PipelinePostProcessingSetting::Bloom, true},
+        {"UICamera", 0, PipelinePostProcessingSetting::Bloom, true},
+        {"Untagged", PipelinePostProcessingSetting::Bloom, PipelinePostProcessingSetting::Bloom, false},
+    };
+    for (const auto& [tag, sceneMask, uiMask, intermediate] : kCases) {
+        camera->GetGameObject().SetTag(tag);
+        asset->postProcessing.scenePostProcessing = sceneMask;
+        asset->postProcessing.uiPostProcessing = uiMask;
+        context.SetCamera(camera.Get());
+        EXPECT_EQ(HasAny(step.GetAttributeFlag(context), AttributeFlag::Intermediate), intermediate)
+            << tag << " " << sceneMask << " " << uiMask;
+    }
+    camera->GetGameObject().SetTag("MainCamera");
+    asset->postProcessing.scenePostProcessing = PipelinePostProcessingSetting::Bloom;
+    volume->SetEnabled(false);
+    context.SetCamera(camera.Get());
+    EXPECT_EQ(step.GetAttributeFlag(context), AttributeFlag::None);  // No active volume, no post.
+}
+
 }  // namespace
 }  // namespace SrpEngine::Testing
