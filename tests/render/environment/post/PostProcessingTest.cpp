@@ -118,6 +118,12 @@ TEST_F(PostProcessingTest, BloomSpillsLightIntoTheDarkSkyAboveTheLitGround) {
     EXPECT_GT(glowing[static_cast<size_t>(horizon + 3)], 0.05f);
     EXPECT_GE(glowing[static_cast<size_t>(horizon - 4)], plain[static_cast<size_t>(horizon - 4)]);
 
+    // Lens dirt brightens the glow where it lies; with none set, the black stand-in adds nothing.
+    bloom->dirtIntensity.Override(4.0f);
+    EXPECT_NEAR(Column()[static_cast<size_t>(horizon + 3)], glowing[static_cast<size_t>(horizon + 3)], 0.02f);
+    bloom->dirtTexture.Override(Engine::Ref<Engine::Texture>(&Engine::Texture::Builtin("white")));
+    EXPECT_GT(Column()[static_cast<size_t>(horizon + 3)], glowing[static_cast<size_t>(horizon + 3)] + 0.05f);
+
     // The same volume on a camera kind whose mask is empty draws as without bloom.
     asset->postProcessing.scenePostProcessing = 0;
     EXPECT_LT(Column()[static_cast<size_t>(horizon + 3)], 0.01f);
