@@ -40,6 +40,7 @@
 #include "render/core/RenderCoreModule.h"
 #include "render/core/passes/PassesModule.h"
 #include "render/core/quality/QualityModule.h"
+#include "render/environment/post/PostModule.h"
 #include "render/world/WorldModule.h"
 #include "ui/framework/FrameworkModule.h"
 
@@ -82,6 +83,7 @@ void RegisterModules() {
     SrpEngine::RegisterQualityTypes(types);
     SrpEngine::RegisterPassTypes(types);
     SrpEngine::RegisterWorldTypes(types);
+    SrpEngine::RegisterPostTypes(types);
     types.Add<GameRoot, Corvane::UtilEngine>();
     Corvane::RegisterI18NTypes(types);
     Corvane::RegisterTranslatedTextTypes(types);
