@@ -38,9 +38,9 @@ void RegisterRenderCoreTypes(Engine::TypeRegistry& types) {
               WaterReflectionSetting, UIReflectionSetting, VolumeLightSetting, SceneDistortSetting, UIGrabSetting,
               UIBlurSetting, QVFeaturesSettings, WexRenderPipelineAsset>();
     // The pipeline's shaders, by name, for the settings documents that refer to them as built-in assets.
-    for (const char* shader : {"Corvane/Lit", "Corvane/Unlit", "Hidden/Corvane/Copy", "Hidden/Corvane/BlendBlit",
-                               "Hidden/Corvane/CopyDepth", "Hidden/Corvane/Blur", "Hidden/Corvane/ScreenSpaceShadow",
-                               "Hidden/Corvane/GenHizMipmap", "Hidden/Corvane/BloomPost", "Hidden/Corvane/UberPost"}) {
+    for (const char* shader :
+         {"Corvane/Lit", "Corvane/Unlit", "Hidden/Corvane/Copy", "Hidden/Corvane/BlendBlit", "Hidden/Corvane/CopyDepth",
+          "Hidden/Corvane/Blur", "Hidden/Corvane/ScreenSpaceShadow", "Hidden/Corvane/GenHizMipmap"}) {
         Engine::Resources::Provide(shader, [name = std::string(shader)] { return Engine::Shader::Find(name); });
     }
     Engine::Resources::Provide("CopyDepth", [] { return Engine::ComputeShader::Find("CopyDepth"); });

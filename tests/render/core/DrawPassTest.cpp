@@ -6,6 +6,7 @@
 #include "render/core/pipeline/ForwardRender.h"
 #include "render/core/pipeline/ScriptableRenders.h"
 #include "render/core/targets/RenderTarget.h"
+#include "render/environment/post/PostModule.h"
 
 namespace SrpEngine {
 namespace {
@@ -177,6 +178,8 @@ namespace SrpEngine {
 namespace {
 
 TEST_F(DrawPassTest, TheShippedPipelineAssetsLoadForEveryLevel) {
+    // The shipped pipeline resources name the post shaders, which that module provides.
+    RegisterPostTypes(types);
     for (const char* level : {"Perfect", "Good", "Normal", "Low"}) {
         SCOPED_TRACE(level);
         const auto shipped =

@@ -12,6 +12,7 @@
 #include "render/core/quality/QualityControlActive.h"
 #include "render/core/quality/QualityModule.h"
 #include "render/core/quality/SRPQualityUtility.h"
+#include "render/environment/post/PostModule.h"
 #include "support/EngineTest.h"
 
 namespace Corvane {
@@ -26,6 +27,8 @@ protected:
         Engine::RegisterGraphicsTypes(types);
         SrpEngine::RegisterRenderCoreTypes(types);
         SrpEngine::RegisterQualityTypes(types);
+        // The shipped pipeline resources name the post shaders, which that module provides.
+        SrpEngine::RegisterPostTypes(types);
     }
 
     /// A configuration of three levels, each with its own pipeline asset and vertical sync count.
