@@ -38,6 +38,7 @@
 #include "platform/ChannelAgent.h"
 #include "platform/DeviceTool.h"
 #include "render/core/modules/FontTextureReBuild.h"
+#include "ui/framework/events/EventTriggerListener.h"
 namespace Game {
 
 using namespace Engine;
@@ -129,6 +130,7 @@ Ref<GameRoot> GameRoot::Instance() {
 
 void GameRoot::OnCreate() {
     Log::Info("game root awake");
+    SelectPipelineAsset();
     UpdateLogEnable(false);
     if (loadingPrefab && !GameObject::Find("Loading")) {
         const Ref<GameObject> loading = Instantiate(*loadingPrefab);
@@ -139,7 +141,6 @@ void GameRoot::OnCreate() {
         loading->SetName(name);
         loading->MakePersistent();
     }
-    SelectPipelineAsset();
     InitCrashReportSDK();
     Process().instance = this;
     Corvane::RootHost::Set(this);
@@ -341,6 +342,12 @@ void GameRoot::FetchEntryPoints() {
     }
     luaPlayAudio = Fetch(state, "PlayAudio");
     luaGetLuaProfileName = Fetch(state, "GetLuaProfileName");
+    // The live root plays the sound, so that the hook never reaches a root that a restart destroyed.
+    Corvane::ClickSound::OnClick() = [](const std::string& bundleName, const std::string& assetName) {
+        if (const Ref<GameRoot> root = Instance()) {
+            root->LuaPlayAudio(bundleName, assetName);
+        }
+    };
 }
 
 void GameRoot::OnUpdate() {
@@ -349,8 +356,8 @@ void GameRoot::OnUpdate() {
         startFixRequest = false;
         Guarded([] { SendFixRequest(); });
     }
-    Game::DownloadBufferMgr::Update();
     Game::FontTextureReBuild::Instance().Update();
+    Game::DownloadBufferMgr::Update();
 }
 
 void GameRoot::OnApplicationFocus(bool hasFocus) {
@@ -380,8 +387,12 @@ void GameRoot::OnDestroy() {
 
 void GameRoot::Restart() {
     GameRootProcess& process = Process();
+    SrpEngine::SRPEngine::UnloadAllAssets();
     // Transfers under way are dropped: they write aside, so no cut file is left, and the next start resets the rest.
-    Corvane::AssetSession::Stop();
+    // A package without bundles never started the asset system.
+    if (Corvane::StreamingAssets::Existed(kBundleFileList)) {
+        Corvane::AssetSession::Stop();
+    }
     unzip.reset();
     gameStart.Reset();
     Corvane::Scheduler::Clear();
@@ -390,6 +401,9 @@ void GameRoot::Restart() {
         QueueReload();
     }
     if (luaState) {
+        // Taken first, so that a restart asked for again while the scripts stop finds the state gone and adds only
+        // its tear-down, and the state stays alive under them.
+        const std::shared_ptr<Engine::LuaState> stopping = std::exchange(luaState, nullptr);
         try {
             luaStop.Call();
         } catch (const std::exception& error) {
@@ -397,10 +411,7 @@ void GameRoot::Restart() {
             Log::Error("{}", error.what());
         }
         StopEvent.RaiseGuarded();
-        Game::DownloadBufferMgr::OnGameStop();
-        Game::FontTextureReBuild::Instance().OnGameStop();
-        process.oldState = std::move(luaState);
-        luaState.reset();
+        process.oldState = stopping;
         SrpEngine::SRPEngine::DisposeEngine();
         process.reloadQueued = true;
         process.restartFrame = Time::FrameCount();
@@ -408,6 +419,8 @@ void GameRoot::Restart() {
         luaLoader.reset();
     }
     Tweens::KillAll(false);
+    Game::FontTextureReBuild::Instance().OnGameStop();
+    Game::DownloadBufferMgr::OnGameStop();
     AssetBundle::UnloadAll(true);
     if (looper) {
         Engine::Destroy(Ref<Object>(looper.Get()));
@@ -460,7 +473,9 @@ void GameRoot::LimitScreenResolution(int limit) {
     Screen::SetResolution(limit, ToInt(scaled), true);
 }
 
-void GameRoot::OnPrepareChangeScene() {}
+void GameRoot::OnPrepareChangeScene() {
+    SrpEngine::SRPEngine::OnPrepareChangeScene();
+}
 
 bool GameRoot::IsLuaFileExist(std::string_view path) {
     const Ref<GameRoot> root = Instance();
@@ -489,7 +504,7 @@ void GameRoot::DebugLuaTrackback() {
 }
 
 void GameRoot::DebugDoString(std::string_view content) {
-    if (luaState && Application::IsDebugBuild()) {
+    if (luaState && (Application::IsDebugBuild() || Application::Platform() == "WindowsPlayer")) {
         luaState->DoString(content, "LuaState");
     }
 }

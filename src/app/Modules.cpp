@@ -30,6 +30,7 @@
 #include "engine/particles/ParticlesModule.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/scene/SceneModule.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/UiModule.h"
 #include "engine/web/WebModule.h"
 #include "game/actors/ActorsModule.h"
@@ -39,6 +40,8 @@
 #include "render/core/RenderCoreModule.h"
 #include "render/core/passes/PassesModule.h"
 #include "render/core/quality/QualityModule.h"
+#include "render/environment/post/PostModule.h"
+#include "render/world/WorldModule.h"
 #include "ui/framework/FrameworkModule.h"
 
 namespace Game {
@@ -52,6 +55,7 @@ void RegisterModules() {
     Engine::RegisterNavigationTypes(types);
     Engine::RegisterAnimationTypes(types);
     Engine::RegisterParticleTypes(types);
+    Engine::RegisterTweenTypes(types);
     Corvane::RegisterSignalTypes(types);
     Corvane::RegisterSchedulingTypes(types);
     Game::RegisterLayerTypes(types);
@@ -78,6 +82,8 @@ void RegisterModules() {
     Game::RegisterActorTypes(types);
     SrpEngine::RegisterQualityTypes(types);
     SrpEngine::RegisterPassTypes(types);
+    SrpEngine::RegisterWorldTypes(types);
+    SrpEngine::RegisterPostTypes(types);
     types.Add<GameRoot, Corvane::UtilEngine>();
     Corvane::RegisterI18NTypes(types);
     Corvane::RegisterTranslatedTextTypes(types);

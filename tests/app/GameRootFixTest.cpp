@@ -13,6 +13,7 @@
 #include "support/EngineTest.h"
 #include "support/HttpServer.h"
 #include "support/PackageTest.h"
+#include "ui/framework/events/EventTriggerListener.h"
 
 namespace Game {
 namespace {
@@ -64,7 +65,8 @@ protected:
 
         Engine::BundleWriter writer("luajit64/lib");
         writer.AddTextAsset("assets/game/luabundlejit64/lib/startup.lua.bytes",
-                            Engine::ToBytes("fixed = 'no' function GameUpdate() end"));
+                            Engine::ToBytes("fixed = 'no' function GameUpdate() end "
+                                            "function PlayAudio(bundle, asset) played = bundle .. ':' .. asset end"));
         std::move(writer).Write(folder / "package/AssetBundle/LuaAssetBundle/luajit64/lib-h1");
         folder.Write("package/AssetBundle/LuaAssetBundle/LuaAssetBundle.lua",
                      "return { bundleInfos = { ['luajit64/lib'] = { hash = 'h1', deps = { "
@@ -135,6 +137,17 @@ TEST_F(GameRootFixTest, ASignedHotFixRunsWithTheReplyAsQueryData) {
 
     EXPECT_EQ(Fixed(), reply);
     EXPECT_THAT(Asked(), ElementsAre("/query?plat=1001&os=android", "/fix/fixcode.lua", "/fix/fixcode.lua.sig"));
+    TakeLogs("Lua function");
+}
+
+TEST_F(GameRootFixTest, AButtonsClickSoundGoesToTheScriptsOfTheLiveRoot) {
+    StartRoot();
+    runtime.StepFrame();
+
+    ASSERT_TRUE(Corvane::ClickSound::OnClick());
+    Corvane::ClickSound::OnClick()("ui/sounds", "click.wav");
+
+    EXPECT_EQ(RunLuaIn("return played"), "ui/sounds:click.wav");
     TakeLogs("Lua function");
 }
 

@@ -1,5 +1,8 @@
 #include "app/GameRoot.h"
 #include "core/content/EncryptMgr.h"
+#include "core/engine/SRPEngine.h"
+#include "core/scheduling/SchedulingModule.h"
+#include "engine/content/TextAsset.h"
 #include "engine/content/Zip.h"
 #include "engine/device/Application.h"
 #include "engine/device/Preferences.h"
@@ -84,6 +87,72 @@ TEST_F(GameRootProgramTest, ARestartBringsANewStateOnceEvenWhenAskedTwice) {
     EXPECT_EQ(Count(run.output, "stopping"), 1) << run.output;
     EXPECT_THAT(run.output, HasSubstr("GameStop broke"));
     EXPECT_EQ(Count(run.output, "old state still driven"), 0) << run.output;
+}
+
+TEST_F(GameRootProgramTest, ARestartEarlyInTheFrameLetsTheOldStateFinishItsFrame) {
+    // The scheduler's frame listeners run before the looper: the old state must still beat in that frame.
+    Startup(R"(
+        local started = Engine.Time.frameCount
+        print("started at", started)
+        if started <= 3 then
+            Corvane.Scheduler.AddFrameListener(function()
+                if Engine.Time.frameCount == 3 then GameRoot.Instance:Restart() end
+            end)
+        end
+        function GameUpdate()
+            if started > 3 then
+                Engine.Application.Quit(4)
+            elseif Engine.Time.frameCount == 3 then
+                print("old state beats in the frame of its restart")
+            end
+        end
+    )");
+
+    const Testing::Process::Result run = PackAndRun({"--frames", "60"});
+
+    EXPECT_EQ(run.exitCode, 4) << run.output;
+    EXPECT_EQ(Count(run.output, "started at"), 2) << run.output;
+    EXPECT_EQ(Count(run.output, "old state beats in the frame of its restart"), 1) << run.output;
+}
+
+TEST_F(GameRootProgramTest, ARestartFromGameStopIsTheSameRestart) {
+    Startup(R"(
+        local started = Engine.Time.frameCount
+        print("started at", started)
+        function GameStop()
+            print("stopping")
+            GameRoot.Instance:Restart()
+        end
+        function GameUpdate()
+            if started > 3 then
+                Engine.Application.Quit(4)
+            elseif Engine.Time.frameCount == 3 then
+                GameRoot.Instance:Restart()
+            end
+        end
+    )");
+
+    const Testing::Process::Result run = PackAndRun({"--frames", "60"});
+
+    EXPECT_EQ(run.exitCode, 4) << run.output;
+    EXPECT_EQ(Count(run.output, "started at"), 2) << run.output;
+    EXPECT_EQ(Count(run.output, "stopping"), 1) << run.output;
+}
+
+TEST_F(GameRootProgramTest, DebugCodeRunsOnlyInADebugBuildOrOnTheDesktopPlayer) {
+    Startup(R"lua(
+        GameRoot.Instance:DebugDoString("print('debug code ran')")
+        Engine.Application.Quit(3)
+    )lua");
+
+    const Testing::Process::Result release = PackAndRun({"--frames", "10"});
+    const Testing::Process::Result desktop =
+        Testing::Process::Run(ClientCommand({"--frames", "10", "--set", "app.platform=WindowsPlayer"}));
+
+    EXPECT_EQ(release.exitCode, 3) << release.output;
+    EXPECT_EQ(Count(release.output, "debug code ran"), 0) << release.output;
+    EXPECT_EQ(desktop.exitCode, 3) << desktop.output;
+    EXPECT_EQ(Count(desktop.output, "debug code ran"), 1) << desktop.output;
 }
 
 TEST_F(GameRootProgramTest, AFailingStartupScriptIsLoggedAndTheClientRunsOn) {
@@ -177,6 +246,24 @@ TEST_F(GameRootTest, TheFirstRunStoresTheVersionAndSaysNothing) {
 
     EXPECT_EQ(Engine::Preferences::GetString(GameRoot::kPackageVersionKey), "2.0");
     EXPECT_EQ(TakeLogs("CheckPackageVersion"), 0);
+}
+
+TEST_F(GameRootTest, ASceneChangeAndARestartUnloadTheRenderEnginesAssetsEvenWithoutBundles) {
+    types.Add<GameRoot>();
+    Corvane::RegisterSchedulingTypes(types);
+    const auto sceneAsset = Engine::Create<Engine::TextAsset>();
+    const auto gameAsset = Engine::Create<Engine::TextAsset>();
+    SrpEngine::SRPEngine::AddAsset(sceneAsset, true);
+    SrpEngine::SRPEngine::AddAsset(gameAsset, false);
+
+    GameRoot::OnPrepareChangeScene();
+    EXPECT_FALSE(sceneAsset);
+    EXPECT_TRUE(gameAsset);
+
+    const auto root = Engine::GameObject::Create("GameRoot")->AddComponent<GameRoot>();
+    root->Restart();
+    EXPECT_FALSE(gameAsset);
+    TakeLogs("");
 }
 
 TEST_F(GameRootTest, TheShorterScreenSideIsCapped) {

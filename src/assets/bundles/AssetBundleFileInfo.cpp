@@ -1,5 +1,6 @@
 #include "assets/bundles/AssetBundleFileInfo.h"
 
+#include "assets/bundles/AssetBundleLoadTask.h"
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
 #include "engine/web/WebRequest.h"
@@ -57,11 +58,23 @@ bool AssetBundleFileInfo::Parse(std::string_view data) {
     return true;
 }
 
+WaitLoadFileInfo::WaitLoadFileInfo(std::shared_ptr<AssetBundleFileInfo> fileInfo,
+                                   std::shared_ptr<Engine::WebRequest> request)
+    : fileInfo(std::move(fileInfo)), request(std::move(request)), lastReceiveTime(AssetBundleLoadTask::WallSeconds()) {}
+
 bool WaitLoadFileInfo::KeepWaiting() {
     if (finished || fileInfo->Loaded() || !request) {
         return false;
     }
     if (!request->IsDone()) {
+        // A stalled server would keep the list loading for ever; the abort ends it as a network failure.
+        const double now = AssetBundleLoadTask::WallSeconds();
+        if (request->DownloadedBytes() != received) {
+            received = request->DownloadedBytes();
+            lastReceiveTime = now;
+        } else if (now - lastReceiveTime >= AssetBundleLoadTask::StallSeconds()) {
+            request->Abort();
+        }
         return true;
     }
     finished = true;

@@ -47,10 +47,9 @@ class WaitLoadFileInfo final : public Engine::Waitable {
 public:
     /// Finished at once: the list is loaded.
     explicit WaitLoadFileInfo(std::shared_ptr<AssetBundleFileInfo> fileInfo) : fileInfo(std::move(fileInfo)) {}
-    WaitLoadFileInfo(std::shared_ptr<AssetBundleFileInfo> fileInfo, std::shared_ptr<Engine::WebRequest> request)
-        : fileInfo(std::move(fileInfo)), request(std::move(request)) {}
+    WaitLoadFileInfo(std::shared_ptr<AssetBundleFileInfo> fileInfo, std::shared_ptr<Engine::WebRequest> request);
 
-    /// Takes the answer once the request is done.
+    /// Takes the answer once the request is done; a request that receives nothing for too long is aborted.
     bool KeepWaiting() override;
 
     const std::shared_ptr<AssetBundleFileInfo>& FileInfo() const { return fileInfo; }
@@ -60,6 +59,8 @@ public:
 private:
     std::shared_ptr<AssetBundleFileInfo> fileInfo;
     std::shared_ptr<Engine::WebRequest> request;
+    uint64_t received = 0;
+    double lastReceiveTime = 0.0;
     bool finished = false;
 };
 

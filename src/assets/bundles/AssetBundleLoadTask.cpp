@@ -10,19 +10,13 @@
 #include "engine/web/WebRequest.h"
 
 namespace Corvane {
-namespace {
-
-/// Seconds without a received byte after which a transfer counts as a network failure.
-double StallSeconds() {
+double AssetBundleLoadTask::StallSeconds() {
     return Engine::Settings::GetNumber("assets.downloadStallSeconds", 30.0);
 }
 
-/// The network runs on the wall clock, also when the frames follow a fixed step.
-double WallSeconds() {
+double AssetBundleLoadTask::WallSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
-
-}  // namespace
 
 AssetBundleLoadTask::AssetBundleLoadTask(AssetBundleCache& cache,
                                          std::shared_ptr<Engine::AssetBundleCreateRequest> request, std::string name,

@@ -30,6 +30,11 @@ public:
     static constexpr float SampleSpeedUpdateInterval = 0.5f;
     static constexpr int32_t maxReDownlodCount = 6;
 
+    /// Seconds without a received byte after which a transfer counts as a network failure (a setting, 30 s).
+    static double StallSeconds();
+    /// The network runs on the wall clock, also when the frames follow a fixed step.
+    static double WallSeconds();
+
     /// Opens a local file.
     AssetBundleLoadTask(AssetBundleCache& cache, std::shared_ptr<Engine::AssetBundleCreateRequest> request,
                         std::string name, const Engine::Hash128& hash = {});
@@ -56,6 +61,9 @@ public:
 
     /// A transfer is under way, or its write is pending.
     bool Updating() const { return static_cast<bool>(www); }
+
+    /// A download task whose transfer has not been sent yet: it waits for a worker.
+    bool AwaitsTransfer() const { return downloader && !sendRequest && error.empty(); }
 
     /// The loader has dropped the task: it has its bundle, its error, or for an update only its file.
     bool Done() const { return done; }

@@ -114,8 +114,9 @@ bool AssetBundleLoader::IsLocalCached(std::string_view name, const Engine::Hash1
 }
 
 void AssetBundleLoader::Dispose() {
+    // A transfer still waiting for a worker ends in the cache too, rather than opening a bundle after the stop.
     for (const std::shared_ptr<AssetBundleLoadTask>& task : tasks) {
-        if (task->Updating()) {
+        if (task->Updating() || task->AwaitsTransfer()) {
             task->SetUpdateOnly(true);
         }
     }

@@ -91,7 +91,8 @@ void ABAssetPool::UpdateLoadList(int32_t maxLoadCount, int32_t maxThreadCount) {
         return;
     }
     // A request may call back into the loader, which may add to this list: read its length at every item.
-    for (size_t i = 0; i < waitLoadList.size() && std::ssize(loadedList) < maxLoadCount; ++i) {
+    // An answer may also dispose the pool, which lets its bundle go: the requests left then stay unstarted.
+    for (size_t i = 0; bundle && i < waitLoadList.size() && std::ssize(loadedList) < maxLoadCount; ++i) {
         const AssetItem item = waitLoadList[i];
         if (item.async) {
             if (asyncLoadingCount >= maxThreadCount) {

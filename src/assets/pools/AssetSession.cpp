@@ -8,6 +8,9 @@ namespace Corvane::AssetSession {
 
 std::shared_ptr<WaitLoadAsset> Start() {
     ResetAssetPools();
+    // A restart that did not wait for Stop leaves items whose bundles the engine has unloaded since; they would
+    // answer every later load of their names with an error.
+    AssetManager::BundleManager().UnloadAll();
     const std::string manifest = Engine::Settings::GetText("assets.manifest", "AssetBundle");
     AssetManager::SetDownloadingURL(Engine::Settings::GetText("assets.url"));
     AssetManager::SetAssetVersion(Engine::Settings::GetText("assets.version"));

@@ -137,9 +137,7 @@ void GameObjectCache::Spawn(InstantiateQueue& queue, int32_t priority,
         if (self && clone) {
             self->lookup->insert_or_assign(clone->InstanceId(), self);
         } else if (self) {
-            // No clone came: nothing is out.
-            --self->spawnCount;
-            *self->changed = true;
+            self->DropSpawn();
         }
         callback(clone);
     });
@@ -189,7 +187,10 @@ void GameObjectCache::ClearCache() {
 
 WaitSpawnGameObject::WaitSpawnGameObject(std::shared_ptr<GameObjectCache> cache, InstantiateQueue* queue,
                                          int32_t priority)
-    : cache(std::move(cache)), instantiateQueue(queue), instantiatePriority(priority) {
+    : cache(std::move(cache)),
+      instantiateQueue(queue),
+      queueAlive(queue ? queue->Liveness() : std::weak_ptr<const void>()),
+      instantiatePriority(priority) {
     this->cache->AddWaiting();
 }
 
@@ -213,6 +214,15 @@ bool WaitSpawnGameObject::KeepWaiting() {
         return true;
     }
     if (!instantiateQueue) {
+        return false;
+    }
+    if (!instance && queueAlive.expired()) {
+        // The queue went with the request: no clone will come, and the queue must not be touched.
+        if (instantiating) {
+            cache->DropSpawn();
+        }
+        error = "The instantiation queue was destroyed.";
+        Finish();
         return false;
     }
     if (!instantiating) {

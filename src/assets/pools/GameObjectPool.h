@@ -80,6 +80,12 @@ public:
     /// When the first parked clone falls due, in real time.
     float NextExpiry() const { return nextExpiry; }
 
+    /// A queued spawn that will get no clone: nothing of it is out.
+    void DropSpawn() {
+        --spawnCount;
+        *changed = true;
+    }
+
     void Fail(std::string error) {
         Error = std::move(error);
         *changed = true;
@@ -127,6 +133,7 @@ private:
     std::shared_ptr<GameObjectCache> cache;
     Engine::Ref<Engine::GameObject> instance;
     InstantiateQueue* instantiateQueue;
+    std::weak_ptr<const void> queueAlive;
     int32_t instantiatePriority;
     bool instantiating = false;
     bool finished = false;

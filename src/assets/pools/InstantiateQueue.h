@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "core/scheduling/Scheduler.h"
@@ -36,6 +37,9 @@ public:
 
     size_t PendingCount() const { return pendingTasks.size(); }
 
+    /// Expires when the queue is destroyed, so that those who wait on it can tell.
+    std::weak_ptr<const void> Liveness() const { return alive; }
+
     /// A queue that anyone may share; nothing sets it by default.
     static InstantiateQueue* Global();
     static void SetGlobal(InstantiateQueue* queue);
@@ -47,6 +51,7 @@ private:
     int32_t instantiatedCount = 0;
     int32_t instantiateCountPerFrame = 1;
     std::vector<Task> pendingTasks;  ///< A heap with the greatest priority on top.
+    std::shared_ptr<const int> alive = std::make_shared<const int>(0);
 };
 
 }  // namespace Corvane

@@ -23,6 +23,7 @@ struct Prefab {
     static constexpr std::string_view kPool = "PrefabPool";
     static constexpr std::string_view kCache = "PrefabCache";
     static constexpr std::string_view kNullName = "Prefab";
+    static constexpr std::string_view kRetainNull = "Try to Retain a null Prefab.";
     static constexpr std::string_view kWrongKind = "This asset: {0} is not a GameObject";
     static constexpr std::string_view kAlreadyMapped = "The prefab {0} has been loaded.";
     static constexpr std::string_view kOverFree = "[PrefabCache] referenceCount is error {0} {1}";
@@ -46,6 +47,7 @@ struct Sprite {
     static constexpr std::string_view kPool = "SpritePool";
     static constexpr std::string_view kCache = "SpriteCache";
     static constexpr std::string_view kNullName = "Sprite";
+    static constexpr std::string_view kRetainNull = "Try to Retain a null sprite.";
     static constexpr std::string_view kWrongKind = "The asset {0} is not a Sprite.";
     static constexpr std::string_view kAlreadyMapped = "The sprite {0} has been loaded.";
     static constexpr std::string_view kOverFree = "[SpriteCache] referenceCount is error {0} {1}";

@@ -35,15 +35,16 @@ void TextI18N::LoadFontRuntime(const Engine::Ref<Engine::TextGraphic>& text, con
                                SystemLanguage language) {
     const Engine::Ref<TextI18N> self(this);
     FontPool::Instance().Load(fontAsset, [self, text, language](Engine::Ref<Engine::Font> loaded) {
-        if (!loaded) {
-            // The pool has logged why; the text keeps the font it has.
-            return;
-        }
         if (I18N::Language() != language || !self || !text) {
-            FontPool::Instance().Free(loaded, false);
+            if (loaded) {
+                FontPool::Instance().Free(loaded, false);
+            }
             return;
         }
-        text->SetFont(loaded);
+        // A font that failed to load (the pool has logged why) leaves the text its font, but the words still change.
+        if (loaded) {
+            text->SetFont(loaded);
+        }
         self->UpdateText(*text);
     });
 }

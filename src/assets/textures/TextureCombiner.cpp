@@ -19,12 +19,16 @@ TextureCombiner& TextureCombiner::Instance() {
 void TextureCombiner::Combine(const std::vector<Engine::Ref<Engine::Texture2D>>& textures,
                               Engine::Ref<Engine::Texture2D>& atlas,
                               std::shared_ptr<const std::vector<Engine::Rect>>& rects) {
-    if (textures.empty() || !textures.front()) {
+    if (textures.empty()) {
         Engine::Throw("An atlas needs at least one texture");
+    }
+    if (!std::all_of(textures.begin(), textures.end(),
+                     [](const auto& texture) { return static_cast<bool>(texture); })) {
+        Engine::Throw("An atlas packs only textures that are present");
     }
     key.clear();
     for (const Engine::Ref<Engine::Texture2D>& texture : textures) {
-        key.push_back(texture ? texture->Name() : std::string());
+        key.push_back(texture->Name());
     }
     std::sort(key.begin(), key.end());
     if (const auto found = cache.find(key); found != cache.end()) {

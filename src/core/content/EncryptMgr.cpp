@@ -149,7 +149,10 @@ bool EncryptMgr::DecryptAssetBundle(const std::string& path, const std::string& 
 
 std::string EncryptMgr::DecryptAgentAssets(const std::string& path) {
     const std::string package = Engine::Application::PackageFolder().string();
-    if (!Get().isEncryptAsset || !path.starts_with(package) || ClimbsOut(path) || !Engine::Files::IsFile(path)) {
+    // Inside the package only: a sibling folder whose name merely begins like it is outside.
+    const bool packaged = path.starts_with(package) && path.size() > package.size() &&
+                          (package.ends_with('/') || path[package.size()] == '/');
+    if (!Get().isEncryptAsset || !packaged || ClimbsOut(path) || !Engine::Files::IsFile(path)) {
         return {};
     }
     const std::string target = fmt::format("{}/AgentAssets/{}", Engine::Application::PersistentFolder().string(),

@@ -21,6 +21,9 @@ void LogException(std::string_view where, const std::exception& exception) {
 void RuntimeAssetHelper::Describe(Engine::TypeBuilder<RuntimeAssetHelper>& type) {
     type.Named("RuntimeAssetHelper");
     type.Static<&RuntimeAssetHelper::InsureDirectory>("InsureDirectory");
+    type.Static<&RuntimeAssetHelper::WriteWebRequestData>("WriteWebRequestData");
+    type.Static<&RuntimeAssetHelper::TryWriteWebRequestData>("TryWriteWebRequestData");
+    type.Static<&RuntimeAssetHelper::TryWriteWebRequestDataByStream>("TryWriteWebRequestDataByStream");
     type.Static<&RuntimeAssetHelper::IntToString>("IntToString");
     type.Static<&RuntimeAssetHelper::DeleteDirectory>("DeleteDirectory");
 }
@@ -74,6 +77,10 @@ Engine::RoutineHandle RuntimeAssetHelper::TryWriteWebRequestDataByStream(const s
 Engine::Routine RuntimeAssetHelper::WriteWebRequestDataByStream(std::string path,
                                                                 std::shared_ptr<Engine::WebRequest> request,
                                                                 std::function<void(bool)> cb, int count) {
+    if (!cb) {
+        // A caller that wants no answer still gets its file.
+        cb = [](bool) {};
+    }
     if (!request || request->Data().empty()) {
         cb(false);
         co_return;

@@ -39,14 +39,27 @@ ZipHandle OpenFile(const Path& path, int flags) {
     return Open(flags, [&](zip_error_t* error) { return zip_source_file_create(path.c_str(), 0, -1, error); });
 }
 
+ZipHandle OpenMemory(const Bytes& memory) {
+    return Open(ZIP_RDONLY,
+                [&](zip_error_t* error) { return zip_source_buffer_create(memory.data(), memory.size(), 0, error); });
+}
+
+/// A file up to this size is read whole when opened, so that each entry costs no seek or read of its own; a larger
+/// one is read entry by entry.
+constexpr uintmax_t kWholeFileLimit = 1 << 20;
+
+Bytes SmallFile(const Path& path) {
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(path, error);
+    return !error && size <= kWholeFileLimit ? Files::ReadBytes(path) : Bytes();
+}
+
 }  // namespace
 
-ZipReader::ZipReader(const Path& path) : archive(OpenFile(path, ZIP_RDONLY)) {}
+ZipReader::ZipReader(const Path& path)
+    : memory(SmallFile(path)), archive(memory.empty() ? OpenFile(path, ZIP_RDONLY) : OpenMemory(memory)) {}
 
-ZipReader::ZipReader(Bytes contents)
-    : memory(std::move(contents)), archive(Open(ZIP_RDONLY, [this](zip_error_t* error) {
-          return zip_source_buffer_create(memory.data(), memory.size(), 0, error);
-      })) {}
+ZipReader::ZipReader(Bytes contents) : memory(std::move(contents)), archive(OpenMemory(memory)) {}
 
 Bytes ZipReader::Read(const std::string& entry, size_t sizeLimit) {
     zip_stat_t stat;

@@ -19,7 +19,8 @@ public:
     virtual Bytes Read(const std::string& entry, size_t sizeLimit) = 0;
 };
 
-/// An open zip file. Opening reads only its directory; each entry is checked against its CRC when read.
+/// An open zip file. Opening reads a small file whole and of a larger one only its directory; each entry is checked
+/// against its CRC when read.
 class ZipReader final : public Archive {
 public:
     explicit ZipReader(const Path& path);

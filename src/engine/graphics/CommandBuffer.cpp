@@ -293,11 +293,21 @@ void CommandBuffer::SetComputeMatrixParam(const Ref<ComputeShader>& shader, int 
     command.a = 16;
 }
 
+void CommandBuffer::SetComputeVectorArrayParam(const Ref<ComputeShader>& shader, int id,
+                                               std::span<const Vector4> values) {
+    Command& command = Add(Op::ComputeVectors);
+    command.object = shader;
+    command.id = id;
+    command.floatsStart = values.empty() ? 0 : CaptureFloats({&values.data()->x, values.size() * 4});
+    command.floatsCount = static_cast<int>(values.size() * 4);
+}
+
 void CommandBuffer::SetComputeTextureParam(const Ref<ComputeShader>& shader, int kernel, int id,
-                                           const RenderTargetIdentifier& texture) {
+                                           const RenderTargetIdentifier& texture, int mipLevel) {
     Command& command = Add(Op::ComputeTexture);
     command.object = shader;
     command.a = kernel;
+    command.b = mipLevel;
     command.id = id;
     command.target = texture;
 }
@@ -506,9 +516,16 @@ void CommandBuffer::Execute(ScriptableRenderContext& /*context*/) {
                     shader->SetFloats(command.id, {&command.matrix[0][0], static_cast<size_t>(command.a)});
                 }
                 break;
+            case Op::ComputeVectors:
+                if (auto* shader = dynamic_cast<ComputeShader*>(command.object.Get()); shader && command.floatsCount) {
+                    shader->SetFloats(command.id,
+                                      {floats.data() + command.floatsStart, static_cast<size_t>(command.floatsCount)},
+                                      PropertySheet::Kind::VectorArray);
+                }
+                break;
             case Op::ComputeTexture:
                 if (auto* shader = dynamic_cast<ComputeShader*>(command.object.Get())) {
-                    shader->SetTexture(command.a, command.id, ResolveTexture(command.target));
+                    shader->SetTexture(command.a, command.id, ResolveTexture(command.target), command.b);
                 }
                 break;
             case Op::ComputeBuffer:

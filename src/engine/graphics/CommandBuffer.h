@@ -90,8 +90,14 @@ public:
     void SetComputeIntParam(const Ref<ComputeShader>& shader, int id, int value);
     void SetComputeVectorParam(const Ref<ComputeShader>& shader, int id, const Vector4& value);
     void SetComputeMatrixParam(const Ref<ComputeShader>& shader, int id, const Matrix4x4& value);
+    void SetComputeVectorArrayParam(const Ref<ComputeShader>& shader, int id, std::span<const Vector4> values);
     void SetComputeTextureParam(const Ref<ComputeShader>& shader, int kernel, int id,
-                                const RenderTargetIdentifier& texture);
+                                const RenderTargetIdentifier& texture) {
+        SetComputeTextureParam(shader, kernel, id, texture, 0);
+    }
+    /// An image of the kernel at one mip level of the texture.
+    void SetComputeTextureParam(const Ref<ComputeShader>& shader, int kernel, int id,
+                                const RenderTargetIdentifier& texture, int mipLevel);
     void SetComputeBufferParam(const Ref<ComputeShader>& shader, int kernel, int id, const Ref<GraphicsBuffer>& buffer);
     void DispatchCompute(const Ref<ComputeShader>& shader, int kernel, int x, int y, int z);
     void DispatchCompute(const Ref<ComputeShader>& shader, int kernel, const Ref<GraphicsBuffer>& arguments,
@@ -131,6 +137,7 @@ private:
         DispatchIndirect,
         CopyCounter,
         SetCounter,
+        ComputeVectors,
     };
 
     struct Command {

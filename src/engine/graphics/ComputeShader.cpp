@@ -131,12 +131,49 @@ void ComputeShader::SetFloats(int id, std::span<const float> numbers) {
     }
 }
 
-void ComputeShader::SetTexture(int kernel, int id, const Ref<Texture>& texture) {
+void ComputeShader::SetTexture(int kernel, int id, const Ref<Texture>& texture, int mipLevel) {
     if (kernel < 0 || static_cast<size_t>(kernel) >= kernels.size()) {
         Log::Error("Compute shader \"{}\" has no kernel {}", Name(), kernel);
         return;
     }
+    const int levels = texture ? texture->MipmapCount() : 1;
+    if (mipLevel < 0 || mipLevel >= levels) {
+        Log::Error("Compute shader \"{}\": the texture has no mip level {}", Name(), mipLevel);
+        mipLevel = 0;
+    }
     kernelValues[static_cast<size_t>(kernel)].SetTexture(id, texture);
+    if (imageLevels.size() < kernels.size()) {
+        imageLevels.resize(kernels.size());
+    }
+    std::vector<ImageLevel>& list = imageLevels[static_cast<size_t>(kernel)];
+    std::erase_if(list, [id](const ImageLevel& level) { return level.property == id; });
+    if (mipLevel != 0) {
+        list.push_back({id, mipLevel});
+    }
+}
+
+void ComputeShader::BindImageLevels(const Shader::Variant& variant, int kernel) const {
+    if (static_cast<size_t>(kernel) >= imageLevels.size() || imageLevels[static_cast<size_t>(kernel)].empty()) {
+        return;
+    }
+    const PropertySheet& sheet = kernelValues[static_cast<size_t>(kernel)];
+    auto& device = Service<Gl::Device>();
+    for (const ImageLevel& level : imageLevels[static_cast<size_t>(kernel)]) {
+        const PropertySheet::Value* value = sheet.Find(level.property);
+        if (!value || value->kind != PropertySheet::Kind::Texture) {
+            continue;
+        }
+        const Ref<Texture>& texture = sheet.TextureOf(*value);
+        if (!texture) {
+            continue;
+        }
+        for (const Shader::Variant::Binding& binding : variant.bindings) {
+            if (binding.property == level.property && binding.type == Gl::UniformType::Image) {
+                device.BindImage(binding.unit, texture->GpuHandle(), texture->GpuFormat(), level.mipLevel,
+                                 texture->Kind() != Gl::TextureKind::Texture2D);
+            }
+        }
+    }
 }
 
 void ComputeShader::SetBuffer(int kernel, int id, const Ref<GraphicsBuffer>& buffer) {
@@ -236,6 +273,7 @@ void ComputeShader::Dispatch(int kernel, int x, int y, int z) {
     }
     auto& submitter = Service<DrawSubmitter>();
     submitter.BindVariant(entry->variant, nullptr, &values, &kernelValues[static_cast<size_t>(kernel)]);
+    BindImageLevels(entry->variant, kernel);
     submitter.Invalidate();
     Service<Gl::Device>().Dispatch({x, y, z});
 }
@@ -248,6 +286,7 @@ void ComputeShader::DispatchIndirect(int kernel, const GraphicsBuffer& arguments
     }
     auto& submitter = Service<DrawSubmitter>();
     submitter.BindVariant(entry->variant, nullptr, &values, &kernelValues[static_cast<size_t>(kernel)]);
+    BindImageLevels(entry->variant, kernel);
     submitter.Invalidate();
     Service<Gl::Device>().DispatchIndirect(arguments.Handle(), offset);
 }

@@ -35,7 +35,12 @@ public:
     void SetVector(std::string_view name, const Vector4& value) { values.SetVector(PropertyId(name), value); }
     void SetMatrix(std::string_view name, const Matrix4x4& value) { values.SetMatrix(PropertyId(name), value); }
     void SetFloats(int id, std::span<const float> numbers);
-    void SetTexture(int kernel, int id, const Ref<Texture>& texture);
+    void SetFloats(int id, std::span<const float> numbers, PropertySheet::Kind kind) {
+        values.SetFloats(id, numbers, kind);
+    }
+    void SetTexture(int kernel, int id, const Ref<Texture>& texture) { SetTexture(kernel, id, texture, 0); }
+    /// For an image, the mip level that the kernel reads and writes; samplers see every level whatever it is.
+    void SetTexture(int kernel, int id, const Ref<Texture>& texture, int mipLevel);
     void SetTextureByName(int kernel, std::string_view name, const Ref<Texture>& texture) {
         SetTexture(kernel, PropertyId(name), texture);
     }
@@ -63,13 +68,21 @@ private:
         Vector3Int localSize;
     };
 
+    struct ImageLevel {
+        int property;
+        int mipLevel;
+    };
+
     const Compiled* Program(int kernel);
+    /// Rebinds the images of the kernel that were given a level other than 0.
+    void BindImageLevels(const Shader::Variant& variant, int kernel) const;
 
     std::vector<std::string> kernels;
     std::vector<int> keywords;  ///< Declared with "#pragma multi_compile"; bit i of a mask is keyword i.
     std::vector<int> enabled;
     std::vector<std::vector<Compiled>> compiled;
     std::vector<PropertySheet> kernelValues;
+    std::vector<std::vector<ImageLevel>> imageLevels;  ///< Per kernel.
     PropertySheet values;
     std::string source;
     std::unordered_map<std::string, std::string> includes;

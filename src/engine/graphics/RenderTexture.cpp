@@ -1,5 +1,8 @@
 #include "engine/graphics/RenderTexture.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/base/Error.h"
 #include "engine/base/Log.h"
 #include "engine/base/Service.h"
@@ -20,6 +23,7 @@ void RenderTextureDescriptor::Describe(TypeBuilder<RenderTextureDescriptor>& typ
     type.Stored<&RenderTextureDescriptor::volumeDepth>("volumeDepth").Scripted();
     type.Stored<&RenderTextureDescriptor::msaaSamples>("msaaSamples").Scripted();
     type.Stored<&RenderTextureDescriptor::useMipMap>("useMipMap").Scripted();
+    type.Stored<&RenderTextureDescriptor::mipCount>("mipCount").Scripted();
     type.Stored<&RenderTextureDescriptor::autoGenerateMips>("autoGenerateMips").Scripted();
     type.Stored<&RenderTextureDescriptor::enableRandomWrite>("enableRandomWrite").Scripted();
     type.Stored<&RenderTextureDescriptor::sRGB>("sRGB").Scripted();
@@ -68,7 +72,8 @@ void RenderTexture::OnLoaded() {
     dimension = descriptor.dimension;
     gpuFormat = PixelFormatOf(descriptor.colorFormat);
     hasTarget = true;
-    mipCount = descriptor.useMipMap ? 1 + static_cast<int>(std::floor(std::log2(std::max(size.x, size.y)))) : 1;
+    const int chain = 1 + static_cast<int>(std::floor(std::log2(std::max({size.x, size.y, 1}))));
+    mipCount = descriptor.useMipMap ? (descriptor.mipCount > 0 ? std::min(chain, descriptor.mipCount) : chain) : 1;
     filterMode = FilterMode::Bilinear;
     wrapU = wrapV = wrapW = TextureWrapMode::Clamp;
 }

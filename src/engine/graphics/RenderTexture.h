@@ -41,6 +41,7 @@ struct RenderTextureDescriptor {
     int volumeDepth = 1;
     int msaaSamples = 1;
     bool useMipMap = false;
+    int mipCount = -1;  ///< With mip maps, at most this many levels; 0 or less for the whole chain.
     bool autoGenerateMips = true;
     bool enableRandomWrite = false;
     bool sRGB = false;

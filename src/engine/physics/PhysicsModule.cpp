@@ -6,6 +6,7 @@
 #include "engine/physics/HeightFieldCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 
@@ -14,6 +15,7 @@ namespace Engine {
 void RegisterPhysicsTypes(TypeRegistry& types) {
     types.Add<PhysicsMaterial, Collider, BoxCollider, SphereCollider, CapsuleCollider, MeshCollider,
               HeightFieldCollider, Rigidbody, RaycastHit, Physics>();
+    types.Add<PolygonCollider2D>();
     types.AddEnum<ForceMode>("Engine.ForceMode", {{"Force", ForceMode::Force},
                                                   {"Impulse", ForceMode::Impulse},
                                                   {"VelocityChange", ForceMode::VelocityChange},

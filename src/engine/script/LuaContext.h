@@ -76,8 +76,9 @@ public:
 
     lua_State* mainThread;
     LuaState::FileLoader fileLoader;
-    std::array<int, 5> shapeMetatables{};  ///< Registry slots, by ValueShape.
-    std::array<int, 26> letterKeys{};      ///< Registry slots of the strings "a" to "z", the fields of value types.
+    std::array<int, 5> shapeMetatables{};    ///< Registry slots, by ValueShape.
+    std::array<int, 5> shapeConstructors{};  ///< Registry slots of the functions that LuaFrame::MakeShapes makes.
+    std::array<int, 26> letterKeys{};        ///< Registry slots of the strings "a" to "z", the fields of value types.
 
     /// Pushes the one-letter string, without hashing it again.
     void PushLetter(lua_State* lua, char letter) const {

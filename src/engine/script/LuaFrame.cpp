@@ -26,6 +26,24 @@ const ShapeLayout& LayoutOf(ValueShape shape) {
 
 }  // namespace
 
+void LuaFrame::MakeShapes(LuaContext& context, lua_State* lua) {
+    for (size_t shape = 0; shape < kShapes.size(); ++shape) {
+        const std::string_view fields = kShapes[shape].fields;
+        std::string entries;
+        for (const char field : fields) {
+            entries += fmt::format("{}{} = {}", entries.empty() ? "" : ", ", field, field);
+        }
+        LuaContext::Load(lua,
+                         fmt::format("local setmetatable, metatable = setmetatable, ... "
+                                     "return function({}) return setmetatable({{{}}}, metatable) end",
+                                     fmt::join(fields, ", "), entries),
+                         fmt::format("={}", kShapes[shape].name));
+        lua_rawgeti(lua, LUA_REGISTRYINDEX, context.shapeMetatables[shape]);
+        LuaContext::ProtectedCall(lua, 1, 1);
+        context.shapeConstructors[shape] = luaL_ref(lua, LUA_REGISTRYINDEX);
+    }
+}
+
 std::string LuaFrame::Describe(int slot) const {
     const LuaBox* box = context.ToBox(lua, Index(slot));
     if (!box) {
@@ -244,15 +262,15 @@ void LuaFrame::PushValue(const ScriptValue& value) {
 }
 
 void LuaFrame::PushComponents(ValueShape shape, const Vector4& components) {
-    const std::string_view fields = LayoutOf(shape).fields;
-    lua_createtable(lua, 0, static_cast<int>(fields.size()));
-    for (size_t i = 0; i < fields.size(); ++i) {
-        context.PushLetter(lua, fields[i]);
-        lua_pushnumber(lua, components[static_cast<int>(i)]);
-        lua_rawset(lua, -3);
+    const auto fieldCount = static_cast<int>(LayoutOf(shape).fields.size());
+    if (!lua_checkstack(lua, fieldCount + 1)) {
+        Throw("no room on the Lua stack for a {}", LayoutOf(shape).name);
     }
-    lua_rawgeti(lua, LUA_REGISTRYINDEX, context.shapeMetatables[static_cast<size_t>(shape)]);
-    lua_setmetatable(lua, -2);
+    lua_rawgeti(lua, LUA_REGISTRYINDEX, context.shapeConstructors[static_cast<size_t>(shape)]);
+    for (int i = 0; i < fieldCount; ++i) {
+        lua_pushnumber(lua, components[i]);
+    }
+    lua_call(lua, fieldCount, 1);
 }
 
 void LuaFrame::PushObject(const Object* object) {

@@ -16,6 +16,10 @@ public:
     LuaFrame(LuaContext& context, lua_State* lua, int base, LuaFrameRole role, int count)
         : context(context), lua(lua), base(base), count(count), role(role) {}
 
+    /// Compiles a constructor for each value type once its metatable is known: a table constructor with constant
+    /// keys copies a finished table shape, which is several times cheaper than filling a new table key by key.
+    static void MakeShapes(LuaContext& context, lua_State* lua);
+
     lua_State* Thread() const { return lua; }
     int Recount() { return count = lua_gettop(lua) - base; }
 

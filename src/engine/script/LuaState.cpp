@@ -49,6 +49,7 @@ void LoadValueTypes(LuaContext& context, lua_State* lua) {
         LuaContext::ProtectedCall(lua, 1, 1);
         context.shapeMetatables[shape++] = luaL_ref(lua, LUA_REGISTRYINDEX);
     }
+    LuaFrame::MakeShapes(context, lua);
     for (size_t letter = 0; letter < context.letterKeys.size(); ++letter) {
         const char key = static_cast<char>('a' + letter);
         lua_pushlstring(lua, &key, 1);

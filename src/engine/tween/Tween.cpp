@@ -3,6 +3,8 @@
 #include "engine/base/Log.h"
 #include "engine/base/Service.h"
 #include "engine/base/Time.h"
+#include "engine/object/TypeBuilder.h"
+#include "engine/object/TypeRegistry.h"
 #include "engine/scene/Runtime.h"
 
 namespace Engine {
@@ -39,6 +41,31 @@ float Evaluate(Ease ease, float t) {
         }
     }
     return t;
+}
+
+void Tween::Describe(TypeBuilder<Tween>& type) {
+    // The chained setters answer nothing to scripts, which hold the tween itself.
+    type.Named("Engine.Tween");
+    type.Method("SetEase", [](Tween& tween, Ease ease) { tween.SetEase(ease); });
+    type.Method("SetDelay", [](Tween& tween, float seconds) { tween.SetDelay(seconds); });
+    type.Method("SetLoops", [](Tween& tween, int count) { tween.SetLoops(count); });
+    type.Method("SetUpdate", [](Tween& tween, bool unscaled) { tween.SetUpdate(unscaled); });
+    type.Method("OnComplete",
+                [](Tween& tween, std::function<void()> callback) { tween.OnComplete(std::move(callback)); });
+    type.Method<&Tween::Kill>("Kill").Defaults(false);
+    type.Property<&Tween::IsActive>("IsActive");
+}
+
+void RegisterTweenTypes(TypeRegistry& types) {
+    types.Add<Tween>();
+    types.AddEnum<Ease>("Engine.Ease", {{"Linear", Ease::Linear},
+                                        {"InQuad", Ease::InQuad},
+                                        {"OutQuad", Ease::OutQuad},
+                                        {"InOutQuad", Ease::InOutQuad},
+                                        {"InCubic", Ease::InCubic},
+                                        {"OutCubic", Ease::OutCubic},
+                                        {"InOutCubic", Ease::InOutCubic},
+                                        {"OutBack", Ease::OutBack}});
 }
 
 Tween& Tween::SetEase(Ease newEase) {

@@ -8,6 +8,10 @@
 
 namespace Engine {
 
+template <class T>
+class TypeBuilder;
+class TypeRegistry;
+
 enum class Ease { Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic, OutBack };
 
 /// The eased fraction of `t` in [0, 1].
@@ -17,6 +21,8 @@ float Evaluate(Ease ease, float t);
 /// engine holds it until it completes or is killed.
 class Tween {
 public:
+    static void Describe(TypeBuilder<Tween>& type);
+
     using Setter = std::function<void(float fraction)>;
 
     Tween& SetEase(Ease newEase);
@@ -71,5 +77,8 @@ private:
 
     std::vector<std::shared_ptr<Tween>> running;
 };
+
+/// Registers tweens and their eases for scripts, which get the tweens that components start for them.
+void RegisterTweenTypes(TypeRegistry& types);
 
 }  // namespace Engine

@@ -121,15 +121,16 @@ std::shared_ptr<Engine::Waitable> WaitFor(Engine::Animator& self, const std::str
 
 void AnimatorExtensions::Describe(Engine::TypeBuilder<AnimatorExtensions>& type) {
     type.Named("Corvane.AnimatorExtensions");
-    // Reachable as the animator's own methods and, taking the animator first, through this class.
+    // Reachable as the animator's own methods and, taking the animator first, through this class. The wait
+    // without a completion comes first: a missing completion would fit the other as nil.
     type.Static<&ListenOn>("ListenEvent");
-    type.Static<&WaitWithCompletion>("WaitEvent");
     type.Static<&WaitFor>("WaitEvent");
+    type.Static<&WaitWithCompletion>("WaitEvent");
     type.Static<&AnimatorExtensions::GetAnimationClip>("GetAnimationClip");
     auto animator = type.Extend<Engine::Animator>();
     animator.Method<&ListenOn>("ListenEvent");
-    animator.Method<&WaitWithCompletion>("WaitEvent");
     animator.Method<&WaitFor>("WaitEvent");
+    animator.Method<&WaitWithCompletion>("WaitEvent");
     animator.Method<&AnimatorExtensions::GetAnimationClip>("GetAnimationClip");
 }
 

@@ -157,10 +157,10 @@ void PreserveAnimatorOnDisable::OnDisable() {
                 parameters.push_back({parameter.type, hash, animator->GetFloat(hash)});
                 break;
             case Type::Int:
-                parameters.push_back({parameter.type, hash, static_cast<float>(animator->GetInteger(hash))});
+                parameters.push_back({parameter.type, hash, static_cast<double>(animator->GetInteger(hash))});
                 break;
             case Type::Bool:
-                parameters.push_back({parameter.type, hash, animator->GetBool(hash) ? 1.0f : 0.0f});
+                parameters.push_back({parameter.type, hash, animator->GetBool(hash) ? 1.0 : 0.0});
                 break;
             case Type::Trigger:
                 break;
@@ -178,13 +178,13 @@ void PreserveAnimatorOnDisable::OnEnable() {
     for (const AnimParam& parameter : parameters) {
         switch (parameter.Type) {
             case Type::Float:
-                animator->SetFloat(parameter.NameHash, parameter.Data);
+                animator->SetFloat(parameter.NameHash, static_cast<float>(parameter.Data));
                 break;
             case Type::Int:
                 animator->SetInteger(parameter.NameHash, static_cast<int32_t>(parameter.Data));
                 break;
             default:
-                animator->SetBool(parameter.NameHash, parameter.Data != 0.0f);
+                animator->SetBool(parameter.NameHash, parameter.Data != 0.0);
                 break;
         }
     }

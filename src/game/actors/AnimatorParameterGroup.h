@@ -89,7 +89,7 @@ private:
     struct AnimParam {
         Engine::AnimatorControllerParameterType Type;
         int32_t NameHash;
-        float Data;
+        double Data;  ///< Holds every integer value exactly, as a float could not.
     };
 
     void OnStart() override;

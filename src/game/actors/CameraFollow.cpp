@@ -10,6 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/tween/Tween.h"
 #include "game/actors/LayerMasks.h"
 
 namespace Game {
@@ -77,6 +78,7 @@ void CameraFollow::Describe(Engine::TypeBuilder<CameraFollow>& type) {
     type.Static<&CameraFollow::Bind>("Bind");
     type.Method<&CameraFollow::SetDistanceChangeCallback>("SetDistanceChangeCallback");
     type.Method<&CameraFollow::SyncFieldOfView>("SyncFieldOfView");
+    type.Method<&CameraFollow::DOFieldOfView>("DOFieldOfView");
     type.Method("SetIsFlyState", [](CameraFollow&, bool) {});
     type.Method<&CameraFollow::Swipe>("Swipe");
     type.Method<&CameraFollow::Pinch>("Pinch");
@@ -150,6 +152,17 @@ void CameraFollow::SyncFieldOfView() {
     if (const Engine::Ref<Engine::Camera> camera = FindCamera()) {
         camera->fieldOfView = fieldOfView;
     }
+}
+
+std::shared_ptr<Engine::Tween> CameraFollow::DOFieldOfView(float endValue, float duration) {
+    const Engine::Ref<CameraFollow> self(this);
+    return Engine::Tweens::To(
+        [self](float value) {
+            if (self) {
+                self->SetFieldOfView(value);
+            }
+        },
+        fieldOfView, endValue, duration);
 }
 
 void CameraFollow::SetAutoRotation(bool value) {
@@ -302,7 +315,11 @@ void CameraFollow::AvoidBuildings(const Engine::Vector3& cameraPoint, float smoo
         if (preferDistance == 0.0f) {
             preferDistance = distance;
         }
-        returning = false;
+        if (returning) {
+            // A return cut short gives back the smoothing it borrowed, so that the next one keeps the right one.
+            returning = false;
+            ZoomSmoothing = PreferZoomSmoothing;
+        }
         const float clear = glm::distance(focalPoint, hit.point) - kBuildingMargin;
         if (clear > 1.0f) {
             SetDistance(clear);

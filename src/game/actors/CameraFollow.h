@@ -1,12 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "engine/scene/Component.h"
 
 namespace Engine {
 class AudioListener;
 class Camera;
+class Tween;
 }  // namespace Engine
 
 namespace Game {
@@ -31,6 +33,9 @@ public:
     float FieldOfView() const { return fieldOfView; }
     void SetFieldOfView(float value);
     void SyncFieldOfView();
+    /// Moves the field of view from its current value to `endValue` over `duration` seconds; the tween stops
+    /// touching the rig once the rig is gone.
+    std::shared_ptr<Engine::Tween> DOFieldOfView(float endValue, float duration);
 
     bool AutoRotation() const { return autoRotation; }
     void SetAutoRotation(bool value);

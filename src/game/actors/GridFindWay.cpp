@@ -23,12 +23,18 @@ constexpr int32_t kMaxClosedInRow = 10000;
 constexpr int32_t kMaxTaken = 2250000;
 constexpr int32_t kMaxRangeWalk = 10000;
 constexpr int32_t kMaxPathWalk = 9999;
+constexpr size_t kPrefetchAhead = 8;
 
 // A mark holds the stamp above its five low bits, then the closed bit, then the direction plus one.
 constexpr uint32_t kStampShift = 5;
 constexpr uint32_t kClosed = 1u << 4;
 constexpr uint32_t kDirMask = 0xF;
 constexpr uint32_t kMaxStamp = (1u << (16 - kStampShift)) - 1;
+
+// What the search keeps of a cell: its kind, with every kind past the last folded into one that costs a plain step,
+// and above it a bit for the cells on the map's edge, whose neighbours need bounds tests.
+constexpr uint8_t kPlainKind = static_cast<uint8_t>(GridCellType::PvPSave) + 1;
+constexpr uint8_t kEdgeBit = 0x80;
 
 constexpr uint8_t kHardBlock = 1;
 constexpr uint8_t kSoftBlock = 2;
@@ -90,9 +96,7 @@ void GridFindWay::Describe(Engine::TypeBuilder<GridFindWay>& type) {
 
 GridFindWay::GridFindWay(int32_t width, int32_t height) {
     const auto count = static_cast<size_t>(CellCount(width, height));
-    marks.resize(count);
-    costs.resize(count);
-    searchTypes.resize(count);
+    search.resize(count);
     blocks.resize(count);
     dynamicBlocks.resize(count);
     blockSize = dynamicBlockSize = cellSize = static_cast<int32_t>(count);
@@ -117,10 +121,8 @@ void GridFindWay::LoadData(int32_t newWidth, int32_t newHeight, std::string_view
     if (dynamicBlocks.size() < static_cast<size_t>(count)) {
         dynamicBlocks.assign(static_cast<size_t>(count), 0);
     }
-    if (marks.size() < static_cast<size_t>(count)) {
-        marks.assign(static_cast<size_t>(count), 0);
-        costs.assign(static_cast<size_t>(count), 0);
-        searchTypes.resize(static_cast<size_t>(count));
+    if (search.size() < static_cast<size_t>(count)) {
+        search.assign(static_cast<size_t>(count), {});
         stamp = 1;
     }
     for (int32_t index = 0; index < cellSize; ++index) {
@@ -199,25 +201,31 @@ void GridFindWay::RevertBlock(int32_t x, int32_t y) {
 }
 
 void GridFindWay::UpdateSearchType(int32_t index) {
-    searchTypes[static_cast<size_t>(index)] = static_cast<uint8_t>(CellTypeAt(index));
+    const int32_t column = index % width;
+    const bool atEdge = index < width || index >= width * (height - 1) || column == 0 || column == width - 1;
+    const auto kind = static_cast<uint8_t>(std::min<int32_t>(CellTypeAt(index), kPlainKind));
+    search[static_cast<size_t>(index)].type = static_cast<uint8_t>(kind | (atEdge ? kEdgeBit : 0));
 }
 
 GridFindWay::GridCell GridFindWay::Peek(int32_t index) const {
-    const uint32_t mark = marks[static_cast<size_t>(index)];
+    const SearchCell& cell = search[static_cast<size_t>(index)];
+    const uint32_t mark = cell.mark;
     if (mark >> kStampShift != stamp) {
         return {};
     }
     const int32_t dir = static_cast<int32_t>(mark & kDirMask) - 1;
     const int32_t parent =
         dir < 0 ? -1 : index - kStepX[static_cast<size_t>(dir)] - kStepY[static_cast<size_t>(dir)] * width;
-    return {costs[static_cast<size_t>(index)], parent, dir, (mark & kClosed) != 0};
+    return {cell.cost, parent, dir, (mark & kClosed) != 0};
 }
 
 void GridFindWay::ResetAStar() {
     openList.clear();
     if (++stamp > kMaxStamp) {
         // Every two thousand searches the stamps come round again; a cleared mark matches none.
-        std::fill(marks.begin(), marks.end(), uint16_t{0});
+        for (SearchCell& cell : search) {
+            cell.mark = 0;
+        }
         stamp = 1;
     }
 }
@@ -235,14 +243,12 @@ bool GridFindWay::FindWay(int32_t startX, int32_t startY, int32_t toX, int32_t t
 }
 
 template <bool kAtEdge>
-bool GridFindWay::Expand(int32_t current, const std::array<int32_t, 256>& stepCosts) {
+[[gnu::always_inline]] inline bool GridFindWay::Expand(int32_t current, const std::array<int32_t, 256>& stepCosts) {
     const uint32_t fresh = stamp << kStampShift;
     const int32_t end = endX + endY * width;
     const std::array<int32_t, 8> offsets{1, width, -1, -width, width - 1, width + 1, 1 - width, -1 - width};
-    uint16_t* mark = marks.data();
-    int32_t* cost = costs.data();
-    const uint8_t* types = searchTypes.data();
-    const int32_t fromG = cost[current];
+    SearchCell* cells = search.data();
+    const int32_t fromG = cells[current].cost;
     [[maybe_unused]] const int32_t x = kAtEdge ? current % width : 0;
     [[maybe_unused]] const int32_t y = kAtEdge ? current / width : 0;
     for (uint32_t dir = 0; dir < 8; ++dir) {
@@ -252,55 +258,51 @@ bool GridFindWay::Expand(int32_t current, const std::array<int32_t, 256>& stepCo
             }
         }
         const int32_t next = current + offsets[dir];
-        const int32_t stepCost = stepCosts[types[next]];
+        SearchCell& cell = cells[next];
+        const int32_t stepCost = stepCosts[cell.type];
         if (stepCost == 0) {
             continue;
         }
-        const uint32_t seen = mark[next] & ~kDirMask;
+        const uint32_t seen = cell.mark & ~kDirMask;
         if (seen == (fresh | kClosed)) {
             continue;
         }
         const bool touched = seen == fresh;
         if (next == end) {
-            cost[next] = touched ? cost[next] : 0;
-            mark[next] = static_cast<uint16_t>(fresh | (dir + 1));
+            cell.cost = touched ? cell.cost : 0;
+            cell.mark = static_cast<uint16_t>(fresh | (dir + 1));
             return true;
         }
         // Costs add up as wrapping 32-bit integers.
         const auto g = static_cast<int32_t>(static_cast<uint32_t>(fromG) + static_cast<uint32_t>(stepCost));
-        if (touched && cost[next] != 0 && cost[next] <= g) {
+        if (touched && cell.cost != 0 && cell.cost <= g) {
             continue;
         }
-        cost[next] = g;
-        mark[next] = static_cast<uint16_t>(fresh | (dir + 1));
+        cell.cost = g;
+        cell.mark = static_cast<uint16_t>(fresh | (dir + 1));
         openList.push_back(next);
     }
     return false;
 }
 
 bool GridFindWay::DoAStar(bool ignoreHighArea) {
-    // What a step onto each kind of cell costs; 0 where the search does not go.
+    // What a step onto each kind of cell costs, on the edge or not; 0 where the search does not go.
     std::array<int32_t, 256> stepCosts;
     stepCosts.fill(kStepCost);
-    stepCosts[static_cast<size_t>(GridCellType::Obstacle)] = 0;
-    stepCosts[static_cast<size_t>(GridCellType::Road)] = kRoadCost;
-    if (!ignoreHighArea) {
-        stepCosts[static_cast<size_t>(GridCellType::HighArea)] = 0;
+    for (const uint8_t edge : {uint8_t{0}, kEdgeBit}) {
+        stepCosts[static_cast<size_t>(GridCellType::Obstacle) | edge] = 0;
+        stepCosts[static_cast<size_t>(GridCellType::Road) | edge] = kRoadCost;
+        if (!ignoreHighArea) {
+            stepCosts[static_cast<size_t>(GridCellType::HighArea) | edge] = 0;
+        }
     }
     int32_t current = openList.front();
-    marks[static_cast<size_t>(current)] = static_cast<uint16_t>((stamp << kStampShift) | kClosed);
-    costs[static_cast<size_t>(current)] = 0;
+    search[static_cast<size_t>(current)].mark = static_cast<uint16_t>((stamp << kStampShift) | kClosed);
+    search[static_cast<size_t>(current)].cost = 0;
     size_t head = 1;
-    // Rows 1 to height - 2 and columns 1 to width - 2 have all their neighbours on the map.
-    const int32_t lastInner = width * (height - 1);
-    // The row by a multiplication, corrected by one either way: a division in every step would cost a fifth of it.
-    const double perRow = 1.0 / width;
+    SearchCell* cells = search.data();
     for (int32_t taken = 1;; ++taken) {
-        int32_t row = static_cast<int32_t>(current * perRow);
-        row -= row * width > current ? 1 : 0;
-        row += (row + 1) * width <= current ? 1 : 0;
-        const int32_t column = current - row * width;
-        const bool atEdge = current < width || current >= lastInner || column == 0 || column == width - 1;
+        const bool atEdge = (cells[current].type & kEdgeBit) != 0;
         if (atEdge ? Expand<true>(current, stepCosts) : Expand<false>(current, stepCosts)) {
             return true;
         }
@@ -310,7 +312,7 @@ bool GridFindWay::DoAStar(bool ignoreHighArea) {
                 return false;
             }
             current = openList[head++];
-            if ((marks[static_cast<size_t>(current)] & kClosed) == 0) {
+            if ((cells[current].mark & kClosed) == 0) {
                 break;
             }
             if (++closedInRow == kMaxClosedInRow) {
@@ -320,7 +322,13 @@ bool GridFindWay::DoAStar(bool ignoreHighArea) {
         if (taken + 1 == kMaxTaken) {
             return false;
         }
-        marks[static_cast<size_t>(current)] |= kClosed;
+        cells[current].mark |= kClosed;
+        // The rows around a cell a little further down the queue, so that they are at hand when it comes up.
+        if (head + kPrefetchAhead < openList.size()) {
+            const int32_t ahead = openList[head + kPrefetchAhead];
+            __builtin_prefetch(cells + std::max(ahead - width, 0));
+            __builtin_prefetch(cells + std::min(ahead + width, cellSize - 1));
+        }
     }
 }
 
@@ -388,7 +396,8 @@ std::tuple<int32_t, int32_t> GridFindWay::GetPathPoint(int32_t index) const {
 }
 
 template <class Visit>
-void GridFindWay::WalkLine(int32_t x, int32_t y, int32_t toX, int32_t toY, int32_t first, Visit visit) const {
+void GridFindWay::WalkLine(int32_t x, int32_t y, int32_t toX, int32_t toY, int32_t first, Visit visit,
+                           bool onMapOnly) const {
     const Engine::Vector2 line(static_cast<float>(toX) - static_cast<float>(x),
                                static_cast<float>(toY) - static_cast<float>(y));
     const float length = glm::length(line);
@@ -396,7 +405,28 @@ void GridFindWay::WalkLine(int32_t x, int32_t y, int32_t toX, int32_t toY, int32
         return;
     }
     const Engine::Vector2 step = line / length;
-    for (int32_t f = first; static_cast<float>(f) < length; ++f) {
+    // Counted in 64 bits: a line between far cells is longer than 32 bits count.
+    int64_t from = first;
+    auto past = static_cast<int64_t>(std::ceil(length));
+    if (onMapOnly) {
+        // The steps whose cells lie within a margin of the map on both axes; the margin covers the rounding.
+        constexpr double kMargin = 2.0;
+        for (const auto& [start, along, size] : {std::tuple{x, step.x, width}, std::tuple{y, step.y, height}}) {
+            const double low = -kMargin - start;
+            const double high = size - 1 + kMargin - start;
+            if (along == 0.0f) {
+                if (low > 0.0 || high < 0.0) {
+                    return;
+                }
+                continue;
+            }
+            const double a = low / along;
+            const double b = high / along;
+            from = std::max(from, static_cast<int64_t>(std::floor(std::min(a, b))));
+            past = std::min(past, static_cast<int64_t>(std::ceil(std::max(a, b))) + 1);
+        }
+    }
+    for (int64_t f = from; f < past && static_cast<float>(f) < length; ++f) {
         const Engine::Vector2 at =
             Engine::Vector2(static_cast<float>(x), static_cast<float>(y)) + step * static_cast<float>(f);
         if (!visit(Engine::RoundToInt(at.x), Engine::RoundToInt(at.y))) {
@@ -433,13 +463,16 @@ std::tuple<int32_t, int32_t> GridFindWay::GetLineEndXY(int32_t x, int32_t y, int
 std::tuple<int32_t, int32_t> GridFindWay::GetLineEndXY2(int32_t x, int32_t y, int32_t toX, int32_t toY,
                                                         bool ignoreHighArea) const {
     std::tuple<int32_t, int32_t> result{x, y};
-    WalkLine(toX, toY, x, y, 0, [&](int32_t cellX, int32_t cellY) {
-        if (IsBlock(cellX, cellY, ignoreHighArea)) {
-            return true;
-        }
-        result = {cellX, cellY};
-        return false;
-    });
+    WalkLine(
+        toX, toY, x, y, 0,
+        [&](int32_t cellX, int32_t cellY) {
+            if (IsBlock(cellX, cellY, ignoreHighArea)) {
+                return true;
+            }
+            result = {cellX, cellY};
+            return false;
+        },
+        true);
     return result;
 }
 

@@ -134,9 +134,11 @@ private:
     void SmoothInflexPoints();
 
     /// Steps of one cell length from (x, y) toward (toX, toY), the first `first` cells from the start, while the
-    /// step is shorter than the line; `visit` gets each rounded cell and returns false to stop.
+    /// step is shorter than the line; `visit` gets each rounded cell and returns false to stop. With `onMapOnly` the
+    /// steps that cannot reach the map are left out, for walks that pass over blocked cells.
     template <class Visit>
-    void WalkLine(int32_t x, int32_t y, int32_t toX, int32_t toY, int32_t first, Visit visit) const;
+    void WalkLine(int32_t x, int32_t y, int32_t toX, int32_t toY, int32_t first, Visit visit,
+                  bool onMapOnly = false) const;
 
     int32_t width = 0;
     int32_t height = 0;
@@ -144,11 +146,14 @@ private:
     int32_t blockSize = 0;
     std::vector<uint8_t> dynamicBlocks;
     int32_t dynamicBlockSize = 0;
-    std::vector<uint8_t> searchTypes;
-    /// The search records as stored: a mark of 16 bits (stamp, closed bit, direction) and, apart, the cost, which
-    /// the search reads only for cells that are not closed.
-    std::vector<uint16_t> marks;
-    std::vector<int32_t> costs;
+    /// The search records as stored, all of a cell in one place: its cost, a mark of 16 bits (stamp, closed bit,
+    /// direction), and its kind as the search sees it.
+    struct SearchCell {
+        int32_t cost = 0;
+        uint16_t mark = 0;
+        uint8_t type = 0;
+    };
+    std::vector<SearchCell> search;
     int32_t cellSize = 0;
     uint32_t stamp = 1;
     std::vector<int32_t> openList;

@@ -307,7 +307,7 @@ void MoveableObject::SetRotationX(float x) {
 }
 
 void MoveableObject::RotateTo(const Engine::Vector3& point, float speed) {
-    if (!isOnGround) {
+    if (!isOnGround || !std::isfinite(speed)) {
         return;
     }
     Engine::Vector3 direction = point - GetTransform().Position();
@@ -328,7 +328,8 @@ void MoveableObject::StopRotate() {
 }
 
 void MoveableObject::MoveTo(const Engine::Vector3& point, float speed) {
-    if (!isOnGround || !Engine::IsFinite(point)) {
+    // A speed that is no number would send the actor nowhere.
+    if (!isOnGround || !Engine::IsFinite(point) || !std::isfinite(speed)) {
         return;
     }
     moveTarget = point;

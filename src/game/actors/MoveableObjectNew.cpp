@@ -323,6 +323,9 @@ void MoveableObjectNew::SetRotationX(float x) {
 }
 
 void MoveableObjectNew::RotateTo(const Engine::Vector3& point, float speed) {
+    if (!std::isfinite(speed)) {
+        return;
+    }
     Engine::Vector3 direction = point - GetTransform().Position();
     direction.y = 0.0f;
     if (direction == Engine::kZero || !Engine::IsFinite(direction)) {
@@ -341,7 +344,8 @@ void MoveableObjectNew::StopRotate() {
 }
 
 void MoveableObjectNew::MoveTo(const Engine::Vector3& point, float speed) {
-    if (!Engine::IsFinite(point)) {
+    // A speed that is no number would send the actor nowhere.
+    if (!Engine::IsFinite(point) || !std::isfinite(speed)) {
         return;
     }
     moveTo = {point.x, 0.0f, point.z};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <tuple>
@@ -96,7 +97,11 @@ public:
     void RotateTo(const Engine::Vector3& point, float speed);
     void StopRotate();
     void MoveTo(const Engine::Vector3& point, float speed);
-    void SetSpeed(float speed) { moveSpeed = speed; }
+    void SetSpeed(float speed) {
+        if (std::isfinite(speed)) {
+            moveSpeed = speed;
+        }
+    }
     void StopMove();
     bool GetIsRotating() const { return rotating; }
 

@@ -8,6 +8,7 @@
 #include "render/core/modules/ModulesModule.h"
 #include "render/core/passes/PipelineShadowSetting.h"
 #include "render/core/pipeline/ClusterSetting.h"
+#include "render/core/pipeline/CullingSetting.h"
 #include "render/core/pipeline/Executers.h"
 #include "render/core/pipeline/FeatureProfiles.h"
 #include "render/core/pipeline/Features.h"
@@ -32,15 +33,18 @@ void RegisterRenderCoreTypes(Engine::TypeRegistry& types) {
               ScriptableRenderFeature, ScriptableRenderObjects, LodSetting::LoadSetting, LodSetting::MaterialSetting,
               LodSetting::CpuCullingSetting, LodSetting::GpuCullingSetting, LodSetting::LodAnalyze, LodSetting,
               ClusterSetting::SizeSetting, ClusterSetting::CullingSizeSetting, ClusterSetting::EarlyZSetting,
-              ClusterSetting, SRPSceneReflectionSetting, SRPFeaturesSettings, HightFogSetting,
-              SceneShadowProjectorSetting, LensFare, WaterReflectionSetting, UIReflectionSetting, VolumeLightSetting,
-              SceneDistortSetting, UIGrabSetting, UIBlurSetting, QVFeaturesSettings, WexRenderPipelineAsset>();
+              ClusterSetting, CullingSetting::HizSetting, CullingSetting::SizeSetting, CullingSetting,
+              SRPSceneReflectionSetting, SRPFeaturesSettings, HightFogSetting, SceneShadowProjectorSetting, LensFare,
+              WaterReflectionSetting, UIReflectionSetting, VolumeLightSetting, SceneDistortSetting, UIGrabSetting,
+              UIBlurSetting, QVFeaturesSettings, WexRenderPipelineAsset>();
     // The pipeline's shaders, by name, for the settings documents that refer to them as built-in assets.
-    for (const char* shader : {"Corvane/Lit", "Corvane/Unlit", "Hidden/Corvane/Copy", "Hidden/Corvane/BlendBlit",
-                               "Hidden/Corvane/CopyDepth", "Hidden/Corvane/Blur", "Hidden/Corvane/ScreenSpaceShadow"}) {
+    for (const char* shader :
+         {"Corvane/Lit", "Corvane/Unlit", "Hidden/Corvane/Copy", "Hidden/Corvane/BlendBlit", "Hidden/Corvane/CopyDepth",
+          "Hidden/Corvane/Blur", "Hidden/Corvane/ScreenSpaceShadow", "Hidden/Corvane/GenHizMipmap"}) {
         Engine::Resources::Provide(shader, [name = std::string(shader)] { return Engine::Shader::Find(name); });
     }
     Engine::Resources::Provide("CopyDepth", [] { return Engine::ComputeShader::Find("CopyDepth"); });
+    Engine::Resources::Provide("GenHizMipmap", [] { return Engine::ComputeShader::Find("GenHizMipmap"); });
     SRPEngine::AddModule(
         {"Executers", [] { Executers::Instance().Initialize(); }, [] { Executers::Instance().Dispose(); }});
     SRPEngine::AddModule(

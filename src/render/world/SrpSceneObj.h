@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "render/world/SceneObjBoundsCullings.h"
+#include "render/world/culling/BoundsCullings.h"
 
 namespace SrpEngine {
 

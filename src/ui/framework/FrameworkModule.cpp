@@ -2,19 +2,27 @@
 
 #include "engine/object/TypeRegistry.h"
 #include "ui/framework/effects/UIGradient.h"
+#include "ui/framework/effects/UILetterSpacing.h"
+#include "ui/framework/effects/UIMaterialEffect.h"
 #include "ui/framework/events/EventTriggerListener.h"
 #include "ui/framework/events/UIEventBind.h"
 #include "ui/framework/events/UIEventTable.h"
+#include "ui/framework/graphics/ProceduralGraphics.h"
 #include "ui/framework/layout/RadialLayoutGroup.h"
 #include "ui/framework/variables/UIVariableBind.h"
 #include "ui/framework/variables/UIVariableBindActive.h"
 #include "ui/framework/variables/UIVariableBindColor.h"
+#include "ui/framework/variables/UIVariableBindImage.h"
 #include "ui/framework/variables/UIVariableBindImageBool.h"
+#include "ui/framework/variables/UIVariableBindRawImage.h"
 #include "ui/framework/variables/UIVariableBindText.h"
 #include "ui/framework/variables/UIVariableTable.h"
 #include "ui/framework/views/GridView.h"
 #include "ui/framework/views/LinearView.h"
 #include "ui/framework/views/PageView.h"
+#include "ui/framework/widgets/Accordion.h"
+#include "ui/framework/widgets/LoadRawImageURL.h"
+#include "ui/framework/widgets/UIFollowTarget.h"
 
 namespace Corvane {
 
@@ -36,7 +44,8 @@ void RegisterUiFrameworkTypes(Engine::TypeRegistry& types) {
                                       {{"Instant", TransitionModeEnum::Instant}, {"Fade", TransitionModeEnum::Fade}});
     types.Add<UIVariable, UIVariableTable, UIVariableBind, VariableRef, UIVariableBindBool, UIVariableBindActive,
               UIVariableBindColor, UIVariableBindImageBool, UIVariableBindInteractable, UIVariableBindToggle,
-              UIVariableBindText, UIVariableBindSlider, UIVariableBindDrapdown, UIVariableBindAttach>();
+              UIVariableBindText, UIVariableBindSlider, UIVariableBindDrapdown, UIVariableBindAttach,
+              UIVariableBindImage, UIVariableBindRawImage, UIVariableBindRawImageURL>();
     types.AddEnum<ScrollDirectionEnum>(
         "Corvane.GridView.ScrollDirectionEnum",
         {{"Horizontal", ScrollDirectionEnum::Horizontal}, {"Vertical", ScrollDirectionEnum::Vertical}});
@@ -50,7 +59,9 @@ void RegisterUiFrameworkTypes(Engine::TypeRegistry& types) {
               UIEventBindPressUp, UIEventBindTouch, UIEventBindToggle, UIEventBindSlider, UIEventBindDropdown,
               UIEventBindInputField, UIEventBindInputFieldKey::FocusKeyEvent, UIEventBindInputFieldKey>();
     types.Add<EventTriggerListener, PassEvent, PassPointerClickEvent, PassPointerDownEvent, PassPointerUpEvent,
-              ClickSound, RadialLayoutGroup>();
+              ClickSound, RadialLayoutGroup, LoadRawImageURL, Accordion, AccordionElement, UIFollowTarget>();
+    types.AddEnum<Accordion::Transition>("Corvane.Accordion.Transition", {{"Instant", Accordion::Transition::Instant},
+                                                                          {"Tween", Accordion::Transition::Tween}});
     types.AddEnum<GradientModeEnum>("Corvane.GradientModeEnum", {{"GlobalFullRect", GradientModeEnum::GlobalFullRect},
                                                                  {"Local", GradientModeEnum::Local},
                                                                  {"GlobalTextArea", GradientModeEnum::GlobalTextArea}});
@@ -61,7 +72,11 @@ void RegisterUiFrameworkTypes(Engine::TypeRegistry& types) {
                                              {{"Override", UIGradient::ColorModeEnum::Override},
                                               {"Additive", UIGradient::ColorModeEnum::Additive},
                                               {"Multiply", UIGradient::ColorModeEnum::Multiply}});
-    types.Add<UIVertexListPool, UIMeshEffect, UIGradient>();
+    types.Add<UIVertexListPool, UIMeshEffect, UIGradient, UIEffectMaterialKey, UIMaterialEffect, UILetterSpacing,
+              UITextExpand>();
+    types.AddEnum<ColorModeEnum>(
+        "Corvane.ColorModeEnum",
+        {{"Blend", ColorModeEnum::Blend}, {"Additive", ColorModeEnum::Additive}, {"Screen", ColorModeEnum::Screen}});
     types.AddEnum<TweenType>("Corvane.UIVariableBindSlider.TweenType", {{"IncreaseOnly", TweenType::IncreaseOnly},
                                                                         {"DecreaseOnly", TweenType::DecreaseOnly},
                                                                         {"DoubleWay", TweenType::DoubleWay}});

@@ -117,6 +117,18 @@ TEST_F(DownloadTest, AStalledTransferCountsAsANetworkFailure) {
     EXPECT_EQ(server->RequestsOf("shared"), 7);
 }
 
+TEST_F(DownloadTest, AStalledFileSizeListEndsAsANetworkFailure) {
+    Engine::Settings::Set("assets.downloadStallSeconds", "0.2");
+    server->Stall("file_info.txt");
+
+    const auto sizes = AssetManager::LoadFileInfo();
+    ASSERT_TRUE(StepUntil([&] { return !sizes->KeepWaiting(); }));
+
+    EXPECT_NE(sizes->Error, "");
+    EXPECT_FALSE(sizes->FileInfo()->Loaded());
+    EXPECT_FALSE(sizes->FileInfo()->Loading()) << "the next load asks again";
+}
+
 TEST_F(DownloadTest, AFailedWriteLeavesNoFileThatPassesForTheBundle) {
     // A folder where the file belongs makes every write fail, as a full disk would.
     std::filesystem::create_directories(CacheFile("shared", bundles.Get("shared").hash) + "/in-the-way");
@@ -143,6 +155,23 @@ TEST_F(DownloadTest, DisposeLetsTheTransferEndInTheCacheWithoutOpeningIt) {
     EXPECT_TRUE(Engine::Files::IsFile(CacheFile("fx", bundles.Get("fx").hash)));
     EXPECT_TRUE(Engine::AssetBundle::AllLoaded().empty());
     EXPECT_EQ(AssetManager::BundleManager().ItemCount(), 0u);
+}
+
+TEST_F(DownloadTest, ATransferThatWaitedForAWorkerAtTheStopOpensNothingInTheNextSession) {
+    AssetManager::BundleDownloader().SetWorkerCount(1);
+    LoadHit();
+    runtime.StepFrame();
+
+    // A restart that does not wait: the next session steps what the last one left.
+    AssetManager::Dispose();
+    Scheduler::Clear();
+    AssetManager::BundleManager().UnloadAll();
+    Start();
+    ASSERT_TRUE(StepUntil([] { return AssetManager::BundleLoader().TaskCount() == 0; }));
+
+    EXPECT_TRUE(Engine::Files::IsFile(CacheFile("fx", bundles.Get("fx").hash)));
+    EXPECT_TRUE(Engine::Files::IsFile(CacheFile("shared", bundles.Get("shared").hash)));
+    EXPECT_TRUE(Engine::AssetBundle::AllLoaded().empty()) << "no bundle opened that nobody holds";
 }
 
 TEST_F(DownloadTest, BringsABundleIntoTheCacheAheadOfUse) {

@@ -169,6 +169,19 @@ TEST_F(LoadersTest, StoppedLoadsAndMissingBundlesAnswerNobodyOrNothing) {
     EXPECT_EQ(TakeLogs("[ABAssetPool] GetAssetPool Error! obj is null"), 1);
 }
 
+TEST_F(LoadersTest, AnAnswerThatDisposesTheLoaderEndsTheFrameStepCleanly) {
+    loader->LoadObject("meshes", "rock.txt", "rock", Engine::TypeOf<Engine::Object>(),
+                       [this](Engine::Ref<Engine::Object>) { loader->Dispose(); });
+    Load("tree.txt");
+    loader->OnBundleLoaded("meshes", bundle);
+
+    runtime.StepFrame();
+
+    EXPECT_TRUE(results.empty()) << "the second request went with the loader";
+    EXPECT_EQ(released, (std::vector<std::string>{"meshes"}));
+    TakeLogs("加载LOD模型失败");
+}
+
 TEST_F(LoadersTest, TheDelegateLoaderGivesBackWhatArrivesForAStoppedLoad) {
     AssetDelegateLoader delegate;
     std::vector<int32_t> sessions;

@@ -179,6 +179,25 @@ TEST_F(GameObjectPoolTest, QueuedSpawnsComeOneAFrame) {
     EXPECT_EQ(pool.FindCache(AssetID("units", "u6.prefab"))->SpawnCount(), 2);
 }
 
+TEST_F(GameObjectPoolTest, ADestroyedQueueEndsTheSpawnsThatWaitOnIt) {
+    auto queue = std::make_unique<InstantiateQueue>();
+    const auto made = pool.SpawnAssetWithQueue(AssetID("units", "u6.prefab"), queue.get(), 0);
+    const auto queued = pool.SpawnAssetWithQueue(AssetID("units", "u6.prefab"), queue.get(), 0);
+    ASSERT_TRUE(StepUntil([&] { return !made->KeepWaiting() || !queued->KeepWaiting(); }));
+    const auto unstarted = pool.SpawnAssetWithQueue(AssetID("units", "u5.prefab"), queue.get(), 0);
+    ASSERT_TRUE(made->Instance() || queued->Instance());
+
+    queue.reset();
+
+    const auto& waiting = made->Instance() ? queued : made;
+    EXPECT_FALSE(waiting->KeepWaiting());
+    EXPECT_EQ(waiting->Error(), "The instantiation queue was destroyed.");
+    EXPECT_EQ(pool.FindCache(AssetID("units", "u6.prefab"))->SpawnCount(), 1) << "only the clone that came is out";
+    // One whose template was still loading never reaches the queue that is gone.
+    ASSERT_TRUE(StepUntil([&] { return !unstarted->KeepWaiting(); }));
+    EXPECT_EQ(unstarted->Error(), "The instantiation queue was destroyed.");
+}
+
 TEST_F(GameObjectPoolTest, ARestartForgetsTheCachesAndTheFrameStepRunsAgain) {
     const auto clone = SpawnClone(AssetID("units", "u0.prefab"));
     pool.Free(clone);

@@ -138,5 +138,24 @@ TEST_F(PackedGameTest, AllOfItWorksAgainAfterARestart) {
     ASSERT_TRUE(StepUntil([] { return AssetManager::BundleManager().ItemCount() == 0; }));
 }
 
+TEST_F(PackedGameTest, ARestartThatDoesNotWaitForTheStopStillSpawnsAgain) {
+    StartGame();
+    const auto first = SpawnCrate();
+    ASSERT_TRUE(first);
+    GameObjectPool::Instance().Free(first);
+
+    // As the application root does it: the stop is not waited for, and the engine unloads every bundle itself.
+    AssetSession::Stop();
+    Scheduler::Clear();
+    Engine::AssetBundle::UnloadAll(true);
+    runtime.StepFrame();
+    StartGame();
+
+    const auto again = SpawnCrate();
+    ASSERT_TRUE(again) << "no item of the last game answers for the unloaded bundles";
+    EXPECT_EQ(again->GetComponent<Engine::BoxCollider>()->Material()->bounciness, 0.5f);
+    EXPECT_EQ(server->Requests(), 2);
+}
+
 }  // namespace
 }  // namespace Corvane

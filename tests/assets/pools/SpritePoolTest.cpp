@@ -89,6 +89,8 @@ TEST_F(SpritePoolTest, NamesAndKindsThatAreNoSpriteGiveNothing) {
     SpritePool::Instance().SetImageSprite(nullptr, nullptr);
     SpritePool::Instance().Free(nullptr, false);
     EXPECT_EQ(TakeLogs("Try to free a null Sprite."), 1);
+    EXPECT_FALSE(SpritePool::Instance().Retain(nullptr));
+    EXPECT_EQ(TakeLogs("Try to Retain a null sprite."), 1) << "spelt in lower case, unlike the free message";
 }
 
 }  // namespace

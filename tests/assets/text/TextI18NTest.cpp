@@ -71,9 +71,14 @@ TEST_F(TextI18NTest, AMissingOrFailedFontKeepsAUsableFont) {
     const Engine::Ref<Engine::GameObject> object = Engine::GameObject::Create("Label");
     text = object->AddComponent<Engine::TextGraphic>();
     text->SetFont(before);
-    object->AddComponent<TextI18N>([&](TextI18N& added) { added.font = table; });
+    text->SetText("untranslated");
+    object->AddComponent<TextI18N>([&](TextI18N& added) {
+        added.text = "Hello {0}";
+        added.font = table;
+    });
     runtime.StepFrames(3);
     EXPECT_EQ(text->GetFont(), before.Get()) << "a load that fails leaves the font as it was";
+    EXPECT_EQ(text->GetText(), "Hello {0}") << "and the text is translated all the same";
     EXPECT_EQ(TakeLogs("is not a Font"), 1);
 
     const Engine::Ref<I18NFont> none = Engine::Create<I18NFont>();

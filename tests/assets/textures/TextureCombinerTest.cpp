@@ -54,6 +54,9 @@ TEST_F(TextureCombinerTest, PacksOnceAndAnswersInTheCallersOrder) {
     combiner.Combine({red, blue}, fresh, rects);
     EXPECT_TRUE(fresh);
     EXPECT_NE(fresh, again);
+
+    EXPECT_THROW(combiner.Combine({}, fresh, rects), Engine::Error);
+    EXPECT_THROW(combiner.Combine({red, nullptr}, fresh, rects), Engine::Error) << "not only the first";
 }
 
 TEST_F(TextureCombinerTest, ThePackerPlacesEveryTextureWithoutOverlapWithinTheLimit) {

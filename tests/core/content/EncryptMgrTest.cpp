@@ -142,6 +142,8 @@ TEST_F(EncryptMgrTest, CopiesOnlyPackagedFilesIntoTheAgentFolder) {
     EXPECT_EQ(EncryptMgr::DecryptAgentAssets(folder.Write("elsewhere/x.png", "x")), "");
     EXPECT_EQ(EncryptMgr::DecryptAgentAssets(package + "/AgentAssets/../../elsewhere/x.png"), "");
     EXPECT_EQ(EncryptMgr::DecryptAgentAssets(package + "/missing.png"), "");
+    WriteScrambled("package-old/x.png", "x", {3, 250});
+    EXPECT_EQ(EncryptMgr::DecryptAgentAssets(package + "-old/x.png"), "") << "a folder beside the package";
 }
 
 TEST_F(EncryptMgrTest, TheStreamScramblesTheCallersArray) {

@@ -2,6 +2,7 @@
 #include "core/content/RuntimeAssetHelper.h"
 #include "core/scheduling/Scheduler.h"
 #include "core/scheduling/SchedulingModule.h"
+#include "engine/web/WebModule.h"
 #include "engine/web/WebRequest.h"
 #include "support/EngineTest.h"
 #include "support/HttpServer.h"
@@ -17,6 +18,7 @@ protected:
     RuntimeAssetHelperTest() {
         Corvane::RegisterSchedulingTypes(types);
         Corvane::RegisterCoreContentTypes(types);
+        Engine::RegisterWebTypes(types);
         server.server.Get("/body", [](const httplib::Request& request, httplib::Response& response) {
             std::string body(std::stoul(request.get_param_value("size")), '\0');
             for (size_t i = 0; i < body.size(); ++i) {
@@ -154,6 +156,31 @@ TEST_F(RuntimeAssetHelperTest, ScriptsFormatNumbersAndManageFolders) {
         handle:Stop()
         return steps)"),
               "1");
+}
+
+TEST_F(RuntimeAssetHelperTest, ScriptsWriteAFinishedRequestAtOnceOrPieceByPiece) {
+    RunLua(
+        fmt::format("request = Engine.WebRequest.Get('{}') request:SendWebRequest()", server.Url("/body?size=1000")));
+    ASSERT_TRUE(StepUntil([&] { return RunLua("return request.isDone") == "true"; }));
+    const std::string at = (folder / "at-once.bin").string();
+    const std::string tried = (folder / "tried.bin").string();
+    const std::string streamed = (folder / "streamed.bin").string();
+
+    RunLua(fmt::format(R"(
+        RuntimeAssetHelper.WriteWebRequestData('{}', request)
+        assert(RuntimeAssetHelper.TryWriteWebRequestData('{}', request))
+        assert(not RuntimeAssetHelper.TryWriteWebRequestData('{}', nil))
+        RuntimeAssetHelper.TryWriteWebRequestDataByStream('{}', request, function(ok) streamedOk = ok end, 400)
+        RuntimeAssetHelper.TryWriteWebRequestDataByStream('{}', nil, nil, 400))",
+                       at, tried, tried, streamed, streamed));
+    runtime.StepFrames(4);
+
+    EXPECT_EQ(RunLua("return streamedOk"), "true");
+    for (const std::string& path : {at, tried, streamed}) {
+        const Engine::Bytes written = Engine::Files::ReadBytes(path);
+        ASSERT_EQ(written.size(), 1000U) << path;
+        EXPECT_EQ(written[999], 999 % 251) << path;
+    }
 }
 
 }  // namespace

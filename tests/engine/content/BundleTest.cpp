@@ -1,4 +1,5 @@
 #include "engine/base/Json.h"
+#include "engine/base/Random.h"
 #include "engine/content/AssetBundleManifest.h"
 #include "engine/content/BundleWriter.h"
 #include "engine/content/DocumentLoader.h"
@@ -231,6 +232,35 @@ TEST_F(BundleTest, DamagedBundlesOpenNotAtAll) {
         EXPECT_FALSE(AssetBundle::LoadFromMemory(contents));
         EXPECT_EQ(TakeLogs(""), 1);
         EXPECT_EQ(Service<ObjectStore>().LivingCount(), living);
+    }
+}
+
+TEST_F(BundleTest, SmallAndLargeBundleFilesReadAlikeAndACutFileOpensNot) {
+    // Beyond a megabyte a file is read entry by entry rather than whole; noise does not shrink in the archive.
+    Random random(7);
+    Bytes noise(3 << 19);
+    for (uint8_t& byte : noise) {
+        byte = static_cast<uint8_t>(random.Range(0, 256));
+    }
+    for (const size_t size : {size_t{1000}, noise.size()}) {
+        SCOPED_TRACE(size);
+        const Bytes contents(noise.begin(), noise.begin() + static_cast<std::ptrdiff_t>(size));
+        BundleWriter writer(fmt::format("noise{}", size));
+        writer.AddTextAsset("assets/noise/data.bytes", contents);
+        const Path file = folder / fmt::format("bundles/noise{}", size);
+        std::move(writer).Write(file);
+
+        const Ref<AssetBundle> bundle = AssetBundle::LoadFromFile(file);
+        ASSERT_TRUE(bundle);
+        const Ref<TextAsset> data = bundle->LoadAsset<TextAsset>("data.bytes");
+        ASSERT_TRUE(data);
+        EXPECT_EQ(data->bytes, contents);
+        bundle->Unload(true);
+
+        const Bytes whole = Files::ReadBytes(file);
+        folder.Write(file, AsText(ByteView(whole).first(whole.size() - 10)));
+        EXPECT_FALSE(AssetBundle::LoadFromFile(file));
+        EXPECT_EQ(TakeLogs(""), 1);
     }
 }
 

@@ -90,6 +90,28 @@ TEST_F(LibrariesTest, ValuesCrossToCppAsCopies) {
     EXPECT_NEAR(object->GetTransform().EulerAngles().y, 90, 1e-3);
 }
 
+TEST_F(LibrariesTest, ValuesFromCppAreFreshTablesOfTheirClass) {
+    Lua().SetGlobalFunction("Push", [](CallFrame& frame) {
+        frame.PushComponents(static_cast<ValueShape>(frame.ToNumber(1)), Vector4(1, 2, 3, 4));
+    });
+    RunLua(R"(
+        local classes = {Engine.Vector2, Engine.Vector3, Engine.Vector4, Engine.Quaternion, Engine.Color}
+        local fields = {"xy", "xyz", "xyzw", "xyzw", "rgba"}
+        for shape = 1, #classes do
+            local a, b = Push(shape - 1), Push(shape - 1)
+            assert(getmetatable(a) == getmetatable(classes[shape](1, 2, 3, 4)), fields[shape])
+            local count = 0
+            for _ in pairs(a) do count = count + 1 end
+            assert(count == #fields[shape], fields[shape])
+            for i = 1, #fields[shape] do
+                assert(rawget(a, fields[shape]:sub(i, i)) == i, fields[shape])
+            end
+            a[fields[shape]:sub(1, 1)] = 7
+            assert(not rawequal(a, b) and b[fields[shape]:sub(1, 1)] == 1, fields[shape])
+        end
+    )");
+}
+
 TEST_F(LibrariesTest, JsonEncodesDecodesAndFailsSafely) {
     EXPECT_EQ(RunLua(R"(local cjson = require "cjson" return cjson.encode(cjson.decode('{"a":[1,2,{"b":"c"}]}')))"),
               R"({"a":[1,2,{"b":"c"}]})");

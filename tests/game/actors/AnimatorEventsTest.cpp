@@ -30,7 +30,8 @@ protected:
         controller = Engine::Create<Engine::AnimatorController>();
         controller->parameters = {{"go", AnimatorControllerParameterType::Bool},
                                   {"speed", AnimatorControllerParameterType::Float},
-                                  {"hit", AnimatorControllerParameterType::Trigger}};
+                                  {"hit", AnimatorControllerParameterType::Trigger},
+                                  {"weapon", AnimatorControllerParameterType::Int}};
         Engine::AnimatorControllerLayer& base = controller->layers.emplace_back();
         base.name = "Base Layer";
         base.defaultState = "Walk";
@@ -126,6 +127,18 @@ TEST_F(AnimatorEventsTest, WaitsForTheNextEventOfAName) {
     EXPECT_FALSE(wait->KeepWaiting());
     EXPECT_EQ(completions, 1);
     EXPECT_THROW(dispatcher.WaitEvent("hit", nullptr), Engine::Error);
+
+    // Scripts reach both forms as the animator's own methods: one argument waits, two complete.
+    EXPECT_EQ(RunLua(R"(
+        local animator = Engine.GameObject.Find("figure"):GetComponent(Engine.Animator)
+        wait = animator:WaitEvent("kick")
+        heard = ""
+        animator:WaitEvent("kick", function(param) heard = heard .. param end)
+        return tostring(wait.keepWaiting)
+    )"),
+              "true");
+    dispatcher.DispatchEvent("kick", "high", {});
+    EXPECT_EQ(RunLua("return tostring(wait.keepWaiting) .. ' ' .. heard"), "false high");
 }
 
 TEST_F(AnimatorEventsTest, RetimesTheEventsOfOneActorOnly) {
@@ -172,6 +185,8 @@ TEST_F(AnimatorEventsTest, KeepsParametersAndStatesOverADeactivationButNotTrigge
     animator->GetGameObject().AddComponent<Corvane::PreserveAnimatorOnDisable>();
     runtime.StepFrame();
     animator->SetFloat("speed", 2.5f);
+    // Beyond the integers that a float holds exactly.
+    animator->SetInteger("weapon", 16777217);
     animator->Play("Stand", 0);
     runtime.StepFrame();
     animator->SetTrigger("hit");
@@ -181,6 +196,7 @@ TEST_F(AnimatorEventsTest, KeepsParametersAndStatesOverADeactivationButNotTrigge
     runtime.StepFrame();
 
     EXPECT_EQ(animator->GetFloat("speed"), 2.5f);
+    EXPECT_EQ(animator->GetInteger("weapon"), 16777217);
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Stand"));
     EXPECT_FALSE(animator->GetBool("hit"));
 }

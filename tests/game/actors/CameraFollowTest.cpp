@@ -1,5 +1,6 @@
 #include "engine/base/Time.h"
 #include "engine/graphics/Camera.h"
+#include "engine/tween/Tween.h"
 #include "game/actors/ActorTest.h"
 #include "game/actors/CameraFollow.h"
 
@@ -75,6 +76,27 @@ TEST_F(CameraFollowTest, PullsInBeforeABigBuildingAndReturnsOnceTheViewIsClear) 
     const float pitch = 20.0f * Engine::kDegToRad;
     EXPECT_NEAR(RigPosition().z, -std::cos(pitch) * 9.0f, 0.1f);
     EXPECT_NEAR(RigPosition().y, std::sin(pitch) * 9.0f, 0.1f);
+
+    // A building that comes back during the return cuts it short; the next return still ends at the old smoothing.
+    const auto again = Engine::GameObject::Create("again");
+    again->SetLayer(kBigBuilding);
+    again->GetTransform().SetPosition({0, 5, -5});
+    again->AddComponent<Engine::BoxCollider>()->SetSize({40, 10, 1});
+    runtime.StepFrame();
+    Engine::DestroyImmediate(again);
+    runtime.StepFrame();
+    EXPECT_EQ(rig->ZoomSmoothing, 20.0f);
+    const auto third = Engine::GameObject::Create("third");
+    third->SetLayer(kBigBuilding);
+    third->GetTransform().SetPosition({0, 5, -5});
+    third->AddComponent<Engine::BoxCollider>()->SetSize({40, 10, 1});
+    runtime.StepFrame();
+    Engine::DestroyImmediate(third);
+    runtime.StepFrames(60);
+    EXPECT_EQ(rig->ZoomSmoothing, 10.0f);
+    EXPECT_EQ(rig->Distance(), 9.0f);
+    EXPECT_NEAR(RigPosition().z, -std::cos(pitch) * 9.0f, 0.1f);
+    EXPECT_NEAR(RigPosition().y, std::sin(pitch) * 9.0f, 0.1f);
 }
 
 TEST_F(CameraFollowTest, KeepsAboveTheFocalPointWithoutGroundUnlessLeaping) {
@@ -132,6 +154,30 @@ TEST_F(CameraFollowTest, ALongFrameZoomsNoFurtherThanTheWantedDistance) {
     Engine::Time::SetTimeScale(1.0f);
 
     EXPECT_NEAR(glm::distance(RigPosition(), rig->FocalPoint()), 3.0f, 1e-3f);
+}
+
+TEST_F(CameraFollowTest, TweensTheFieldOfViewOfTheChildCameraAndLetsGoOfARigThatIsGone) {
+    const auto lens = rig->GetGameObject().GetComponentInChildren<Engine::Camera>();
+    std::vector<float> seen;
+    const auto tween = rig->DOFieldOfView(60.0f, 0.5f);
+    tween->SetEase(Engine::Ease::Linear);
+    for (int frame = 0; frame < 40 && tween->IsActive(); ++frame) {
+        runtime.StepFrame();
+        seen.push_back(lens->fieldOfView);
+    }
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_GT(seen.front(), 45.0f);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_EQ(seen.back(), 60.0f);
+    EXPECT_EQ(rig->FieldOfView(), 60.0f);
+
+    // The next tween starts where the last one ended; destroying the rig under it leaves the tween harmless.
+    const auto back = rig->DOFieldOfView(30.0f, 0.5f);
+    runtime.StepFrame();
+    EXPECT_LT(rig->FieldOfView(), 60.0f);
+    Engine::DestroyImmediate(rig->GetGameObject());
+    runtime.StepFrames(40);
+    EXPECT_FALSE(back->IsActive());
 }
 
 }  // namespace

@@ -114,6 +114,12 @@ TEST(GridFindWayTest, AnswersLineQueriesWithTheLastFreeCells) {
     EXPECT_EQ(grid.GetLineEndXY(0, 0, 9, 0, false), (Point{5, 0}));
     EXPECT_EQ(grid.GetLineEndXY(0, 0, 4, 0, false), (Point{3, 0}));
     EXPECT_EQ(grid.GetLineEndXY2(9, 0, 6, 0, false), (Point{7, 0}));
+    // From ends far off the map the walk back comes onto the map at once, however long the line.
+    EXPECT_EQ(grid.GetLineEndXY2(0, 1, 5000, 1, false), (Point{9, 1}));
+    EXPECT_EQ(grid.GetLineEndXY2(4, 0, 4, 100000, false), (Point{4, 2}));
+    EXPECT_EQ(grid.GetLineEndXY2(-3, 5000, -3, -5000, false), (Point{-3, 5000}));
+    const auto [farX, farY] = grid.GetLineEndXY2(INT32_MIN, 1, INT32_MAX, 1, false);
+    EXPECT_TRUE(farX == INT32_MIN || !grid.IsBlock(farX, farY, false));
     EXPECT_EQ(grid.GetTargetXY(0, 1, 9, 1, 4), (std::tuple<int32_t, int32_t, int32_t>{6, 1, 1}));
     EXPECT_EQ(grid.GetTargetXY(7, 1, 9, 1, 4), (std::tuple<int32_t, int32_t, int32_t>{7, 1, 0}));
     EXPECT_EQ(grid.GetTargetXY(0, 0, 9, 0, 5), (std::tuple<int32_t, int32_t, int32_t>{7, 0, 3}));

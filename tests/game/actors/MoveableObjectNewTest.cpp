@@ -25,7 +25,15 @@ TEST_F(MoveableObjectNewTest, ArrivesOnTheGroundOrAtItsOwnHeightWhenWalkingFree)
         std::vector<int32_t> moves;
         walker->SetMoveCallback([&](int32_t code) { moves.push_back(code); });
 
+        // Speeds that are no numbers are refused; the walker stays where it is.
+        walker->MoveTo({3, 99, 4}, NAN);
+        walker->RotateTo({3, 99, 4}, NAN);
+        runtime.StepFrame();
+        EXPECT_EQ(walker->GetTransform().Position(), (Vector3{0, 5, 0}));
+        EXPECT_FALSE(walker->GetIsRotating());
+
         walker->MoveTo({3, 99, 4}, 10.0f);
+        walker->SetSpeed(NAN);
         runtime.StepFrames(30);
 
         EXPECT_EQ(walker->GetTransform().Position(), (Vector3{3, free ? 5.0f : 2.0f, 4}));

@@ -1,9 +1,15 @@
 #include "engine/base/Base64.h"
+#include "engine/base/Jobs.h"
 #include "engine/content/Lzma.h"
 #include "engine/graphics/Camera.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/actors/ActorTest.h"
 #include "game/actors/GridFindWay.h"
+#include "render/core/RenderCoreModule.h"
+#include "render/core/modules/ModulesSetting.h"
+#include "render/core/pipeline/Cameras.h"
+#include "render/core/pipeline/PipelineContext.h"
+#include "render/world/culling/BoundsCullings.h"
 
 namespace Testing {
 namespace {
@@ -38,6 +44,13 @@ TEST_F(MoveableObjectTest, WalksUpASlopeToTheTargetAndReportsTheArrivalOnce) {
                                                         {0, 2, 1, 0, 3, 2});
     const auto mover = Actor({0, 0, 0});
     Listen(*mover);
+
+    // Speeds that are no numbers are refused.
+    mover->MoveTo({4, 99, 0}, NAN);
+    mover->RotateTo({4, 99, 0}, NAN);
+    runtime.StepFrame();
+    EXPECT_EQ(PositionOf(*mover), (Engine::Vector3{0, 0, 0}));
+    EXPECT_EQ(mover->GetTransform().Rotation(), Engine::kNoRotation);
 
     mover->MoveTo({4, 99, 0}, 2.0f);
     runtime.StepFrames(50);
@@ -242,9 +255,24 @@ private:
 
 TEST_F(MoveableObjectTest, PassesItsVisibilityInTheMainCameraToItsListeners) {
     types.Add<VisibilityProbe>();
+    SrpEngine::RegisterRenderCoreTypes(types);
+    Engine::Service<Engine::Jobs>().runInline = true;
     const auto camera = Engine::GameObject::Create("camera");
     camera->SetTag("MainCamera");
-    camera->AddComponent<Engine::Camera>();
+    // The scene objects' culling runs as the main camera's frame ends, and a result reaches its listeners one
+    // culling later.
+    const auto settings = Engine::Create<SrpEngine::Modules::ModulesSetting>();
+    SrpEngine::PipelineContext context{nullptr};
+    context.modulesSetting = settings.Get();
+    context.SetCamera(camera->AddComponent<Engine::Camera>().Get());
+    SrpEngine::Cameras::SetCameraCullingPosition({0, 0, 0}, true);
+    const auto endMainCamera = [&] {
+        for (int time = 0; time < 2; ++time) {
+            context.calcedFlag = SrpEngine::CameraCalcedFlag::None;
+            SrpEngine::Modules::SceneObjBoundsCullings::Instance().Execute(SrpEngine::ProcessStep::CamerRenderEnd,
+                                                                           context);
+        }
+    };
     const auto mover = Actor({0, 0, 10});
     std::vector<bool> scripts;
     mover->visibleChangeCallBack = [&](bool visible) { scripts.push_back(visible); };
@@ -255,6 +283,7 @@ TEST_F(MoveableObjectTest, PassesItsVisibilityInTheMainCameraToItsListeners) {
 
     mover->SetPosition({0, 0, -10});
     runtime.StepFrames(2);
+    endMainCamera();
     mover->SetEnableCulling(false);
     EXPECT_THAT(probe->told, ElementsAre(true, false, true));
     EXPECT_THAT(scripts, ElementsAre(false));

@@ -1,8 +1,5 @@
-#include "engine/graphics/Camera.h"
-#include "engine/graphics/GraphicsModule.h"
-#include "engine/scene/Transform.h"
+#include "culling/CullingHarness.h"
 #include "render/world/SrpSceneObj.h"
-#include "support/EngineTest.h"
 
 namespace Testing {
 namespace {
@@ -10,17 +7,10 @@ namespace {
 using SrpEngine::SrpSceneObj;
 using SrpEngine::Modules::SceneObjBoundsCullings;
 
-class SrpSceneObjTest : public EngineTest {
+class SrpSceneObjTest : public CullingHarness {
 protected:
-    SrpSceneObjTest() {
-        Engine::RegisterGraphicsTypes(types);
-        // A camera at the origin looking along +z.
-        camera = Engine::GameObject::Create("camera");
-        camera->SetTag("MainCamera");
-        camera->AddComponent<Engine::Camera>();
-    }
-
-    Engine::Ref<Engine::GameObject> camera;
+    /// A result reaches the observer one cycle after the job that computed it.
+    void Settle() { EndMainCamera(SceneObjBoundsCullings::Instance(), 2); }
 };
 
 TEST_F(SrpSceneObjTest, TellsWhenItsBoxLeavesAndEntersTheMainCamerasView) {
@@ -28,19 +18,25 @@ TEST_F(SrpSceneObjTest, TellsWhenItsBoxLeavesAndEntersTheMainCamerasView) {
     SrpSceneObj record({0, 0, 10}, {1, 1, 1});
     record.visibleChangedCallBack = [&](bool visible) { changes.push_back(visible); };
     record.Enable();
-    runtime.StepFrames(2);
+    Settle();
     EXPECT_TRUE(changes.empty());
 
     record.UpdateCenter({0, 0, -10});
-    runtime.StepFrames(2);
+    Settle();
     record.SetCullingBounds({0, 0, 20}, {2, 2, 2});
-    runtime.StepFrame();
+    Settle();
     EXPECT_THAT(changes, testing::ElementsAre(false, true));
+
+    // Only the main camera's end of frame moves the culling on.
+    record.UpdateCenter({0, 0, -10});
+    context.isMainCamera = false;
+    Settle();
+    context.isMainCamera = true;
+    EXPECT_EQ(changes.size(), 2u);
 
     record.Disable();
     record.Disable();
-    record.UpdateCenter({0, 0, -10});
-    runtime.StepFrame();
+    Settle();
     EXPECT_EQ(record.CullingId(), -1);
     EXPECT_EQ(changes.size(), 2u);
 }
@@ -53,7 +49,7 @@ TEST_F(SrpSceneObjTest, AnObserverMayRemoveOthersWhileItIsToldAndAFreedSlotIsNot
     second.visibleChangedCallBack = [&](bool) { ADD_FAILURE() << "a removed box was told"; };
     first.Enable();
     second.Enable();
-    runtime.StepFrame();
+    Settle();
     EXPECT_EQ(second.CullingId(), -1);
 
     const int32_t slot = first.CullingId();
@@ -64,6 +60,20 @@ TEST_F(SrpSceneObjTest, AnObserverMayRemoveOthersWhileItIsToldAndAFreedSlotIsNot
     a.Enable();
     b.Enable();
     EXPECT_NE(a.CullingId(), b.CullingId());
+}
+
+TEST_F(SrpSceneObjTest, WithCullingOffEveryBoxIsReportedVisible) {
+    std::vector<bool> changes;
+    SrpSceneObj behind({0, 0, -10}, {1, 1, 1});
+    behind.visibleChangedCallBack = [&](bool visible) { changes.push_back(visible); };
+    behind.Enable();
+    Settle();
+    EXPECT_EQ(changes, std::vector<bool>{false});
+    EXPECT_FALSE(SceneObjBoundsCullings::Instance().IsActive(behind.CullingId()));
+
+    settings->sceneObjBoundsCullingSetting.useBoundsCulling = false;
+    Settle();
+    EXPECT_EQ(changes, (std::vector<bool>{false, true}));
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ private:
 };
 
 /// A selectable that is on or off, flipped by a click or a submit, with a graphic that shows when it is on.
-class Toggle final : public Selectable, public PointerClickHandler, public SubmitHandler {
+class Toggle : public Selectable, public PointerClickHandler, public SubmitHandler {
 public:
     static void Describe(TypeBuilder<Toggle>& type);
 

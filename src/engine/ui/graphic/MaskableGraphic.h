@@ -23,6 +23,9 @@ public:
 
     /// The masks that cut it: those above it, none when it is a mask itself (its mask tests for it) or not maskable.
     int StencilDepth() const;
+    /// `base` as the masks above need it drawn: a stencil-testing copy under masks, else `base` itself. A modifier
+    /// that replaces the material passes its own through this.
+    Ref<Material> MaskMaterial(const Ref<Material>& base) { return GetModifiedMaterial(base); }
 
 protected:
     Ref<Material> GetModifiedMaterial(const Ref<Material>& base) override;

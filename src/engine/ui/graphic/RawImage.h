@@ -6,7 +6,7 @@
 namespace Engine {
 
 /// Draws a texture over its rectangle, or the part of it that the UV rectangle picks.
-class RawImage final : public MaskableGraphic {
+class RawImage : public MaskableGraphic {
 public:
     static void Describe(TypeBuilder<RawImage>& type);
 

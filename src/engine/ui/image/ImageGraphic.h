@@ -22,7 +22,7 @@ using FillOrigin = int;
 
 /// Draws a sprite over its rectangle: simple, sliced, tiled or filled. Without a sprite it is a plain quad of its
 /// colour. Its sprite's size is its preferred size in a layout.
-class ImageGraphic final : public MaskableGraphic, public LayoutSource {
+class ImageGraphic : public MaskableGraphic, public LayoutSource {
 public:
     static void Describe(TypeBuilder<ImageGraphic>& type);
 

@@ -62,16 +62,28 @@ void PipelinePostProcessingSetting::Describe(Engine::TypeBuilder<PipelinePostPro
     type.Named("SrpEngine.PipelinePostProcessingSetting");
     type.Stored<&PipelinePostProcessingSetting::scenePostProcessing>("scenePostProcessing");
     type.Stored<&PipelinePostProcessingSetting::uiPostProcessing>("uiPostProcessing");
+    type.Stored<&PipelinePostProcessingSetting::bloomPrefilterSize>("bloomPrefilterSize");
+    type.Stored<&PipelinePostProcessingSetting::bloomPyramidFormat>("bloomPyramidFormat");
+    type.Stored<&PipelinePostProcessingSetting::bloomPyramidSize>("bloomPyramidSize");
+}
+
+int32_t PipelinePostProcessingSetting::MaskFor(const PipelineContext& context) const {
+    if (context.isUIcamera || context.isUISceneCamera) {
+        return uiPostProcessing;
+    }
+    if (context.isMainCamera || context.isEditModeCamera) {
+        return scenePostProcessing;
+    }
+    return 0;
 }
 
 bool PipelinePostProcessingSetting::IsOpenPostProcessing(const PipelineContext& context) const {
-    if (context.isUIcamera || context.isUISceneCamera) {
-        return uiPostProcessing != 0;
-    }
-    if (context.isMainCamera || context.isEditModeCamera) {
-        return scenePostProcessing != 0;
-    }
-    return false;
+    return MaskFor(context) != 0;
+}
+
+bool PipelinePostProcessingSetting::IsOpenPostComponent(const PipelineContext& context,
+                                                        PostProcessingFlag postProcessing) const {
+    return (MaskFor(context) & postProcessing) != 0;
 }
 
 }  // namespace SrpEngine

@@ -5,6 +5,7 @@
 #include "engine/graphics/RenderContext.h"
 #include "engine/object/Asset.h"
 #include "render/core/pipeline/PipelineTypes.h"
+#include "render/core/targets/RtDimensionSize.h"
 
 namespace SrpEngine {
 
@@ -92,11 +93,29 @@ struct PipelineAnalyzeSetting {
 struct PipelinePostProcessingSetting {
     static void Describe(Engine::TypeBuilder<PipelinePostProcessingSetting>& type);
 
+    /// The post steps that a camera kind allows.
+    enum PostProcessingFlag : int32_t {
+        Bloom = 1,
+        DepthOfField = 2,
+        ColorLut = 4,
+        Distortion = 8,
+        AmbientOcclusion = 16,
+        RadiaBlur = 32,
+        MotionBlur = 64,
+    };
+
     /// Whether post-processing can run for the context's camera at all.
     bool IsOpenPostProcessing(const PipelineContext& context) const;
+    /// Whether the context camera's kind allows the step of that flag.
+    bool IsOpenPostComponent(const PipelineContext& context, PostProcessingFlag postProcessing) const;
+    /// The mask that applies to the context's camera kind; 0 for preview and untagged cameras.
+    int32_t MaskFor(const PipelineContext& context) const;
 
     int32_t scenePostProcessing = 0;  ///< Flag set of the effects on for main cameras.
     int32_t uiPostProcessing = 0;     ///< Flag set of the effects on for UI and UI-scene cameras.
+    RtDimensionSize bloomPrefilterSize = RtDimensionSize::Full;
+    ColorRtForamt bloomPyramidFormat = ColorRtForamt::RGB111110Float;  ///< Of the levels below the prefilter.
+    int32_t bloomPyramidSize = 8;                                      ///< Most bloom levels; never more than 8.
 };
 
 }  // namespace SrpEngine

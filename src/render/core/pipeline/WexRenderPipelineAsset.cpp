@@ -15,6 +15,7 @@ void WexRenderPipelineAsset::Describe(Engine::TypeBuilder<WexRenderPipelineAsset
     type.Stored<&WexRenderPipelineAsset::srpFeaturesSetting>("srpFeaturesSetting");
     type.Stored<&WexRenderPipelineAsset::featuresSetting>("featuresSetting");
     type.Stored<&WexRenderPipelineAsset::clusterSetting>("clusterSetting");
+    type.Stored<&WexRenderPipelineAsset::cullingSetting>("cullingSetting");
     type.Stored<&WexRenderPipelineAsset::lodSetting>("lodSetting");
     type.Stored<&WexRenderPipelineAsset::optimizeSetting>("optimizeSetting");
     type.Stored<&WexRenderPipelineAsset::modulesSetting>("modulesSetting");
@@ -78,6 +79,7 @@ void WexRenderPipelineAsset::GetSetting(PipelineContext& pipelineContext) {
     pipelineContext.featuresSetting = OrDefault(featuresSetting, defaultFeaturesSetting, "featuresSetting");
     pipelineContext.srpFeaturesSettings = OrDefault(srpFeaturesSetting, defaultProfile, "srpFeaturesSetting");
     pipelineContext.clusterSetting = OrDefault(clusterSetting, defaultClusterSetting, "clusterSetting");
+    pipelineContext.cullingSetting = OrDefault(cullingSetting, defaultCullingSetting, "cullingSetting");
     pipelineContext.lodSetting = OrDefault(lodSetting, defaultLodSetting, "lodSetting");
     pipelineContext.depthMapOption = depthmap;
     pipelineContext.shadowSetting = &shadow;

@@ -6,6 +6,7 @@
 #include "render/core/modules/ModulesSetting.h"
 #include "render/core/passes/PipelineShadowSetting.h"
 #include "render/core/pipeline/ClusterSetting.h"
+#include "render/core/pipeline/CullingSetting.h"
 #include "render/core/pipeline/FeatureProfiles.h"
 #include "render/core/pipeline/Features.h"
 #include "render/core/pipeline/LodSetting.h"
@@ -53,6 +54,7 @@ public:
     Engine::Ref<SrpFeaturesProfile> srpFeaturesSetting;
     Engine::Ref<FeaturesSettings> featuresSetting;
     Engine::Ref<ClusterSetting> clusterSetting;
+    Engine::Ref<CullingSetting> cullingSetting;
     Engine::Ref<LodSetting> lodSetting;
     Engine::Ref<PipelineOptimizeSetting> optimizeSetting;
     Engine::Ref<Modules::ModulesSetting> modulesSetting;
@@ -81,6 +83,7 @@ private:
     Engine::Ref<PipelineOptimizeSetting> defaultOptimizeSetting;
     Engine::Ref<Modules::ModulesSetting> defaultModulesSetting;
     Engine::Ref<ClusterSetting> defaultClusterSetting;
+    Engine::Ref<CullingSetting> defaultCullingSetting;
     Engine::Ref<LodSetting> defaultLodSetting;
 };
 

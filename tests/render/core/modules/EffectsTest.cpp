@@ -250,7 +250,8 @@ TEST_F(EffectsTest, TemplatesGetOrderBandsThatWrapAtTheEndOfTheRange) {
 TEST_F(EffectsTest, SoftParticleEffectsAskForADepthMapUntilTheLastIsDisabled) {
     Effects& module = Effects::Instance();
     int destroyed = 0;
-    module.effectDestroyEvent.Add([&](const Ref<SRPEffect>&) { ++destroyed; });
+    // The module outlives the test; the listener must not outlive `destroyed`.
+    const Engine::Subscription counting(module.effectDestroyEvent.Add([&](const Ref<SRPEffect>&) { ++destroyed; }));
     auto effect = Effect({1}, static_cast<int32_t>(AssetMaskFlag::SoftParticle) | 1);
     EXPECT_EQ(module.GetAttributeFlag(context), AttributeFlag::DepthMap);
     // A script changes the mask while the effect is enabled: disabling still takes back what enabling counted.

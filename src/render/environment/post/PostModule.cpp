@@ -1,0 +1,27 @@
+#include "render/environment/post/PostModule.h"
+
+#include <string>
+
+#include "engine/base/Service.h"
+#include "engine/content/Resources.h"
+#include "engine/graphics/Shader.h"
+#include "engine/object/TypeRegistry.h"
+#include "render/environment/post/PostProcessing.h"
+
+namespace SrpEngine {
+
+void RegisterPostTypes(Engine::TypeRegistry& types) {
+    types.Add<Bloom, DepthOfField, ColorAdjustments, ColorLookup, Tonemapping, WhiteBalance, AmbientOcclusion,
+              RadiaBlur, MotionBlur, Distortion, TemporalAntiAliasing>();
+    // The post shaders, by name, for the pipeline resources that refer to them as built-in assets.
+    for (const char* shader : {"Hidden/Corvane/BloomPost", "Hidden/Corvane/UberPost"}) {
+        Engine::Resources::Provide(shader, [name = std::string(shader)] { return Engine::Shader::Find(name); });
+    }
+    InstallPostSteps();
+}
+
+void InstallPostSteps() {
+    Engine::Service<PipelineStepProviders>().postProcessing = [] { return std::make_unique<PostProcessing>(); };
+}
+
+}  // namespace SrpEngine

@@ -1,0 +1,105 @@
+#include "render/environment/post/PostProcessing.h"
+
+#include "engine/base/Service.h"
+#include "engine/graphics/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "render/core/pipeline/Cameras.h"
+#include "render/core/pipeline/Features.h"
+#include "render/core/pipeline/PipelineContext.h"
+#include "render/core/pipeline/PipelineSettings.h"
+#include "render/environment/post/BloomPost.h"
+#include "render/environment/post/UberPost.h"
+
+namespace SrpEngine {
+
+void UberData::Clear() {
+    bloomIsActed = false;
+    colorLutIsActed = false;
+    distortionIsActed = false;
+    bloomDirtTexture = nullptr;
+}
+
+Engine::VolumeStack& PostStack() {
+    return *Engine::Service<Engine::VolumeManager>().stack;
+}
+
+PostProcessing::PostProcessing() : uberData(std::make_unique<UberData>()) {
+    const auto append = [this](auto step) {
+        IPost* post = nullptr;
+        if constexpr (std::is_base_of_v<IPost, typename decltype(step)::element_type>) {
+            post = step.get();
+        }
+        executeList.push_back({step.get(), post});
+        owned.push_back(std::move(step));
+    };
+    append(std::make_unique<BloomPost>(*uberData));
+    append(std::make_unique<UberPost>(*uberData));
+}
+
+PostProcessing::~PostProcessing() = default;
+
+Engine::Volume* PostProcessing::CameraVolume(Engine::Camera* camera) {
+    return camera ? camera->GetGameObject().GetComponent<Engine::Volume>().Get() : nullptr;
+}
+
+Engine::Camera* PostProcessing::VolumeCamera(const PipelineContext& context) {
+    return context.isEditModeCamera ? Cameras::mainCamera() : context.camera;
+}
+
+void PostProcessing::UpdateVolumes(Engine::Camera& camera) {
+    const int layer = camera.GetGameObject().Layer();
+    const int mask = layer >= 0 && layer < 32 ? static_cast<int>(1u << static_cast<unsigned>(layer)) : 0;
+    Engine::Service<Engine::VolumeManager>().Update(&camera.GetTransform(), mask);
+}
+
+bool PostProcessing::IsOpen(PipelineContext& context) const {
+    if (!context.postProcessing || !context.postProcessing->IsOpenPostProcessing(context)) {
+        return false;
+    }
+    const Engine::Volume* volume = CameraVolume(VolumeCamera(context));
+    return volume && volume->IsActiveAndEnabled();
+}
+
+AttributeFlag PostProcessing::GetAttributeFlag(PipelineContext& context) {
+    const PipelinePostProcessingSetting* setting = context.postProcessing;
+    if (!setting || (context.isMainCamera && setting->scenePostProcessing == 0) ||
+        ((context.isUIcamera || context.isUISceneCamera) && setting->uiPostProcessing == 0)) {
+        return AttributeFlag::None;
+    }
+    Engine::Camera* camera = VolumeCamera(context);
+    const Engine::Volume* volume = CameraVolume(camera);
+    if (!volume || !volume->IsActiveAndEnabled()) {
+        return AttributeFlag::None;
+    }
+    UpdateVolumes(*camera);
+    AttributeFlag flags = AttributeFlag::None;
+    for (const Step& step : executeList) {
+        if (step.post && step.post->IsOpening(context)) {
+            flags |= step.post->GetAttributeFlag(context);
+        }
+    }
+    return flags;
+}
+
+void PostProcessing::Execute(ProcessStep processStep, PipelineContext& context) {
+    if (processStep != ProcessStep::CamerRender) {
+        for (const Step& step : executeList) {
+            step.execute->Execute(processStep, context);
+        }
+        return;
+    }
+    Features::Instance().Execute(PassEvent::BeforeRenderingPostProcessing, context);
+    if (IsOpen(context) && context.camera) {
+        uberData->Clear();
+        UpdateVolumes(*context.camera);
+        for (const Step& step : executeList) {
+            if (!step.post || step.post->IsOpening(context)) {
+                step.execute->Execute(ProcessStep::CamerRender, context);
+            }
+        }
+    }
+    Features::Instance().Execute(PassEvent::AfterRenderingPostProcessing, context);
+}
+
+}  // namespace SrpEngine

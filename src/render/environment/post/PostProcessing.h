@@ -1,0 +1,86 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/base/Math.h"
+#include "engine/graphics/volume/Volume.h"
+#include "render/core/pipeline/PipelineSteps.h"
+#include "render/core/targets/RenderTarget.h"
+#include "render/environment/post/PostComponents.h"
+
+namespace Engine {
+class Camera;
+class Texture;
+}  // namespace Engine
+
+namespace SrpEngine {
+
+/// What the bloom, grading and distortion steps hand to the uber composite of the same camera.
+struct UberData {
+    bool bloomIsActed = false;
+    Engine::Vector4 bloomParams{0.0f};  ///< Intensity, then the tint in linear colour.
+    int bloomTexture = -1;              ///< The temporary target that holds the bloom.
+    Engine::Vector4 bloomDirtScaleOffset{1.0f, 1.0f, 0.0f, 0.0f};
+    float bloomDirtIntensity = 0.0f;
+    Engine::Texture* bloomDirtTexture = nullptr;
+    bool colorLutIsActed = false;
+    bool isUserColorLut = false;
+    Engine::Vector4 lutParams{0.0f};
+    bool distortionIsActed = false;
+    DistortionMode distortionMode = DistortionMode::Off;
+    Engine::Vector4 distortionParams{0.0f};  ///< Wave strength, total factor, wave width, 0.
+
+    /// Clears the acted flags and the dirt texture; the values stay.
+    void Clear();
+    bool IsActive() const { return bloomIsActed || colorLutIsActed || distortionIsActed; }
+};
+
+/// A step of the post sequence that runs only when its settings say so.
+class IPost {
+public:
+    virtual ~IPost() = default;
+    /// Fetches the step's settings from the blended stack, kept for the Execute that follows.
+    virtual bool IsOpening(PipelineContext& context) = 0;
+    virtual AttributeFlag GetAttributeFlag(PipelineContext& context) = 0;
+};
+
+/// The blended post settings of the camera being drawn.
+Engine::VolumeStack& PostStack();
+
+/// The last step of every camera's frame: raises the two post-processing pass events and, for cameras whose kind
+/// allows it and that carry an active volume, runs the post steps over the intermediate picture.
+class PostProcessing final : public IPostProcessingStep {
+public:
+    PostProcessing();
+    ~PostProcessing() override;
+
+    void Execute(ProcessStep processStep, PipelineContext& context) override;
+    AttributeFlag GetAttributeFlag(PipelineContext& context) override;
+    bool IsOpen(PipelineContext& context) const;
+
+    /// The first component of type T on the profile of the camera's volume, or null.
+    template <class T>
+    static Engine::Ref<T> GetProfileComponent(Engine::Camera* camera) {
+        Engine::Volume* volume = CameraVolume(camera);
+        return volume ? volume->Profile()->Get<T>() : nullptr;
+    }
+
+    const UberData& Data() const { return *uberData; }
+
+private:
+    struct Step {
+        IExecute* execute;
+        IPost* post;  ///< Null for the uber step, which always runs.
+    };
+
+    static Engine::Volume* CameraVolume(Engine::Camera* camera);
+    static Engine::Camera* VolumeCamera(const PipelineContext& context);
+    static void UpdateVolumes(Engine::Camera& camera);
+
+    std::unique_ptr<UberData> uberData;
+    std::vector<std::unique_ptr<IExecute>> owned;
+    std::vector<Step> executeList;
+};
+
+}  // namespace SrpEngine

@@ -1,0 +1,220 @@
+#include "engine/graphics/TemporaryTextures.h"
+#include "engine/graphics/volume/Volume.h"
+#include "render/core/passes/PassSceneTest.h"
+#include "render/environment/post/BloomPost.h"
+#include "render/environment/post/PostModule.h"
+
+namespace SrpEngine::Testing {
+namespace {
+
+using PostComponentsTest = ::Testing::GraphicsTest;
+
+TEST_F(PostComponentsTest, EachComponentIsActiveOnlyUnderItsOwnRule) {
+    const auto lookupOf = [](int height, float contribution) {
+        auto lookup = Engine::Create<ColorLookup>();
+        lookup->texture.SetValue(Engine::Create<Engine::Texture2D>(height * height, height));
+        lookup->contribution.SetValue(contribution);
+        return lookup->IsActive();
+    };
+    EXPECT_TRUE(lookupOf(32, 1.0f));
+    EXPECT_FALSE(lookupOf(16, 1.0f));  // Only strips 32 high are read.
+    EXPECT_FALSE(lookupOf(32, 0.0f));
+
+    auto distortion = Engine::Create<Distortion>();
+    EXPECT_FALSE(distortion->IsActive());
+    distortion->mode.SetValue(DistortionMode::Wave);
+    EXPECT_TRUE(distortion->IsActive());
+    distortion->waveStrength.SetValue(0.0f);
+    EXPECT_FALSE(distortion->IsActive());
+
+    auto taa = Engine::Create<TemporalAntiAliasing>();
+    taa->feedback.SetValue(0.5f);
+    EXPECT_FALSE(taa->IsActive());  // Not overridden.
+    taa->feedback.Override(0.5f);
+    EXPECT_TRUE(taa->IsActive());
+
+    auto adjustments = Engine::Create<ColorAdjustments>();
+    adjustments->colorFilter.SetValue({1, 0, 0, 1});
+    EXPECT_FALSE(adjustments->IsActive());
+    adjustments->saturation.SetValue(-500.0f);
+    EXPECT_FLOAT_EQ(adjustments->saturation.Value(), -100.0f);
+    EXPECT_TRUE(adjustments->IsActive());
+}
+
+TEST(BloomPostTest, ThePyramidHalvesDownToAFewPixelsWithinItsSetting) {
+    const struct {
+        int width, height, setting, levels;
+    } kCases[] = {
+        {1334, 768, 8, 8}, {1334, 768, 3, 3}, {1334, 768, 20, 8}, {10, 10, 8, 2},
+        {7, 7, 8, 1},      {100, 100, 1, 1},  {100, 100, 0, 1},   {100, 100, -4, 1},
+    };
+    for (const auto& [width, height, setting, levels] : kCases) {
+        EXPECT_EQ(BloomPost::LevelCount(width, height, setting), levels) << width << "x" << height << " " << setting;
+    }
+    const Engine::Vector4 wide = BloomPost::DirtScaleOffset(2.0f, 16.0f / 9.0f);
+    EXPECT_NEAR(wide.x, 0.889f, 1e-3f);
+    EXPECT_NEAR(wide.z, 0.056f, 1e-3f);
+    EXPECT_EQ(wide.y, 1.0f);
+    const Engine::Vector4 tall = BloomPost::DirtScaleOffset(1.0f, 2.0f);
+    EXPECT_EQ(tall, Engine::Vector4(1.0f, 0.5f, 0.0f, 0.25f));
+}
+
+/// The pass scene with the post-processing step in the frame and no stand-in final copy: what reaches the
+/// camera's target is what the post step puts there.
+class PostProcessingTest : public PassSceneTest {
+protected:
+    PostProcessingTest() {
+        sun->shadows = Engine::LightShadows::None;
+        RegisterPostTypes(types);
+        Features::Instance().RemoveFeature(&finalBlit);
+        resources->postShaders.bloom = Engine::Shader::Find("Hidden/Corvane/BloomPost");
+        resources->postShaders.uber = Engine::Shader::Find("Hidden/Corvane/UberPost");
+        volume = camera->GetGameObject().AddComponent<Engine::Volume>();
+        auto shared = Engine::Create<Engine::VolumeProfile>();
+        bloom = shared->Add<Bloom>();
+        bloom->threshold.Override(0.3f);
+        bloom->intensity.Override(2.0f);
+        volume->SetSharedProfile(shared);
+        asset->postProcessing.scenePostProcessing = PipelinePostProcessingSetting::Bloom;
+        AllowFeature("SrpEngine.Testing.Probe");
+        Engine::Service<Engine::RenderPipelines>().SetAsset(nullptr);
+        Engine::Service<Engine::RenderPipelines>().SetAsset(asset);
+    }
+
+    /// Brightness along column 32, bottom first.
+    std::vector<float> Column() {
+        Frame();
+        Engine::Graphics::SetRenderTarget(target);
+        const auto pixels = ReadBack();
+        std::vector<float> column;
+        for (int y = 0; y < kSize; ++y) {
+            column.push_back(Brightness(pixels->GetPixel(32, y)));
+        }
+        return column;
+    }
+
+    static int Horizon(const std::vector<float>& column) {
+        int horizon = kSize - 1;
+        while (horizon > 0 && column[static_cast<size_t>(horizon)] < 0.5f) {
+            --horizon;
+        }
+        return horizon;
+    }
+
+    Engine::Ref<Engine::Volume> volume;
+    Engine::Ref<Bloom> bloom;
+};
+
+TEST_F(PostProcessingTest, BloomSpillsLightIntoTheDarkSkyAboveTheLitGround) {
+    bloom->intensity.Override(0.0f);
+    const std::vector<float> plain = Column();
+    const int horizon = Horizon(plain);
+    ASSERT_GT(horizon, 5);
+    ASSERT_LT(horizon, kSize - 8);
+    EXPECT_LT(plain[static_cast<size_t>(horizon + 3)], 0.01f);
+
+    bloom->intensity.Override(2.0f);
+    const std::vector<float> glowing = Column();
+    EXPECT_GT(glowing[static_cast<size_t>(horizon + 3)], 0.05f);
+    EXPECT_GE(glowing[static_cast<size_t>(horizon - 4)], plain[static_cast<size_t>(horizon - 4)]);
+
+    // Lens dirt brightens the glow where it lies; with none set, the black stand-in adds nothing.
+    bloom->dirtIntensity.Override(4.0f);
+    EXPECT_NEAR(Column()[static_cast<size_t>(horizon + 3)], glowing[static_cast<size_t>(horizon + 3)], 0.02f);
+    bloom->dirtTexture.Override(Engine::Ref<Engine::Texture>(&Engine::Texture::Builtin("white")));
+    EXPECT_GT(Column()[static_cast<size_t>(horizon + 3)], glowing[static_cast<size_t>(horizon + 3)] + 0.05f);
+
+    // The same volume on a camera kind whose mask is empty draws as without bloom.
+    asset->postProcessing.scenePostProcessing = 0;
+    EXPECT_LT(Column()[static_cast<size_t>(horizon + 3)], 0.01f);
+}
+
+TEST_F(PostProcessingTest, ASinglePyramidLevelHandsOnThePrefilterAndEveryBloomTargetGoesAfterTheComposite) {
+    ground->SharedMaterial()->SetColor("_Color", {0.2f, 0.2f, 0.2f, 1.0f});
+    bloom->threshold.Override(0.05f);
+    bloom->intensity.Override(0.0f);
+    const float plain = Column()[10];
+    ASSERT_LT(plain, 2.0f);
+    for (const int size : {1, 0}) {
+        asset->postProcessing.bloomPyramidSize = size;
+        bloom->intensity.Override(1.0f);
+        EXPECT_GT(Column()[10], plain + 0.1f) << size;  // The ground gains its own bright part back.
+    }
+
+    asset->postProcessing.bloomPyramidSize = 8;
+    size_t before = 0;
+    size_t after = 0;
+    Probe enter([&](PipelineContext&) { before = Engine::Service<Engine::TemporaryTextures>().InUseCount(); });
+    Probe leave([&](PipelineContext&) { after = Engine::Service<Engine::TemporaryTextures>().InUseCount(); });
+    Features::Instance().AddFeature(&enter, CameraTagFlag::MainCamera, PassEvent::BeforeRenderingPostProcessing);
+    Features::Instance().AddFeature(&leave, CameraTagFlag::MainCamera, PassEvent::AfterRenderingPostProcessing);
+    Frame();
+    Features::Instance().RemoveFeature(&enter);
+    Features::Instance().RemoveFeature(&leave);
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(PostProcessingTest, BeforeALaterCameraOfTheIntermediateChainTheCompositeGoesIntoTheNextIntermediate) {
+    bloom->intensity.Override(0.0f);
+    const int horizon = Horizon(Column());
+    bloom->intensity.Override(2.0f);
+
+    const auto uiObject = Engine::GameObject::Create("ui camera");
+    uiObject->SetTag("UICamera");
+    const auto ui = uiObject->AddComponent<Engine::Camera>();
+    ui->SetTargetTexture(target);
+    ui->clearFlags = Engine::CameraClearFlags::Depth;
+    ui->cullingMask = 0;
+    ui->depth = 1.0f;
+    Probe uiNeedsIntermediate([](PipelineContext&) {});
+    uiNeedsIntermediate.flags = AttributeFlag::Intermediate;
+    Features::Instance().AddFeature(&uiNeedsIntermediate, CameraTagFlag::UICamera, PassEvent::AfterRenderingOpaques);
+    int before = -1;
+    int after = -1;
+    Probe enter([&](PipelineContext&) { before = RenderTarget::Instance()->IntermediateIndex(); });
+    Probe leave([&](PipelineContext&) { after = RenderTarget::Instance()->IntermediateIndex(); });
+    Features::Instance().AddFeature(&enter, CameraTagFlag::MainCamera, PassEvent::BeforeRenderingPostProcessing);
+    Features::Instance().AddFeature(&leave, CameraTagFlag::MainCamera, PassEvent::AfterRenderingPostProcessing);
+    const std::vector<float> column = Column();
+    Features::Instance().RemoveFeature(&uiNeedsIntermediate);
+    Features::Instance().RemoveFeature(&enter);
+    Features::Instance().RemoveFeature(&leave);
+
+    EXPECT_NE(before, -1);
+    EXPECT_NE(after, before);                                    // The composite went to the other intermediate,
+    EXPECT_GT(column[static_cast<size_t>(horizon + 3)], 0.05f);  // and the last camera's copy still shows it.
+}
+
+TEST_F(PostProcessingTest, EachCameraKindAsksForTheTargetsOfTheStepsThatItsOwnMaskAllows) {
+    PostProcessing step;
+    PipelineContext context(asset.Get());
+    context.AssemblySetting();
+    const struct {
+        const char* tag;
+        int32_t sceneMask, uiMask;
+        bool intermediate;
+    } kCases[] = {
+        {"MainCamera", PipelinePostProcessingSetting::Bloom, 0, true},
+        {"MainCamera", PipelinePostProcessingSetting::DepthOfField, PipelinePostProcessingSetting::Bloom, false},
+        {"UISceneCamera", PipelinePostProcessingSetting::Bloom, 0, false},
+        {"UISceneCamera", 0, PipelinePostProcessingSetting::Bloom, true},
+        {"UICamera", 0, PipelinePostProcessingSetting::Bloom, true},
+        {"Untagged", PipelinePostProcessingSetting::Bloom, PipelinePostProcessingSetting::Bloom, false},
+    };
+    for (const auto& [tag, sceneMask, uiMask, intermediate] : kCases) {
+        camera->GetGameObject().SetTag(tag);
+        asset->postProcessing.scenePostProcessing = sceneMask;
+        asset->postProcessing.uiPostProcessing = uiMask;
+        context.SetCamera(camera.Get());
+        EXPECT_EQ(HasAny(step.GetAttributeFlag(context), AttributeFlag::Intermediate), intermediate)
+            << tag << " " << sceneMask << " " << uiMask;
+    }
+    camera->GetGameObject().SetTag("MainCamera");
+    asset->postProcessing.scenePostProcessing = PipelinePostProcessingSetting::Bloom;
+    volume->SetEnabled(false);
+    context.SetCamera(camera.Get());
+    EXPECT_EQ(step.GetAttributeFlag(context), AttributeFlag::None);  // No active volume, no post.
+}
+
+}  // namespace
+}  // namespace SrpEngine::Testing
