@@ -5,6 +5,7 @@
 #include <link.h>
 
 #include "engine/base/Error.h"
+#include "engine/base/Log.h"
 #include "engine/base/Service.h"
 #include "engine/device/Application.h"
 #include "engine/device/Input.h"
@@ -53,6 +54,7 @@ Window::~Window() {
     }
     if (window) {
         SDL_DestroyWindow(window);
+        display.Sync();
     }
     SDL_Quit();
 }
@@ -83,6 +85,7 @@ void Window::Show(const std::string& title) {
     if (const std::string_view driver = SDL_GetCurrentVideoDriver(); driver == "offscreen" || driver == "dummy") {
         Throw("There is no display to open a window on; use --headless");
     }
+    display.Watch(window);
     shown = true;
 }
 
@@ -99,20 +102,20 @@ void Window::AcquireGlContext() {
 
 Vector2Int Window::DrawableSize() const {
     Vector2Int size = Screen::Size();
-    if (shown) {
+    if (Live()) {
         SDL_GL_GetDrawableSize(window, &size.x, &size.y);
     }
     return size;
 }
 
 void Window::SwapBuffers() {
-    if (shown && context) {
+    if (Live() && context) {
         SDL_GL_SwapWindow(window);
     }
 }
 
 std::string Window::Clipboard() const {
-    if (!shown) {
+    if (!Live()) {
         return clipboard;
     }
     const std::unique_ptr<char, void (*)(void*)> text(SDL_GetClipboardText(), SDL_free);
@@ -121,19 +124,19 @@ std::string Window::Clipboard() const {
 
 void Window::SetClipboard(const std::string& text) {
     clipboard = text;
-    if (shown) {
+    if (Live()) {
         SDL_SetClipboardText(text.c_str());
     }
 }
 
 void Window::SetTextInput(bool enabled) {
-    if (shown) {
+    if (Live()) {
         enabled ? SDL_StartTextInput() : SDL_StopTextInput();
     }
 }
 
 void Window::ApplyScreenMode() {
-    if (!shown) {
+    if (!Live()) {
         return;
     }
     SDL_SetWindowFullscreen(window, Screen::IsFullScreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -149,8 +152,15 @@ Vector2 Window::ToScreen(int x, int y) const {
 }
 
 void Window::PollEvents() {
-    for (SDL_Event event; shown && SDL_PollEvent(&event);) {
+    for (SDL_Event event; Live() && SDL_PollEvent(&event);) {
         Handle(event);
+    }
+    // Without a window manager nothing sends a close request: another client destroys the window, and the client
+    // ends as if the window had been closed.
+    if (shown && display.WindowLost() && !lossReported) {
+        lossReported = true;
+        Log::Info("The display took the window away; quitting");
+        Application::Quit();
     }
 }
 
@@ -158,6 +168,8 @@ void Window::Handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
             return Application::Quit();
+        case SDL_SYSWMEVENT:
+            return display.Notice(event);
         case SDL_APP_LOWMEMORY:
             return Application::ReportLowMemory();
         case SDL_WINDOWEVENT:

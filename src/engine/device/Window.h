@@ -4,6 +4,7 @@
 
 #include "engine/base/Event.h"
 #include "engine/base/Math.h"
+#include "engine/device/DisplayWatch.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -44,10 +45,14 @@ private:
     void Handle(const SDL_Event& event);
     void HandleWindowEvent(const SDL_Event& event);
     Vector2 ToScreen(int x, int y) const;
+    /// Shown, and not taken away by the display.
+    bool Live() const { return shown && !display.WindowLost(); }
 
     SDL_Window* window = nullptr;
     void* context = nullptr;
     bool shown = false;
+    bool lossReported = false;
+    DisplayWatch display;
     std::string clipboard;
     Subscription screenMode;
 };

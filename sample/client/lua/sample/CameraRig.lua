@@ -6,11 +6,13 @@ local V3 = Engine.Vector3
 local KeyCode = Engine.KeyCode
 local kTurnSpeed = 90           -- Degrees a second.
 local kNearest, kFarthest = 6, 30
+local kSkybox = 1               -- Clears to the sky box of the render settings.
 
 function CameraRig.New()
     local camera = Engine.GameObject("Camera"):AddComponent(Engine.Camera)
-    camera.clearFlags = 2
-    camera.backgroundColor = Engine.Color(0.55, 0.72, 0.9, 1)
+    -- The pipeline gives the main camera the world's passes: shadows, sky and post-processing.
+    camera.gameObject.tag = "MainCamera"
+    camera.clearFlags = kSkybox
     camera.fieldOfView = 50
     camera.farClipPlane = 200
     return setmetatable({camera = camera, yaw = 0, distance = 16}, CameraRig)
@@ -32,7 +34,7 @@ function CameraRig:Follow(target)
     local transform = self.camera.transform
     transform.position = focus - forward * self.distance + V3(0, self.distance * 0.3, 0)
     -- Looking past the figure shows the valley's far side and the sky above it.
-    transform:LookAt(focus + forward * (self.distance * 0.6))
+    transform:LookAt(focus + forward * (self.distance * 0.6) + V3(0, self.distance * 0.12, 0))
 end
 
 return CameraRig

@@ -3,13 +3,15 @@ local Shapes = require "sample.Shapes"
 local Player = require "sample.Player"
 local CameraRig = require "sample.CameraRig"
 local Autoplay = require "sample.Autoplay"
+local Sky = require "sample.Sky"
 
 local Valley = {}
 
 local V3 = Engine.Vector3
 local kSendEvery = 10    -- Frames between the positions sent to the server.
 
-local function Solid(name, mesh, color, parent)
+-- A lit mesh in one colour; it casts the sun's shadow unless `layers` says it only receives.
+local function Solid(name, mesh, color, parent, layers)
     local object = Engine.GameObject(name)
     if parent then
         object.transform:SetParent(parent, false)
@@ -17,7 +19,9 @@ local function Solid(name, mesh, color, parent)
     object:AddComponent(Engine.MeshFilter).sharedMesh = mesh
     local material = Engine.Material(Engine.Shader.Find("Corvane/Lit"))
     material.color = color
-    object:AddComponent(Engine.MeshRenderer).sharedMaterial = material
+    local renderer = object:AddComponent(Engine.MeshRenderer)
+    renderer.sharedMaterial = material
+    renderer.renderingLayerMask = layers or Sky.kCaster
     return object
 end
 
@@ -56,14 +60,10 @@ local function Scatter(count, seed)
 end
 
 local function Stage(box)
-    local sun = Engine.GameObject("Sun"):AddComponent(Engine.Light)
-    sun.type = 1
-    sun.intensity = 1.2
-    sun.color = Engine.Color(1, 0.95, 0.85, 1)
-    sun.transform.rotation = Engine.Quaternion.Euler(50, -30, 0)
-    Solid("Ground", Shapes.Ground(80, 48), Engine.Color(0.42, 0.58, 0.3, 1))
+    Sky.Light()
+    Solid("Ground", Shapes.Ground(80, 48), Engine.Color(0.24, 0.38, 0.15, 1), nil, Sky.kReceiver)
 
-    local trunk, leaves = Engine.Color(0.45, 0.3, 0.2, 1), Engine.Color(0.2, 0.42, 0.24, 1)
+    local trunk, leaves = Engine.Color(0.45, 0.3, 0.2, 1), Engine.Color(0.13, 0.33, 0.17, 1)
     for i, place in ipairs(Scatter(24, 7)) do
         local x, z, turn = place[1], place[2], place[3]
         Block("Trunk" .. i, box, trunk, x, z, V3(0.35, 1.6, 0.35), turn)
@@ -71,7 +71,7 @@ local function Stage(box)
     end
     for i, place in ipairs(Scatter(14, 911)) do
         local size = 0.6 + (i % 4) * 0.35
-        Block("Rock" .. i, box, Engine.Color(0.55, 0.54, 0.52, 1), place[1], place[2], V3(size, size * 0.7, size * 1.2),
+        Block("Rock" .. i, box, Engine.Color(0.42, 0.41, 0.4, 1), place[1], place[2], V3(size, size * 0.7, size * 1.2),
             place[3])
     end
 
