@@ -69,6 +69,9 @@ void KeepTheTimeZone() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The console is standard output, also when it is a file or a pipe: each line goes out when it is written, so
+    // nothing that a script printed is held back or lost with the process.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     KeepTheTimeZone();
     Game::Client::Options options;
     CLI::App flags("The Corvane game client.", "corvane");
