@@ -7,6 +7,8 @@
 #include "engine/graphics/RenderPipeline.h"
 #include "engine/object/ObjectStore.h"
 #include "engine/object/TypeBuilder.h"
+#include "render/core/modules/ModulesSetting.h"
+#include "render/core/pipeline/LodSetting.h"
 #include "render/core/pipeline/WexRenderPipelineAsset.h"
 #include "render/core/quality/SystemInfos.h"
 
@@ -96,6 +98,13 @@ void QualityConfig::Describe(Engine::TypeBuilder<QualityConfig>& type) {
     type.StaticProperty<&QualityConfig::GetUseHighQualityLevel, &QualityConfig::SetUseHighQualityLevel>(
         "UseHighQualityLevel");
     type.StaticProperty<&QualityConfig::GetForceMidShader, &QualityConfig::SetForceMidShader>("ForceMidShader");
+    type.StaticProperty<&QualityConfig::GetOpenSceneObjCulling, &QualityConfig::SetOpenSceneObjCulling>(
+        "OpenSceneObjCulling");
+    type.StaticProperty<&QualityConfig::GetOpenActorLOD, &QualityConfig::SetOpenActorLOD>("OpenActorLOD");
+    type.StaticProperty<&QualityConfig::GetLODSync, &QualityConfig::SetLODSync>("LODSync");
+    type.StaticProperty<&QualityConfig::GetOpenBoundsCPUCulling, &QualityConfig::SetOpenBoundsCPUCulling>(
+        "OpenBoundsCPUCulling");
+    type.StaticProperty<nullptr, &QualityConfig::SetOpenSrpEffectsCulling>("OpenSrpEffectsCulling");
 }
 
 int32_t QualityConfig::GetQualityLevel() {
@@ -199,6 +208,67 @@ bool QualityConfig::GetForceMidShader() {
 void QualityConfig::SetForceMidShader(bool value) {
     if (auto* asset = ActiveAsset(); asset && asset->optimizeSetting) {
         asset->optimizeSetting->forceUseShaderMid = value;
+    }
+}
+
+namespace {
+
+SrpEngine::Modules::ModulesSetting* ActiveModules() {
+    auto* asset = ActiveAsset();
+    return asset ? asset->modulesSetting.Get() : nullptr;
+}
+
+}  // namespace
+
+bool QualityConfig::GetOpenSceneObjCulling() {
+    const auto* modules = ActiveModules();
+    return modules && modules->sceneObjBoundsCullingSetting.useBoundsCulling;
+}
+
+void QualityConfig::SetOpenSceneObjCulling(bool value) {
+    if (auto* modules = ActiveModules()) {
+        modules->sceneObjBoundsCullingSetting.useBoundsCulling = value;
+    }
+}
+
+bool QualityConfig::GetOpenActorLOD() {
+    const auto* modules = ActiveModules();
+    return modules && modules->actorSetting.useActorLod;
+}
+
+void QualityConfig::SetOpenActorLOD(bool value) {
+    if (auto* modules = ActiveModules()) {
+        modules->actorSetting.useActorLod = value;
+        modules->actorSetting.isDirty = true;
+    }
+}
+
+bool QualityConfig::GetLODSync() {
+    const auto* asset = ActiveAsset();
+    return asset && asset->lodSetting && asset->lodSetting->cpuCullingSetting.sync;
+}
+
+void QualityConfig::SetLODSync(bool value) {
+    if (auto* asset = ActiveAsset(); asset && asset->lodSetting) {
+        asset->lodSetting->cpuCullingSetting.sync = value;
+    }
+}
+
+bool QualityConfig::GetOpenBoundsCPUCulling() {
+    const auto* modules = ActiveModules();
+    return modules && modules->boundsCPUCulling.useBoundsCpuCulling;
+}
+
+void QualityConfig::SetOpenBoundsCPUCulling(bool value) {
+    if (auto* modules = ActiveModules()) {
+        modules->boundsCPUCulling.useBoundsCpuCulling = value;
+    }
+}
+
+void QualityConfig::SetOpenSrpEffectsCulling(bool value) {
+    if (auto* modules = ActiveModules()) {
+        modules->effect.useCulling = value;
+        modules->effect.useQualityLod = value;
     }
 }
 

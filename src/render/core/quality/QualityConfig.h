@@ -86,6 +86,17 @@ public:
     static void SetUseHighQualityLevel(bool value);
     static bool GetForceMidShader();
     static void SetForceMidShader(bool value);
+    static bool GetOpenSceneObjCulling();
+    static void SetOpenSceneObjCulling(bool value);
+    static bool GetOpenActorLOD();
+    /// Marks the actor setting dirty too, so that the actors take it up.
+    static void SetOpenActorLOD(bool value);
+    static bool GetLODSync();
+    static void SetLODSync(bool value);
+    static bool GetOpenBoundsCPUCulling();
+    static void SetOpenBoundsCPUCulling(bool value);
+    /// Both the effects' culling and their quality LOD.
+    static void SetOpenSrpEffectsCulling(bool value);
 
     std::vector<QualityLevel> levels;
 

@@ -7,6 +7,9 @@
 #include "engine/graphics/RenderPipeline.h"
 #include "engine/scene/GameObject.h"
 #include "render/core/RenderCoreModule.h"
+#include "render/core/modules/ModulesSetting.h"
+#include "render/core/pipeline/LodSetting.h"
+#include "render/core/pipeline/WexRenderPipelineAsset.h"
 #include "render/core/quality/FeaturesQuality.h"
 #include "render/core/quality/QualityConfig.h"
 #include "render/core/quality/QualityControlActive.h"
@@ -191,6 +194,44 @@ TEST_F(QualityLevelsTest, FeatureLimitsAnswerLowForUnknownNamesAndTheFirstRowWin
     limits->Active();
     EXPECT_EQ(SrpEngine::FeaturesQuality::GetLevel("VolumeLight"), SrpEngine::SRPQualityLevel::Good);
     EXPECT_EQ(SrpEngine::FeaturesQuality::GetLevel("UIBlur"), SrpEngine::SRPQualityLevel::Low);
+}
+
+}  // namespace
+}  // namespace Corvane
+
+namespace Corvane {
+namespace {
+
+TEST_F(QualityLevelsTest, TheScriptsSwitchesWriteIntoTheActivePipelineAsset) {
+    auto asset = Engine::Create<SrpEngine::WexRenderPipelineAsset>();
+    asset->modulesSetting = Engine::Create<SrpEngine::Modules::ModulesSetting>();
+    asset->lodSetting = Engine::Create<SrpEngine::LodSetting>();
+    Engine::Service<Engine::RenderPipelines>().SetAsset(asset);
+    EXPECT_EQ(RunLua(R"(
+        local Q = Corvane.QualityConfig
+        local before = tostring(Q.OpenSceneObjCulling) .. tostring(Q.OpenActorLOD) .. tostring(Q.LODSync)
+            .. tostring(Q.OpenBoundsCPUCulling)
+        Q.OpenSceneObjCulling = false
+        Q.OpenActorLOD = false
+        Q.LODSync = true
+        Q.OpenBoundsCPUCulling = false
+        Q.OpenSrpEffectsCulling = true
+        return before .. "/" .. tostring(Q.OpenSceneObjCulling) .. tostring(Q.OpenActorLOD) .. tostring(Q.LODSync)
+            .. tostring(Q.OpenBoundsCPUCulling)
+    )"),
+              "truetruefalsetrue/falsefalsetruefalse");
+    const SrpEngine::Modules::ModulesSetting& modules = *asset->modulesSetting;
+    EXPECT_FALSE(modules.sceneObjBoundsCullingSetting.useBoundsCulling);
+    EXPECT_FALSE(modules.actorSetting.useActorLod);
+    EXPECT_TRUE(modules.actorSetting.isDirty);  // The actors take the switch up.
+    EXPECT_TRUE(asset->lodSetting->cpuCullingSetting.sync);
+    EXPECT_FALSE(modules.boundsCPUCulling.useBoundsCpuCulling);
+    EXPECT_TRUE(modules.effect.useCulling);
+    EXPECT_TRUE(modules.effect.useQualityLod);
+
+    // Without a pipeline asset of the render engine the switches read off and write nothing.
+    Engine::Service<Engine::RenderPipelines>().SetAsset(nullptr);
+    EXPECT_EQ(RunLua("Corvane.QualityConfig.LODSync = true; return tostring(Corvane.QualityConfig.LODSync)"), "false");
 }
 
 }  // namespace
