@@ -66,6 +66,8 @@ public:
 
     void EnableKeyword(std::string_view keyword);
     void DisableKeyword(std::string_view keyword);
+    /// By the keyword's interned id, for materials set up every frame.
+    void SetKeyword(int keyword, bool enabled);
     bool IsKeywordEnabled(std::string_view keyword) const;
     std::vector<std::string> ShaderKeywords() const;
     void SetShaderKeywords(const std::vector<std::string>& keywords);
