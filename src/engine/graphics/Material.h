@@ -71,6 +71,8 @@ public:
     bool IsKeywordEnabled(std::string_view keyword) const;
     std::vector<std::string> ShaderKeywords() const;
     void SetShaderKeywords(const std::vector<std::string>& keywords);
+    /// Takes another material's keywords as they are, without going through their names.
+    void CopyKeywordsFrom(const Material& other) { keywords = other.keywords; }
     bool HasKeyword(int keyword) const;
 
     int PassCount() const { return shader ? shader->PassCount() : 0; }
