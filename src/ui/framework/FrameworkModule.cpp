@@ -1,9 +1,13 @@
 #include "ui/framework/FrameworkModule.h"
 
 #include "engine/object/TypeRegistry.h"
+#include "ui/framework/effects/UIBlur.h"
 #include "ui/framework/effects/UIGradient.h"
+#include "ui/framework/effects/UIGrayscale.h"
+#include "ui/framework/effects/UIInnerBevel.h"
 #include "ui/framework/effects/UILetterSpacing.h"
 #include "ui/framework/effects/UIMaterialEffect.h"
+#include "ui/framework/effects/UIOverlayTexture.h"
 #include "ui/framework/events/EventTriggerListener.h"
 #include "ui/framework/events/UIEventBind.h"
 #include "ui/framework/events/UIEventTable.h"
@@ -12,6 +16,7 @@
 #include "ui/framework/variables/UIVariableBind.h"
 #include "ui/framework/variables/UIVariableBindActive.h"
 #include "ui/framework/variables/UIVariableBindColor.h"
+#include "ui/framework/variables/UIVariableBindGray.h"
 #include "ui/framework/variables/UIVariableBindImage.h"
 #include "ui/framework/variables/UIVariableBindImageBool.h"
 #include "ui/framework/variables/UIVariableBindRawImage.h"
@@ -43,9 +48,9 @@ void RegisterUiFrameworkTypes(Engine::TypeRegistry& types) {
     types.AddEnum<TransitionModeEnum>("Corvane.UIVariableBindActive.TransitionModeEnum",
                                       {{"Instant", TransitionModeEnum::Instant}, {"Fade", TransitionModeEnum::Fade}});
     types.Add<UIVariable, UIVariableTable, UIVariableBind, VariableRef, UIVariableBindBool, UIVariableBindActive,
-              UIVariableBindColor, UIVariableBindImageBool, UIVariableBindInteractable, UIVariableBindToggle,
-              UIVariableBindText, UIVariableBindSlider, UIVariableBindDrapdown, UIVariableBindAttach,
-              UIVariableBindImage, UIVariableBindRawImage, UIVariableBindRawImageURL>();
+              UIVariableBindColor, UIVariableBindGray, UIVariableBindImageBool, UIVariableBindInteractable,
+              UIVariableBindToggle, UIVariableBindText, UIVariableBindSlider, UIVariableBindDrapdown,
+              UIVariableBindAttach, UIVariableBindImage, UIVariableBindRawImage, UIVariableBindRawImageURL>();
     types.AddEnum<ScrollDirectionEnum>(
         "Corvane.GridView.ScrollDirectionEnum",
         {{"Horizontal", ScrollDirectionEnum::Horizontal}, {"Vertical", ScrollDirectionEnum::Vertical}});
@@ -77,6 +82,12 @@ void RegisterUiFrameworkTypes(Engine::TypeRegistry& types) {
     types.AddEnum<ColorModeEnum>(
         "Corvane.ColorModeEnum",
         {{"Blend", ColorModeEnum::Blend}, {"Additive", ColorModeEnum::Additive}, {"Screen", ColorModeEnum::Screen}});
+    types.AddEnum<UIOverlayTexture::TextureModeEnum>(
+        "Corvane.UIOverlayTexture.TextureModeEnum",
+        {{"Local", UIOverlayTexture::TextureModeEnum::Local},
+         {"GlobalTextArea", UIOverlayTexture::TextureModeEnum::GlobalTextArea},
+         {"GlobalFullRect", UIOverlayTexture::TextureModeEnum::GlobalFullRect}});
+    types.Add<UIBlur, UIGrayscale, UIOverlayTexture, UIInnerBevel>();
     types.AddEnum<TweenType>("Corvane.UIVariableBindSlider.TweenType", {{"IncreaseOnly", TweenType::IncreaseOnly},
                                                                         {"DecreaseOnly", TweenType::DecreaseOnly},
                                                                         {"DoubleWay", TweenType::DoubleWay}});
