@@ -2,12 +2,19 @@
 
 #include "engine/object/TypeRegistry.h"
 #include "ui/framework/effects/UIBlur.h"
+#include "ui/framework/effects/UICurvedText.h"
+#include "ui/framework/effects/UICylinderText.h"
+#include "ui/framework/effects/UIDepthEffect.h"
+#include "ui/framework/effects/UIFlippable.h"
 #include "ui/framework/effects/UIGradient.h"
 #include "ui/framework/effects/UIGrayscale.h"
+#include "ui/framework/effects/UIImageMirror.h"
 #include "ui/framework/effects/UIInnerBevel.h"
 #include "ui/framework/effects/UILetterSpacing.h"
 #include "ui/framework/effects/UIMaterialEffect.h"
+#include "ui/framework/effects/UIOuterBevel.h"
 #include "ui/framework/effects/UIOverlayTexture.h"
+#include "ui/framework/effects/UISkew.h"
 #include "ui/framework/events/EventTriggerListener.h"
 #include "ui/framework/events/UIEventBind.h"
 #include "ui/framework/events/UIEventTable.h"
@@ -87,7 +94,17 @@ void RegisterUiFrameworkTypes(Engine::TypeRegistry& types) {
         {{"Local", UIOverlayTexture::TextureModeEnum::Local},
          {"GlobalTextArea", UIOverlayTexture::TextureModeEnum::GlobalTextArea},
          {"GlobalFullRect", UIOverlayTexture::TextureModeEnum::GlobalFullRect}});
-    types.Add<UIBlur, UIGrayscale, UIOverlayTexture, UIInnerBevel>();
+    types.Add<UIBlur, UIGrayscale, UIOverlayTexture, UIInnerBevel, UIDepthEffect, UIOuterBevel>();
+    types.AddEnum<UISkew::SkewMode>("Corvane.UISkew.SkewMode", {{"FullRect", UISkew::SkewMode::FullRect},
+                                                                {"TextArea", UISkew::SkewMode::TextArea}});
+    types.AddEnum<UICurvedText::CurveModeEnum>(
+        "Corvane.UICurvedText.CurveModeEnum",
+        {{"TextArea", UICurvedText::CurveModeEnum::TextArea}, {"FullRect", UICurvedText::CurveModeEnum::FullRect}});
+    types.AddEnum<UIImageMirror::MirrorModeType>("Corvane.UIImageMirror.MirrorModeType",
+                                                 {{"Horizontal", UIImageMirror::MirrorModeType::Horizontal},
+                                                  {"Vertical", UIImageMirror::MirrorModeType::Vertical},
+                                                  {"Quad", UIImageMirror::MirrorModeType::Quad}});
+    types.Add<UISkew, UICurvedText, UICylinderText, UIFlippable, UIImageMirror>();
     types.AddEnum<TweenType>("Corvane.UIVariableBindSlider.TweenType", {{"IncreaseOnly", TweenType::IncreaseOnly},
                                                                         {"DecreaseOnly", TweenType::DecreaseOnly},
                                                                         {"DoubleWay", TweenType::DoubleWay}});

@@ -64,7 +64,7 @@ protected:
         }
     }
 
-    static Engine::Color32 At(const Engine::Texture2D& picture, int x, int y) {
+    static Engine::Color32 Pixel(const Engine::Texture2D& picture, int x, int y) {
         return Engine::Color32::From(picture.GetPixel(x, y));
     }
 

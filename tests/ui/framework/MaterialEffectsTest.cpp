@@ -134,13 +134,13 @@ TEST_F(MaterialEffectsTest, AnOverlayOverTheRectangleShowsTheTextureOnce) {
     const auto picture = Picture(40);
     Keep(*picture, "overlay");
     // The image spans pixels 10 to 29: red on its left half, blue on its right.
-    EXPECT_EQ(At(*picture, 14, 20), (Color32{255, 0, 0, 255}));
-    EXPECT_EQ(At(*picture, 25, 20), (Color32{0, 0, 255, 255}));
-    EXPECT_EQ(At(*picture, 5, 20), (Color32{0, 0, 0, 255}));
+    EXPECT_EQ(Pixel(*picture, 14, 20), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(Pixel(*picture, 25, 20), (Color32{0, 0, 255, 255}));
+    EXPECT_EQ(Pixel(*picture, 5, 20), (Color32{0, 0, 0, 255}));
 
     overlay->SetEnabled(false);
     const auto plain = Picture(40);
-    EXPECT_EQ(At(*plain, 14, 20), (Color32{255, 255, 255, 255}));
+    EXPECT_EQ(Pixel(*plain, 14, 20), (Color32{255, 255, 255, 255}));
 }
 
 TEST_F(MaterialEffectsTest, TheBevelGivesEveryQuadItsTextureAxesAndFollowsItsEnabledFlag) {

@@ -4,17 +4,9 @@
 
 #include "engine/graphics/Texture2D.h"
 #include "engine/ui/graphic/Graphic.h"
+#include "ui/framework/effects/MeshEffectMath.h"
 
 namespace Corvane {
-namespace {
-
-/// Over a zero-size area every vertex sits at the start.
-float Fraction(float offset, float size) {
-    return size > 0.0f ? offset / size : 0.0f;
-}
-
-}  // namespace
-
 void UIOverlayTexture::Describe(Engine::TypeBuilder<UIOverlayTexture>& type) {
     type.Named("Corvane.UIOverlayTexture").Base<UIMeshEffect>();
     type.Stored<&UIOverlayTexture::overlayTexture>("overlayTexture");
@@ -94,8 +86,8 @@ bool UIOverlayTexture::Modify(std::vector<Engine::UIVertex>& stream) {
     }
     const Engine::Vector2 size = high - low;
     for (Engine::UIVertex& vertex : stream) {
-        vertex.uv1 = {Fraction(vertex.position.x - low.x, size.x), 1.0f - Fraction(high.y - vertex.position.y, size.y),
-                      0.0f, 0.0f};
+        vertex.uv1 = {MeshEffectMath::Fraction(vertex.position.x - low.x, size.x),
+                      1.0f - MeshEffectMath::Fraction(high.y - vertex.position.y, size.y), 0.0f, 0.0f};
     }
     return true;
 }
