@@ -1,6 +1,14 @@
 #include "ui/framework/FrameworkModule.h"
 
 #include "engine/object/TypeRegistry.h"
+#include "ui/framework/controls/ButtonActivator.h"
+#include "ui/framework/controls/ButtonEx.h"
+#include "ui/framework/controls/ButtonTransition.h"
+#include "ui/framework/controls/ToggleActivator.h"
+#include "ui/framework/controls/ToggleAnimator.h"
+#include "ui/framework/controls/ToggleColor.h"
+#include "ui/framework/controls/ToggleInteractable.h"
+#include "ui/framework/controls/ToggleSprite.h"
 #include "ui/framework/effects/UIBlur.h"
 #include "ui/framework/effects/UICurvedText.h"
 #include "ui/framework/effects/UICylinderText.h"
@@ -104,6 +112,8 @@ void RegisterUiFrameworkTypes(Engine::TypeRegistry& types) {
                                                  {{"Horizontal", UIImageMirror::MirrorModeType::Horizontal},
                                                   {"Vertical", UIImageMirror::MirrorModeType::Vertical},
                                                   {"Quad", UIImageMirror::MirrorModeType::Quad}});
+    types.Add<ButtonEx, ButtonTransition, ButtonActivator, ToggleActivator, ToggleAnimator, ToggleColor,
+              ToggleInteractable, ToggleSprite, UIToggleSprite>();
     types.Add<UISkew, UICurvedText, UICylinderText, UIFlippable, UIImageMirror>();
     types.AddEnum<TweenType>("Corvane.UIVariableBindSlider.TweenType", {{"IncreaseOnly", TweenType::IncreaseOnly},
                                                                         {"DecreaseOnly", TweenType::DecreaseOnly},
