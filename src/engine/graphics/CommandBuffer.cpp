@@ -37,7 +37,8 @@ void CommandBuffer::Describe(TypeBuilder<CommandBuffer>& type) {
     type.Method<&CommandBuffer::SetGlobalVector>("SetGlobalVector");
     type.Method<&CommandBuffer::SetGlobalColor>("SetGlobalColor");
     type.Method<&CommandBuffer::SetGlobalMatrix>("SetGlobalMatrix");
-    type.Method<&CommandBuffer::SetGlobalTexture>("SetGlobalTexture");
+    type.Method<static_cast<void (CommandBuffer::*)(int, const RenderTargetIdentifier&)>(
+        &CommandBuffer::SetGlobalTexture)>("SetGlobalTexture");
     type.Method<&CommandBuffer::SetGlobalVectorArray>("SetGlobalVectorArray");
     type.Method<&CommandBuffer::SetGlobalFloatArray>("SetGlobalFloatArray");
     type.Method<&CommandBuffer::EnableShaderKeyword>("EnableShaderKeyword");
@@ -147,6 +148,13 @@ void CommandBuffer::SetGlobalTexture(int id, const RenderTargetIdentifier& textu
     Command& command = Add(Op::GlobalTexture);
     command.id = id;
     command.target = texture;
+}
+
+void CommandBuffer::SetGlobalTexture(int id, const Ref<Texture>& texture) {
+    Command& command = Add(Op::GlobalTexture);
+    command.id = id;
+    command.object = texture;
+    command.flag = true;
 }
 
 void CommandBuffer::SetGlobalVectorArray(int id, const std::vector<Vector4>& values) {
@@ -452,7 +460,8 @@ void CommandBuffer::Execute(ScriptableRenderContext& /*context*/) {
                 globals.SetMatrix(command.id, command.matrix);
                 break;
             case Op::GlobalTexture:
-                globals.SetTexture(command.id, ResolveTexture(command.target));
+                globals.SetTexture(command.id, command.flag ? Ref<Texture>(dynamic_cast<Texture*>(command.object.Get()))
+                                                            : ResolveTexture(command.target));
                 break;
             case Op::GlobalFloats:
                 globals.SetFloats(command.id,
