@@ -104,6 +104,8 @@ TEST_F(ClientTest, BadStartsSayWhyInOneLine) {
         {ClientCommand({"--size", "12"}), "--size"},
         {ClientCommand({"--frames", "-1"}), "--frames"},
         {ClientCommand({"--set", "novalue"}), "--set"},
+        {ClientCommand({"--set", "net..port=1"}), "--set"},
+        {ClientCommand({"--set", "=1"}), "--set"},
         {ClientCommand({"--fixed-step", "0"}), "--fixed-step"},
         {{ProgramPath("corvane"), "--headless"}, "--package is required"},
         {{ProgramPath("corvane"), "--bogus"}, "--bogus"},
