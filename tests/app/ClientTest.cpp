@@ -106,6 +106,7 @@ TEST_F(ClientTest, BadStartsSayWhyInOneLine) {
         {ClientCommand({"--set", "novalue"}), "--set"},
         {ClientCommand({"--set", "net..port=1"}), "--set"},
         {ClientCommand({"--set", "=1"}), "--set"},
+        {ClientCommand({"--set", "app.debug=maybe"}), "The setting \"app.debug\" must be true or false"},
         {ClientCommand({"--fixed-step", "0"}), "--fixed-step"},
         {{ProgramPath("corvane"), "--headless"}, "--package is required"},
         {{ProgramPath("corvane"), "--bogus"}, "--bogus"},
