@@ -307,6 +307,7 @@ public:
     RoutineHandle other;
 
     void Begin() { StartRoutine(Wait()); }
+    void StartOther(int frames) { other = StartRoutine(Pause(frames)); }
 
 private:
     void OnLateUpdate() override { lateFrame = Time::FrameCount(); }
@@ -329,10 +330,6 @@ private:
         }
     }
 
-public:
-    void StartOther(int frames) { other = StartRoutine(Pause(frames)); }
-
-private:
     int lateFrame = -1;
 };
 
