@@ -9,6 +9,9 @@
 #include "ui/framework/controls/ToggleColor.h"
 #include "ui/framework/controls/ToggleInteractable.h"
 #include "ui/framework/controls/ToggleSprite.h"
+#include "ui/framework/display/UI3DDisplay.h"
+#include "ui/framework/display/UI3DDisplayCamera.h"
+#include "ui/framework/display/UI3DDisplayRecord.h"
 #include "ui/framework/effects/UIBlur.h"
 #include "ui/framework/effects/UICurvedText.h"
 #include "ui/framework/effects/UICylinderText.h"
@@ -114,6 +117,7 @@ void RegisterUiFrameworkTypes(Engine::TypeRegistry& types) {
                                                   {"Quad", UIImageMirror::MirrorModeType::Quad}});
     types.Add<ButtonEx, ButtonTransition, ButtonActivator, ToggleActivator, ToggleAnimator, ToggleColor,
               ToggleInteractable, ToggleSprite, UIToggleSprite>();
+    types.Add<UI3DDisplay, UI3DDisplayCamera, UI3DDisplayRecord>();
     types.Add<UISkew, UICurvedText, UICylinderText, UIFlippable, UIImageMirror>();
     types.AddEnum<TweenType>("Corvane.UIVariableBindSlider.TweenType", {{"IncreaseOnly", TweenType::IncreaseOnly},
                                                                         {"DecreaseOnly", TweenType::DecreaseOnly},
