@@ -4,7 +4,7 @@
 #include "FullscreenPass.glsl"
 
 uniform sampler2D _MainTex;
-uniform float _BlurFactor;     // Length of the line, as a fraction of the distance to the centre.
+uniform float _BlurFactor;     // A third of the line's length, as a fraction of the distance to the centre.
 uniform vec4 _BlurCenter;      // Screen fraction.
 uniform float _ShakeStrength;
 uniform float _DistortSpeed;
@@ -24,7 +24,7 @@ void main() {
     at += normalize(uv - center + 1.0e-5) * ripple * _DistortStrength * 0.01;
     tint = _AdditionalColor.rgb * _DistortStrength * clamp(length(uv - center) * 2.0, 0.0, 1.0);
 #endif
-    vec2 toCenter = (center - at) * _BlurFactor;
+    vec2 toCenter = (center - at) * _BlurFactor * (3.0 / float(kSamples));
     vec4 sum = vec4(0.0);
     for (int i = 0; i < kSamples; ++i) {
         sum += texture(_MainTex, at + toCenter * float(i));

@@ -12,8 +12,9 @@
 namespace SrpEngine {
 
 void RegisterPostTypes(Engine::TypeRegistry& types) {
-    types.Add<Bloom, DepthOfField, ColorAdjustments, ColorLookup, Tonemapping, WhiteBalance, AmbientOcclusion,
-              RadiaBlur, MotionBlur, Distortion, TemporalAntiAliasing, Game::DistortCom>();
+    types
+        .Add<Bloom, DepthOfField, ColorAdjustments, ColorLookup, Tonemapping, WhiteBalance, AmbientOcclusion, RadiaBlur,
+             MotionBlur, Distortion, TemporalAntiAliasing, Game::DistortCom, SrpFeatures::SceneDistortSetting>();
     // The post shaders, by name, for the pipeline resources that refer to them as built-in assets.
     for (const char* shader :
          {"Hidden/Corvane/BloomPost", "Hidden/Corvane/UberPost", "Hidden/Corvane/ColorLutPost",

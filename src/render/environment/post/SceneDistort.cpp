@@ -1,6 +1,7 @@
 #include "render/environment/post/SceneDistort.h"
 
 #include "engine/graphics/RenderContext.h"
+#include "engine/object/TypeBuilder.h"
 #include "render/core/pipeline/PipelineContext.h"
 #include "render/core/targets/RenderPipelineUtil.h"
 #include "render/core/targets/RenderTarget.h"
@@ -13,6 +14,11 @@ namespace {
 constexpr uint32_t kDistortRenderingLayer = 16;
 
 }  // namespace
+
+void SrpFeatures::SceneDistortSetting::Describe(Engine::TypeBuilder<SceneDistortSetting>& type) {
+    type.Named("SrpEngine.SrpFeatures.SceneDistortSetting").Base<BaseFeatureSetting>();
+    type.Stored<&SceneDistortSetting::rtSize>("rtSize");
+}
 
 DistortMask::DistortMask() : shaderTagIdList{ShaderTagIds::Get().BaseOnly} {}
 

@@ -4,9 +4,21 @@
 
 #include "engine/graphics/CommandBuffer.h"
 #include "engine/graphics/Material.h"
+#include "render/core/pipeline/Features.h"
 #include "render/core/pipeline/PipelineTypes.h"
+#include "render/core/targets/RtDimensionSize.h"
 
 namespace SrpEngine {
+
+namespace SrpFeatures {
+
+/// The render engine's switch row of the scene distortion, the twin of the game's: the mask's size.
+struct SceneDistortSetting : BaseFeatureSetting {
+    static void Describe(Engine::TypeBuilder<SceneDistortSetting>& type);
+    RtDimensionSize rtSize = RtDimensionSize::Percent50;
+};
+
+}  // namespace SrpFeatures
 
 /// Draws the renderers of the distorting rendering layer, with their "BaseOnly" pass, into a low-resolution mask
 /// after the transparent stage: where the mask is set, the scene distortion bends the picture.

@@ -1,8 +1,6 @@
 #include "engine/graphics/TemporaryTextures.h"
-#include "engine/graphics/volume/Volume.h"
-#include "render/core/passes/PassSceneTest.h"
 #include "render/environment/post/BloomPost.h"
-#include "render/environment/post/PostModule.h"
+#include "render/environment/post/PostSceneTest.h"
 
 namespace SrpEngine::Testing {
 namespace {
@@ -59,38 +57,16 @@ TEST(BloomPostTest, ThePyramidHalvesDownToAFewPixelsWithinItsSetting) {
     EXPECT_EQ(tall, Engine::Vector4(1.0f, 0.5f, 0.0f, 0.25f));
 }
 
-/// The pass scene with the post-processing step in the frame and no stand-in final copy: what reaches the
-/// camera's target is what the post step puts there.
-class PostProcessingTest : public PassSceneTest {
+/// The post scene with a strong bloom on the main camera, and no stand-in final copy: what reaches the camera's
+/// target is what the post step puts there.
+class PostProcessingTest : public PostSceneTest {
 protected:
     PostProcessingTest() {
-        sun->shadows = Engine::LightShadows::None;
-        RegisterPostTypes(types);
         Features::Instance().RemoveFeature(&finalBlit);
-        resources->postShaders.bloom = Engine::Shader::Find("Hidden/Corvane/BloomPost");
-        resources->postShaders.uber = Engine::Shader::Find("Hidden/Corvane/UberPost");
-        volume = camera->GetGameObject().AddComponent<Engine::Volume>();
-        auto shared = Engine::Create<Engine::VolumeProfile>();
-        bloom = shared->Add<Bloom>();
+        bloom = Add<Bloom>();
         bloom->threshold.Override(0.3f);
         bloom->intensity.Override(2.0f);
-        volume->SetSharedProfile(shared);
         asset->postProcessing.scenePostProcessing = PipelinePostProcessingSetting::Bloom;
-        AllowFeature("SrpEngine.Testing.Probe");
-        Engine::Service<Engine::RenderPipelines>().SetAsset(nullptr);
-        Engine::Service<Engine::RenderPipelines>().SetAsset(asset);
-    }
-
-    /// Brightness along column 32, bottom first.
-    std::vector<float> Column() {
-        Frame();
-        Engine::Graphics::SetRenderTarget(target);
-        const auto pixels = ReadBack();
-        std::vector<float> column;
-        for (int y = 0; y < kSize; ++y) {
-            column.push_back(Brightness(pixels->GetPixel(32, y)));
-        }
-        return column;
     }
 
     static int Horizon(const std::vector<float>& column) {
@@ -101,7 +77,6 @@ protected:
         return horizon;
     }
 
-    Engine::Ref<Engine::Volume> volume;
     Engine::Ref<Bloom> bloom;
 };
 
