@@ -37,10 +37,10 @@ void RegisterRenderCoreTypes(Engine::TypeRegistry& types) {
               ClusterSetting, CullingSetting::HizSetting, CullingSetting::SizeSetting, CullingSetting,
               DetailSetting::DetailDensityCulling, DetailSetting::SizeCulling, DetailSetting::DetailLod,
               DetailSetting::MeshLod, DetailSetting::ShaderLod, DetailSetting::GpuSetting, DetailSetting::CpuSetting,
-              DetailSetting::DetailAnalyze, DetailSetting,
-              SRPSceneReflectionSetting, SRPFeaturesSettings, HightFogSetting, SceneShadowProjectorSetting, LensFare,
-              WaterReflectionSetting, UIReflectionSetting, VolumeLightSetting, SceneDistortSetting, UIGrabSetting,
-              UIBlurSetting, QVFeaturesSettings, WexRenderPipelineAsset>();
+              DetailSetting::DetailAnalyze, DetailSetting, SRPSceneReflectionSetting, SRPFeaturesSettings,
+              HightFogSetting, SceneShadowProjectorSetting, LensFare, WaterReflectionSetting, UIReflectionSetting,
+              VolumeLightSetting, SceneDistortSetting, UIGrabSetting, UIBlurSetting, QVFeaturesSettings,
+              WexRenderPipelineAsset>();
     // The pipeline's shaders, by name, for the settings documents that refer to them as built-in assets.
     for (const char* shader :
          {"Corvane/Lit", "Corvane/Unlit", "Hidden/Corvane/Copy", "Hidden/Corvane/BlendBlit", "Hidden/Corvane/CopyDepth",

@@ -13,19 +13,19 @@ struct DetailSetting {
     /// Thinning by distance. On the CPU only `distance.max` (the far culling distance) and `tileSize` count.
     struct DetailDensityCulling {
         static void Describe(Engine::TypeBuilder<DetailDensityCulling>& type);
-        bool useDensityCulling = false;        ///< GPU only.
-        MinMaxFloat distance{32.0f, 256.0f};   ///< Metres over which the density falls from `density.max`.
-        MinMaxFloat density{0.2f, 1.0f};       ///< The kept share at the far and near end.
-        float mulDensity = 1.0f;               ///< A factor on the whole density.
-        int32_t tileSize = 4;                  ///< Edge of the square tiles that points are sorted into, in metres.
+        bool useDensityCulling = false;       ///< GPU only.
+        MinMaxFloat distance{32.0f, 256.0f};  ///< Metres over which the density falls from `density.max`.
+        MinMaxFloat density{0.2f, 1.0f};      ///< The kept share at the far and near end.
+        float mulDensity = 1.0f;              ///< A factor on the whole density.
+        int32_t tileSize = 4;                 ///< Edge of the square tiles that points are sorted into, in metres.
     };
 
     /// Culls what is small on screen beyond a distance.
     struct SizeCulling {
         static void Describe(Engine::TypeBuilder<SizeCulling>& type);
         bool useSizeCulling = false;
-        float cullingNear = 100.0f;          ///< Nothing nearer is culled by size.
-        float screenSizeCulling = 0.01f;     ///< The relative screen height at or below which a point goes.
+        float cullingNear = 100.0f;       ///< Nothing nearer is culled by size.
+        float screenSizeCulling = 0.01f;  ///< The relative screen height at or below which a point goes.
     };
 
     /// Mesh levels of the GPU path, by camera distance.

@@ -31,9 +31,9 @@ struct DetailShaderIDs {
     int InstanceMatrices;  ///< The matrices of a CPU instanced batch.
     int ZWrite;
     int ZTest;
-    int touchKeyword;     ///< "ENABLE_TERRAIN_EFFECT_TOUCH"
-    int offAlphaTest;     ///< "_OFF_ALPHA_TEST"
-    int gpuDrivenKeyword; ///< Switches the detail passes from constant-buffer matrices to the kernels' textures.
+    int touchKeyword;      ///< "ENABLE_TERRAIN_EFFECT_TOUCH"
+    int offAlphaTest;      ///< "_OFF_ALPHA_TEST"
+    int gpuDrivenKeyword;  ///< Switches the detail passes from constant-buffer matrices to the kernels' textures.
 };
 
 }  // namespace SrpEngine::Terrain
