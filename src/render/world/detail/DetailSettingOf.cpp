@@ -9,4 +9,8 @@ const DetailSetting& DetailSettingOf(const PipelineContext& /*context*/) {
     return Engine::Service<DetailSetting>();
 }
 
+const DetailSetting& DetailSettingOf() {
+    return Engine::Service<DetailSetting>();
+}
+
 }  // namespace SrpEngine::Terrain

@@ -10,5 +10,7 @@ namespace SrpEngine::Terrain {
 
 /// The detail settings of the frame: those of the pipeline asset's terrain settings, or the defaults.
 const DetailSetting& DetailSettingOf(const PipelineContext& context);
+/// Outside a frame: those of the active pipeline asset, or the defaults.
+const DetailSetting& DetailSettingOf();
 
 }  // namespace SrpEngine::Terrain
