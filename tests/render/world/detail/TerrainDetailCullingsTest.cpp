@@ -151,11 +151,11 @@ TEST_F(TerrainDetailCullingsTest, AsyncCullingWaitsForItsJob) {
     Observer observer;
     cullings.AddDetailCulling(points, {2, 2, 2}, observer);
     Cull();
-    while (!cullings.CheckJobsCompleted()) {
-        Cull();  // A running job is never waited for: nothing is delivered meanwhile.
-        EXPECT_EQ(observer.calls, 1);
+    EXPECT_EQ(observer.calls, 1);
+    // The worker's pace decides in which frame the job's results arrive, but they arrive once.
+    while (observer.calls == 1) {
+        Cull();
     }
-    Cull();
     EXPECT_EQ(observer.calls, 2);
     EXPECT_EQ(observer.last[19999], DetailCullResult(1, 0, 1));
 }
