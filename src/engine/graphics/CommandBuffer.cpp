@@ -237,6 +237,23 @@ void CommandBuffer::DrawMesh(const Ref<Mesh>& mesh, const Matrix4x4& matrix, con
     command.c = block ? Capture(*block) : -1;
 }
 
+void CommandBuffer::DrawMeshInstanced(const Ref<Mesh>& mesh, int subMesh, const Ref<Material>& material, int pass,
+                                      int matricesId, std::span<const Matrix4x4> matrices, const PropertySheet* block) {
+    if (matrices.empty()) {
+        return;
+    }
+    Command& command = Add(Op::DrawInstanced);
+    command.object = mesh;
+    command.extra = material;
+    command.a = subMesh;
+    command.b = pass;
+    command.floatsCount = static_cast<int>(matrices.size());
+    command.sheet = material ? Capture(material->Values()) : -1;
+    command.c = Capture(block ? *block : PropertySheet{});
+    const std::span<const float> values(&matrices.front()[0][0], matrices.size() * 16);
+    sheets[static_cast<size_t>(command.c)].SetFloats(matricesId, values, PropertySheet::Kind::MatrixArray);
+}
+
 void CommandBuffer::DrawRenderer(const Ref<Renderer>& renderer, const Ref<Material>& material, int subMesh, int pass) {
     Command& command = Add(Op::DrawRenderer);
     command.object = renderer;
@@ -486,6 +503,7 @@ void CommandBuffer::Execute(ScriptableRenderContext& /*context*/) {
                 Service<CameraTemporaries>().Release(command.id);
                 break;
             case Op::DrawMesh:
+            case Op::DrawInstanced:
             case Op::DrawIndirect: {
                 auto* mesh = dynamic_cast<Mesh*>(command.object.Get());
                 const Material* material = WithValues(dynamic_cast<const Material*>(command.extra.Get()), sheet);
@@ -495,6 +513,9 @@ void CommandBuffer::Execute(ScriptableRenderContext& /*context*/) {
                 }
                 if (command.op == Op::DrawMesh) {
                     submitter.Draw(*mesh, command.a, material, command.b, command.matrix, block);
+                } else if (command.op == Op::DrawInstanced) {
+                    submitter.Draw(*mesh, command.a, material, command.b, Matrix4x4(1.0f), block,
+                                   static_cast<uint32_t>(command.floatsCount));
                 } else if (auto* arguments = dynamic_cast<GraphicsBuffer*>(command.third.Get())) {
                     submitter.DrawIndirect(*mesh, command.a, material, command.b, *arguments,
                                            static_cast<size_t>(command.floatsStart), block);

@@ -81,6 +81,10 @@ public:
     void DrawMesh(const Ref<Mesh>& mesh, const Matrix4x4& matrix, const Ref<Material>& material, int subMesh = 0,
                   int pass = 0, const PropertySheet* block = nullptr);
     void DrawRenderer(const Ref<Renderer>& renderer, const Ref<Material>& material, int subMesh = 0, int pass = 0);
+    /// One draw of `matrices.size()` instances; the matrices reach the shader as the matrix array `matricesId`,
+    /// beside the block's values. Nothing is drawn for no matrices.
+    void DrawMeshInstanced(const Ref<Mesh>& mesh, int subMesh, const Ref<Material>& material, int pass, int matricesId,
+                           std::span<const Matrix4x4> matrices, const PropertySheet* block = nullptr);
     void DrawMeshInstancedIndirect(const Ref<Mesh>& mesh, int subMesh, const Ref<Material>& material, int pass,
                                    const Ref<GraphicsBuffer>& arguments, int argumentsOffset = 0,
                                    const PropertySheet* block = nullptr);
@@ -131,6 +135,7 @@ private:
         DrawMesh,
         DrawRenderer,
         DrawIndirect,
+        DrawInstanced,
         Blit,
         Copy,
         ComputeValue,

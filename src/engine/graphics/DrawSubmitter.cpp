@@ -146,11 +146,13 @@ void DrawSubmitter::SetDepthOverride(const RenderStateBlock* block) {
 const Shader::Variant* DrawSubmitter::Prepare(const Material* material, int pass, const PropertySheet* block,
                                               int extraKeyword) {
     Shader* shader = material ? material->GetShader().Get() : nullptr;
-    const Shader::Variant* variant = &Shader::ErrorVariant();
+    const Shader::Variant* variant = nullptr;
     Gl::RenderState state;
     if (shader && pass >= 0 && pass < shader->PassCount()) {
         variant = &shader->GetVariant(pass, material->KeywordMask(pass, extraKeyword));
         state = material->RenderStateOf(pass);
+    } else {
+        variant = &Shader::ErrorVariant();
     }
     if (variant->program == 0) {
         return nullptr;

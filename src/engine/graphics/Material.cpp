@@ -272,10 +272,26 @@ float Material::StateFloat(int id, float fallback) const {
 }
 
 Gl::RenderState Material::RenderStateOf(int pass) const {
-    Gl::RenderState state;
-    if (!shader || pass < 0 || pass >= shader->PassCount()) {
-        return state;
+    const Shader* current = shader.Get();
+    if (!current || pass < 0 || pass >= current->PassCount()) {
+        return {};
     }
+    if (static_cast<size_t>(pass) >= stateCache.size()) {
+        return ComputeRenderState(pass);
+    }
+    CachedState& cached = stateCache[static_cast<size_t>(pass)];
+    const int subShader = current->ActiveIndex();
+    if (cached.version != values.Version() || cached.shader != current->InstanceId() || cached.subShader != subShader) {
+        cached.state = ComputeRenderState(pass);
+        cached.version = values.Version();
+        cached.shader = current->InstanceId();
+        cached.subShader = subShader;
+    }
+    return cached.state;
+}
+
+Gl::RenderState Material::ComputeRenderState(int pass) const {
+    Gl::RenderState state;
     const Shader::PassState& source = shader->Active().passes[static_cast<size_t>(pass)].state;
     const auto read = [&](const StateValue& value) {
         return value.property >= 0 ? StateFloat(value.property, value.constant) : value.constant;

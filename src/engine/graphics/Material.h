@@ -96,6 +96,8 @@ public:
     void OnLoaded() override;
 
 private:
+    Gl::RenderState ComputeRenderState(int pass) const;
+
     Ref<Shader> shader;
     PropertySheet values;
     std::vector<int> keywords;  ///< Sorted interned ids.
@@ -108,6 +110,15 @@ private:
     mutable size_t cachedPasses = 0;
     mutable int32_t cachedShader = 0;  ///< An instance id, since ids are never reused.
     mutable int cachedSubShader = -1;
+    /// The render state of the first passes, worked out again only when the values, the shader or its active
+    /// sub-shader change: reading a dozen floats per draw shows in the frame.
+    struct CachedState {
+        uint64_t version = 0;
+        int32_t shader = 0;
+        int subShader = -1;
+        Gl::RenderState state;
+    };
+    mutable std::array<CachedState, 4> stateCache{};
     std::string shaderName;
     Json storedProperties;
     std::vector<std::string> storedKeywords;

@@ -9,6 +9,7 @@
 #include "render/core/passes/PipelineShadowSetting.h"
 #include "render/core/pipeline/ClusterSetting.h"
 #include "render/core/pipeline/CullingSetting.h"
+#include "render/core/pipeline/DetailSetting.h"
 #include "render/core/pipeline/Executers.h"
 #include "render/core/pipeline/FeatureProfiles.h"
 #include "render/core/pipeline/Features.h"
@@ -34,9 +35,12 @@ void RegisterRenderCoreTypes(Engine::TypeRegistry& types) {
               LodSetting::CpuCullingSetting, LodSetting::GpuCullingSetting, LodSetting::LodAnalyze, LodSetting,
               ClusterSetting::SizeSetting, ClusterSetting::CullingSizeSetting, ClusterSetting::EarlyZSetting,
               ClusterSetting, CullingSetting::HizSetting, CullingSetting::SizeSetting, CullingSetting,
-              SRPSceneReflectionSetting, SRPFeaturesSettings, HightFogSetting, SceneShadowProjectorSetting, LensFare,
-              WaterReflectionSetting, UIReflectionSetting, VolumeLightSetting, SceneDistortSetting, UIGrabSetting,
-              UIBlurSetting, QVFeaturesSettings, WexRenderPipelineAsset>();
+              DetailSetting::DetailDensityCulling, DetailSetting::SizeCulling, DetailSetting::DetailLod,
+              DetailSetting::MeshLod, DetailSetting::ShaderLod, DetailSetting::GpuSetting, DetailSetting::CpuSetting,
+              DetailSetting::DetailAnalyze, DetailSetting, SRPSceneReflectionSetting, SRPFeaturesSettings,
+              HightFogSetting, SceneShadowProjectorSetting, LensFare, WaterReflectionSetting, UIReflectionSetting,
+              VolumeLightSetting, SceneDistortSetting, UIGrabSetting, UIBlurSetting, QVFeaturesSettings,
+              WexRenderPipelineAsset>();
     // The pipeline's shaders, by name, for the settings documents that refer to them as built-in assets.
     for (const char* shader :
          {"Corvane/Lit", "Corvane/Unlit", "Hidden/Corvane/Copy", "Hidden/Corvane/BlendBlit", "Hidden/Corvane/CopyDepth",

@@ -7,8 +7,6 @@
 #include "engine/graphics/RenderPipeline.h"
 #include "engine/object/ObjectStore.h"
 #include "engine/object/TypeBuilder.h"
-#include "render/core/modules/ModulesSetting.h"
-#include "render/core/pipeline/LodSetting.h"
 #include "render/core/pipeline/WexRenderPipelineAsset.h"
 #include "render/core/quality/SystemInfos.h"
 
@@ -28,6 +26,16 @@ QualityState& State() {
 
 SrpEngine::WexRenderPipelineAsset* ActiveAsset() {
     return SrpEngine::WexRenderPipelineAsset::Active();
+}
+
+SrpEngine::Modules::ModulesSetting* ActiveModules() {
+    auto* asset = ActiveAsset();
+    return asset ? asset->modulesSetting.Get() : nullptr;
+}
+
+SrpEngine::LodSetting* ActiveLod() {
+    auto* asset = ActiveAsset();
+    return asset ? asset->lodSetting.Get() : nullptr;
 }
 
 }  // namespace
@@ -95,12 +103,12 @@ void QualityConfig::Describe(Engine::TypeBuilder<QualityConfig>& type) {
     type.Static<&QualityConfig::UnlistenQualtiy>("UnlistenQualtiy");
     type.Static<&QualityConfig::OnGameStop>("OnGameStop");
     type.Static<&QualityConfig::OverrideMasterTextureLimitLevel>("OverrideMasterTextureLimitLevel");
-    type.StaticProperty<&QualityConfig::GetUseHighQualityLevel, &QualityConfig::SetUseHighQualityLevel>(
-        "UseHighQualityLevel");
-    type.StaticProperty<&QualityConfig::GetForceMidShader, &QualityConfig::SetForceMidShader>("ForceMidShader");
     type.StaticProperty<&QualityConfig::GetOpenSceneObjCulling, &QualityConfig::SetOpenSceneObjCulling>(
         "OpenSceneObjCulling");
+    type.StaticProperty<&QualityConfig::GetUseHighQualityLevel, &QualityConfig::SetUseHighQualityLevel>(
+        "UseHighQualityLevel");
     type.StaticProperty<&QualityConfig::GetOpenActorLOD, &QualityConfig::SetOpenActorLOD>("OpenActorLOD");
+    type.StaticProperty<&QualityConfig::GetForceMidShader, &QualityConfig::SetForceMidShader>("ForceMidShader");
     type.StaticProperty<&QualityConfig::GetLODSync, &QualityConfig::SetLODSync>("LODSync");
     type.StaticProperty<&QualityConfig::GetOpenBoundsCPUCulling, &QualityConfig::SetOpenBoundsCPUCulling>(
         "OpenBoundsCPUCulling");
@@ -200,26 +208,6 @@ void QualityConfig::SetUseHighQualityLevel(bool value) {
     }
 }
 
-bool QualityConfig::GetForceMidShader() {
-    const auto* asset = ActiveAsset();
-    return asset && asset->optimizeSetting && asset->optimizeSetting->forceUseShaderMid;
-}
-
-void QualityConfig::SetForceMidShader(bool value) {
-    if (auto* asset = ActiveAsset(); asset && asset->optimizeSetting) {
-        asset->optimizeSetting->forceUseShaderMid = value;
-    }
-}
-
-namespace {
-
-SrpEngine::Modules::ModulesSetting* ActiveModules() {
-    auto* asset = ActiveAsset();
-    return asset ? asset->modulesSetting.Get() : nullptr;
-}
-
-}  // namespace
-
 bool QualityConfig::GetOpenSceneObjCulling() {
     const auto* modules = ActiveModules();
     return modules && modules->sceneObjBoundsCullingSetting.useBoundsCulling;
@@ -244,13 +232,13 @@ void QualityConfig::SetOpenActorLOD(bool value) {
 }
 
 bool QualityConfig::GetLODSync() {
-    const auto* asset = ActiveAsset();
-    return asset && asset->lodSetting && asset->lodSetting->cpuCullingSetting.sync;
+    const auto* lod = ActiveLod();
+    return lod && lod->cpuCullingSetting.sync;
 }
 
 void QualityConfig::SetLODSync(bool value) {
-    if (auto* asset = ActiveAsset(); asset && asset->lodSetting) {
-        asset->lodSetting->cpuCullingSetting.sync = value;
+    if (auto* lod = ActiveLod()) {
+        lod->cpuCullingSetting.sync = value;
     }
 }
 
@@ -269,6 +257,17 @@ void QualityConfig::SetOpenSrpEffectsCulling(bool value) {
     if (auto* modules = ActiveModules()) {
         modules->effect.useCulling = value;
         modules->effect.useQualityLod = value;
+    }
+}
+
+bool QualityConfig::GetForceMidShader() {
+    const auto* asset = ActiveAsset();
+    return asset && asset->optimizeSetting && asset->optimizeSetting->forceUseShaderMid;
+}
+
+void QualityConfig::SetForceMidShader(bool value) {
+    if (auto* asset = ActiveAsset(); asset && asset->optimizeSetting) {
+        asset->optimizeSetting->forceUseShaderMid = value;
     }
 }
 

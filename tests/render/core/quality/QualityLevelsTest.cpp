@@ -7,8 +7,6 @@
 #include "engine/graphics/RenderPipeline.h"
 #include "engine/scene/GameObject.h"
 #include "render/core/RenderCoreModule.h"
-#include "render/core/modules/ModulesSetting.h"
-#include "render/core/pipeline/LodSetting.h"
 #include "render/core/pipeline/WexRenderPipelineAsset.h"
 #include "render/core/quality/FeaturesQuality.h"
 #include "render/core/quality/QualityConfig.h"
@@ -196,42 +194,55 @@ TEST_F(QualityLevelsTest, FeatureLimitsAnswerLowForUnknownNamesAndTheFirstRowWin
     EXPECT_EQ(SrpEngine::FeaturesQuality::GetLevel("UIBlur"), SrpEngine::SRPQualityLevel::Low);
 }
 
-}  // namespace
-}  // namespace Corvane
-
-namespace Corvane {
-namespace {
-
-TEST_F(QualityLevelsTest, TheScriptsSwitchesWriteIntoTheActivePipelineAsset) {
+TEST_F(QualityLevelsTest, SwitchesWriteTheActivePipelineAssetsSettingsInPlace) {
     auto asset = Engine::Create<SrpEngine::WexRenderPipelineAsset>();
+    Engine::Service<Engine::RenderPipelines>().SetAsset(asset);
+    // Without the settings objects that hold them, the switches read false and writing them does nothing.
+    EXPECT_EQ(RunLua(R"(
+        local q = Corvane.QualityConfig
+        q.OpenSceneObjCulling = true
+        q.OpenActorLOD = true
+        q.LODSync = true
+        q.OpenBoundsCPUCulling = true
+        q.ForceMidShader = true
+        q.OpenSrpEffectsCulling = true
+        return tostring(q.OpenSceneObjCulling) .. tostring(q.OpenActorLOD) .. tostring(q.LODSync)
+            .. tostring(q.OpenBoundsCPUCulling) .. tostring(q.ForceMidShader)
+    )"),
+              "falsefalsefalsefalsefalse");
+
     asset->modulesSetting = Engine::Create<SrpEngine::Modules::ModulesSetting>();
     asset->lodSetting = Engine::Create<SrpEngine::LodSetting>();
-    Engine::Service<Engine::RenderPipelines>().SetAsset(asset);
+    asset->optimizeSetting = Engine::Create<SrpEngine::PipelineOptimizeSetting>();
+    auto& modules = *asset->modulesSetting;
     EXPECT_EQ(RunLua(R"(
-        local Q = Corvane.QualityConfig
-        local before = tostring(Q.OpenSceneObjCulling) .. tostring(Q.OpenActorLOD) .. tostring(Q.LODSync)
-            .. tostring(Q.OpenBoundsCPUCulling)
-        Q.OpenSceneObjCulling = false
-        Q.OpenActorLOD = false
-        Q.LODSync = true
-        Q.OpenBoundsCPUCulling = false
-        Q.OpenSrpEffectsCulling = true
-        return before .. "/" .. tostring(Q.OpenSceneObjCulling) .. tostring(Q.OpenActorLOD) .. tostring(Q.LODSync)
-            .. tostring(Q.OpenBoundsCPUCulling)
+        local q = Corvane.QualityConfig
+        q.OpenSceneObjCulling = false
+        q.OpenActorLOD = false
+        q.LODSync = true
+        q.OpenBoundsCPUCulling = false
+        q.ForceMidShader = true
+        q.UseHighQualityLevel = true
+        q.OpenSrpEffectsCulling = true
+        return tostring(q.OpenSceneObjCulling) .. tostring(q.OpenActorLOD) .. tostring(q.LODSync)
+            .. tostring(q.OpenBoundsCPUCulling) .. tostring(q.ForceMidShader) .. tostring(q.UseHighQualityLevel)
     )"),
-              "truetruefalsetrue/falsefalsetruefalse");
-    const SrpEngine::Modules::ModulesSetting& modules = *asset->modulesSetting;
+              "falsefalsetruefalsetruetrue");
     EXPECT_FALSE(modules.sceneObjBoundsCullingSetting.useBoundsCulling);
     EXPECT_FALSE(modules.actorSetting.useActorLod);
-    EXPECT_TRUE(modules.actorSetting.isDirty);  // The actors take the switch up.
+    EXPECT_TRUE(modules.actorSetting.isDirty);
     EXPECT_TRUE(asset->lodSetting->cpuCullingSetting.sync);
     EXPECT_FALSE(modules.boundsCPUCulling.useBoundsCpuCulling);
+    EXPECT_TRUE(asset->optimizeSetting->forceUseShaderMid);
+    EXPECT_TRUE(asset->quality.useHighQualityLevel);
     EXPECT_TRUE(modules.effect.useCulling);
     EXPECT_TRUE(modules.effect.useQualityLod);
 
-    // Without a pipeline asset of the render engine the switches read off and write nothing.
-    Engine::Service<Engine::RenderPipelines>().SetAsset(nullptr);
-    EXPECT_EQ(RunLua("Corvane.QualityConfig.LODSync = true; return tostring(Corvane.QualityConfig.LODSync)"), "false");
+    // The effects' switch can only be written.
+    EXPECT_EQ(RunLua("return tostring(Corvane.QualityConfig.OpenSrpEffectsCulling)"), "nil");
+    RunLua("Corvane.QualityConfig.OpenSrpEffectsCulling = false");
+    EXPECT_FALSE(modules.effect.useCulling);
+    EXPECT_FALSE(modules.effect.useQualityLod);
 }
 
 }  // namespace
