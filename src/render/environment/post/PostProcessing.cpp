@@ -1,5 +1,7 @@
 #include "render/environment/post/PostProcessing.h"
 
+#include <algorithm>
+
 #include "engine/base/Service.h"
 #include "engine/graphics/Camera.h"
 #include "engine/scene/GameObject.h"
@@ -28,6 +30,11 @@ void UberData::Clear() {
 
 Engine::VolumeStack& PostStack() {
     return *Engine::Service<Engine::VolumeManager>().stack;
+}
+
+RtDimensionSize ValidSize(RtDimensionSize size) {
+    return static_cast<RtDimensionSize>(std::clamp(static_cast<int>(size), static_cast<int>(RtDimensionSize::Percent10),
+                                                   static_cast<int>(RtDimensionSize::Full)));
 }
 
 Engine::Vector4 DepthProjectionParams(const Engine::Camera& camera) {

@@ -48,6 +48,10 @@ public:
 /// The blended post settings of the camera being drawn.
 Engine::VolumeStack& PostStack();
 
+/// A size read from a profile or a settings document, brought into the enumeration's range of 10 to 100 percent:
+/// documents may hold any number, and a target of none or of many times the screen is no target to draw.
+RtDimensionSize ValidSize(RtDimensionSize size);
+
 /// (near, far, 1 / projection x scale, 1 / projection y scale) of a camera: what the post shaders that read the
 /// depth map need for eye depths and view positions, since a blit draws with matrices of its own.
 Engine::Vector4 DepthProjectionParams(const Engine::Camera& camera);
