@@ -154,3 +154,16 @@ TEST_F(ColorGradingTest, TheTableOutlivesFramesButNotThePipeline) {
 
 }  // namespace
 }  // namespace SrpEngine::Testing
+
+namespace SrpEngine::Testing {
+namespace {
+
+TEST_F(ColorGradingTest, AWhiteLevelOfNothingTakesEverythingToWhiteAndNotToNoNumber) {
+    const auto tonemapping = Add<Tonemapping>();
+    tonemapping->mode.SetValue(TonemappingMode::Neutral);
+    tonemapping->whiteLevel.SetValue(0.0f);
+    EXPECT_GT(Brightness(Ground()), 2.9f);
+}
+
+}  // namespace
+}  // namespace SrpEngine::Testing
