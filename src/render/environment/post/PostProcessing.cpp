@@ -44,23 +44,25 @@ Engine::Vector4 DepthProjectionParams(const Engine::Camera& camera) {
     return {camera.nearClipPlane, camera.farClipPlane, scaleX, scaleY};
 }
 
-PostProcessing::PostProcessing() : uberData(std::make_unique<UberData>()) {
-    const auto append = [this](auto step) {
-        IPost* post = nullptr;
-        if constexpr (std::is_base_of_v<IPost, typename decltype(step)::element_type>) {
-            post = step.get();
-        }
-        executeList.push_back({step.get(), post});
-        owned.push_back(std::move(step));
-    };
-    append(std::make_unique<DepthOfFieldPost>());
-    append(std::make_unique<BloomPost>(*uberData));
-    append(std::make_unique<AmbientOcclusionPost>());
-    append(std::make_unique<ColorLutPost>(*uberData));
-    append(std::make_unique<DistortionPost>(*uberData));
-    append(std::make_unique<RadiaBlurPost>());
-    append(std::make_unique<MotionBlurPost>());
-    append(std::make_unique<UberPost>(*uberData));
+PostProcessing::PostProcessing()
+    : uberData(std::make_unique<UberData>()),
+      depthOfFieldPost(std::make_unique<DepthOfFieldPost>()),
+      ambientOcclusionPost(std::make_unique<AmbientOcclusionPost>()),
+      colorLutPost(std::make_unique<ColorLutPost>(*uberData)),
+      bloomPost(std::make_unique<BloomPost>(*uberData)),
+      distortionPost(std::make_unique<DistortionPost>(*uberData)),
+      radiaBlurPost(std::make_unique<RadiaBlurPost>()),
+      motionBlurPost(std::make_unique<MotionBlurPost>()),
+      uberPost(std::make_unique<UberPost>(*uberData)) {
+    const auto append = [this](auto& step) { executeList.push_back({step.get(), step.get()}); };
+    append(depthOfFieldPost);
+    append(bloomPost);
+    append(ambientOcclusionPost);
+    append(colorLutPost);
+    append(distortionPost);
+    append(radiaBlurPost);
+    append(motionBlurPost);
+    executeList.push_back({uberPost.get(), nullptr});
 }
 
 PostProcessing::~PostProcessing() = default;
