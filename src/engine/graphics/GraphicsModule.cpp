@@ -10,6 +10,7 @@
 #include "engine/graphics/DrawSubmitter.h"
 #include "engine/graphics/GraphicsBuffer.h"
 #include "engine/graphics/Light.h"
+#include "engine/graphics/LightProbes.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/MeshRenderer.h"
@@ -35,7 +36,7 @@ void RegisterGraphicsTypes(TypeRegistry& types) {
               RenderTextureDescriptor, Mesh, BoneWeight, SubMeshDescriptor, Shader, Material, RenderStatistics,
               GraphicsBuffer, ComputeShader, MaterialPropertyBlock, Renderer, MeshFilter, MeshRenderer,
               SkinnedMeshRenderer, Camera, Light, RenderSettings, SphericalHarmonicsL2, LightmapData, LightmapSettings,
-              ScriptableCullingParameters, VisibleLight, ShadowSplitData, CullingResults, RenderQueueRange,
+              LightProbes, ScriptableCullingParameters, VisibleLight, ShadowSplitData, CullingResults, RenderQueueRange,
               FilteringSettings, DrawingSettings, ScriptableRenderContext, RenderTargetIdentifier, CommandBuffer,
               CommandBufferPool, RenderPipelineAsset, RenderPipelines, AsyncGPUReadbackRequest, AsyncGPUReadback,
               ScreenCapture, VolumeComponent, VolumeProfile, Volume, VolumeStack, VolumeManager, Projector,

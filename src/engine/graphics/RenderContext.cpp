@@ -235,8 +235,9 @@ void ScriptableRenderContext::SubmitDraws(const DrawingSettings& drawing) {
             material = override;
             pass = drawing.overrideMaterialPassIndex;
         }
+        const PropertySheet* baked = renderer.BakedLightValues(registry.At(item.renderer).bounds.center);
         submitter.Draw(*mesh, item.subMesh, material, pass, renderer.DrawMatrix(), renderer.PropertyBlock(), 1,
-                       renderer.ExtraKeyword());
+                       renderer.ExtraKeyword(), baked);
         registry.LastDrawn(item.renderer) = frame;
     }
 }

@@ -12,6 +12,8 @@ namespace Engine {
 class Mesh;
 
 enum class ShadowCastingMode { Off = 0, On = 1, TwoSided = 2, ShadowsOnly = 3 };
+/// Whether a renderer without a lightmap takes its ambient light from the scene's light probes.
+enum class LightProbeUsage { Off = 0, BlendProbes = 1 };
 
 /// Per-draw values that override the material's, without making a material of its own.
 class MaterialPropertyBlock {
@@ -67,6 +69,8 @@ public:
     void SetLightmapIndex(int index) { lightmapIndex = index; }
     const Vector4& LightmapScaleOffset() const { return lightmapScaleOffset; }
     void SetLightmapScaleOffset(const Vector4& value) { lightmapScaleOffset = value; }
+    LightProbeUsage GetLightProbeUsage() const { return lightProbeUsage; }
+    void SetLightProbeUsage(LightProbeUsage usage) { lightProbeUsage = usage; }
     /// The world box around the mesh.
     Bounds WorldBounds() const;
     /// Whether a camera drew it last frame.
@@ -82,8 +86,13 @@ public:
     virtual Matrix4x4 DrawMatrix() const;
     /// Runs before a camera draws it, for renderers that prepare per-frame data.
     virtual void PrepareDraw() {}
-    /// A keyword that the renderer's draws add, or -1.
-    virtual int ExtraKeyword() const { return -1; }
+    /// A keyword that the renderer's draws add, or -1: the lightmap's when the renderer has one.
+    virtual int ExtraKeyword() const;
+    /// The scene's baked light for this renderer's draws, between its property block and its materials: its
+    /// lightmap with the scale and offset when it has one, else the light probes blended at `anchor` (the centre of
+    /// its box); null when neither applies, and the draws take the ambient probe of the globals. Kept until the
+    /// lightmap, the probes or the anchor change.
+    const PropertySheet* BakedLightValues(const Vector3& anchor);
 
     int RegistryIndex() const { return registryIndex; }
 
@@ -110,8 +119,17 @@ private:
     int sortingLayer = 0;
     int lightmapIndex = -1;
     Vector4 lightmapScaleOffset{1, 1, 0, 0};
+    LightProbeUsage lightProbeUsage = LightProbeUsage::BlendProbes;
     int registryIndex = -1;
     bool ownsMaterial = false;
+
+    /// What BakedLightValues handed out last, and what it was made from.
+    enum class BakedLight : uint8_t { None, Lightmap, Probes };
+    PropertySheet bakedLight;
+    BakedLight bakedKind = BakedLight::None;
+    const void* bakedSource = nullptr;
+    uint64_t bakedVersion = 0;
+    Vector4 bakedKey{0.0f};
 };
 
 }  // namespace Engine
