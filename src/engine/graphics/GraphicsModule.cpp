@@ -8,6 +8,7 @@
 #include "engine/graphics/Cubemap.h"
 #include "engine/graphics/Culling.h"
 #include "engine/graphics/DrawSubmitter.h"
+#include "engine/graphics/FrameTimingManager.h"
 #include "engine/graphics/GraphicsBuffer.h"
 #include "engine/graphics/Light.h"
 #include "engine/graphics/LightProbes.h"
@@ -41,7 +42,7 @@ void RegisterGraphicsTypes(TypeRegistry& types) {
               CommandBufferPool, RenderPipelineAsset, RenderPipelines, AsyncGPUReadbackRequest, AsyncGPUReadback,
               ScreenCapture, VolumeComponent, VolumeProfile, Volume, VolumeStack, VolumeManager, Projector,
               ReflectionProbe, SystemInfo, ShaderVariant, ShaderVariantCollection>();
-    types.Add<QualitySettings>();
+    types.Add<QualitySettings, FrameTiming, FrameTimingManager>();
     // The pipeline hook is there from the start, so that cameras draw without a pipeline too.
     Service<RenderPipelines>();
 }

@@ -7,6 +7,7 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/CommandBuffer.h"
 #include "engine/graphics/DrawSubmitter.h"
+#include "engine/graphics/FrameTimingManager.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/RenderSettings.h"
 #include "engine/object/TypeBuilder.h"
@@ -52,9 +53,12 @@ void RenderPipelines::RenderFrame() {
             std::swap(frameCameras[at], frameCameras[at - 1]);
         }
     }
+    FrameTimingManager& timings = Service<FrameTimingManager>();
+    timings.BeginFrame(!frameCameras.empty());
     if (!frameCameras.empty()) {
         RenderCameras(frameCameras);
     }
+    timings.EndFrame();
     Service<CullingSystem>().EndFrame();
     Graphics::Present();
 }

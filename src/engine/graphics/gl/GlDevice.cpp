@@ -203,6 +203,7 @@ void Device::QueryCaps() {
     caps.supportsFloatTargets = epoxy_has_gl_extension("GL_EXT_color_buffer_float");
     caps.supportsHalfTargets = caps.supportsFloatTargets || epoxy_has_gl_extension("GL_EXT_color_buffer_half_float");
     caps.supportsAnisotropy = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic");
+    caps.supportsTimerQueries = epoxy_has_gl_extension("GL_EXT_disjoint_timer_query");
     if (caps.supportsAnisotropy) {
         glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &caps.maxAnisotropy);
     }
@@ -452,6 +453,10 @@ void Device::BindFramebuffer(uint32_t id) {
         glBindFramebuffer(GL_FRAMEBUFFER, id);
         framebuffer = id;
     }
+}
+
+void Device::Finish() {
+    glFinish();
 }
 
 void Device::Flush() {
@@ -877,6 +882,58 @@ void Device::DispatchIndirect(uint32_t argumentBuffer, size_t offset) {
 void Device::Barrier() {
     glMemoryBarrier(GL_ALL_BARRIER_BITS);
     pendingBarrier = false;
+}
+
+uint32_t Device::CreateTimerQuery() {
+    if (!caps.supportsTimerQueries) {
+        return 0;
+    }
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    ++objectsMade;
+    return query;
+}
+
+void Device::DeleteQuery(uint32_t query) {
+    if (query != 0) {
+        glDeleteQueries(1, &query);
+    }
+}
+
+void Device::BeginTimer(uint32_t query) {
+    if (query != 0) {
+        glBeginQuery(GL_TIME_ELAPSED_EXT, query);
+    }
+}
+
+void Device::EndTimer() {
+    if (caps.supportsTimerQueries) {
+        glEndQuery(GL_TIME_ELAPSED_EXT);
+    }
+}
+
+bool Device::TimerDone(uint32_t query) {
+    if (query == 0) {
+        return true;
+    }
+    GLuint available = 0;
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT_AVAILABLE, &available);
+    return available != 0;
+}
+
+std::optional<uint64_t> Device::TimerResult(uint32_t query) {
+    if (query == 0) {
+        return std::nullopt;
+    }
+    GLint disjoint = 0;
+    glGetIntegerv(GL_GPU_DISJOINT_EXT, &disjoint);
+    GLuint64 nanoseconds = 0;
+    glGetQueryObjectui64vEXT(query, GL_QUERY_RESULT, &nanoseconds);
+    // A clock that ran backwards reads as a huge span: no frame takes a minute of GPU time.
+    if (disjoint != 0 || nanoseconds > 60'000'000'000ull) {
+        return std::nullopt;
+    }
+    return nanoseconds;
 }
 
 void Device::ResetCache() {
