@@ -16,6 +16,7 @@ void RenderStatistics::Describe(TypeBuilder<RenderStatistics>& type) {
     type.Field<&RenderStatistics::setPassCalls>("setPassCalls");
     type.Field<&RenderStatistics::triangles>("triangles");
     type.Field<&RenderStatistics::vertices>("vertices");
+    type.Field<&RenderStatistics::gpuBytes>("gpuBytes");
 }
 
 void DrawSubmitter::SetViewProjection(const Matrix4x4& view, const Matrix4x4& projection, const Vector3& cameraPosition,

@@ -22,6 +22,7 @@ struct RenderStatistics {
     int setPassCalls = 0;  ///< Program or material changes.
     int64_t triangles = 0;
     int64_t vertices = 0;
+    int64_t gpuBytes = 0;  ///< Video memory that the live buffers and textures take, as the frame's drawing began.
 };
 
 /// Issues draws to the backend: picks the pass's variant, sets its render state, and binds each uniform from the

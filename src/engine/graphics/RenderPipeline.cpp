@@ -45,7 +45,11 @@ RenderPipelines::RenderPipelines() : frame(Runtime::On(FramePhase::Render).Add([
 }
 
 void RenderPipelines::RenderFrame() {
-    Service<DrawSubmitter>().Statistics() = {};
+    RenderStatistics& statistics = Service<DrawSubmitter>().Statistics();
+    statistics = {};
+    if (const Gl::Device* device = ExistingService<Gl::Device>()) {
+        statistics.gpuBytes = static_cast<int64_t>(device->GpuBytes());
+    }
     frameCameras = Service<CameraList>().cameras;
     // By depth, keeping the enabling order of equals: an insertion sort, which needs no memory of its own.
     for (size_t index = 1; index < frameCameras.size(); ++index) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -213,6 +214,8 @@ public:
     uint32_t BoundFramebuffer() const { return framebuffer; }
     /// How many GL objects (buffers, vertex arrays, textures, samplers, framebuffers, programs) were made so far.
     uint64_t ObjectsMade() const { return objectsMade; }
+    /// The video memory that the live buffers and textures take, in bytes.
+    size_t GpuBytes() const { return gpuBytes; }
     void SetViewport(const Rect& pixels);
     /// Draws touch only the rectangle until disabled; clears and blits ignore it.
     void SetScissor(const Rect& pixels);
@@ -283,6 +286,7 @@ public:
 
 private:
     void QueryCaps();
+    void Forget(uint32_t object, bool texture = false);
     uint32_t Sampler(const Sampling& sampling, int mipCount);
 
     Capabilities caps;
@@ -306,6 +310,9 @@ private:
     std::vector<CachedSampler> samplers;
     bool pendingBarrier = false;
     uint32_t scratchIndirect = 0;
+    size_t gpuBytes = 0;
+    std::unordered_map<uint32_t, size_t> objectBytes;   ///< Of each buffer, by its GL name.
+    std::unordered_map<uint32_t, size_t> textureBytes;  ///< Of each texture.
 };
 
 }  // namespace Engine::Gl
