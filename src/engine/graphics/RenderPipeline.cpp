@@ -181,6 +181,7 @@ void ForwardFallback::Render(ScriptableRenderContext& context, std::span<Camera*
         DrawingSettings drawing;
         drawing.SetShaderPassName(0, "Forward");
         drawing.SetShaderPassName(1, "SRPDefaultUnlit");
+        drawing.perObjectData = kPerObjectLightProbe | kPerObjectLightmaps;
         drawing.sortingCriteria = SortingCriteria::CommonOpaque;
         FilteringSettings filtering;
         filtering.renderQueueRange = RenderQueueRange::Opaque();

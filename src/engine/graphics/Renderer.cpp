@@ -4,6 +4,7 @@
 #include "engine/base/Time.h"
 #include "engine/graphics/LightProbes.h"
 #include "engine/graphics/Mesh.h"
+#include "engine/graphics/RenderContext.h"
 #include "engine/graphics/RenderSettings.h"
 #include "engine/graphics/RendererRegistry.h"
 #include "engine/graphics/Texture.h"
@@ -191,45 +192,44 @@ Texture* LightmapAt(int index) {
 
 }  // namespace
 
-int Renderer::ExtraKeyword() const {
-    return lightmapIndex >= 0 && LightmapAt(lightmapIndex) ? Service<BakedLightIds>().lightmapKeyword : -1;
-}
-
-const PropertySheet* Renderer::BakedLightValues(const Vector3& anchor) {
+Renderer::BakedLight Renderer::BakedLightFor(const Vector3& anchor, int perObjectData) {
     const BakedLightIds& ids = Service<BakedLightIds>();
     if (lightmapIndex >= 0) {
-        Texture* lightmap = LightmapAt(lightmapIndex);
+        Texture* lightmap = (perObjectData & kPerObjectLightmaps) != 0 ? LightmapAt(lightmapIndex) : nullptr;
         if (!lightmap) {
-            return nullptr;  // A lightmap that is not there: the ambient light stands in.
+            return {};  // No lightmap asked for, or none there: the ambient light stands in.
         }
-        if (bakedKind != BakedLight::Lightmap || bakedSource != lightmap || bakedKey != lightmapScaleOffset) {
+        if (bakedKind != BakedKind::Lightmap || bakedSource != lightmap || bakedKey != lightmapScaleOffset) {
             bakedLight.Clear();
             bakedLight.SetTexture(ids.lightmap, lightmap);
             bakedLight.SetVector(ids.lightmapScaleOffset, lightmapScaleOffset);
-            bakedKind = BakedLight::Lightmap;
+            bakedKind = BakedKind::Lightmap;
             bakedSource = lightmap;
             bakedKey = lightmapScaleOffset;
         }
-        return &bakedLight;
+        return {&bakedLight, ids.lightmapKeyword};
+    }
+    if ((perObjectData & kPerObjectLightProbe) == 0 || lightProbeUsage == LightProbeUsage::Off) {
+        return {};
     }
     const LightProbes* probes = Service<LightmapSettings>().lightProbes.Get();
-    if (lightProbeUsage == LightProbeUsage::Off || !probes || probes->Count() == 0) {
-        return nullptr;
+    if (!probes || probes->Count() == 0) {
+        return {};
     }
     const Vector4 key(anchor, 1.0f);
-    if (bakedKind != BakedLight::Probes || bakedSource != probes || bakedVersion != probes->Version() ||
+    if (bakedKind != BakedKind::Probes || bakedSource != probes || bakedVersion != probes->Version() ||
         bakedKey != key) {
         SphericalHarmonicsL2 light;
         probes->Interpolate(anchor, light);
         const std::array<Vector4, 7> packed = PackSphericalHarmonics(light, 1.0f);
         bakedLight.Clear();
         bakedLight.SetFloats(ids.ambientProbe, {&packed[0].x, packed.size() * 4}, PropertySheet::Kind::VectorArray);
-        bakedKind = BakedLight::Probes;
+        bakedKind = BakedKind::Probes;
         bakedSource = probes;
         bakedVersion = probes->Version();
         bakedKey = key;
     }
-    return &bakedLight;
+    return {&bakedLight, -1};
 }
 
 void Renderer::SetPropertyBlock(const MaterialPropertyBlock& values) {

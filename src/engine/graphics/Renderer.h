@@ -86,13 +86,20 @@ public:
     virtual Matrix4x4 DrawMatrix() const;
     /// Runs before a camera draws it, for renderers that prepare per-frame data.
     virtual void PrepareDraw() {}
-    /// A keyword that the renderer's draws add, or -1: the lightmap's when the renderer has one.
-    virtual int ExtraKeyword() const;
-    /// The scene's baked light for this renderer's draws, between its property block and its materials: its
-    /// lightmap with the scale and offset when it has one, else the light probes blended at `anchor` (the centre of
-    /// its box); null when neither applies, and the draws take the ambient probe of the globals. Kept until the
-    /// lightmap, the probes or the anchor change.
-    const PropertySheet* BakedLightValues(const Vector3& anchor);
+    /// A keyword that the renderer's draws add, or -1.
+    virtual int ExtraKeyword() const { return -1; }
+
+    /// The scene's baked light for one of the renderer's draws: values looked up between its property block and
+    /// its materials, and a keyword that the draw turns on, or -1.
+    struct BakedLight {
+        const PropertySheet* values = nullptr;
+        int keyword = -1;
+    };
+    /// With `kPerObjectLightmaps` asked for, a renderer with a lightmap gets it with its scale and offset and the
+    /// lightmap keyword; with `kPerObjectLightProbe`, one without gets the light probes blended at `anchor` (the
+    /// centre of its box). Otherwise nothing, and the draws take the ambient probe of the globals. The values are
+    /// kept until the lightmap, the probes or the anchor change.
+    BakedLight BakedLightFor(const Vector3& anchor, int perObjectData);
 
     int RegistryIndex() const { return registryIndex; }
 
@@ -123,10 +130,10 @@ private:
     int registryIndex = -1;
     bool ownsMaterial = false;
 
-    /// What BakedLightValues handed out last, and what it was made from.
-    enum class BakedLight : uint8_t { None, Lightmap, Probes };
+    /// What BakedLightFor handed out last, and what it was made from.
+    enum class BakedKind : uint8_t { None, Lightmap, Probes };
     PropertySheet bakedLight;
-    BakedLight bakedKind = BakedLight::None;
+    BakedKind bakedKind = BakedKind::None;
     const void* bakedSource = nullptr;
     uint64_t bakedVersion = 0;
     Vector4 bakedKey{0.0f};
