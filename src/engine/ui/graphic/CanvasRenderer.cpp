@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <span>
 
 #include "engine/graphics/Texture.h"
 #include "engine/scene/GameObject.h"
@@ -22,6 +23,32 @@ Vector Finite(Vector value) {
         value[i] = Finite(value[i]);
     }
     return value;
+}
+
+/// Whether every float of a channel is finite. NaN and infinity are the floats whose exponent bits are all set, and
+/// adding one to a full exponent carries into the sign bit; two floats a 64-bit word go through at once, without
+/// branches, since a lane's sum never reaches the next lane.
+template <class Vector>
+bool AllFinite(std::span<const Vector> channel) {
+    constexpr uint64_t kExponents = 0x7f8000007f800000ull;
+    constexpr uint64_t kExponentOnes = 0x0080000000800000ull;
+    constexpr uint64_t kSigns = 0x8000000080000000ull;
+    static_assert(sizeof(Vector) % sizeof(uint64_t) == 0 || sizeof(Vector) == 3 * sizeof(float));
+    const auto* bytes = reinterpret_cast<const unsigned char*>(channel.data());
+    const size_t size = channel.size() * sizeof(Vector);
+    uint64_t bad = 0;
+    size_t at = 0;
+    for (; at + sizeof(uint64_t) <= size; at += sizeof(uint64_t)) {
+        uint64_t word = 0;
+        std::memcpy(&word, bytes + at, sizeof(word));
+        bad |= ((word & kExponents) + kExponentOnes) & kSigns;
+    }
+    if (at < size) {
+        uint32_t last = 0;
+        std::memcpy(&last, bytes + at, sizeof(last));
+        bad |= ((last & 0x7f800000u) + 0x00800000u) & 0x80000000u;
+    }
+    return bad == 0;
 }
 
 bool IsFinite(const Color& color) {
@@ -50,6 +77,14 @@ void CanvasRenderer::Describe(TypeBuilder<CanvasRenderer>& type) {
 
 void CanvasRenderer::SetMesh(const VertexHelper& source) {
     mesh.CopyFrom(source);
+    bool clean = AllFinite(mesh.Positions()) && AllFinite(mesh.Normals()) && AllFinite(mesh.Tangents());
+    for (int channel = 0; channel < VertexHelper::kUvChannels && clean; ++channel) {
+        clean = AllFinite(mesh.Uv(channel));
+    }
+    if (clean) {
+        Changed();
+        return;
+    }
     for (int i = 0; i < mesh.CurrentVertCount(); ++i) {
         UIVertex vertex = mesh.GetUIVertex(i);
         const UIVertex clean{

@@ -139,21 +139,50 @@ void VertexHelper::AddUIVertexStream(std::span<const UIVertex> vertices, std::sp
 
 void VertexHelper::AddUIVertexTriangleStream(std::span<const UIVertex> stream) {
     const size_t whole = stream.size() - stream.size() % 3;
-    for (size_t i = 0; i < whole; ++i) {
-        AddVert(stream[i]);
+    const size_t start = positions.size();
+    if (start + whole > static_cast<size_t>(kMaxVertices)) {
+        Throw("a UI mesh holds at most {} vertices", kMaxVertices);
     }
-    const int start = CurrentVertCount() - static_cast<int>(whole);
-    for (size_t i = 0; i < whole; i += 3) {
-        const int first = start + static_cast<int>(i);
-        AddTriangle(first, first + 1, first + 2);
+    // Each channel grows once and is filled in one pass, which is what keeps rebuilding a long text cheap.
+    const size_t end = start + whole;
+    positions.resize(end);
+    normals.resize(end);
+    tangents.resize(end);
+    colors.resize(end);
+    for (std::vector<Vector4>& channel : uvs) {
+        channel.resize(end);
+    }
+    for (size_t i = 0; i < whole; ++i) {
+        const UIVertex& vertex = stream[i];
+        positions[start + i] = vertex.position;
+        normals[start + i] = vertex.normal;
+        tangents[start + i] = vertex.tangent;
+        colors[start + i] = vertex.color;
+        uvs[0][start + i] = vertex.uv0;
+        uvs[1][start + i] = vertex.uv1;
+        uvs[2][start + i] = vertex.uv2;
+        uvs[3][start + i] = vertex.uv3;
+    }
+    const size_t firstIndex = indices.size();
+    indices.resize(firstIndex + whole);
+    for (size_t i = 0; i < whole; ++i) {
+        indices[firstIndex + i] = static_cast<uint32_t>(start + i);
     }
 }
 
 void VertexHelper::GetUIVertexStream(std::vector<UIVertex>& stream) const {
-    stream.clear();
-    stream.reserve(indices.size());
-    for (const uint32_t index : indices) {
-        stream.push_back(GetUIVertex(static_cast<int>(index)));
+    stream.resize(indices.size());
+    for (size_t i = 0; i < indices.size(); ++i) {
+        const uint32_t index = indices[i];
+        UIVertex& vertex = stream[i];
+        vertex.position = positions[index];
+        vertex.normal = normals[index];
+        vertex.tangent = tangents[index];
+        vertex.color = colors[index];
+        vertex.uv0 = uvs[0][index];
+        vertex.uv1 = uvs[1][index];
+        vertex.uv2 = uvs[2][index];
+        vertex.uv3 = uvs[3][index];
     }
 }
 
