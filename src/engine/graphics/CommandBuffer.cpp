@@ -426,7 +426,7 @@ const Material* WithValues(const Material* material, const PropertySheet* values
     Material& scratch = *captured.scratch;
     scratch.SetShader(material->GetShader());
     scratch.SetRenderQueue(material->RenderQueue());
-    scratch.SetShaderKeywords(material->ShaderKeywords());
+    scratch.CopyKeywordsFrom(*material);
     scratch.MutableValues().CopyFrom(*values);
     return &scratch;
 }

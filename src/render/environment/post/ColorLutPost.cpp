@@ -23,6 +23,10 @@ int ColorLutConstantBuffer::hueSatCon = -1;
 int ColorLutConstantBuffer::colorFilter = -1;
 int ColorLutConstantBuffer::tonemapParams1 = -1;
 int ColorLutConstantBuffer::tonemapParams2 = -1;
+int ColorLutConstantBuffer::colorLookupKeyword = -1;
+int ColorLutConstantBuffer::whiteBalanceKeyword = -1;
+int ColorLutConstantBuffer::colorAdjustmentKeyword = -1;
+int ColorLutConstantBuffer::tonemapNeutralKeyword = -1;
 
 void ColorLutConstantBuffer::Fill() {
     lutParams = Engine::PropertyId("_Lut_Params");
@@ -32,6 +36,10 @@ void ColorLutConstantBuffer::Fill() {
     colorFilter = Engine::PropertyId("_ColorFilter");
     tonemapParams1 = Engine::PropertyId("_TonemapParams1");
     tonemapParams2 = Engine::PropertyId("_TonemapParams2");
+    colorLookupKeyword = Engine::PropertyId("_COLOR_LOOKUP");
+    whiteBalanceKeyword = Engine::PropertyId("_WHITE_BALANCE");
+    colorAdjustmentKeyword = Engine::PropertyId("_COLOR_ADJUSTMENT");
+    tonemapNeutralKeyword = Engine::PropertyId("_TONEMAP_NEUTRAL");
 }
 
 namespace {
@@ -131,20 +139,21 @@ void ColorLutPost::RenderProcedureLut(PipelineContext& context) {
     material->SetVector(
         ColorLutConstantBuffer::lutParams,
         Engine::Vector4(kHeight, 0.5f / static_cast<float>(kLutWidth), 0.5f / kHeight, kHeight / (kHeight - 1.0f)));
-    material->DisableKeyword("_COLOR_LOOKUP");
-    material->DisableKeyword("_WHITE_BALANCE");
-    material->DisableKeyword("_COLOR_ADJUSTMENT");
-    material->DisableKeyword("_TONEMAP_NEUTRAL");
+    using Ids = ColorLutConstantBuffer;
+    for (const int keyword :
+         {Ids::colorLookupKeyword, Ids::whiteBalanceKeyword, Ids::colorAdjustmentKeyword, Ids::tonemapNeutralKeyword}) {
+        material->SetKeyword(keyword, false);
+    }
     bool applies = false;
     if ((activeFlag & WhiteBalance) != 0) {
-        material->EnableKeyword("_WHITE_BALANCE");
+        material->SetKeyword(Ids::whiteBalanceKeyword, true);
         const Engine::Vector3 balance =
             ColorBalanceToLMSCoeffs(whiteBalance->temperature.Value(), whiteBalance->tint.Value());
         material->SetVector(ColorLutConstantBuffer::colorBalance, Engine::Vector4(balance, 0.0f));
         applies = true;
     }
     if ((activeFlag & ColorAdjustment) != 0) {
-        material->EnableKeyword("_COLOR_ADJUSTMENT");
+        material->SetKeyword(Ids::colorAdjustmentKeyword, true);
         material->SetVector(ColorLutConstantBuffer::hueSatCon,
                             Engine::Vector4(colorAdjustments->hueShift.Value() / 360.0f,
                                             colorAdjustments->saturation.Value() / 100.0f + 1.0f,
@@ -154,7 +163,7 @@ void ColorLutPost::RenderProcedureLut(PipelineContext& context) {
         applies = true;
     }
     if ((activeFlag & Tonemapping) != 0 && tonemapping->mode.Value() == TonemappingMode::Neutral) {
-        material->EnableKeyword("_TONEMAP_NEUTRAL");
+        material->SetKeyword(Ids::tonemapNeutralKeyword, true);
         material->SetVector(ColorLutConstantBuffer::tonemapParams1,
                             Engine::Vector4(tonemapping->factorA.Value(), tonemapping->factorB.Value(),
                                             tonemapping->factorC.Value(), tonemapping->factorD.Value()));

@@ -19,6 +19,10 @@ struct ColorLutConstantBuffer {
     static int colorFilter;
     static int tonemapParams1;
     static int tonemapParams2;
+    static int colorLookupKeyword;
+    static int whiteBalanceKeyword;
+    static int colorAdjustmentKeyword;
+    static int tonemapNeutralKeyword;
 };
 
 /// Prepares the colour grading that the uber composite applies: a 32 x 32 x 32 lookup table laid out as a strip of

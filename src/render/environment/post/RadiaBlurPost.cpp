@@ -16,6 +16,7 @@ int RadiaBlurPost::RadiaBlurConstantBuffer::shakeStrength = -1;
 int RadiaBlurPost::RadiaBlurConstantBuffer::additionalColor = -1;
 int RadiaBlurPost::RadiaBlurConstantBuffer::distortSpeed = -1;
 int RadiaBlurPost::RadiaBlurConstantBuffer::distortStrength = -1;
+int RadiaBlurPost::RadiaBlurConstantBuffer::distortionKeyword = -1;
 
 void RadiaBlurPost::RadiaBlurConstantBuffer::Fill() {
     mainTex = Engine::PropertyId("_MainTex");
@@ -25,6 +26,7 @@ void RadiaBlurPost::RadiaBlurConstantBuffer::Fill() {
     additionalColor = Engine::PropertyId("_AdditionalColor");
     distortSpeed = Engine::PropertyId("_DistortSpeed");
     distortStrength = Engine::PropertyId("_DistortStrength");
+    distortionKeyword = Engine::PropertyId("_DISTORTION");
 }
 
 bool RadiaBlurPost::IsOpening(PipelineContext& context) {
@@ -56,12 +58,12 @@ void RadiaBlurPost::Execute(ProcessStep processStep, PipelineContext& context) {
     material->SetFloat(Ids::shakeStrength, blur->shakeStrength.Value());
     // Switched off explicitly too: the material is shared, and another camera may have switched it on.
     if (blur->distortSpeed.Value() > 0.0f || blur->distortStrength.Value() > 0.0f) {
-        material->EnableKeyword("_DISTORTION");
+        material->SetKeyword(Ids::distortionKeyword, true);
         material->SetFloat(Ids::distortSpeed, blur->distortSpeed.Value());
         material->SetFloat(Ids::distortStrength, blur->distortStrength.Value());
         material->SetVector(Ids::additionalColor, blur->additionalColor.Value().ToVector());
     } else {
-        material->DisableKeyword("_DISTORTION");
+        material->SetKeyword(Ids::distortionKeyword, false);
     }
     cmd->Blit(source, destination, material, 0);
     context.context->ExecuteCommandBuffer(*cmd);

@@ -19,6 +19,7 @@ public:
         static int additionalColor;
         static int distortSpeed;
         static int distortStrength;
+        static int distortionKeyword;
     };
 
     RadiaBlurPost() { RadiaBlurConstantBuffer::Fill(); }

@@ -77,7 +77,7 @@ TEST_F(BlurAndDistortionTest, TheMotionBlurSmearsTheEdgesAndReadsWhatTheRadialBl
 class SceneDistortTest : public BlurAndDistortionTest {
 protected:
     SceneDistortTest() {
-        auto settings = Engine::Create<QVFeaturesSettings>();
+        settings = Engine::Create<QVFeaturesSettings>();
         settings->sceneDistortSetting.enable = true;
         asset->featuresSetting = settings;
         asset->postProcessing.scenePostProcessing = PipelinePostProcessingSetting::Bloom;
@@ -97,6 +97,7 @@ protected:
         distort->material = distortMaterial;
     }
 
+    Engine::Ref<QVFeaturesSettings> settings;
     Engine::Ref<Engine::MeshRenderer> hazePlane;
     Engine::Ref<Engine::GameObject> holder;
     Engine::Ref<Game::DistortCom> distort;
@@ -122,6 +123,24 @@ TEST_F(SceneDistortTest, TheMaskedPartOfThePictureIsBentAndTheRestKept) {
     holder->SetActive(false);
     EXPECT_FALSE(distort->MaskTexture());
     EXPECT_LT(Difference(*plain, *Picture()), 0.01f);
+}
+
+TEST_F(SceneDistortTest, ItsSwitchRowAndAMissingMaterialLeaveThePictureAlone) {
+    const auto plain = Picture();
+    settings->sceneDistortSetting.enable = false;
+    holder->SetActive(true);
+    EXPECT_LT(Difference(*plain, *Picture()), 0.01f);
+
+    // Without a material only the mask is drawn.
+    holder->SetActive(false);
+    settings->sceneDistortSetting.enable = true;
+    const auto bare = Engine::GameObject::Create("bare")->AddComponent<Game::DistortCom>();
+    EXPECT_LT(Difference(*plain, *Picture()), 0.01f);
+    const Engine::Vector3 haze = camera->WorldToScreenPoint({-1.0f, 3.2f, 0.0f});
+    Engine::Graphics::SetRenderTarget(bare->MaskTexture());
+    const auto mask = ReadBack();
+    EXPECT_GT(mask->GetPixel(static_cast<int>(haze.x) / 2, static_cast<int>(haze.y) / 2).r, 0.5f);
+    EXPECT_EQ(mask->GetPixel(kSize / 2 - 1, 1).r, 0.0f);  // Cleared where nothing distorts.
 }
 
 }  // namespace

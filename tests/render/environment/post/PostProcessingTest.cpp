@@ -193,3 +193,40 @@ TEST_F(PostProcessingTest, EachCameraKindAsksForTheTargetsOfTheStepsThatItsOwnMa
 
 }  // namespace
 }  // namespace SrpEngine::Testing
+
+namespace SrpEngine::Testing {
+namespace {
+
+using PostAttributesTest = PostSceneTest;
+
+TEST_F(PostAttributesTest, DepthStepsAskForTheTransparentDepthMapAndTheWaveIgnoresTheMasks) {
+    PostProcessing step;
+    PipelineContext context(asset.Get());
+    context.AssemblySetting();
+    const auto flagsFor = [&](const char* tag, int32_t sceneMask) {
+        camera->GetGameObject().SetTag(tag);
+        asset->postProcessing.scenePostProcessing = sceneMask;
+        context.SetCamera(camera.Get());
+        return step.GetAttributeFlag(context);
+    };
+    const auto focus = Add<DepthOfField>();
+    focus->mode.SetValue(DepthOfFieldMode::Gaussian);
+    EXPECT_EQ(flagsFor("MainCamera", PipelinePostProcessingSetting::DepthOfField),
+              AttributeFlag::IncludeTransparentDepthMap);
+    focus->mode.SetValue(DepthOfFieldMode::Off);
+    const auto occlusion = Add<AmbientOcclusion>();
+    occlusion->openSSAO.SetValue(true);
+    EXPECT_EQ(flagsFor("MainCamera", PipelinePostProcessingSetting::AmbientOcclusion),
+              AttributeFlag::IncludeTransparentDepthMap);
+    EXPECT_EQ(flagsFor("MainCamera", PipelinePostProcessingSetting::Bloom), AttributeFlag::None);
+
+    // The wave opens without its bit, even for a camera that gets no post-processing at all.
+    const auto wave = Add<Distortion>();
+    wave->mode.SetValue(DistortionMode::Wave);
+    EXPECT_EQ(flagsFor("MainCamera", PipelinePostProcessingSetting::Bloom), AttributeFlag::Intermediate);
+    EXPECT_EQ(flagsFor("Untagged", 0), AttributeFlag::Intermediate);
+    EXPECT_EQ(flagsFor("MainCamera", 0), AttributeFlag::None);
+}
+
+}  // namespace
+}  // namespace SrpEngine::Testing
