@@ -80,6 +80,36 @@ TEST_F(DrawingTest, AnIdleFrameBuildsNoMesh) {
     EXPECT_EQ(Service<CanvasDrawing>().MeshBuildCount(), builds);
 }
 
+TEST_F(DrawingTest, ANewColourOrPlaceReachesTheScreenWithoutANewMesh) {
+    const auto canvas = Overlay("screen", 0);
+    const auto left = Rectangle(canvas, {10, 10}, {-30, 0}, {1, 0, 0, 1});
+    const auto middle = Rectangle(canvas, {10, 10}, {0, 0}, {0, 1, 0, 1});
+    const auto right = Rectangle(canvas, {10, 10}, {30, 0}, {0, 0, 1, 1});
+    Frame();
+    const uint64_t builds = Service<CanvasDrawing>().MeshBuildCount();
+    const uint64_t patches = Service<CanvasDrawing>().MeshPatchCount();
+
+    middle->SetColor({1, 1, 1, 1});
+    right->GetRectTransform().SetAnchoredPosition({30, 20});
+    const auto picture = Frame();
+    EXPECT_EQ(At(*picture, 18, 32), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(At(*picture, 48, 32), (Color32{255, 255, 255, 255}));
+    EXPECT_EQ(At(*picture, 78, 32), (Color32{0, 0, 0, 255}));
+    EXPECT_EQ(At(*picture, 78, 52), (Color32{0, 0, 255, 255}));
+    EXPECT_EQ(Service<CanvasDrawing>().MeshBuildCount(), builds);
+    EXPECT_EQ(Service<CanvasDrawing>().MeshPatchCount(), patches + 1);
+
+    // Many patches between two draws: the mesh keeps what they wrote, however many there were.
+    for (int i = 0; i < 3000; ++i) {
+        (i % 2 ? left : middle)->SetColor({0, static_cast<float>(i % 3) / 2.0f, 1, 1});
+        Service<CanvasUpdateRegistry>().PerformUpdate();
+    }
+    const auto later = Frame();
+    EXPECT_EQ(At(*later, 18, 32), (Color32{0, 255, 255, 255}));  // i = 2999
+    EXPECT_EQ(At(*later, 48, 32), (Color32{0, 128, 255, 255}));  // i = 2998
+    EXPECT_EQ(Service<CanvasDrawing>().MeshBuildCount(), builds);
+}
+
 TEST_F(DrawingTest, TextIsCrispAtEveryScale) {
     for (const float scale : {1.0f, 2.0f}) {
         const auto canvas = Overlay("text", 0);

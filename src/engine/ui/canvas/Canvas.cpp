@@ -6,6 +6,7 @@
 #include "engine/device/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/canvas/CanvasUpdateRegistry.h"
+#include "engine/ui/graphic/CanvasRenderer.h"
 #include "engine/ui/rect/RectTransform.h"
 
 namespace Engine {
@@ -174,6 +175,10 @@ void Canvas::MarkBatchesDirty() {
         owner = owner->ParentCanvas();
     }
     owner->batchesDirty = true;
+}
+
+void Canvas::MarkVerticesDirty(CanvasRenderer& renderer) {
+    patches.emplace_back(&renderer);
 }
 
 void Canvas::OnEnable() {

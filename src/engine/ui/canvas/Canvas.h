@@ -1,5 +1,6 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -8,6 +9,7 @@
 
 namespace Engine {
 
+class CanvasRenderer;
 class RectTransform;
 class Font;
 class Texture;
@@ -25,11 +27,15 @@ struct CanvasBatch {
 };
 
 /// The drawing of one canvas: vertices in the canvas's local space, and the batches over them in drawing order.
+/// A rebuild makes all of it again; a patch rewrites some vertices in place and leaves indices and batches alone.
 struct CanvasBatches {
     std::vector<UIVertex> vertices;
     std::vector<uint32_t> indices;
     std::vector<CanvasBatch> batches;
     uint64_t generation = 0;  ///< Grows with each rebuild, for those that upload the batches.
+    uint64_t patches = 0;     ///< Grows with each patch.
+    /// The runs of vertices [first, end) that the last patch rewrote, in order and apart.
+    std::vector<std::pair<uint32_t, uint32_t>> patched;
 };
 
 /// Told when the scale of the canvas above has changed.
@@ -100,6 +106,9 @@ public:
 
     /// Something that this canvas draws has changed: its batches are built again before the next draw.
     void MarkBatchesDirty();
+    /// Only the vertices of `renderer`, which the last rebuild of these batches placed, have changed: they are
+    /// rewritten in place before the next draw, unless something asks for a rebuild.
+    void MarkVerticesDirty(CanvasRenderer& renderer);
     bool BatchesDirty() const { return batchesDirty; }
 
     /// Up to date after the UI's part of the frame. Empty for a canvas that sorts with its parent.
@@ -126,6 +135,7 @@ private:
     int renderOrder = -1;
     bool batchesDirty = true;
     CanvasBatches batches;
+    std::vector<Ref<CanvasRenderer>> patches;  ///< Renderers whose vertices are to be rewritten, each once.
 };
 
 }  // namespace Engine

@@ -186,8 +186,18 @@ namespace Engine {
 
 void CanvasUpdateRegistry::BuildBatches() {
     for (const Ref<Canvas>& canvas : sorted) {
-        if (canvas && batcher.Build(*canvas)) {
-            ++batchRebuilds;
+        if (!canvas) {
+            continue;
+        }
+        switch (batcher.Build(*canvas)) {
+            case CanvasBatcher::Work::Rebuilt:
+                ++batchRebuilds;
+                break;
+            case CanvasBatcher::Work::Patched:
+                ++batchPatches;
+                break;
+            case CanvasBatcher::Work::None:
+                break;
         }
     }
 }
