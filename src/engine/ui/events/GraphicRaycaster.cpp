@@ -5,6 +5,7 @@
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/graphic/Graphic.h"
+#include "engine/ui/mask/Mask.h"
 #include "engine/ui/mask/RectMask2D.h"
 #include "engine/ui/rect/RectTransformUtility.h"
 
@@ -15,13 +16,18 @@ struct Raycasters {
     std::vector<Ref<GraphicRaycaster>> list;
 };
 
-/// Whether every rectangular mask above the graphic lets the ray through.
+/// Whether every mask above the graphic, rectangular or stencil, lets the ray through: what a mask hides cannot be
+/// clicked. A stencil mask cuts by its rectangle.
 bool InsideMasks(const Graphic& graphic, const Ray& ray) {
     for (const Transform* at = &graphic.GetTransform(); at; at = at->Parent()) {
         for (Component* component : at->GetGameObject().Components()) {
-            auto* mask = dynamic_cast<RectMask2D*>(component);
-            if (mask && mask->IsActiveAndEnabled() &&
-                !RectTransformUtility::RectangleContainsRay(static_cast<const RectTransform&>(*at), ray)) {
+            bool masks = false;
+            if (auto* rectangular = dynamic_cast<RectMask2D*>(component)) {
+                masks = rectangular->IsActiveAndEnabled();
+            } else if (auto* stencil = dynamic_cast<Mask*>(component)) {
+                masks = stencil->MaskEnabled();
+            }
+            if (masks && !RectTransformUtility::RectangleContainsRay(static_cast<const RectTransform&>(*at), ray)) {
                 return false;
             }
         }
