@@ -9,6 +9,7 @@
 
 namespace Engine {
 
+class Camera;
 class CanvasRenderer;
 class RectTransform;
 class Font;
@@ -82,6 +83,18 @@ public:
     float PlaneDistance() const { return planeDistance; }
     void SetPlaneDistance(float distance);
 
+    /// The camera that draws a screen-space camera canvas, and that points into a world canvas for events; the root's
+    /// for a nested canvas. Null when unset or gone.
+    Camera* WorldCamera() const;
+    void SetWorldCamera(const Ref<Camera>& camera);
+
+    /// Drawn over everything in screen pixels: an overlay, or a camera canvas without a camera.
+    bool DrawsAsOverlay() const;
+
+    /// The camera whose rays find the canvas's graphics: the world camera, else for a world canvas the main camera;
+    /// null for what draws as an overlay.
+    Camera* EventCamera() const;
+
     bool PixelPerfect() const { return pixelPerfect; }
     void SetPixelPerfect(bool value) { pixelPerfect = value; }
 
@@ -101,7 +114,8 @@ public:
     /// The canvas that draws an element: the nearest enabled one on the object or above it, or null.
     static Canvas* Of(const Transform& element);
 
-    /// Fits a screen-space root to the screen. Part of the UI's frame.
+    /// Fits a screen-space root to the screen: over it, or in front of its camera at the plane distance so that a
+    /// unit covers as many pixels as on an overlay. Part of the UI's frame.
     void FitToScreen();
 
     /// Something that this canvas draws has changed: its batches are built again before the next draw.
@@ -132,6 +146,7 @@ private:
     float scaleFactor = 1.0f;
     float referencePixelsPerUnit = 100.0f;
     float planeDistance = 100.0f;
+    Ref<Camera> worldCamera;
     int renderOrder = -1;
     bool batchesDirty = true;
     CanvasBatches batches;

@@ -117,13 +117,14 @@ void CanvasDrawing::Build() {
         auto found = std::find_if(drawn.begin(), drawn.end(),
                                   [&](const Drawn& each) { return each.canvas.Get() == canvas.Get(); });
         if (found == drawn.end()) {
-            drawn.push_back({canvas, Create<Mesh>(), {}, 0, 0});
+            drawn.push_back({canvas, Create<Mesh>(), {}, 0, 0, false});
             drawn.back().mesh->SetName(fmt::format("{} batches", canvas->Name()));
             drawn.back().mesh->MarkDynamic();
             found = std::prev(drawn.end());
         }
         const CanvasBatches& batches = canvas->Batches();
-        if (found->generation != batches.generation) {
+        // A canvas that became an overlay, or stopped being one, needs materials with the other depth test.
+        if (found->generation != batches.generation || found->overlay != canvas->DrawsAsOverlay()) {
             BuildOne(*found);
         } else if (found->patches + 1 == batches.patches) {
             PatchOne(*found);
@@ -131,7 +132,7 @@ void CanvasDrawing::Build() {
             BuildOne(*found);  // Patches came that were not seen: only the whole is sure.
         }
         // A canvas that cameras draw needs a renderer beside it; an overlay none.
-        const bool overlay = canvas->GetRenderMode() == RenderMode::ScreenSpaceOverlay;
+        const bool overlay = canvas->DrawsAsOverlay();
         Ref<CanvasBatchRenderer> renderer = canvas->GetGameObject().GetComponent<CanvasBatchRenderer>();
         if (!overlay && !renderer) {
             renderer = canvas->GetGameObject().AddComponent<CanvasBatchRenderer>();
@@ -171,7 +172,8 @@ void CanvasDrawing::BuildOne(Drawn& target) {
     target.generation = batches.generation;
     target.patches = batches.patches;
     ++meshBuilds;
-    const bool overlay = canvas.GetRenderMode() == RenderMode::ScreenSpaceOverlay;
+    const bool overlay = canvas.DrawsAsOverlay();
+    target.overlay = overlay;
     Split(batches, 0, batches.vertices.size());
     Mesh& mesh = *target.mesh;
     mesh.Clear();
@@ -200,7 +202,7 @@ void CanvasDrawing::PatchOne(Drawn& target) {
     ++meshPatches;
     Mesh& mesh = *target.mesh;
     // Overlays are not culled; the others' bounds must hold what moved.
-    const bool overlay = target.canvas->GetRenderMode() == RenderMode::ScreenSpaceOverlay;
+    const bool overlay = target.overlay;
     Vector3 min = mesh.GetBounds().Min();
     Vector3 max = mesh.GetBounds().Max();
     for (const auto& [first, end] : batches.patched) {
@@ -230,7 +232,7 @@ void CanvasDrawing::DrawOverlays() {
     const Vector2 screen(Screen::Size());
     bool bound = false;
     for (const Ref<Canvas>& canvas : Service<CanvasUpdateRegistry>().SortedCanvases()) {
-        if (!canvas || canvas->GetRenderMode() != RenderMode::ScreenSpaceOverlay) {
+        if (!canvas || !canvas->DrawsAsOverlay()) {
             continue;
         }
         const auto found = std::find_if(drawn.begin(), drawn.end(),

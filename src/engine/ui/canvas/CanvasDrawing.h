@@ -54,6 +54,7 @@ private:
         std::vector<Ref<Material>> materials;
         uint64_t generation = 0;
         uint64_t patches = 0;
+        bool overlay = false;  ///< Whether the materials were made for an overlay.
     };
     using MaterialKey =
         std::tuple<const void*, const void*, const void*, bool, float, float, float, float, float, float, bool>;

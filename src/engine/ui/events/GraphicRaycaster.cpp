@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/graphics/Camera.h"
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/graphic/Graphic.h"
@@ -98,7 +99,13 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
     if (!canvas) {
         return;
     }
-    const Ray ray = RectTransformUtility::OverlayRay(eventData.position);
+    // Camera and world canvases are found by the ray from their camera through the point.
+    const Camera* camera = canvas->EventCamera();
+    if (!camera && !canvas->DrawsAsOverlay()) {
+        return;
+    }
+    const Ray ray = camera ? camera->ScreenPointToRay({eventData.position, 0.0f})
+                           : RectTransformUtility::OverlayRay(eventData.position);
     candidates.clear();
     Collect(GetTransform(), 0, candidates);
     hits.clear();
@@ -118,8 +125,12 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
         result.depth = depth;
         result.sortingOrder = order;
         result.screenPosition = eventData.position;
-        result.worldPosition = ray.GetPoint(graphic->GetTransform().Position().z - ray.origin.z);
-        result.distance = 0.0f;
+        const Transform& place = graphic->GetTransform();
+        const Vector3 normal = place.TransformDirection(kForward);
+        const float facing = glm::dot(ray.direction, normal);
+        const float distance = facing != 0.0f ? glm::dot(place.Position() - ray.origin, normal) / facing : 0.0f;
+        result.worldPosition = camera ? ray.GetPoint(distance) : ray.GetPoint(place.Position().z - ray.origin.z);
+        result.distance = camera ? distance : 0.0f;
         results.push_back(result);
     }
 }
