@@ -18,6 +18,7 @@
 #include "render/core/pipeline/QVFeaturesSettings.h"
 #include "render/core/pipeline/SRPFeaturesSettings.h"
 #include "render/core/pipeline/ScriptableRenders.h"
+#include "render/core/pipeline/TerrainSetting.h"
 #include "render/core/pipeline/WexRenderPipelineAsset.h"
 #include "render/core/quality/PipelineQualitySetting.h"
 
@@ -33,7 +34,8 @@ void RegisterRenderCoreTypes(Engine::TypeRegistry& types) {
               ScriptableRenderFeature, ScriptableRenderObjects, LodSetting::LoadSetting, LodSetting::MaterialSetting,
               LodSetting::CpuCullingSetting, LodSetting::GpuCullingSetting, LodSetting::LodAnalyze, LodSetting,
               ClusterSetting::SizeSetting, ClusterSetting::CullingSizeSetting, ClusterSetting::EarlyZSetting,
-              ClusterSetting, CullingSetting::HizSetting, CullingSetting::SizeSetting, CullingSetting,
+              ClusterSetting, PatchMeshLod, PatchAnalyze, PatchSetting, DetailSetting::DetailAnalyze, DetailSetting,
+              TerrainSetting, CullingSetting::HizSetting, CullingSetting::SizeSetting, CullingSetting,
               SRPSceneReflectionSetting, SRPFeaturesSettings, HightFogSetting, SceneShadowProjectorSetting, LensFare,
               WaterReflectionSetting, UIReflectionSetting, VolumeLightSetting, SceneDistortSetting, UIGrabSetting,
               UIBlurSetting, QVFeaturesSettings, WexRenderPipelineAsset>();
