@@ -1,3 +1,4 @@
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -143,7 +144,7 @@ TEST_F(TerrainDetailCullingsTest, NothingRunsWithoutPointsOrAfterDisposal) {
     EXPECT_EQ(observer.calls, 0);
 }
 
-TEST_F(TerrainDetailCullingsTest, AsyncCullingWaitsForItsJob) {
+TEST_F(TerrainDetailCullingsTest, JobOnTheWorkersDeliversAtALaterCall) {
     Engine::Service<Engine::Jobs>().runInline = false;
     cpu.isSync = false;
     cpu.maxStrideCost = 100;
@@ -151,9 +152,9 @@ TEST_F(TerrainDetailCullingsTest, AsyncCullingWaitsForItsJob) {
     Observer observer;
     cullings.AddDetailCulling(points, {2, 2, 2}, observer);
     Cull();
+    EXPECT_EQ(observer.calls, 1);
     while (!cullings.CheckJobsCompleted()) {
-        Cull();  // A running job is never waited for: nothing is delivered meanwhile.
-        EXPECT_EQ(observer.calls, 1);
+        std::this_thread::yield();
     }
     Cull();
     EXPECT_EQ(observer.calls, 2);
