@@ -320,6 +320,7 @@ void TerrainLayerMeshRendererCPU::Draw(PipelineContext& context) {
     if (!material && context.terrainSetting && context.terrainSetting->patch.shader) {
         material = Engine::Create<Engine::Material>(context.terrainSetting->patch.shader);
         material->SetName("TerrainLayerMesh");
+        material->SetFloat("_PatchMesh", 0.0f);
     }
     if (!material) {
         return;
