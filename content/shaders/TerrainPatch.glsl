@@ -93,6 +93,12 @@ vec3 TerrainNormal(vec2 terrainXZ) {
 #ifdef VERTEX
 // The terrain-space position (x, z) of this vertex of this instance, stitched against its neighbours.
 vec2 PatchVertexXZ(out int patchId) {
+#ifdef SHADOW_CASTER
+    // Shadows draw every patch with one mesh: instance i is patch i, and no edge needs stitching.
+    patchId = gl_InstanceID;
+    ivec2 shadowGrid = PatchGrid();
+    return vec2(ivec2(patchId % shadowGrid.x, patchId / shadowGrid.x)) * terrain_PatchSize.x + inPosition.xz;
+#endif
     patchId = PatchIdOfInstance(gl_InstanceID);
     ivec2 grid = PatchGrid();
     ivec2 cell = ivec2(patchId % grid.x, patchId / grid.x);

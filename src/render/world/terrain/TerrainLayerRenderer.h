@@ -44,6 +44,8 @@ public:
     virtual void UpdateLightmapMaterialProperty(Engine::MeshRenderer* meshRenderer);
     virtual void UpdateReflectionProbesMaterialProperty(PipelineContext& context, Engine::MeshRenderer* meshRenderer);
     void Release(PipelineContext& /*context*/) override {}
+    /// Inside a shadow cascade: the layer into the shadow map.
+    virtual void DrawShadowCaster(PipelineContext& /*context*/) {}
     /// Destroys the material unless it is the asset's override.
     void Dispose() override;
     void Prepare(PipelineContext& /*context*/) override {}
@@ -70,6 +72,9 @@ public:
 protected:
     /// The layer object's mesh collider goes and a height field comes; shared by the patch renderers.
     void UpdateHeightFieldCollider();
+    /// Every patch of the grid with the finest mesh and the material's "ShadowCaster" pass, over `heightmap`. The
+    /// casters are not culled by the camera: a hill outside the view still shades what is in it.
+    void DrawPatchShadows(PipelineContext& context, const Engine::Ref<Engine::Texture>& heightmap);
 };
 
 }  // namespace SrpEngine::Terrain
