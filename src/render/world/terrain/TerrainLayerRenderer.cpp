@@ -50,7 +50,17 @@ Engine::Ref<Engine::Mesh> TerrainMeshUtility::GetPatchMesh(int size, int resolut
         }
     }
     pool.erase(key);
+    Engine::Ref<Engine::Mesh> mesh = BuildPatchMesh(size, resolution);
+    mesh->UploadMeshData(true);
+    if (isCache) {
+        pool[key] = mesh;
+    }
+    return mesh;
+}
 
+Engine::Ref<Engine::Mesh> TerrainMeshUtility::BuildPatchMesh(int size, int resolution) {
+    size = std::max(size, 1);
+    resolution = std::max(resolution, 1);
     const int side = resolution + 1;
     const auto count = static_cast<size_t>(side) * static_cast<size_t>(side);
     std::vector<Engine::Vector3> positions(count);
@@ -84,10 +94,6 @@ Engine::Ref<Engine::Mesh> TerrainMeshUtility::GetPatchMesh(int size, int resolut
     mesh->SetColors32(colors);
     mesh->SetIndexFormat(Engine::IndexFormat::UInt16);
     mesh->SetTriangles(indices, 0, true);
-    mesh->UploadMeshData(true);
-    if (isCache) {
-        pool[key] = mesh;
-    }
     return mesh;
 }
 

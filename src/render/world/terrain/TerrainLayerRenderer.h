@@ -24,6 +24,8 @@ public:
     /// a right column) for the shader's stitching of seams. With `isCache` the mesh is shared and kept for the
     /// run; without, a new mesh is made and the cached one forgotten.
     static Engine::Ref<Engine::Mesh> GetPatchMesh(int size, int resolution, bool isCache);
+    /// The same mesh, still readable and not pooled.
+    static Engine::Ref<Engine::Mesh> BuildPatchMesh(int size, int resolution);
 
     std::unordered_map<int64_t, Engine::Ref<Engine::Mesh>> meshsPool;
 };
