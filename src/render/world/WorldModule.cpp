@@ -35,6 +35,11 @@ public:
             terrains->Draw(context);
         }
     }
+    void DrawShadowCasters(PipelineContext& context) override {
+        if (Terrain::Terrains* terrains = Engine::ExistingService<Terrain::Terrains>()) {
+            terrains->DrawShadowCasters(context);
+        }
+    }
 };
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Service.h"
+#include "engine/graphics/CommandBuffer.h"
+#include "engine/graphics/RenderContext.h"
 #include "engine/graphics/RenderSettings.h"
 #include "engine/object/ObjectStore.h"
 #include "engine/physics/HeightFieldCollider.h"
@@ -48,7 +50,17 @@ Engine::Ref<Engine::Mesh> TerrainMeshUtility::GetPatchMesh(int size, int resolut
         }
     }
     pool.erase(key);
+    Engine::Ref<Engine::Mesh> mesh = BuildPatchMesh(size, resolution);
+    mesh->UploadMeshData(true);
+    if (isCache) {
+        pool[key] = mesh;
+    }
+    return mesh;
+}
 
+Engine::Ref<Engine::Mesh> TerrainMeshUtility::BuildPatchMesh(int size, int resolution) {
+    size = std::max(size, 1);
+    resolution = std::max(resolution, 1);
     const int side = resolution + 1;
     const auto count = static_cast<size_t>(side) * static_cast<size_t>(side);
     std::vector<Engine::Vector3> positions(count);
@@ -82,10 +94,6 @@ Engine::Ref<Engine::Mesh> TerrainMeshUtility::GetPatchMesh(int size, int resolut
     mesh->SetColors32(colors);
     mesh->SetIndexFormat(Engine::IndexFormat::UInt16);
     mesh->SetTriangles(indices, 0, true);
-    mesh->UploadMeshData(true);
-    if (isCache) {
-        pool[key] = mesh;
-    }
     return mesh;
 }
 
@@ -194,6 +202,31 @@ void TerrainLayerRenderer::UpdateHeightFieldCollider() {
     }
     collider->SetSize(terrainData.terrainSize);
     collider->SetHeights(heightmap.heightmapResolution, heightmap.heightmapResolution, std::move(metres));
+}
+
+void TerrainLayerRenderer::DrawPatchShadows(PipelineContext& context, const Engine::Ref<Engine::Texture>& heightmap) {
+    const Engine::Ref<Engine::GameObject> object = terrainLayer.layerObject();
+    const int patches = terrainData.PatchCount();
+    if (!material || patchLodMeshs.empty() || !object || !heightmap || !context.context || patches < 1) {
+        return;
+    }
+    const int pass = material->FindPass("ShadowCaster");
+    if (pass < 0) {
+        return;
+    }
+    const TerrainShaderID& ids = TerrainShaderID::Get();
+    const std::shared_ptr<Engine::CommandBuffer> cmd = Engine::CommandBufferPool::Get("TerrainLayer(Shadow)");
+    cmd->SetShaderKeyword(Engine::PropertyId("ENABLE_TERRAIN_CBUFFER"), false);
+    cmd->SetShaderKeyword(Engine::PropertyId("ENABLE_TERRAIN_MASK"), static_cast<bool>(terrainLayer.maskTexture));
+    cmd->SetGlobalTexture(ids.HeightmapTexture, heightmap);
+    cmd->SetGlobalVector(ids.TerrainPos, {object->GetTransform().Position(), 0.0f});
+    cmd->SetGlobalVector(ids.TerrainSize, {terrainData.terrainSize, 0.0f});
+    cmd->SetGlobalVector(ids.PatchSize, {static_cast<float>(terrainData.patchSize.x),
+                                         static_cast<float>(terrainData.patchSize.y), 0.0f, 0.0f});
+    cmd->SetGlobalFloat(ids.HeightmapResoulution, static_cast<float>(terrainData.heightmap.heightmapResolution));
+    cmd->DrawMeshInstancedProcedural(patchLodMeshs.front(), 0, material, pass, patches);
+    cmd->Execute(*context.context);
+    Engine::CommandBufferPool::Release(cmd);
 }
 
 void TerrainLayerRenderer::UpdateMeshLod(PipelineContext& context) {

@@ -24,6 +24,8 @@ public:
     /// a right column) for the shader's stitching of seams. With `isCache` the mesh is shared and kept for the
     /// run; without, a new mesh is made and the cached one forgotten.
     static Engine::Ref<Engine::Mesh> GetPatchMesh(int size, int resolution, bool isCache);
+    /// The same mesh, still readable and not pooled.
+    static Engine::Ref<Engine::Mesh> BuildPatchMesh(int size, int resolution);
 
     std::unordered_map<int64_t, Engine::Ref<Engine::Mesh>> meshsPool;
 };
@@ -44,6 +46,8 @@ public:
     virtual void UpdateLightmapMaterialProperty(Engine::MeshRenderer* meshRenderer);
     virtual void UpdateReflectionProbesMaterialProperty(PipelineContext& context, Engine::MeshRenderer* meshRenderer);
     void Release(PipelineContext& /*context*/) override {}
+    /// Inside a shadow cascade: the layer into the shadow map.
+    virtual void DrawShadowCaster(PipelineContext& /*context*/) {}
     /// Destroys the material unless it is the asset's override.
     void Dispose() override;
     void Prepare(PipelineContext& /*context*/) override {}
@@ -70,6 +74,9 @@ public:
 protected:
     /// The layer object's mesh collider goes and a height field comes; shared by the patch renderers.
     void UpdateHeightFieldCollider();
+    /// Every patch of the grid with the finest mesh and the material's "ShadowCaster" pass, over `heightmap`. The
+    /// casters are not culled by the camera: a hill outside the view still shades what is in it.
+    void DrawPatchShadows(PipelineContext& context, const Engine::Ref<Engine::Texture>& heightmap);
 };
 
 }  // namespace SrpEngine::Terrain

@@ -301,6 +301,29 @@ void TerrainLayerRendererCPU::Draw(PipelineContext& context) {
     Engine::CommandBufferPool::Release(cmd);
 }
 
+void TerrainLayerRendererCPU::DrawShadowCaster(PipelineContext& context) {
+    if (IsDraw(context) && !tooManyPatches) {
+        DrawPatchShadows(context, terrainData.heightmap.GetHeightmap());
+    }
+}
+
+void TerrainLayerMeshRendererCPU::DrawShadowCaster(PipelineContext& context) {
+    const Engine::Ref<Engine::GameObject> object = terrainLayer.layerObject();
+    if (!material || !object || !object->ActiveInHierarchy() || !context.context) {
+        return;
+    }
+    const Engine::Ref<Engine::MeshFilter> filter = object->GetComponent<Engine::MeshFilter>();
+    const int pass = material->FindPass("ShadowCaster");
+    if (!filter || !filter->SharedMesh() || pass < 0) {
+        return;
+    }
+    const std::shared_ptr<Engine::CommandBuffer> cmd = Engine::CommandBufferPool::Get("TerrainLayer(Shadow)");
+    cmd->SetShaderKeyword(Engine::PropertyId("ENABLE_TERRAIN_CBUFFER"), false);
+    cmd->DrawMesh(filter->SharedMesh(), object->GetTransform().LocalToWorld(), material, 0, pass);
+    cmd->Execute(*context.context);
+    Engine::CommandBufferPool::Release(cmd);
+}
+
 void TerrainLayerMeshRendererCPU::Draw(PipelineContext& context) {
     const Engine::Ref<Engine::GameObject> object = terrainLayer.layerObject();
     if (!object || !object->ActiveInHierarchy() || !context.context) {
@@ -320,6 +343,7 @@ void TerrainLayerMeshRendererCPU::Draw(PipelineContext& context) {
     if (!material && context.terrainSetting && context.terrainSetting->patch.shader) {
         material = Engine::Create<Engine::Material>(context.terrainSetting->patch.shader);
         material->SetName("TerrainLayerMesh");
+        material->SetFloat("_PatchMesh", 0.0f);
     }
     if (!material) {
         return;

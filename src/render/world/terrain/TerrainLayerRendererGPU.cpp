@@ -238,6 +238,12 @@ void TerrainLayerRendererGPU::PreDraw(PipelineContext& context) {
     });
 }
 
+void TerrainLayerRendererGPU::DrawShadowCaster(PipelineContext& context) {
+    if (isPrepared && isHeithmapCreated) {
+        DrawPatchShadows(context, heightmapRWTex);
+    }
+}
+
 void TerrainLayerRendererGPU::Draw(PipelineContext& context) {
     if (!isPrepared || !material) {
         return;

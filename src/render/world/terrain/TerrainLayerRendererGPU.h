@@ -22,6 +22,7 @@ public:
     void Prepare(PipelineContext& context) override;
     void PreDraw(PipelineContext& context) override;
     void Draw(PipelineContext& context) override;
+    void DrawShadowCaster(PipelineContext& context) override;
     void Dispose() override;
 
     void UpdatePatchBuffer(PipelineContext& context);

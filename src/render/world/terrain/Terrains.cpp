@@ -173,6 +173,19 @@ void Terrains::Draw(PipelineContext& context) {
     }
 }
 
+void Terrains::DrawShadowCasters(PipelineContext& context) {
+    if (!Draws(context)) {
+        return;
+    }
+    walk = drawPasses;
+    for (ITerrainDrawPass* pass : walk) {
+        auto* layer = dynamic_cast<TerrainLayerRenderer*>(pass);
+        if (layer && std::ranges::find(drawPasses, pass) != drawPasses.end()) {
+            layer->DrawShadowCaster(context);
+        }
+    }
+}
+
 void Terrains::BeginGatherTriangles(int32_t count) {
     tileCount = std::max(count, 0);
     beginCollect = true;

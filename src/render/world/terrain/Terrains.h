@@ -41,6 +41,8 @@ public:
     void PreDraw(PipelineContext& context);
     /// Culling passes, then detail renderers, then layer renderers.
     void Draw(PipelineContext& context);
+    /// Inside a shadow cascade: every layer renderer casts.
+    void DrawShadowCasters(PipelineContext& context);
 
     void BeginGatherTriangles(int32_t tileCount) override;
     bool IsGatherCompleted() override { return isCollectFinished; }
