@@ -80,6 +80,9 @@ void TerrainDetailLayer::SpawnTerrainLayerDetails(SRPTerrainData& terrainData) {
         return;
     }
     isSpawning = true;
+    if (detailObjs.empty()) {
+        return;  // Nothing to place: the layer object need not carry what placing asks of it.
+    }
     Engine::Vector3 origin;
     Engine::Rect rect;
     GetSpawnRect(origin, rect);
