@@ -1,3 +1,5 @@
+#include <numeric>
+
 #include <gtest/gtest.h>
 
 #include "engine/graphics/AsyncGPUReadback.h"
@@ -199,6 +201,47 @@ TEST_F(TerrainDetailRendererTest, ScreenIndexClampsToTheEdgeCells) {
     EXPECT_EQ(at(-0.9f, -0.9f), 0);
     EXPECT_EQ(at(0.9f, 0.9f), 15);
     EXPECT_EQ(at(5.0f, -3.0f), 3) << "off screen counts in the nearest edge cell";
+}
+
+}  // namespace
+}  // namespace Testing
+
+namespace Testing {
+namespace {
+
+TEST_F(TerrainDetailRendererTest, ReadBackCountersReachTheRendererButNotOneThatIsGone) {
+    auto field = Field(8);
+    auto renderer = std::make_unique<TerrainDetailRendererGPU>(*field, terrainData.Get());
+    DrawGpu(*renderer);
+    ASSERT_TRUE(renderer->IsUseReadback());
+    EXPECT_GT(renderer->LodVisibleCounters()[0], 0u);
+    BeginFrame();
+    renderer->Prepare(context);  // Asks for the counters again.
+    renderer.reset();
+    Engine::AsyncGPUReadback::WaitAllRequests();
+    EXPECT_EQ(TakeLogs("OnRequestAsyncReadback"), 0);
+}
+
+TEST_F(TerrainDetailRendererTest, DepthPrePassGathersTrianglesPerScreenCell) {
+    detail().usePreZPass = true;
+    auto field = Field(8);
+    TerrainDetailRendererCPU renderer(*field, terrainData.Get());
+    DrawCpu(renderer);
+    renderer.BeginCollect(4);
+    renderer.PreDraw(context);
+    const std::vector<int32_t>* cells = renderer.GetScreenTriangles();
+    ASSERT_NE(cells, nullptr);
+    ASSERT_EQ(cells->size(), 16u);
+    int32_t instances = 0;
+    for (int32_t batch = 0; batch < renderer.DrawBatchCount(); ++batch) {
+        instances += renderer.BatchItems()[static_cast<size_t>(batch)].count;
+    }
+    EXPECT_GT(instances, 0);
+    EXPECT_EQ(std::accumulate(cells->begin(), cells->end(), 0), instances * 2) << "two triangles a blade";
+    // With the pre-pass the colour draw tests depth for equality and writes none.
+    renderer.Draw(context);
+    EXPECT_EQ(material->GetFloat("_ZTest"), 3.0f);
+    EXPECT_EQ(material->GetFloat("_ZWrite"), 0.0f);
 }
 
 }  // namespace
