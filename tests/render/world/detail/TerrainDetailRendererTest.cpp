@@ -128,6 +128,10 @@ TEST_F(TerrainDetailRendererTest, GpuGrassThinsWithDistanceAndHoldsStill) {
     EXPECT_EQ(GrassPixels(*dense, 0, lowBand, kWidth, lowBand + band),
               GrassPixels(*thin, 0, lowBand, kWidth, lowBand + band));
     EXPECT_EQ(MeanDifference(*thin, *DrawGpu(renderer)), 0.0f) << "the same blades every frame";
+
+    detail().gpuSetting.maxCount = 10;
+    DrawGpu(renderer);
+    EXPECT_LE(renderer.BufferWithArgs()->GetElements<uint32_t>()[1], 10u) << "only the first maxCount points are culled";
 }
 
 TEST_F(TerrainDetailRendererTest, BatchesHold511AndNeverMixLodCombinations) {
