@@ -131,7 +131,8 @@ TEST_F(TerrainDetailRendererTest, GpuGrassThinsWithDistanceAndHoldsStill) {
 
     detail().gpuSetting.maxCount = 10;
     DrawGpu(renderer);
-    EXPECT_LE(renderer.BufferWithArgs()->GetElements<uint32_t>()[1], 10u) << "only the first maxCount points are culled";
+    EXPECT_LE(renderer.BufferWithArgs()->GetElements<uint32_t>()[1], 10u)
+        << "only the first maxCount points are culled";
 }
 
 TEST_F(TerrainDetailRendererTest, BatchesHold511AndNeverMixLodCombinations) {
@@ -246,6 +247,46 @@ TEST_F(TerrainDetailRendererTest, DepthPrePassGathersTrianglesPerScreenCell) {
     renderer.Draw(context);
     EXPECT_EQ(material->GetFloat("_ZTest"), 3.0f);
     EXPECT_EQ(material->GetFloat("_ZWrite"), 0.0f);
+}
+
+}  // namespace
+}  // namespace Testing
+
+namespace Testing {
+namespace {
+
+/// A pyramid of the last frame's depth, every texel of every level at `depth`.
+Engine::Ref<Engine::RenderTexture> FlatPyramid(float depth) {
+    auto pyramid = Engine::Create<Engine::RenderTexture>(
+        Engine::RenderTextureDescriptor{.width = 64,
+                                        .height = 32,
+                                        .colorFormat = Engine::RenderTextureFormat::RFloat,
+                                        .useMipMap = true,
+                                        .mipCount = 4,
+                                        .autoGenerateMips = false});
+    for (int level = 0; level < 4; ++level) {
+        Engine::Graphics::SetRenderTarget(pyramid, level);
+        Engine::Graphics::ClearRenderTarget(false, true, {depth, depth, depth, 1});
+    }
+    return pyramid;
+}
+
+TEST_F(TerrainDetailRendererTest, GpuGrassBehindTheLastFramesDepthIsRemoved) {
+    auto field = Field(16);
+    TerrainDetailRendererGPU renderer(*field, terrainData.Get());
+    cullingSetting->hiz.useHiz = true;
+    context.lastVpMatrix = SrpEngine::Cameras::GetGpuVpMatrix(context);
+    const auto count = [&] {
+        DrawGpu(renderer, 1);
+        return renderer.BufferWithArgs()->GetElements<uint32_t>()[1];
+    };
+    context.lastHizMipmap = FlatPyramid(1.0f);
+    const uint32_t open = count();
+    EXPECT_GT(open, 100u);
+    context.lastHizMipmap = FlatPyramid(0.0f);
+    EXPECT_EQ(count(), 0u) << "a wall at the near plane hides every blade";
+    context.lastHizMipmap = nullptr;
+    EXPECT_EQ(count(), open) << "nothing in front: the near blades read at the upper levels stay too";
 }
 
 }  // namespace
