@@ -105,8 +105,8 @@ TEST_F(PatchAnalysisTest, VisiblePatchesFillTheirLodsListInPatchOrder) {
     EXPECT_EQ(patchIds[0].x, 6u);
     EXPECT_EQ(patchIds[1024].x, 5u);
     EXPECT_EQ(patchIds[1024].y, 9u);
-    EXPECT_EQ(levels[1].y, 2);  // patch 5
-    EXPECT_EQ(levels[2].y, 2);  // patch 9
+    EXPECT_EQ(levels[1].y, 2);            // patch 5
+    EXPECT_EQ(levels[2].y, 2);            // patch 9
     EXPECT_EQ(levels[0], glm::ivec4(0));  // an invisible record changes nothing
 }
 

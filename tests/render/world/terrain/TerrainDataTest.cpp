@@ -68,7 +68,8 @@ TEST_F(TerrainDataTest, ThePlainHeightReadsTheSampleUnderThePointClampedToTheGri
 TEST_F(TerrainDataTest, TheHigherSampleInterpolatesOverTheUnitCell) {
     data->terrainSize = {64, 1, 64};
     // One sample a unit: h(10, 20) = 1, h(11, 20) = 3, h(10, 21) = 5.
-    SetHeights(64, [](int x, int z) { return 1.0f + 2.0f * static_cast<float>(x - 10) + 4.0f * static_cast<float>(z - 20); });
+    SetHeights(
+        64, [](int x, int z) { return 1.0f + 2.0f * static_cast<float>(x - 10) + 4.0f * static_cast<float>(z - 20); });
     EXPECT_FLOAT_EQ(data->GetHeight(10.25f, 20.5f, true), 3.5f);
     // On a whole coordinate the corners span no plane: the edge of the cell is followed instead of dividing by 0.
     EXPECT_FLOAT_EQ(data->GetHeight(10.0f, 20.5f, true), 3.0f);
@@ -95,8 +96,7 @@ TEST_F(TerrainDataTest, TheHeightmapRepairsItsSamplesAndRoundsUVLookupsToEven) {
 }
 
 TEST_F(TerrainDataTest, ThePlaneFormulaGivesTheHeightOfThePlaneThroughThreePoints) {
-    const float height =
-        TerrainHeightmap::SampleHeightByFormula({0, 1, 0}, {0, 5, 1}, {1, 3, 0}, 0.25f, 0.5f);
+    const float height = TerrainHeightmap::SampleHeightByFormula({0, 1, 0}, {0, 5, 1}, {1, 3, 0}, 0.25f, 0.5f);
     EXPECT_FLOAT_EQ(height, 1.0f + 2.0f * 0.25f + 4.0f * 0.5f);
 }
 
@@ -206,8 +206,12 @@ const Engine::Vector4 kFallbackRow{0, 0, kUnlimited, 0};
 INSTANTIATE_TEST_SUITE_P(
     Rows, PatchLodTableTest,
     ::testing::Values(
-        LodCase{{32, 32}, true, {{0, 0, 1000}, {1, 50, 500}, {2, 100, 0}}, {32, 16, 8},
-                {{0, 0, 1000, 0}, {1, 50, 500, 0}, {2, 100, 0, 0}, {0, 0, 0, 0}}, nullptr},
+        LodCase{{32, 32},
+                true,
+                {{0, 0, 1000}, {1, 50, 500}, {2, 100, 0}},
+                {32, 16, 8},
+                {{0, 0, 1000, 0}, {1, 50, 500, 0}, {2, 100, 0, 0}, {0, 0, 0, 0}},
+                nullptr},
         LodCase{{32, 32}, true, {{0, 0, 1000}, {6, 50, 500}}, {32}, {{0, 0, 1000, 0}, {0, 0, 0, 0}}, "超过"},
         LodCase{{32, 32}, true, {{0, 0, 1000}, {0, 50, 500}}, {32}, {kFallbackRow}, "level必须从小到大"},
         LodCase{{32, 32}, true, {{0, 0, 1000}, {1, 0, 500}}, {32}, {kFallbackRow}, "cameraDistance必须从小到大"},
