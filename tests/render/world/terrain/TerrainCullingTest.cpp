@@ -206,6 +206,13 @@ TEST_F(CpuPatchRendererTest, AGridOfMoreThan4096PatchesIsReportedOnceAndNotDrawn
     EXPECT_EQ(renderer->InstanceCount(0), 0u);
 }
 
+TEST_F(CpuPatchRendererTest, APatchSizeOfZeroIsAnErrorAndDrawsNothing) {
+    data->patchSize = {0, 8};
+    renderer->TryUpdateCullingBuffer(context);
+    EXPECT_EQ(TakeLogs("无效"), 1);
+    EXPECT_EQ(renderer->PatchCount(), 0);
+}
+
 /// Counts the calls that the terrain module makes.
 class CountingPass final : public Terrain::ITerrainDrawPass {
 public:
