@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include <btBulletCollisionCommon.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <btBulletCollisionCommon.h>
 
 #include "engine/base/Log.h"
 #include "engine/content/AssetBundle.h"

@@ -259,8 +259,8 @@ bool SRPTerrainData::CheckPatchGrid() const {
     if (patchSize.x > 0 && patchSize.y > 0 && terrainSize.x > 0.0f && terrainSize.z > 0.0f && PatchCount() > 0) {
         return true;
     }
-    Engine::Log::Error("[SRPTerrainData] {} 的Patch大小 ({}, {}) 或地形大小 ({}, {}) 无效", Name(), patchSize.x, patchSize.y,
-                       terrainSize.x, terrainSize.z);
+    Engine::Log::Error("[SRPTerrainData] {} 的Patch大小 ({}, {}) 或地形大小 ({}, {}) 无效", Name(), patchSize.x,
+                       patchSize.y, terrainSize.x, terrainSize.z);
     return false;
 }
 
