@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/Bytes.h"
+#include "engine/base/Random.h"
 #include "engine/graphics/ImageCodec.h"
 
 namespace Pack {
@@ -15,25 +16,6 @@ namespace {
 
 /// More points than this in one object would make an asset nobody can draw.
 constexpr double kMaxPoints = 4'000'000.0;
-
-/// SplitMix64: the same numbers on every platform, so packing is reproducible.
-class Scatter {
-public:
-    explicit Scatter(uint64_t seed) : state(seed) {}
-
-    /// In [0, 1), from the top 24 bits, exactly representable in a float.
-    float Next() {
-        state += 0x9e3779b97f4a7c15ULL;
-        uint64_t z = state;
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-        z ^= z >> 31;
-        return static_cast<float>(z >> 40) / 16777216.0f;
-    }
-
-private:
-    uint64_t state;
-};
 
 /// The red channel at a point given in 0 to 1 over each side: the texel under it, as a share of 255.
 float DensityAt(const PixelImage& map, float u, float v) {
@@ -101,16 +83,17 @@ ScatteredPoints ScatterDetailPoints(const PixelImage& densityMap, const Vector2&
     const float spacing = 1.0f / std::sqrt(options.pointsPerSquareMetre);
     const auto columns = static_cast<int64_t>(std::ceil(size.x / spacing));
     const auto rows = static_cast<int64_t>(std::ceil(size.y / spacing));
-    Scatter random(options.seed);
+    // The engine's generator gives the same numbers on every platform, so packing is reproducible.
+    Engine::Random random(options.seed);
     ScatteredPoints points;
     for (int64_t row = 0; row < rows; ++row) {
         for (int64_t column = 0; column < columns; ++column) {
             // Five numbers a cell whether it is kept or not, so that one texel's change moves no other point.
-            const float x = (static_cast<float>(column) + random.Next()) * spacing;
-            const float z = (static_cast<float>(row) + random.Next()) * spacing;
-            const float keep = random.Next();
-            const float turn = random.Next();
-            const float grow = random.Next();
+            const float x = (static_cast<float>(column) + random.Value()) * spacing;
+            const float z = (static_cast<float>(row) + random.Value()) * spacing;
+            const float keep = random.Value();
+            const float turn = random.Value();
+            const float grow = random.Value();
             if (x >= size.x || z >= size.y || keep >= DensityAt(densityMap, x / size.x, z / size.y)) {
                 continue;
             }

@@ -1,5 +1,7 @@
 #include "engine/graphics/CommandBuffer.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/base/Service.h"
 #include "engine/graphics/Camera.h"
@@ -144,17 +146,17 @@ void CommandBuffer::SetGlobalMatrix(int id, const Matrix4x4& value) {
     command.matrix = value;
 }
 
-void CommandBuffer::SetGlobalTexture(int id, const RenderTargetIdentifier& texture) {
-    Command& command = Add(Op::GlobalTexture);
-    command.id = id;
-    command.target = texture;
-}
-
 void CommandBuffer::SetGlobalTexture(int id, const Ref<Texture>& texture) {
     Command& command = Add(Op::GlobalTexture);
     command.id = id;
     command.object = texture;
     command.flag = true;
+}
+
+void CommandBuffer::SetGlobalTexture(int id, const RenderTargetIdentifier& texture) {
+    Command& command = Add(Op::GlobalTexture);
+    command.id = id;
+    command.target = texture;
 }
 
 void CommandBuffer::SetGlobalVectorArray(int id, const std::vector<Vector4>& values) {
@@ -237,21 +239,13 @@ void CommandBuffer::DrawMesh(const Ref<Mesh>& mesh, const Matrix4x4& matrix, con
     command.c = block ? Capture(*block) : -1;
 }
 
-void CommandBuffer::DrawMeshInstanced(const Ref<Mesh>& mesh, int subMesh, const Ref<Material>& material, int pass,
-                                      int matricesId, std::span<const Matrix4x4> matrices, const PropertySheet* block) {
-    if (matrices.empty()) {
+void CommandBuffer::DrawMeshInstancedProcedural(const Ref<Mesh>& mesh, int subMesh, const Ref<Material>& material,
+                                                int pass, int count, const PropertySheet* block) {
+    if (count < 1) {
         return;
     }
-    Command& command = Add(Op::DrawInstanced);
-    command.object = mesh;
-    command.extra = material;
-    command.a = subMesh;
-    command.b = pass;
-    command.floatsCount = static_cast<int>(matrices.size());
-    command.sheet = material ? Capture(material->Values()) : -1;
-    command.c = Capture(block ? *block : PropertySheet{});
-    const std::span<const float> values(&matrices.front()[0][0], matrices.size() * 16);
-    sheets[static_cast<size_t>(command.c)].SetFloats(matricesId, values, PropertySheet::Kind::MatrixArray);
+    DrawMesh(mesh, Matrix4x4(1.0f), material, subMesh, pass, block);
+    commands.back().floatsCount = count;
 }
 
 void CommandBuffer::DrawRenderer(const Ref<Renderer>& renderer, const Ref<Material>& material, int subMesh, int pass) {
@@ -503,7 +497,6 @@ void CommandBuffer::Execute(ScriptableRenderContext& /*context*/) {
                 Service<CameraTemporaries>().Release(command.id);
                 break;
             case Op::DrawMesh:
-            case Op::DrawInstanced:
             case Op::DrawIndirect: {
                 auto* mesh = dynamic_cast<Mesh*>(command.object.Get());
                 const Material* material = WithValues(dynamic_cast<const Material*>(command.extra.Get()), sheet);
@@ -512,10 +505,9 @@ void CommandBuffer::Execute(ScriptableRenderContext& /*context*/) {
                     break;
                 }
                 if (command.op == Op::DrawMesh) {
-                    submitter.Draw(*mesh, command.a, material, command.b, command.matrix, block);
-                } else if (command.op == Op::DrawInstanced) {
-                    submitter.Draw(*mesh, command.a, material, command.b, Matrix4x4(1.0f), block,
-                                   static_cast<uint32_t>(command.floatsCount));
+                    // A plain draw records no instance count, an instanced one its count.
+                    const auto instances = static_cast<uint32_t>(std::max(command.floatsCount, 1));
+                    submitter.Draw(*mesh, command.a, material, command.b, command.matrix, block, instances);
                 } else if (auto* arguments = dynamic_cast<GraphicsBuffer*>(command.third.Get())) {
                     submitter.DrawIndirect(*mesh, command.a, material, command.b, *arguments,
                                            static_cast<size_t>(command.floatsStart), block);

@@ -80,11 +80,11 @@ public:
     /// The material's values as they are now travel with the command.
     void DrawMesh(const Ref<Mesh>& mesh, const Matrix4x4& matrix, const Ref<Material>& material, int subMesh = 0,
                   int pass = 0, const PropertySheet* block = nullptr);
+    /// `count` instances of the mesh with one matrix; the shader finds each instance's data by gl_InstanceID.
+    /// Nothing for a count below 1.
+    void DrawMeshInstancedProcedural(const Ref<Mesh>& mesh, int subMesh, const Ref<Material>& material, int pass,
+                                     int count, const PropertySheet* block = nullptr);
     void DrawRenderer(const Ref<Renderer>& renderer, const Ref<Material>& material, int subMesh = 0, int pass = 0);
-    /// One draw of `matrices.size()` instances; the matrices reach the shader as the matrix array `matricesId`,
-    /// beside the block's values. Nothing is drawn for no matrices.
-    void DrawMeshInstanced(const Ref<Mesh>& mesh, int subMesh, const Ref<Material>& material, int pass, int matricesId,
-                           std::span<const Matrix4x4> matrices, const PropertySheet* block = nullptr);
     void DrawMeshInstancedIndirect(const Ref<Mesh>& mesh, int subMesh, const Ref<Material>& material, int pass,
                                    const Ref<GraphicsBuffer>& arguments, int argumentsOffset = 0,
                                    const PropertySheet* block = nullptr);
@@ -135,7 +135,6 @@ private:
         DrawMesh,
         DrawRenderer,
         DrawIndirect,
-        DrawInstanced,
         Blit,
         Copy,
         ComputeValue,

@@ -30,7 +30,9 @@
 #include "ui/framework/events/UIEventBind.h"
 #include "ui/framework/events/UIEventTable.h"
 #include "ui/framework/graphics/ProceduralGraphics.h"
+#include "ui/framework/layout/FlowLayoutGroup.h"
 #include "ui/framework/layout/RadialLayoutGroup.h"
+#include "ui/framework/layout/RichTextGroup.h"
 #include "ui/framework/variables/UIVariableBind.h"
 #include "ui/framework/variables/UIVariableBindActive.h"
 #include "ui/framework/variables/UIVariableBindColor.h"
@@ -118,6 +120,11 @@ void RegisterUiFrameworkTypes(Engine::TypeRegistry& types) {
     types.Add<ButtonEx, ButtonTransition, ButtonActivator, ToggleActivator, ToggleAnimator, ToggleColor,
               ToggleInteractable, ToggleSprite, UIToggleSprite>();
     types.Add<UI3DDisplay, UI3DDisplayCamera, UI3DDisplayRecord>();
+    types.AddEnum<FlowLayoutGroup::RowAnchor>("Corvane.FlowLayoutGroup.RowAnchor",
+                                              {{"Upper", FlowLayoutGroup::RowAnchor::Upper},
+                                               {"Middle", FlowLayoutGroup::RowAnchor::Middle},
+                                               {"Lower", FlowLayoutGroup::RowAnchor::Lower}});
+    types.Add<FlowLayoutGroup, RichTextGroup>();
     types.Add<UISkew, UICurvedText, UICylinderText, UIFlippable, UIImageMirror>();
     types.AddEnum<TweenType>("Corvane.UIVariableBindSlider.TweenType", {{"IncreaseOnly", TweenType::IncreaseOnly},
                                                                         {"DecreaseOnly", TweenType::DecreaseOnly},

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "core/content/ContentModule.h"
+#include "engine/animation/AnimationModule.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/device/Input.h"
 #include "engine/device/Screen.h"
 #include "engine/ui/UiModule.h"
@@ -32,6 +35,7 @@ protected:
         Engine::RegisterUiTypes(types);
         RegisterCoreContentTypes(types);
         RegisterUiFrameworkTypes(types);
+        Engine::RegisterAnimationTypes(types);
         Engine::Screen::SetResolution(400, 400, false);
         GameObject::Create("events")->AddComponent<Engine::EventSystem>();
     }
@@ -200,6 +204,30 @@ TEST_F(ButtonsAndTogglesTest, SpritesAndInteractabilityFollowTheToggle) {
     EXPECT_TRUE(On<Engine::Button>(root, "ok")->Interactable());
     EXPECT_FALSE(On<Engine::Button>(root, "cancel")->Interactable());
     EXPECT_EQ(TakeLogs("needs a toggle"), 0);
+}
+
+TEST_F(ButtonsAndTogglesTest, AToggleAnimatorWaitsForItsAnimatorAndSetsTheStateOfThatMoment) {
+    const auto bundle = MakeBundle("moves", {{"switch.asset", R"({"type": "Engine.AnimatorController",
+        "parameters": [{"name": "open", "type": 4}], "layers": [{"name": "Base", "states": [{"name": "Idle"}]}]})"}});
+    const auto controller = bundle->LoadAsset<Engine::AnimatorController>("assets/moves/switch.asset");
+    ASSERT_TRUE(controller);
+    const auto root = Screen(R"({"name": "door", "id": "door", "components": [{"type": "Engine.Animator"}]},
+        {"name": "toggle", "components": [{"type": "Engine.RectTransform"}, {"type": "Engine.Toggle", "isOn": false},
+            {"type": "Corvane.ToggleAnimator", "animator": "#door", "stateName": "open"}]})");
+    const auto animator = On<Engine::Animator>(root, "door");
+    const auto toggle = On<Engine::Toggle>(root, "toggle");
+    toggle->SetIsOn(true);
+    runtime.StepFrames(2);
+    toggle->SetIsOn(false);
+    toggle->SetIsOn(true);
+
+    animator->SetRuntimeController(Engine::Ref<Engine::RuntimeAnimatorController>(controller.Get()));
+    runtime.StepFrame();
+    EXPECT_TRUE(animator->GetBool("open"));
+
+    // Once the animator is ready, a change is set at once.
+    toggle->SetIsOn(false);
+    EXPECT_FALSE(animator->GetBool("open"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/graphics/Camera.h"
+#include "engine/object/TypeBuilder.h"
 #include "engine/scene/Transform.h"
 #include "render/core/pipeline/Cameras.h"
 #include "render/core/pipeline/PipelineContext.h"
@@ -62,6 +63,10 @@ DetailCullResult TerrainDetailCullings::CullJob::Execute(const DetailInfo& info,
     const auto lod = static_cast<float>(meshLevel * 3 + shaderLevel);
     const bool changed = (lod != last.y && visible == 1.0f) || visible != last.x;
     return {visible, lod, changed ? 1.0f : 0.0f};
+}
+
+void TerrainDetailCullings::Describe(Engine::TypeBuilder<TerrainDetailCullings>& type) {
+    type.Named("SrpEngine.Terrain.TerrainDetailCullings");
 }
 
 TerrainDetailCullings::~TerrainDetailCullings() {

@@ -8,6 +8,7 @@
 #include "engine/base/Jobs.h"
 #include "engine/base/Math.h"
 #include "render/core/pipeline/DetailSetting.h"
+#include "render/world/terrain/TerrainCore.h"
 
 namespace SrpEngine {
 class PipelineContext;
@@ -40,8 +41,11 @@ struct DetailInfo {
 /// per camera a job over all points decides each point's visibility and LOD combination, and the results go back to
 /// the renderers group by group under a per-frame cost budget. A new job starts only once every group has had the
 /// last results. Main thread only, apart from the job, whose data the main thread leaves alone until it completes.
-class TerrainDetailCullings {
+class TerrainDetailCullings final : public ITerrainCullingPass {
 public:
+    /// Nothing of it is stored: the asset makes it, and it lives with the asset.
+    static void Describe(Engine::TypeBuilder<TerrainDetailCullings>& type);
+
     /// What the job reads for every point.
     struct CullJob {
         Engine::Vector3 cameraPos{0.0f};
@@ -75,7 +79,7 @@ public:
     TerrainDetailCullings() = default;
     TerrainDetailCullings(const TerrainDetailCullings&) = delete;
     TerrainDetailCullings& operator=(const TerrainDetailCullings&) = delete;
-    ~TerrainDetailCullings();
+    ~TerrainDetailCullings() override;
 
     /// Once until disposed: makes the lists.
     void Initialize();
@@ -90,7 +94,7 @@ public:
     void RemoveDetailCulling(int32_t cullingGroupIndex);
 
     /// The per-camera step: delivers the last results, then starts the next job.
-    void Culling(PipelineContext& context);
+    void Culling(PipelineContext& context) override;
     /// The same with the settings and the culling camera given.
     void Culling(const DetailSetting::CpuSetting& cpu, const Engine::Vector3& cameraPos,
                  const std::array<Engine::Vector4, 6>& planes, float fov);

@@ -73,7 +73,7 @@ void UI3DDisplay::OnEnable() {
     if (!displayObject || displayTexture) {
         return;
     }
-    TakeTexture();
+    GetTemporaryTexture();
     if (displayImage) {
         displayImage->SetEnabled(true);
     }
@@ -176,7 +176,7 @@ void UI3DDisplay::DisplayInternal(const Engine::Ref<Engine::GameObject>& model, 
     }
     displayObject = model;
     if (!displayTexture) {
-        TakeTexture();
+        GetTemporaryTexture();
     }
     Engine::Camera& camera = *displayCamera;
     camera.cullingMask = 1 << displayLayer;
@@ -275,7 +275,7 @@ void UI3DDisplay::OnDrag(Engine::PointerEventData& eventData) {
     displayObject->GetTransform().SetRotation(PoseRotation());
 }
 
-void UI3DDisplay::TakeTexture() {
+void UI3DDisplay::GetTemporaryTexture() {
     SetupDisplayTextureResolution();
     displayTexture = Engine::RenderTexture::GetTemporary(resolutionX, resolutionY, kDepthBits);
     if (displayImage) {

@@ -77,7 +77,7 @@ private:
     void FitOrthographicSize();
     /// The base rotation turned by the drag angle about its own up.
     Engine::Quaternion PoseRotation() const;
-    void TakeTexture();
+    void GetTemporaryTexture();
     void ReleaseTexture();
     void SetupDisplayTextureResolution();
 

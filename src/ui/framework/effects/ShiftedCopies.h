@@ -13,8 +13,8 @@ struct ShiftedCopies {
     /// `place` gives the shifted position of a vertex; with `useGraphicAlpha` the copy keeps the vertex's alpha,
     /// scaled by the colour's.
     template <class Place>
-    static void Apply(std::vector<Engine::UIVertex>& stream, size_t start, size_t end, Engine::Color32 color,
-                      bool useGraphicAlpha, Place&& place) {
+    static void ApplyShadowZeroAlloc(std::vector<Engine::UIVertex>& stream, size_t start, size_t end,
+                                     Engine::Color32 color, bool useGraphicAlpha, Place&& place) {
         stream.reserve(stream.size() + (end - start));
         for (size_t i = start; i < end; ++i) {
             stream.push_back(stream[i]);

@@ -91,7 +91,7 @@ void UIDepthEffect::Extrude(std::vector<Engine::UIVertex>& source) const {
     const Engine::Vector2 strength = depthPerspectiveStrength;
     for (int layer = 0; layer < 4; ++layer) {
         const float f = 0.25f * static_cast<float>(layer + 1);
-        ShiftedCopies::Apply(
+        ShiftedCopies::ApplyShadowZeroAlloc(
             source, count * layer, count * (layer + 1), color, useGraphicAlpha, [&](Engine::Vector3 at) {
                 at.x += directionAndDepth.x * f;
                 at.y += directionAndDepth.y * f;

@@ -47,9 +47,13 @@ bool UIImageMirror::Modify(std::vector<Engine::UIVertex>& stream) {
         return true;
     }
     xy = shown->GetRectTransform().GetRect().Size();
-    if (shown->Type() != Engine::ImageType::Simple) {
-        return true;
+    if (shown->Type() == Engine::ImageType::Simple) {
+        ModifySimple(stream);
     }
+    return true;
+}
+
+void UIImageMirror::ModifySimple(std::vector<Engine::UIVertex>& stream) const {
     const float w = xy.x;
     const float h = xy.y;
     const size_t n = stream.size();
@@ -72,7 +76,6 @@ bool UIImageMirror::Modify(std::vector<Engine::UIVertex>& stream) {
             ApplyMirrorDouble(stream, n * 3, n * 4, w, -w / 2.0f, -h, h / 2.0f, false);
             break;
     }
-    return true;
 }
 
 void UIImageMirror::ApplyMirrorDouble(std::vector<Engine::UIVertex>& stream, size_t start, size_t end, float left,

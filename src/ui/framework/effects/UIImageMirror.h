@@ -32,6 +32,8 @@ public:
 private:
     void OnEnable() override;
     bool Modify(std::vector<Engine::UIVertex>& stream) override;
+    /// Doubles or quadruples the stream of a simple image into its mirrored parts.
+    void ModifySimple(std::vector<Engine::UIVertex>& stream) const;
     Engine::ImageGraphic* Image() const;
     /// Shifts the vertices of stream[start, end) by their side of the quad, copying each to the end first when
     /// `append` is set.

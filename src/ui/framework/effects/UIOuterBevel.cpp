@@ -53,10 +53,11 @@ bool UIOuterBevel::Modify(std::vector<Engine::UIVertex>& stream) {
     stream.reserve(count * 6);
     size_t start = 0;
     for (const Pass& pass : passes) {
-        ShiftedCopies::Apply(stream, start, start + count, pass.highlight ? highlight : shadow, useGraphicAlpha,
-                             [&](Engine::Vector3 at) {
-                                 return Engine::Vector3{at.x + pass.offset.x, at.y + pass.offset.y, at.z};
-                             });
+        ShiftedCopies::ApplyShadowZeroAlloc(
+            stream, start, start + count, pass.highlight ? highlight : shadow, useGraphicAlpha,
+            [&](Engine::Vector3 at) {
+                return Engine::Vector3{at.x + pass.offset.x, at.y + pass.offset.y, at.z};
+            });
         start += count;
     }
     if (ComponentExtensions::HasComponent(*this, Engine::TypeOf<UIMaterialEffect>())) {

@@ -1,3 +1,4 @@
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -143,7 +144,7 @@ TEST_F(TerrainDetailCullingsTest, NothingRunsWithoutPointsOrAfterDisposal) {
     EXPECT_EQ(observer.calls, 0);
 }
 
-TEST_F(TerrainDetailCullingsTest, AsyncCullingWaitsForItsJob) {
+TEST_F(TerrainDetailCullingsTest, JobOnTheWorkersDeliversAtALaterCall) {
     Engine::Service<Engine::Jobs>().runInline = false;
     cpu.isSync = false;
     cpu.maxStrideCost = 100;
@@ -152,10 +153,10 @@ TEST_F(TerrainDetailCullingsTest, AsyncCullingWaitsForItsJob) {
     cullings.AddDetailCulling(points, {2, 2, 2}, observer);
     Cull();
     EXPECT_EQ(observer.calls, 1);
-    // The worker's pace decides in which frame the job's results arrive, but they arrive once.
-    while (observer.calls == 1) {
-        Cull();
+    while (!cullings.CheckJobsCompleted()) {
+        std::this_thread::yield();
     }
+    Cull();
     EXPECT_EQ(observer.calls, 2);
     EXPECT_EQ(observer.last[19999], DetailCullResult(1, 0, 1));
 }
