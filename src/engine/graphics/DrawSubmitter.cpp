@@ -137,6 +137,13 @@ void DrawSubmitter::BindVariant(const Shader::Variant& variant, const Shader* sh
             device.BindStorageBuffer(storage.binding, owner->BufferOf(*value));
         }
     }
+    for (const Shader::Variant::StorageBinding& block : variant.uniformBlocks) {
+        const PropertySheet* owner = nullptr;
+        const PropertySheet::Value* value = find(block.property, owner);
+        if (value && value->kind == PropertySheet::Kind::Buffer) {
+            device.BindUniformBlockBuffer(block.binding, owner->BufferOf(*value));
+        }
+    }
 }
 
 void DrawSubmitter::SetDepthOverride(const RenderStateBlock* block) {

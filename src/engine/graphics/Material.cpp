@@ -165,17 +165,19 @@ bool Material::HasProperty(std::string_view name) const {
 }
 
 void Material::EnableKeyword(std::string_view keyword) {
-    const int id = PropertyId(keyword);
-    const auto place = std::lower_bound(keywords.begin(), keywords.end(), id);
-    if (place == keywords.end() || *place != id) {
-        keywords.insert(place, id);
-    }
+    SetKeyword(PropertyId(keyword), true);
 }
 
 void Material::DisableKeyword(std::string_view keyword) {
-    const int id = PropertyId(keyword);
-    const auto place = std::lower_bound(keywords.begin(), keywords.end(), id);
-    if (place != keywords.end() && *place == id) {
+    SetKeyword(PropertyId(keyword), false);
+}
+
+void Material::SetKeyword(int keyword, bool enabled) {
+    const auto place = std::lower_bound(keywords.begin(), keywords.end(), keyword);
+    const bool present = place != keywords.end() && *place == keyword;
+    if (enabled && !present) {
+        keywords.insert(place, keyword);
+    } else if (!enabled && present) {
         keywords.erase(place);
     }
 }

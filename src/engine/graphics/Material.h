@@ -66,9 +66,13 @@ public:
 
     void EnableKeyword(std::string_view keyword);
     void DisableKeyword(std::string_view keyword);
+    /// By the keyword's interned id, for materials set up every frame.
+    void SetKeyword(int keyword, bool enabled);
     bool IsKeywordEnabled(std::string_view keyword) const;
     std::vector<std::string> ShaderKeywords() const;
     void SetShaderKeywords(const std::vector<std::string>& keywords);
+    /// Takes another material's keywords as they are, without going through their names.
+    void CopyKeywordsFrom(const Material& other) { keywords = other.keywords; }
     bool HasKeyword(int keyword) const;
 
     int PassCount() const { return shader ? shader->PassCount() : 0; }

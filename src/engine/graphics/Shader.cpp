@@ -480,6 +480,9 @@ Shader::Variant Shader::VariantOf(const Gl::ProgramInfo& program) {
     for (const Gl::BlockInfo& block : program.storageBlocks) {
         variant.storage.push_back({PropertyId(block.name), block.binding});
     }
+    for (const Gl::BlockInfo& block : program.uniformBlocks) {
+        variant.uniformBlocks.push_back({PropertyId(block.name), block.binding});
+    }
     return variant;
 }
 

@@ -79,7 +79,8 @@ public:
         uint32_t program = 0;
         std::vector<Binding> bindings;
         std::vector<StorageBinding> storage;
-        int objectToWorld = -1;  ///< Locations of the per-draw matrices.
+        std::vector<StorageBinding> uniformBlocks;  ///< Bound from buffers set under the block's name.
+        int objectToWorld = -1;                     ///< Locations of the per-draw matrices.
         int worldToObject = -1;
         int bonesOffset = -1;
     };

@@ -797,6 +797,10 @@ void Device::BindUniformBuffer(int binding, uint32_t buffer, size_t offset, size
                       static_cast<GLsizeiptr>(size));
 }
 
+void Device::BindUniformBlockBuffer(int binding, uint32_t buffer) {
+    glBindBufferBase(GL_UNIFORM_BUFFER, static_cast<GLuint>(binding), buffer);
+}
+
 void Device::BindStorageBuffer(int binding, uint32_t buffer) {
     glBindBufferBase(GL_SHADER_STORAGE_BUFFER, static_cast<GLuint>(binding), buffer);
 }

@@ -255,6 +255,8 @@ public:
     void BindImage(int unit, uint32_t texture, PixelFormat format, int mip, bool layered);
     void BindUniformBuffer(int binding, uint32_t buffer, size_t offset, size_t size);
     void BindStorageBuffer(int binding, uint32_t buffer);
+    /// The whole buffer at a uniform-block binding point.
+    void BindUniformBlockBuffer(int binding, uint32_t buffer);
 
     // Drawing.
     void SetRenderState(const RenderState& state);
