@@ -92,8 +92,12 @@ bool CanvasBatcher::Patch(Canvas& canvas) {
         if (!fits) {
             return false;
         }
-        const Matrix4x4 toOwner = toCanvas * renderer->GetTransform().LocalToWorld();
-        WriteVertices(*renderer, toOwner, tint, &out.vertices[renderer->batchedFirst]);
+        // A new colour keeps the place; only a move has to look at the transforms again.
+        if (!renderer->placementKnown) {
+            renderer->batchedPlacement = toCanvas * renderer->GetTransform().LocalToWorld();
+            renderer->placementKnown = true;
+        }
+        WriteVertices(*renderer, renderer->batchedPlacement, tint, &out.vertices[renderer->batchedFirst]);
         out.patched.emplace_back(renderer->batchedFirst, renderer->batchedFirst + renderer->batchedCount);
     }
     canvas.patches.clear();
@@ -211,7 +215,9 @@ void CanvasBatcher::Append(Canvas& owner, CanvasRenderer& renderer, float alpha,
     const auto base = static_cast<uint32_t>(out.vertices.size());
     const auto count = static_cast<uint32_t>(mesh.CurrentVertCount());
     out.vertices.resize(base + count);
-    WriteVertices(renderer, toCanvas * renderer.GetTransform().LocalToWorld(), tint, &out.vertices[base]);
+    renderer.batchedPlacement = toCanvas * renderer.GetTransform().LocalToWorld();
+    renderer.placementKnown = true;
+    WriteVertices(renderer, renderer.batchedPlacement, tint, &out.vertices[base]);
     renderer.batchedFirst = base;
     renderer.batchedCount = count;
     renderer.batchedAlpha = alpha;
