@@ -183,6 +183,8 @@ void CanvasBatcher::Collect(Canvas& owner, Transform& at, int depth, float alpha
             renderer->batchedBy = &owner;
             renderer->batchedGeneration = owner.batches.generation;
             renderer->batchedCount = 0;
+            // A patch queued with a canvas that has gone since was never made; this rebuild covers it.
+            renderer->patchQueued = false;
             renderers.push_back({renderer, here, false});
             if (renderer->GetPopMaterial()) {
                 popping = renderer;
