@@ -2,9 +2,6 @@
 
 #include "core/engine/SRPEngine.h"
 #include "engine/base/Service.h"
-#include "engine/content/Resources.h"
-#include "engine/graphics/ComputeShader.h"
-#include "engine/graphics/Shader.h"
 #include "engine/object/TypeRegistry.h"
 #include "render/core/pipeline/PipelineSteps.h"
 #include "render/world/culling/BoundsCullings.h"
@@ -49,11 +46,6 @@ void RegisterWorldTypes(Engine::TypeRegistry& types) {
               Terrain::TerrainLayerObjectProxy, Terrain::TerrainDetailObj, Terrain::TerrainDetailLayer,
               Terrain::TerrainDetailCullings, Terrain::SRPTerrainData::PatchBakeInfo, Terrain::SRPTerrainData,
               Terrain::SRPTerrain>();
-    Engine::Resources::Provide("Corvane/Terrain", [] { return Engine::Shader::Find("Corvane/Terrain"); });
-    Engine::Resources::Provide("TerrainCulling", [] { return Engine::ComputeShader::Find("TerrainCulling"); });
-    Engine::Resources::Provide("Corvane/TerrainDetail", [] { return Engine::Shader::Find("Corvane/TerrainDetail"); });
-    Engine::Resources::Provide("TerrainDetailCulling",
-                               [] { return Engine::ComputeShader::Find("TerrainDetailCulling"); });
 
     PipelineStepProviders& providers = Engine::Service<PipelineStepProviders>();
     providers.cullings = [] { return &Culling::Cullings::Instance(); };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Log.h"
 #include "engine/object/TypeBuilder.h"
 #include "render/world/detail/TerrainDetailCullings.h"
 #include "render/world/detail/TerrainDetailLayer.h"
@@ -252,6 +253,15 @@ float SRPTerrainData::GetHeight(float x, float z, bool useHigherSample) {
         return h00 + (h10 - h00) * (x - x0);
     }
     return TerrainHeightmap::SampleHeightByFormula({x0, h00, z0}, {x0, h01, z1}, {x1, h10, z0}, x, z);
+}
+
+bool SRPTerrainData::CheckPatchGrid() const {
+    if (patchSize.x > 0 && patchSize.y > 0 && terrainSize.x > 0.0f && terrainSize.z > 0.0f && PatchCount() > 0) {
+        return true;
+    }
+    Engine::Log::Error("[SRPTerrainData] {} 的Patch大小 ({}, {}) 或地形大小 ({}, {}) 无效", Name(), patchSize.x,
+                       patchSize.y, terrainSize.x, terrainSize.z);
+    return false;
 }
 
 int32_t SRPTerrainData::PatchColumns() const {

@@ -77,6 +77,8 @@ public:
     int32_t PatchColumns() const;
     int32_t PatchRows() const;
     int32_t PatchCount() const { return PatchColumns() * PatchRows(); }
+    /// False, with a logged error, for a patch side or a terrain extent that is not positive: no grid to draw.
+    bool CheckPatchGrid() const;
     /// Whether baked bounds are to be used: asked for, and present for every patch.
     bool HasBakeInfoForAllPatches() const { return patchBakeInfos.size() >= static_cast<size_t>(PatchCount()); }
 

@@ -131,12 +131,16 @@ void TerrainLayerRendererCPU::Dispose() {
 
 void TerrainLayerRendererCPU::TryUpdateCullingBuffer(PipelineContext& context) {
     ClearCullingBuffers();
+    if (!terrainData.CheckPatchGrid()) {
+        skipLayer = true;
+        return;
+    }
     const int columns = terrainData.PatchColumns();
     const int rows = terrainData.PatchRows();
     const int count = columns * rows;
     const auto side = static_cast<float>(terrainData.patchSize.x);
-    tooManyPatches = count > kMaxPatchesPerLod;
-    if (tooManyPatches) {
+    skipLayer = count > kMaxPatchesPerLod;
+    if (skipLayer) {
         if (!reportedTooMany) {
             reportedTooMany = true;
             Engine::Log::Error("[TerrainLayerRendererCPU] {} 个Patch超过上限 {}，该层不绘制", count, kMaxPatchesPerLod);
@@ -236,7 +240,7 @@ void TerrainLayerRendererCPU::Draw(PipelineContext& context) {
     TryCreateMaterial(context);
     TerrainLayerRenderer::TryUpdateTerrainCollider(nullptr);
     isDirty = false;
-    if (tooManyPatches || !material || patchLodMeshs.empty()) {
+    if (skipLayer || !material || patchLodMeshs.empty()) {
         return;
     }
     const bool lightmapped = terrainData.lightmapIndex >= 0;
@@ -302,7 +306,7 @@ void TerrainLayerRendererCPU::Draw(PipelineContext& context) {
 }
 
 void TerrainLayerRendererCPU::DrawShadowCaster(PipelineContext& context) {
-    if (IsDraw(context) && !tooManyPatches) {
+    if (IsDraw(context) && !skipLayer) {
         DrawPatchShadows(context, terrainData.heightmap.GetHeightmap());
     }
 }

@@ -57,7 +57,7 @@ private:
     Engine::Ref<Engine::GraphicsBuffer> patchLodLevelBuffer;
     std::vector<Engine::Ref<Engine::GraphicsBuffer>> patchIdsBuffers;  ///< One per LOD: each draw keeps its own ids.
     bool hasDiposed = false;
-    bool tooManyPatches = false;
+    bool skipLayer = false;  ///< Too many patches or no grid: the layer is not drawn until the next rebuild.
     bool reportedTooMany = false;
     std::map<int, std::unique_ptr<Engine::PropertySheet>> materialPropertyBlockDic;
     std::vector<Engine::Vector3> postions;

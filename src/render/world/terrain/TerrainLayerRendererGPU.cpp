@@ -137,8 +137,16 @@ void TerrainLayerRendererGPU::Prepare(PipelineContext& context) {
     if (isDirty) {
         isHeithmapCreated = false;
         ClearCpBuffers();
-        UpdatePatchBuffer(context);
-        UpdateIndirectDrawArgsBuffer();
+        hasGrid = terrainData.CheckPatchGrid();
+        if (hasGrid) {
+            UpdatePatchBuffer(context);
+            UpdateIndirectDrawArgsBuffer();
+        }
+    }
+    if (!hasGrid) {
+        isPrepared = false;
+        isDirty = false;
+        return;
     }
     TerrainLayerRenderer::TryUpdateTerrainCollider(nullptr);
 

@@ -53,6 +53,7 @@ private:
     std::array<int, 2> shaderPass{};
     bool isHeithmapCreated = false;
     int batchCount = 1;
+    bool hasGrid = false;  ///< The asset's sizes make a grid; checked at each rebuild.
 };
 
 }  // namespace SrpEngine::Terrain

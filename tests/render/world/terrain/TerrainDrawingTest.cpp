@@ -49,6 +49,26 @@ TEST_F(TerrainDrawingTest, DrawsTheHillInItsGroundMaterialOverTheGround) {
     EXPECT_THAT(Picture(kView / 2, kView - 2), ::Testing::NearColor(Engine::kBlack));
 }
 
+TEST_F(TerrainDrawingTest, TheHeightmapKernelFillsTheLastRowAndColumnToo) {
+    MakeTerrain();
+    Frame();
+    auto* gpu = dynamic_cast<Terrain::TerrainLayerRendererGPU*>(LayerRenderer());
+    ASSERT_NE(gpu, nullptr);
+    const Engine::Ref<Engine::RenderTexture> heightmap = gpu->HeightmapTexture();
+    ASSERT_TRUE(heightmap);
+    const auto texel = [&](int x, int z) {
+        Engine::Vector4 value{-1.0f};
+        device.BindFramebuffer(heightmap->Framebuffer(0, 0));
+        device.ReadPixels({x, z}, {1, 1}, true, &value);
+        return value.r;
+    };
+    // 65 samples a side: the kernel's 8 x 8 groups end at 64, the remainder is the last row and column.
+    const float expected = Hill(64, 40) / data->terrainSize.y;
+    EXPECT_NEAR(texel(64, 40), expected, 1e-6f);
+    EXPECT_NEAR(texel(40, 64), expected, 1e-6f);
+    EXPECT_NEAR(texel(32, 32), Hill(32, 32) / data->terrainSize.y, 1e-6f);
+}
+
 TEST_F(TerrainDrawingTest, TheCpuAndGpuPathsDrawTheSamePicture) {
     MakeTerrain();
     const auto gpu = Shot("gpu");
