@@ -1,7 +1,9 @@
+#include <cstdlib>
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
+#include "engine/base/Files.h"
 #include "engine/content/AssetBundle.h"
 #include "engine/graphics/GraphicsModule.h"
 #include "engine/graphics/ImageCodec.h"
@@ -35,9 +37,10 @@ protected:
         folder.Write("source" / Engine::Path(path), Engine::AsText(Engine::ImageCodec::EncodePng(image)));
     }
 
-    Process::Result Pack(std::string_view details) const {
+    Process::Result Pack(std::string_view details, int side = 16) const {
         folder.Write("source/assets/land/hills.terrain.json",
-                     std::string(R"({"size": [16, 10, 16], "patchSize": 8, "heightmap": "height.png",
+                     std::string(R"({"size": [)") + std::to_string(side) + ", 10, " + std::to_string(side) +
+                         std::string(R"(], "patchSize": 8, "heightmap": "height.png",
                                      "layer": "World/Ground", "splats": [{"albedo": "ground.png"}], "splatMaps": ["weights.png"],
                                      "detailLayers": )") +
                          std::string(details) + "}");
@@ -87,6 +90,66 @@ TEST_F(DetailPackTest, RefusesAMissingDensityMapAndNamesTheFile) {
         {"prefab": "blade.prefab", "densityMap": "missing.png"}]}])");
     EXPECT_NE(packed.exitCode, 0);
     EXPECT_NE(packed.output.find("missing.png"), std::string::npos) << packed.output;
+}
+
+}  // namespace
+}  // namespace Testing
+
+namespace Testing {
+namespace {
+
+/// A blade 0.3 wide and 1.2 tall with its mesh and a yellow detail material, written in place.
+constexpr const char* kBladePrefab = R"({"name": "blade", "components": [
+    {"type": "Engine.MeshFilter", "mesh": {"type": "Engine.Mesh",
+        "vertices": [-0.15, 0, 0, 0.15, 0, 0, 0.15, 1.2, 0, -0.15, 1.2, 0],
+        "normals": [0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1],
+        "uv0": [0, 0, 1, 0, 1, 1, 0, 1], "indices": [0, 2, 1, 0, 3, 2],
+        "bounds": {"center": [0, 0.6, 0], "extents": [0.15, 0.6, 0.05]}}},
+    {"type": "Engine.MeshRenderer", "materials": [{"type": "Engine.Material", "shader": "Corvane/TerrainDetail",
+        "properties": {"_Color": [1, 0.9, 0.1, 1]}}]}]})";
+
+TEST_F(DetailPackTest, TheClientDrawsTheBakedGrassOverItsTerrain) {
+    folder.Write("source/assets/land/blade.prefab", std::string_view(kBladePrefab));
+    Png("assets/land/ground.png", Engine::PixelImage{1, 1, 3, Engine::Bytes{90, 90, 90}});
+    Png("assets/land/full.png", Engine::PixelImage{1, 1, 1, Engine::Bytes{255}});
+    folder.Write("source/assets/land/ground.prefab",
+                 std::string_view(R"({"name": "Ground", "components": [{"type": "SrpEngine.Terrain.SRPTerrain",
+                                     "terrainData": "assets/land/hills.terrain.asset"}]})"));
+    folder.Write("source/lua/lib/startup.lua", std::string_view(R"(
+        local root = Engine.Application.streamingAssetsPath .. "/AssetBundle/"
+        local manifest = Engine.AssetBundle.LoadFromFile(root .. "AssetBundle"):LoadAsset("AssetBundleManifest")
+        local bundle = Engine.AssetBundle.LoadFromFile(root .. "land-" .. manifest:GetAssetBundleHash("land"):ToString())
+        local ground = Engine.Object.Instantiate(bundle:LoadAsset("assets/land/ground.prefab", Engine.GameObject), nil)
+        ground.name = "Ground"
+        local camera = Engine.GameObject("Camera"):AddComponent(Engine.Camera)
+        camera.gameObject.tag = "MainCamera"
+        camera.fieldOfView = 50
+        camera.transform.position = Engine.Vector3(48, 6, -2)
+        camera.transform:LookAt(Engine.Vector3(48, 0, 30))
+        local sun = Engine.GameObject("Sun"):AddComponent(Engine.Light)
+        sun.type = 1
+        sun.transform.rotation = Engine.Quaternion.Euler(50, 30, 0)
+    )"));
+    const Process::Result packed = Pack(R"([{"layerPath": "Ground", "objects": [
+        {"prefab": "blade.prefab", "densityMap": "full.png", "pointsPerSquareMetre": 2, "rotation": [-40, 40]}]}])",
+                                        96);
+    ASSERT_EQ(packed.exitCode, 0) << packed.output;
+    const Engine::Path shot = folder / "shot.png";
+    const Process::Result run =
+        Process::Run({ProgramPath("corvane"), "--package", folder / "package", "--data", folder / "data", "--headless",
+                      "--frames", "6", "--screenshot", shot.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    if (const char* shots = std::getenv("CORVANE_DETAIL_SHOTS")) {
+        std::filesystem::copy_file(shot, Engine::Path(shots) / "grass.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    const Engine::PixelImage picture = Engine::ImageCodec::Decode(Engine::Files::ReadBytes(shot)).ToChannels(4);
+    int yellow = 0;
+    for (size_t pixel = 0; pixel < picture.pixels.size() / 4; ++pixel) {
+        const uint8_t* rgb = &picture.pixels[pixel * 4];
+        yellow += rgb[0] > rgb[2] + 60 && rgb[1] > rgb[2] + 60 ? 1 : 0;
+    }
+    EXPECT_GT(yellow, static_cast<int>(picture.pixels.size() / 4 / 20)) << "blades cover the ground in front";
 }
 
 }  // namespace
