@@ -94,8 +94,7 @@ public:
     std::vector<VisiblePatch> visiblePatches;
 
 private:
-    [[maybe_unused]] SRPTerrainData*
-        terrainData;  // The owner, as its jobs are described; the runs read only their spans.
+    [[maybe_unused]] SRPTerrainData* terrainData;
     bool isJobWaitComplete = false;
     CullJob cullJob;
     Engine::Job job;  ///< Last: its destructor waits for the run.
