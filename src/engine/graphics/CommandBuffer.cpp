@@ -420,7 +420,7 @@ const Material* WithValues(const Material* material, const PropertySheet* values
     Material& scratch = *captured.scratch;
     scratch.SetShader(material->GetShader());
     scratch.SetRenderQueue(material->RenderQueue());
-    scratch.SetShaderKeywords(material->ShaderKeywords());
+    scratch.CopyKeywordsFrom(*material);
     scratch.MutableValues().CopyFrom(*values);
     return &scratch;
 }
@@ -471,11 +471,8 @@ void CommandBuffer::Execute(ScriptableRenderContext& /*context*/) {
                 globals.SetMatrix(command.id, command.matrix);
                 break;
             case Op::GlobalTexture:
-                if (command.flag) {
-                    globals.SetTexture(command.id, Ref<Texture>(dynamic_cast<Texture*>(command.object.Get())));
-                } else {
-                    globals.SetTexture(command.id, ResolveTexture(command.target));
-                }
+                globals.SetTexture(command.id, command.flag ? Ref<Texture>(dynamic_cast<Texture*>(command.object.Get()))
+                                                            : ResolveTexture(command.target));
                 break;
             case Op::GlobalFloats:
                 globals.SetFloats(command.id,

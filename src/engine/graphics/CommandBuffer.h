@@ -16,6 +16,7 @@ class Material;
 class Mesh;
 class Renderer;
 class ScriptableRenderContext;
+class Texture;
 
 /// A render target named in a command: a render texture, a named texture (a temporary or a global), or the camera's
 /// own target.
@@ -58,7 +59,7 @@ public:
     void SetGlobalColor(int id, const Color& value) { SetGlobalVector(id, value.ToVector()); }
     void SetGlobalMatrix(int id, const Matrix4x4& value);
     void SetGlobalTexture(int id, const RenderTargetIdentifier& texture);
-    /// Any texture, also one the CPU made; none clears the global.
+    /// Any texture, a plain picture too, and not only a render target.
     void SetGlobalTexture(int id, const Ref<Texture>& texture);
     void SetGlobalVectorArray(int id, const std::vector<Vector4>& values);
     void SetGlobalMatrixArray(int id, const std::vector<Matrix4x4>& values);

@@ -19,6 +19,7 @@ void Texture::Describe(TypeBuilder<Texture>& type) {
     type.Stored<&Texture::wrapV>("wrapModeV");
     type.Stored<&Texture::wrapW>("wrapModeW");
     type.Stored<&Texture::anisoLevel>("anisoLevel");
+    type.Stored<&Texture::mipMapBias>("mipMapBias");
     type.Property<&Texture::Width>("width");
     type.Property<&Texture::Height>("height");
     type.Property<&Texture::Dimension>("dimension");
@@ -29,6 +30,7 @@ void Texture::Describe(TypeBuilder<Texture>& type) {
     type.Property<nullptr, &Texture::SetWrapModeV>("wrapModeV");
     type.Property<nullptr, &Texture::SetWrapModeW>("wrapModeW");
     type.Property<&Texture::AnisoLevel, &Texture::SetAnisoLevel>("anisoLevel");
+    type.Property<&Texture::MipMapBias, &Texture::SetMipMapBias>("mipMapBias");
 }
 
 Texture::~Texture() {

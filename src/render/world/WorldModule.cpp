@@ -44,9 +44,9 @@ public:
 
 void RegisterWorldTypes(Engine::TypeRegistry& types) {
     types.Add<Terrain::TerrainHeightmap, Terrain::TerrainSplatItem, Terrain::TerrainSplats, Terrain::TerrainLayer,
-              Terrain::TerrainLayerObjectProxy, Terrain::TerrainDetailLayer, Terrain::TerrainDetailCullings,
-              Terrain::SRPTerrainData::PatchBakeInfo, Terrain::SRPTerrainData, Terrain::SRPTerrain,
-              Terrain::TerrainDebugDraw>();
+              Terrain::TerrainLayerObjectProxy, Terrain::TerrainDetailObj, Terrain::TerrainDetailLayer,
+              Terrain::TerrainDetailCullings, Terrain::SRPTerrainData::PatchBakeInfo, Terrain::SRPTerrainData,
+              Terrain::SRPTerrain, Terrain::TerrainDebugDraw>();
 
     PipelineStepProviders& providers = Engine::Service<PipelineStepProviders>();
     providers.cullings = [] { return &Culling::Cullings::Instance(); };

@@ -28,21 +28,6 @@ void PatchSetting::Describe(Engine::TypeBuilder<PatchSetting>& type) {
     type.Stored<&PatchSetting::usePreZPass>("usePreZPass");
 }
 
-void DetailSetting::DetailAnalyze::Describe(Engine::TypeBuilder<DetailAnalyze>& type) {
-    type.Named("SrpEngine.DetailSetting.DetailAnalyze");
-    type.Stored<&DetailAnalyze::off>("off");
-}
-
-void DetailSetting::Describe(Engine::TypeBuilder<DetailSetting>& type) {
-    type.Named("SrpEngine.DetailSetting");
-    type.Stored<&DetailSetting::analyze>("analyze");
-    type.Stored<&DetailSetting::useGPUDriven>("useGPUDriven");
-    type.Stored<&DetailSetting::gpuDrivenThresholdCount>("gpuDrivenThresholdCount");
-    type.Stored<&DetailSetting::instaningThresoldCount>("instaningThresoldCount");
-    type.Stored<&DetailSetting::instaningCullDistance>("instaningCullDistance");
-    type.Stored<&DetailSetting::usePreZPass>("usePreZPass");
-}
-
 void TerrainSetting::Describe(Engine::TypeBuilder<TerrainSetting>& type) {
     type.Named("SrpEngine.TerrainSetting").Base<Engine::SettingsAsset>();
     type.Stored<&TerrainSetting::patch>("patch");

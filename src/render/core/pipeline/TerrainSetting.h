@@ -6,6 +6,7 @@
 #include "engine/graphics/ComputeShader.h"
 #include "engine/graphics/Shader.h"
 #include "engine/object/Asset.h"
+#include "render/core/pipeline/DetailSetting.h"
 #include "render/core/pipeline/PipelineSettings.h"
 
 namespace SrpEngine {
@@ -38,22 +39,6 @@ struct PatchSetting {
     PatchAnalyze analyze;
     bool useGPUDriven = true;  ///< The compute path, where the device runs compute shaders.
     bool usePreZPass = false;  ///< Patches go into depth first, then shade with an equal depth test.
-};
-
-/// How terrain details (grass and small objects) are drawn; the detail renderers read it.
-struct DetailSetting {
-    struct DetailAnalyze {
-        static void Describe(Engine::TypeBuilder<DetailAnalyze>& type);
-        bool off = false;  ///< Stops all detail drawing.
-    };
-
-    static void Describe(Engine::TypeBuilder<DetailSetting>& type);
-    DetailAnalyze analyze;
-    bool useGPUDriven = true;
-    int32_t gpuDrivenThresholdCount = 0;
-    int32_t instaningThresoldCount = 32;
-    int32_t instaningCullDistance = 200;
-    bool usePreZPass = false;
 };
 
 /// The terrain settings of a pipeline asset: patches and details.

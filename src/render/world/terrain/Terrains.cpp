@@ -8,6 +8,7 @@
 #include "render/core/pipeline/Profilings.h"
 #include "render/core/pipeline/TerrainSetting.h"
 #include "render/core/targets/RenderPipelineUtil.h"
+#include "render/world/detail/TerrainDetailRenderer.h"
 #include "render/world/terrain/SRPTerrain.h"
 #include "render/world/terrain/TerrainLayerRenderer.h"
 
@@ -161,8 +162,18 @@ void Terrains::Draw(PipelineContext& context) {
         }
     }
     if (beginCollect) {
-        // The detail renderers add their own counts to this once they gather; the layers report none.
+        // The detail renderers add their counts per cell; the layers report none.
         totalScreenTriangles.assign(static_cast<size_t>(tileCount) * static_cast<size_t>(tileCount), 0);
+        for (ITerrainDrawPass* pass : walk) {
+            const auto* detail = dynamic_cast<const TerrainDetailRenderer*>(pass);
+            const std::vector<int32_t>* cells = detail ? detail->GetScreenTriangles() : nullptr;
+            if (!cells) {
+                continue;
+            }
+            for (size_t cell = 0; cell < std::min(cells->size(), totalScreenTriangles.size()); ++cell) {
+                totalScreenTriangles[cell] += (*cells)[cell];
+            }
+        }
         beginCollect = false;
         isCollectFinished = true;
     }
@@ -190,6 +201,11 @@ void Terrains::BeginGatherTriangles(int32_t count) {
     tileCount = std::max(count, 0);
     beginCollect = true;
     isCollectFinished = false;
+    for (ITerrainDrawPass* pass : drawPasses) {
+        if (auto* detail = dynamic_cast<TerrainDetailRenderer*>(pass)) {
+            detail->BeginCollect(tileCount);
+        }
+    }
 }
 
 }  // namespace SrpEngine::Terrain
