@@ -69,6 +69,20 @@ TEST_F(TerrainDrawingTest, TheHeightmapKernelFillsTheLastRowAndColumnToo) {
     EXPECT_NEAR(texel(32, 32), Hill(32, 32) / data->terrainSize.y, 1e-6f);
 }
 
+TEST_F(TerrainDrawingTest, PaintingIntoALayersEditingCopyReachesItsTexture) {
+    MakeTerrain();
+    Terrain::TerrainLayer& layer = *data->terrainLayers.front();
+    const Engine::Ref<Engine::RenderTexture> copy = layer.GetSplatControlRT();
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(layer.GetSplatControlRT(), copy);
+    Engine::Graphics::SetRenderTarget(copy);
+    EXPECT_THAT(ReadBack()->GetPixel(0, 0), ::Testing::NearColor(Engine::Color{1, 0, 0, 0}));
+    Engine::Graphics::ClearRenderTarget(false, true, {0, 0, 1, 0});
+    layer.DirtySplatControl({0, 0, 4, 4});
+    EXPECT_THAT(layer.splatControlTexture->GetPixel(3, 3), ::Testing::NearColor(Engine::Color{0, 0, 1, 0}));
+    layer.ReleaseSplatControlRT();
+}
+
 TEST_F(TerrainDrawingTest, TheCpuAndGpuPathsDrawTheSamePicture) {
     MakeTerrain();
     const auto gpu = Shot("gpu");
