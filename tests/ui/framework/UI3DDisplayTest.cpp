@@ -114,6 +114,22 @@ TEST_F(UI3DDisplayTest, ADragAcrossTheImageTurnsTheModel) {
     EXPECT_GT(turned, 64 * std::cos(glm::radians(75.0f)));
 }
 
+TEST_F(UI3DDisplayTest, APoseSetBeforehandIsUsedAndShowingTheSameModelAgainKeepsIt) {
+    display->SetRotation({0, 90, 0});
+    display->SetScale({2, 2, 2});
+    const auto model = Model("hero");
+    display->DisplayOrthographic(model, {0, 0, -5}, {0, 0, 0}, 1.0f, 0.3f, 20.0f);
+    EXPECT_EQ(model->GetTransform().LocalScale(), (Engine::Vector3{2, 2, 2}));
+    EXPECT_LT(GreenWidth("edge-on"), 3) << "turned a quarter, the bar is seen edge on";
+
+    display->SetRotation({0, 0, 0});
+    EXPECT_NEAR(GreenWidth("scaled"), 80, 2) << "twice as wide, it fills the image";
+    display->DisplayOrthographic(model, {0, 0, -5}, {0, 0, 0}, 1.0f, 0.3f, 20.0f);
+    runtime.StepFrame();
+    EXPECT_TRUE(Bar(model)->GetGameObject().GetComponent<UI3DDisplayRecord>());
+    EXPECT_EQ(Bar(model)->GetGameObject().Layer(), kDisplayLayer);
+}
+
 TEST_F(UI3DDisplayTest, TheTextureFitsWithinTheLargestResolutionAndIsMeasuredOnce) {
     for (const auto& [size, expected] : {std::pair{Engine::Vector2{3000, 1000}, Engine::Vector2Int{1800, 600}},
                                          {Engine::Vector2{1000, 500}, Engine::Vector2Int{1000, 500}}}) {
