@@ -109,13 +109,8 @@ struct BuiltinTextures {
     std::map<std::string, Ref<Texture2D>, std::less<>> textures;
 };
 
-}  // namespace
-
-Texture& Texture::Builtin(std::string_view name) {
-    auto& textures = Service<BuiltinTextures>().textures;
-    if (auto found = textures.find(name); found != textures.end() && found->second) {
-        return *found->second;
-    }
+/// The colour of a stand-in by its name; white for a name it does not know.
+Color BuiltinColor(std::string_view name) {
     static constexpr std::pair<std::string_view, Color> kColors[] = {{"white", {1, 1, 1, 1}},
                                                                      {"black", {0, 0, 0, 1}},
                                                                      {"grey", {0.5f, 0.5f, 0.5f, 0.5f}},
@@ -123,12 +118,22 @@ Texture& Texture::Builtin(std::string_view name) {
                                                                      {"bump", {0.5f, 0.5f, 1, 0.5f}},
                                                                      {"red", {1, 0, 0, 1}},
                                                                      {"clear", {0, 0, 0, 0}}};
-    Color color = kWhite;
     for (const auto& [colorName, value] : kColors) {
         if (colorName == name) {
-            color = value;
+            return value;
         }
     }
+    return kWhite;
+}
+
+}  // namespace
+
+Texture& Texture::Builtin(std::string_view name) {
+    auto& textures = Service<BuiltinTextures>().textures;
+    if (auto found = textures.find(name); found != textures.end() && found->second) {
+        return *found->second;
+    }
+    const Color color = BuiltinColor(name);
     Ref<Texture2D> texture = Create<Texture2D>(4, 4, TextureFormat::RGBA32, false);
     texture->SetName(fmt::format("Default-{}", name));
     texture->Fill(color);
@@ -150,7 +155,8 @@ Texture& Texture::Builtin(std::string_view name, TextureDimension kind) {
             return *texture;
         }
     }
-    const Color fill = static_cast<Texture2D&>(Builtin(name)).GetPixel(0, 0);
+    // The 2D stand-ins drop their pixels once uploaded, so the colour comes from the name.
+    const Color fill = BuiltinColor(name);
     Ref<CpuTexture> made;
     if (kind == TextureDimension::Cube) {
         auto cube = Create<Cubemap>(1, TextureFormat::RGBA32, false);

@@ -1,8 +1,7 @@
 #include "engine/ui/graphic/CanvasRenderer.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <span>
 
 #include "engine/graphics/Texture.h"
 #include "engine/scene/GameObject.h"
@@ -23,32 +22,6 @@ Vector Finite(Vector value) {
         value[i] = Finite(value[i]);
     }
     return value;
-}
-
-/// Whether every float of a channel is finite. NaN and infinity are the floats whose exponent bits are all set, and
-/// adding one to a full exponent carries into the sign bit; two floats a 64-bit word go through at once, without
-/// branches, since a lane's sum never reaches the next lane.
-template <class Vector>
-bool AllFinite(std::span<const Vector> channel) {
-    constexpr uint64_t kExponents = 0x7f8000007f800000ull;
-    constexpr uint64_t kExponentOnes = 0x0080000000800000ull;
-    constexpr uint64_t kSigns = 0x8000000080000000ull;
-    static_assert(sizeof(Vector) % sizeof(uint64_t) == 0 || sizeof(Vector) == 3 * sizeof(float));
-    const auto* bytes = reinterpret_cast<const unsigned char*>(channel.data());
-    const size_t size = channel.size() * sizeof(Vector);
-    uint64_t bad = 0;
-    size_t at = 0;
-    for (; at + sizeof(uint64_t) <= size; at += sizeof(uint64_t)) {
-        uint64_t word = 0;
-        std::memcpy(&word, bytes + at, sizeof(word));
-        bad |= ((word & kExponents) + kExponentOnes) & kSigns;
-    }
-    if (at < size) {
-        uint32_t last = 0;
-        std::memcpy(&last, bytes + at, sizeof(last));
-        bad |= ((last & 0x7f800000u) + 0x00800000u) & 0x80000000u;
-    }
-    return bad == 0;
 }
 
 bool IsFinite(const Color& color) {
@@ -76,25 +49,21 @@ void CanvasRenderer::Describe(TypeBuilder<CanvasRenderer>& type) {
 }
 
 void CanvasRenderer::SetMesh(const VertexHelper& source) {
-    mesh.CopyFrom(source);
-    bool clean = AllFinite(mesh.Positions()) && AllFinite(mesh.Normals()) && AllFinite(mesh.Tangents());
-    for (int channel = 0; channel < VertexHelper::kUvChannels && clean; ++channel) {
-        clean = AllFinite(mesh.Uv(channel));
-    }
-    if (clean) {
+    VertexHelper copy;
+    copy.CopyFrom(source);
+    TakeMesh(copy);
+}
+
+void CanvasRenderer::TakeMesh(VertexHelper& source) {
+    const bool sameShape =
+        source.CurrentVertCount() == mesh.CurrentVertCount() && std::ranges::equal(source.Indices(), mesh.Indices());
+    mesh.Swap(source);
+    mesh.ReplaceNonFinite();
+    if (sameShape) {
+        VerticesChanged();
+    } else {
         Changed();
-        return;
     }
-    for (int i = 0; i < mesh.CurrentVertCount(); ++i) {
-        UIVertex vertex = mesh.GetUIVertex(i);
-        const UIVertex clean{
-            Finite(vertex.position), Finite(vertex.normal), Finite(vertex.tangent), vertex.color,
-            Finite(vertex.uv0),      Finite(vertex.uv1),    Finite(vertex.uv2),     Finite(vertex.uv3)};
-        if (std::memcmp(&clean, &vertex, sizeof(UIVertex)) != 0) {
-            mesh.SetUIVertex(clean, i);
-        }
-    }
-    Changed();
 }
 
 void CanvasRenderer::Clear() {
@@ -105,7 +74,7 @@ void CanvasRenderer::Clear() {
 void CanvasRenderer::SetColor(const Color& value) {
     if (IsFinite(value) && value != color) {
         color = value;
-        Changed();
+        VerticesChanged();
     }
 }
 
@@ -184,6 +153,21 @@ void CanvasRenderer::OnEnable() {
 
 void CanvasRenderer::OnDisable() {
     Changed();
+}
+
+void CanvasRenderer::VerticesChanged() {
+    Canvas* owner = batchedBy.Get();
+    // A renderer that these batches do not hold yet, or hold twice (under its pop material), needs them made again.
+    if (!owner || owner->BatchesDirty() || batchedGeneration != owner->Batches().generation || batchedCount == 0 ||
+        popMaterial) {
+        Changed();
+        return;
+    }
+    ++version;
+    if (!patchQueued) {
+        patchQueued = true;
+        owner->MarkVerticesDirty(*this);
+    }
 }
 
 void CanvasRenderer::Changed() {
