@@ -69,6 +69,29 @@ TEST_F(ModelImporterTest, AModelBecomesATemplateWithItsMeshesAndMaterialsMirrore
     EXPECT_THAT(run.output, HasSubstr("fin -2.0 3 -1.0 1.00 Corvane/Lit 0.75"));
 }
 
+TEST_F(ModelImporterTest, ModelsThatShareABundleEachFindTheirOwnMeshes) {
+    // The models' parts lie under their source names and the templates under others, so they sort apart.
+    AddSource("assets/art/Raft.gltf", Triangle());
+    AddSource("assets/art/ship.gltf", Triangle());
+    AddSource("assets/art/tug.gltf", Triangle());
+    AddSource("lua/lib/startup.lua", R"(
+        local root = Engine.Application.streamingAssetsPath .. "/AssetBundle/"
+        local manifest = Engine.AssetBundle.LoadFromFile(root .. "AssetBundle"):LoadAsset("AssetBundleManifest")
+        local bundle = Engine.AssetBundle.LoadFromFile(root .. "art-" .. manifest:GetAssetBundleHash("art"):ToString())
+        for _, name in ipairs({"Raft", "ship", "tug"}) do
+            local model = Engine.Object.Instantiate(bundle:LoadAsset(name .. ".prefab"))
+            local fin = model.transform:Find("body/fin")
+            print(name, fin.gameObject:GetComponent(Engine.MeshFilter).sharedMesh.vertexCount)
+        end
+        Engine.Application.Quit(0)
+    )");
+
+    const Process::Result run = PackAndRun({"--frames", "5"});
+
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("Raft\t3\nship\t3\ntug\t3"));
+}
+
 TEST_F(ModelImporterTest, BrokenModelsAreRefusedAtPackTime) {
     const struct {
         const char* name;
