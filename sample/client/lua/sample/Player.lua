@@ -1,17 +1,19 @@
--- The player's figure: walked by the W, A, S and D keys or to where the ground is tapped, and able to jump.
+-- The player's figure: walked by the W, A, S and D keys or to where the ground is tapped, and able to jump. Its
+-- animator runs while it moves and tucks its legs in the air.
 local Shapes = require "sample.Shapes"
 
 local Player = {}
 Player.__index = Player
 
 local KeyCode = Engine.KeyCode
-local kSpeed = 6         -- Units a second.
+local kSpeed = 4.5       -- Units a second, at which the run animation's feet keep up with the ground.
 local kJumpSpeed = 7     -- Units a second, upwards.
 local kGravity = 20      -- Units a second, each second.
 local kArrived = 0.2     -- How near a tapped target counts as reached.
 
 function Player.New(figure)
-    return setmetatable({figure = figure, x = 0, z = 0, heading = 0, lift = 0, rise = 0}, Player)
+    local animator = figure:GetComponent(Engine.Animator)
+    return setmetatable({figure = figure, animator = animator, x = 0, z = 0, heading = 0, lift = 0, rise = 0}, Player)
 end
 
 -- Where a ray from the screen meets the ground, found by stepping along it; nil when it misses.
@@ -44,9 +46,12 @@ function Player:Update(camera, forward, right)
     end
 
     local length = math.sqrt(moveX * moveX + moveZ * moveZ)
-    if length > 0 then
-        local step = math.min(kSpeed * dt, length) / length
-        self.x, self.z, self.heading = self.x + moveX * step, self.z + moveZ * step, math.atan2(moveX, moveZ)
+    local pace = 0
+    if length > 0 and dt > 0 then
+        local step = math.min(kSpeed * dt, length)
+        self.x, self.z, self.heading = self.x + moveX * step / length, self.z + moveZ * step / length,
+            math.atan2(moveX, moveZ)
+        pace = step / (kSpeed * dt)
     end
 
     if Engine.Input.GetKeyDown(KeyCode.Space) and self.lift == 0 then
@@ -54,6 +59,9 @@ function Player:Update(camera, forward, right)
     end
     self.lift = math.max(0, self.lift + self.rise * dt)
     self.rise = self.lift > 0 and self.rise - kGravity * dt or 0
+
+    self.animator:SetFloat("Speed", pace)
+    self.animator:SetBool("Grounded", self.lift == 0)
 
     local transform = self.figure.transform
     transform.position = Engine.Vector3(self.x, Shapes.Height(self.x, self.z) + self.lift, self.z)
