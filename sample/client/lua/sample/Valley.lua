@@ -1,4 +1,4 @@
--- The valley: ground and sun, the player's figure, and the figures that the server moves.
+-- The valley: ground, sky and props, the player's figure, and the figures that the server moves.
 local Shapes = require "sample.Shapes"
 local Player = require "sample.Player"
 local CameraRig = require "sample.CameraRig"
@@ -10,48 +10,32 @@ local Valley = {}
 
 local V3 = Engine.Vector3
 local kSendEvery = 10    -- Frames between the positions sent to the server.
+local kRunSpeed = 4.5    -- Units a second at which a figure's run animation plays at its own pace.
 
--- A lit mesh in one colour; it casts the sun's shadow unless `layers` says it only receives.
-local function Solid(name, mesh, color, parent, layers)
-    local object = Engine.GameObject(name)
-    if parent then
-        object.transform:SetParent(parent, false)
+-- The ground, one material for each of its layers; it receives the sun's shadow but casts none.
+local function Ground()
+    local ground = Engine.GameObject("Ground")
+    ground:AddComponent(Engine.MeshFilter).sharedMesh = Shapes.Ground(80, 48)
+    local materials = {}
+    for i, layer in ipairs(Shapes.kLayers) do
+        materials[i] = Engine.Material(Engine.Shader.Find("Corvane/Lit"))
+        materials[i].name = layer.name
+        materials[i].color = layer.color
+        materials[i]:SetFloat("_Smoothness", 0.1)
     end
-    object:AddComponent(Engine.MeshFilter).sharedMesh = mesh
-    local material = Engine.Material(Engine.Shader.Find("Corvane/Lit"))
-    material.color = color
-    local renderer = object:AddComponent(Engine.MeshRenderer)
-    renderer.sharedMaterial = material
-    renderer.renderingLayerMask = layers or Sky.kCaster
-    return object
+    local renderer = ground:AddComponent(Engine.MeshRenderer)
+    renderer.sharedMaterials = materials
+    renderer.renderingLayerMask = Sky.kReceiver
 end
 
--- A figure of boxes: body and head, in its own colour.
-local function Figure(name, box, color)
-    local figure = Engine.GameObject(name)
-    local body = Solid("Body", box, color, figure.transform)
-    body.transform.localPosition = V3(0, 0.75, 0)
-    body.transform.localScale = V3(0.7, 1.1, 0.45)
-    local head = Solid("Head", box, Engine.Color(0.93, 0.8, 0.66, 1), figure.transform)
-    head.transform.localPosition = V3(0, 1.55, 0)
-    head.transform.localScale = V3(0.4, 0.4, 0.4)
-    return figure
-end
-
--- The player's figure: the skinned model with its animator.
-local function Hero(bundle, name)
-    local figure = Engine.Object.Instantiate(bundle:LoadAsset("Hero.prefab", Engine.GameObject), nil)
+-- A skinned figure from the bundle, with the animator that runs, stands and jumps.
+local function Figure(bundle, model, name)
+    local figure = Engine.Object.Instantiate(bundle:LoadAsset(model .. ".prefab", Engine.GameObject), nil)
     figure.name = name
     figure:AddComponent(Engine.Animator).runtimeAnimatorController =
         bundle:LoadAsset("HeroMoves.asset", Engine.RuntimeAnimatorController)
     Props.SetLayers(figure, Sky.kCaster)
     return figure
-end
-
-local function Stage(bundle)
-    Sky.Light()
-    Solid("Ground", Shapes.Ground(80, 48), Engine.Color(0.24, 0.38, 0.15, 1), nil, Sky.kReceiver)
-    Props.Place(bundle, Sky.kCaster)
 end
 
 -- The banner, and its button that starts the game afresh.
@@ -64,16 +48,38 @@ local function Hud(bundle)
     end)
 end
 
+-- Puts the server's figures where it says, running at the pace at which they moved since the last frame.
+local function MoveOthers(others, figures)
+    local dt = Engine.Time.deltaTime
+    for i, place in ipairs(figures) do
+        local other = others[i]
+        if other then
+            local transform = other.figure.transform
+            local from = transform.position
+            local to = V3(place.x, Shapes.Height(place.x, place.z), place.z)
+            local moved = math.sqrt((to.x - from.x) ^ 2 + (to.z - from.z) ^ 2)
+            -- The server speaks ten times a second; between its words the figures glide towards them.
+            local step = V3.Lerp(from, to, math.min(1, dt * 10))
+            transform.position = V3(step.x, Shapes.Height(step.x, step.z), step.z)
+            transform.rotation = Engine.Quaternion.Euler(0, math.deg(place.heading), 0)
+            local pace = dt > 0 and math.min(1, moved * 10 * math.min(1, dt * 10) / (kRunSpeed * dt)) or 0
+            other.animator:SetFloat("Speed", pace)
+        end
+    end
+end
+
 function Valley.Enter(bundles, connection)
-    Hud(bundles.valley)
-    local box = Shapes.Box()
-    Stage(bundles.valley)
+    local bundle = bundles.valley
+    Hud(bundle)
+    Sky.Light()
+    Ground()
+    Props.Place(bundle, Sky.kCaster)
     local rig = CameraRig.New()
-    local player = Player.New(Hero(bundles.valley, "Player"))
+    local player = Player.New(Figure(bundle, "Hero", "Player"))
     local others = {}
     for i = 1, connection.figureCount do
-        local hue = (i - 1) / connection.figureCount
-        others[i] = Figure("Figure" .. i, box, Engine.Color(0.25 + 0.5 * hue, 0.45, 0.75 - 0.4 * hue, 1))
+        local figure = Figure(bundle, "Villager", "Figure" .. i)
+        others[i] = {figure = figure, animator = figure:GetComponent(Engine.Animator)}
     end
     print("[Sample] in the valley")
 
@@ -82,12 +88,7 @@ function Valley.Enter(bundles, connection)
         autoplay:Step()
         player:Update(rig.camera, rig:GroundAxes())
         rig:Follow(player.figure)
-        for i, figure in ipairs(connection.figures) do
-            if others[i] then
-                others[i].transform.position = V3(figure.x, Shapes.Height(figure.x, figure.z), figure.z)
-                others[i].transform.rotation = Engine.Quaternion.Euler(0, math.deg(figure.heading), 0)
-            end
-        end
+        MoveOthers(others, connection.figures)
         if Engine.Time.frameCount % kSendEvery == 0 then
             connection:SendPosition(player.x, player.z)
         end
