@@ -4,6 +4,7 @@ local Download = require "sample.Download"
 local Channel = require "sample.Channel"
 local Connection = require "sample.Connection"
 local Valley = require "sample.Valley"
+local Sound = require "sample.Sound"
 
 local Game = {}
 
@@ -13,9 +14,10 @@ function Game.Start()
     Engine.Routine.Start(function()
         local screen = Loading.Show()
         screen:SetStatus("下载资源 Downloading")
-        local bundles = Download.All(Engine.Settings.GetText("sample.assets"), function(done, total)
-            screen:SetProgress(done / total)
+        local bundles = Download.All(Engine.Settings.GetText("sample.assets"), function(bytes, total)
+            screen:SetBytes("下载资源 Downloading", bytes, total)
         end)
+        Sound.Use(bundles)
 
         screen:SetStatus("登录 Logging in")
         local user = Channel.Login()
@@ -26,7 +28,7 @@ function Game.Start()
         print("[Sample] " .. greeting)
 
         screen:Hide()
-        Valley.Enter(bundles, connection)
+        Valley.Enter(bundles, connection, user.name)
     end)
 end
 

@@ -26,6 +26,12 @@ local function GroundHit(ray)
     end
 end
 
+-- Whether the pointer is over the screen's buttons and panels, where a tap is not meant for the ground.
+local function OverScreen()
+    local events = Engine.EventSystem.current
+    return events ~= nil and events:IsPointerOverGameObject()
+end
+
 -- One frame: `forward` and `right` are the camera's directions on the ground.
 function Player:Update(camera, forward, right)
     local dt = Engine.Time.deltaTime
@@ -34,7 +40,7 @@ function Player:Update(camera, forward, right)
     local moveX, moveZ = right.x * dx + forward.x * dz, right.z * dx + forward.z * dz
     if dx ~= 0 or dz ~= 0 then
         self.target = nil
-    elseif Engine.Input.GetMouseButtonDown(0) then
+    elseif Engine.Input.GetMouseButtonDown(0) and not OverScreen() then
         local position = Engine.Input.mousePosition
         self.target = GroundHit(camera:ScreenPointToRay(Engine.Vector3(position.x, position.y, 0)))
     end

@@ -5,6 +5,7 @@ local CameraRig = require "sample.CameraRig"
 local Autoplay = require "sample.Autoplay"
 local Sky = require "sample.Sky"
 local Props = require "sample.Props"
+local Hud = require "sample.Hud"
 
 local Valley = {}
 
@@ -38,16 +39,6 @@ local function Figure(bundle, model, name)
     return figure
 end
 
--- The banner, and its button that starts the game afresh.
-local function Hud(bundle)
-    local hud = Engine.Object.Instantiate(bundle:LoadAsset("Hud.prefab", Engine.GameObject), nil)
-    Engine.GameObject("EventSystem"):AddComponent(Engine.EventSystem)
-    hud.transform:Find("Banner/Restart"):GetComponent(Engine.Button).onClick:Add(function()
-        print("[Sample] restarting")
-        GameRoot.Instance:Restart()
-    end)
-end
-
 -- Puts the server's figures where it says, running at the pace at which they moved since the last frame.
 local function MoveOthers(others, figures)
     local dt = Engine.Time.deltaTime
@@ -68,9 +59,9 @@ local function MoveOthers(others, figures)
     end
 end
 
-function Valley.Enter(bundles, connection)
+function Valley.Enter(bundles, connection, playerName)
     local bundle = bundles.valley
-    Hud(bundle)
+    local hud = Hud.Show(bundle, playerName, connection.figureCount)
     Sky.Light()
     Ground()
     Props.Place(bundle, Sky.kCaster)
@@ -83,12 +74,13 @@ function Valley.Enter(bundles, connection)
     end
     print("[Sample] in the valley")
 
-    local autoplay = Autoplay.New(player)
+    local autoplay = Autoplay.New(player, hud)
     UpdateBeat:Add(function()
         autoplay:Step()
         player:Update(rig.camera, rig:GroundAxes())
         rig:Follow(player.figure)
         MoveOthers(others, connection.figures)
+        hud:SetPosition(player.x, player.z)
         if Engine.Time.frameCount % kSendEvery == 0 then
             connection:SendPosition(player.x, player.z)
         end
