@@ -259,6 +259,7 @@ void Device::CopyBuffer(uint32_t source, size_t sourceOffset, uint32_t destinati
 }
 
 void Device::DeleteBuffer(uint32_t buffer) {
+    objectsDeleted += buffer != 0;
     glDeleteBuffers(1, &buffer);
 }
 
@@ -290,6 +291,7 @@ void Device::DeleteVertexArray(uint32_t array) {
     if (vertexArray == array) {
         BindVertexArray(0);
     }
+    objectsDeleted += array != 0;
     glDeleteVertexArrays(1, &array);
 }
 
@@ -368,6 +370,7 @@ void Device::SetAlphaSwizzle(uint32_t texture, TextureKind kind) {
 
 void Device::DeleteTexture(uint32_t texture) {
     std::replace(boundTextures.begin(), boundTextures.end(), texture, 0u);
+    objectsDeleted += texture != 0;
     glDeleteTextures(1, &texture);
 }
 
@@ -444,6 +447,7 @@ void Device::DeleteFramebuffer(uint32_t id) {
     if (framebuffer == id) {
         BindFramebuffer(0);
     }
+    objectsDeleted += id != 0;
     glDeleteFramebuffers(1, &id);
 }
 
@@ -561,6 +565,7 @@ void Device::CancelRead(PendingRead& read) {
         glDeleteSync(static_cast<GLsync>(read.fence));
     }
     if (read.pixelBuffer) {
+        ++objectsDeleted;
         glDeleteBuffers(1, &read.pixelBuffer);
     }
     read = {};
@@ -616,6 +621,7 @@ std::optional<ProgramInfo> Device::CreateProgram(std::span<const StageSource> st
             glGetProgramInfoLog(id, length, nullptr, log.data());
             log.resize(log.find('\0') == std::string::npos ? log.size() : log.find('\0'));
         }
+        ++objectsDeleted;
         glDeleteProgram(id);
         return std::nullopt;
     }
@@ -682,6 +688,7 @@ void Device::DeleteProgram(uint32_t id) {
     if (program == id) {
         UseProgram(0);
     }
+    objectsDeleted += id != 0;
     glDeleteProgram(id);
 }
 

@@ -212,6 +212,8 @@ public:
     uint32_t BoundFramebuffer() const { return framebuffer; }
     /// How many GL objects (buffers, vertex arrays, textures, samplers, framebuffers, programs) were made so far.
     uint64_t ObjectsMade() const { return objectsMade; }
+    /// How many of those are still there.
+    uint64_t LiveObjects() const { return objectsMade - objectsDeleted; }
     void SetViewport(const Rect& pixels);
     /// Draws touch only the rectangle until disabled; clears and blits ignore it.
     void SetScissor(const Rect& pixels);
@@ -272,6 +274,7 @@ private:
     Capabilities caps;
     uint32_t framebuffer = 0;
     uint64_t objectsMade = 0;
+    uint64_t objectsDeleted = 0;
     uint32_t program = 0;
     uint32_t vertexArray = 0;
     std::optional<RenderState> state;
