@@ -3,6 +3,7 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/GraphicsModule.h"
 #include "engine/graphics/Texture2D.h"
+#include "engine/object/ObjectStore.h"
 #include "engine/ui/canvas/CanvasDrawing.h"
 #include "engine/ui/canvas/CanvasUpdateRegistry.h"
 #include "engine/ui/graphic/RawImage.h"
@@ -78,6 +79,21 @@ TEST_F(DrawingTest, AnIdleFrameBuildsNoMesh) {
     Frame();
     Frame();
     EXPECT_EQ(Service<CanvasDrawing>().MeshBuildCount(), builds);
+}
+
+TEST_F(DrawingTest, ACanvasTakesItsBatchesMeshWithItWhenItGoes) {
+    const auto meshes = [] { return Service<ObjectStore>().FindAll(TypeOf<Mesh>()).size(); };
+    const size_t before = meshes();
+    const auto screen = Overlay("screen", 0);
+    Rectangle(screen, {20, 20}, {0, 0}, {1, 1, 1, 1});
+    Frame();
+    ASSERT_EQ(meshes(), before + 1);
+
+    DestroyImmediate(&screen->GetGameObject());
+    Frame();
+    Frame();
+
+    EXPECT_EQ(meshes(), before);
 }
 
 TEST_F(DrawingTest, TextIsCrispAtEveryScale) {
