@@ -11,16 +11,26 @@ local function Exists(path)
     return file ~= nil
 end
 
+local kTries = 20          -- A server that is starting again gets this many tries ...
+local kTryEvery = 0.25     -- ... this many seconds apart.
+
 -- Waits for a small file at the address to arrive at the path.
 local function FetchSmall(url, path)
-    local finished, failure
-    UtilEngine.Download(url, path, function(succeeded, message)
-        finished, failure = true, not succeeded and message or nil
-    end)
-    Engine.Routine.WaitUntil(function() return finished end)
-    if failure then
-        error(("cannot download %s: %s"):format(url, failure), 0)
+    local failure
+    for try = 1, kTries do
+        local finished
+        UtilEngine.Download(url, path, function(succeeded, message)
+            finished, failure = true, not succeeded and message or nil
+        end)
+        Engine.Routine.WaitUntil(function() return finished end)
+        if not failure then
+            return
+        end
+        if try < kTries then
+            Engine.Routine.Wait(kTryEvery)
+        end
     end
+    error(("cannot download %s: %s"):format(url, failure), 0)
 end
 
 -- The size in bytes of each bundle, from the server's "file_info.txt": a name and a size a line.
@@ -62,29 +72,34 @@ local function FetchBundle(url, path, size, progress)
     end
 end
 
+-- The bundles that the server's manifest names, each {name = ..., hash = ...}.
 local function LoadManifest(base, cache)
     local path = cache .. "AssetBundle"
     FetchSmall(base .. "/AssetBundle", path)
     local bundle = Engine.AssetBundle.LoadFromFile(path)
     local manifest = bundle:LoadAsset("assetbundlemanifest", Engine.AssetBundleManifest)
-    bundle:Unload(false)
-    return manifest
+    local named = {}
+    for _, name in ipairs(manifest:GetAllAssetBundles()) do
+        named[#named + 1] = {name = name, hash = manifest:GetAssetBundleHash(name):ToString()}
+    end
+    bundle:Unload(true)
+    return named
 end
 
 -- Opens every bundle that the server's manifest names, downloading those that the cache lacks, and gives them by
 -- name. Calls progress(bytes, total) as the bytes come, where total counts what must be downloaded.
 function Download.All(base, progress)
     local cache = Engine.Application.persistentDataPath .. "/SampleCache/"
-    local manifest = LoadManifest(base, cache)
+    local named = LoadManifest(base, cache)
     local missing, total = {}, 0
     local sizes
-    for _, name in ipairs(manifest:GetAllAssetBundles()) do
-        local hash = manifest:GetAssetBundleHash(name):ToString()
-        local path = ("%s%s-%s"):format(cache, name, hash)
-        if not Exists(path) then
+    for _, bundle in ipairs(named) do
+        bundle.path = ("%s%s-%s"):format(cache, bundle.name, bundle.hash)
+        if not Exists(bundle.path) then
             sizes = sizes or Sizes(base)
-            missing[#missing + 1] = {name = name, hash = hash, path = path, size = sizes[name] or 0}
-            total = total + (sizes[name] or 0)
+            bundle.size = sizes[bundle.name] or 0
+            missing[#missing + 1] = bundle
+            total = total + bundle.size
         end
     end
 
@@ -100,9 +115,8 @@ function Download.All(base, progress)
     progress(total, total)
 
     local bundles = {}
-    for _, name in ipairs(manifest:GetAllAssetBundles()) do
-        local hash = manifest:GetAssetBundleHash(name):ToString()
-        bundles[name] = Engine.AssetBundle.LoadFromFile(("%s%s-%s"):format(cache, name, hash))
+    for _, bundle in ipairs(named) do
+        bundles[bundle.name] = Engine.AssetBundle.LoadFromFile(bundle.path)
     end
     return bundles
 end

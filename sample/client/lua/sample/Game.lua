@@ -24,7 +24,8 @@ function Game.Start()
 
         screen:SetStatus("连接服务器 Connecting")
         connection = Connection.Open("127.0.0.1", Engine.Settings.GetNumber("sample.gamePort"))
-        local greeting = connection:Login(user.name)
+        -- A server that goes away during the login is tried again.
+        local greeting = connection:Login(user.name) or connection:Reconnect(user.name)
         print("[Sample] " .. greeting)
 
         screen:Hide()
@@ -33,6 +34,7 @@ function Game.Start()
 end
 
 function Game.Stop()
+    Valley.Leave()
     if connection then
         connection:Close()
         connection = nil

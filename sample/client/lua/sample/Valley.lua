@@ -6,6 +6,7 @@ local Autoplay = require "sample.Autoplay"
 local Sky = require "sample.Sky"
 local Props = require "sample.Props"
 local Hud = require "sample.Hud"
+local Soak = require "sample.Soak"
 
 local Valley = {}
 
@@ -13,13 +14,21 @@ local V3 = Engine.Vector3
 local kSendEvery = 10    -- Frames between the positions sent to the server.
 local kRunSpeed = 4.5    -- Units a second at which a figure's run animation plays at its own pace.
 
+-- The meshes and materials made here. A restart clears the scene but not assets, so they go when the valley does.
+local made = {}
+
+local function Own(asset)
+    made[#made + 1] = asset
+    return asset
+end
+
 -- The ground, one material for each of its layers; it receives the sun's shadow but casts none.
 local function Ground()
     local ground = Engine.GameObject("Ground")
-    ground:AddComponent(Engine.MeshFilter).sharedMesh = Shapes.Ground(80, 48)
+    ground:AddComponent(Engine.MeshFilter).sharedMesh = Own(Shapes.Ground(80, 48))
     local materials = {}
     for i, layer in ipairs(Shapes.kLayers) do
-        materials[i] = Engine.Material(Engine.Shader.Find("Corvane/Lit"))
+        materials[i] = Own(Engine.Material(Engine.Shader.Find("Corvane/Lit")))
         materials[i].name = layer.name
         materials[i].color = layer.color
         materials[i]:SetFloat("_Smoothness", 0.1)
@@ -62,7 +71,7 @@ end
 function Valley.Enter(bundles, connection, playerName)
     local bundle = bundles.valley
     local hud = Hud.Show(bundle, playerName, connection.figureCount)
-    Sky.Light()
+    Own(Sky.Light())
     Ground()
     Props.Place(bundle, Sky.kCaster)
     local rig = CameraRig.New()
@@ -74,6 +83,9 @@ function Valley.Enter(bundles, connection, playerName)
     end
     print("[Sample] in the valley")
 
+    if Soak.Rounds() > 0 then
+        Soak.Start(connection, playerName)
+    end
     local autoplay = Autoplay.New(player, hud)
     UpdateBeat:Add(function()
         autoplay:Step()
@@ -85,6 +97,15 @@ function Valley.Enter(bundles, connection, playerName)
             connection:SendPosition(player.x, player.z)
         end
     end)
+end
+
+function Valley.Leave()
+    for _, asset in ipairs(made) do
+        if Engine.IsAlive(asset) then
+            Engine.Object.Destroy(asset)
+        end
+    end
+    made = {}
 end
 
 return Valley
