@@ -27,7 +27,14 @@ local function searchScripts(module)
     return loadScript(name) or ("\n\tno script '" .. name .. "'")
 end
 
-package.loaders = { package.loaders[1], searchScripts }
+-- The standard first searcher also looks up compiled chunks among the process's own symbols, for every module
+-- that is not preloaded: a cost on each require, and bytecode besides.
+local package = package
+local function searchPreload(module)
+    return package.preload[module] or ("\n\tno field package.preload['" .. module .. "']")
+end
+
+package.loaders = { searchPreload, searchScripts }
 package.loadlib = nil
 for _, name in ipairs({ "ffi", "jit.util", "jit.profile" }) do
     package.preload[name], package.loaded[name] = nil, nil

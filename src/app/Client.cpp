@@ -59,6 +59,8 @@ void Client::OpenPackage() const {
     for (const auto& [key, value] : options.settings) {
         Settings::Set(key, value);
     }
+    // Read now, so that a value of the wrong kind ends the start in one line rather than every later read.
+    Application::IsDebugBuild();
     Application::SetFolders(options.package,
                             options.data.empty() ? Application::DefaultPersistentFolder() : options.data);
     Resources::Mount(Application::PackageFolder());

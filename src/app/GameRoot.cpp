@@ -39,6 +39,7 @@
 #include "platform/DeviceTool.h"
 #include "render/core/modules/FontTextureReBuild.h"
 #include "ui/framework/events/EventTriggerListener.h"
+#include "ui/framework/layout/RichTextGroup.h"
 namespace Game {
 
 using namespace Engine;
@@ -421,6 +422,7 @@ void GameRoot::Restart() {
     Tweens::KillAll(false);
     Game::FontTextureReBuild::Instance().OnGameStop();
     Game::DownloadBufferMgr::OnGameStop();
+    Corvane::RichTextGroup::ClearPool();
     AssetBundle::UnloadAll(true);
     if (looper) {
         Engine::Destroy(Ref<Object>(looper.Get()));

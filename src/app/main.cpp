@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -21,12 +22,18 @@ Engine::Vector2Int ParseSize(const std::string& text) {
     return {*width, *height};
 }
 
+/// A key is a dotted path of names, as the settings file's nested objects make them. The settings are open: a
+/// package's scripts may read keys that no file names, so a well-formed key is taken as it is.
 std::pair<std::string, std::string> ParseSetting(const std::string& text) {
     const size_t equals = text.find('=');
-    if (equals == 0 || equals == text.npos) {
-        Engine::Throw("--set: expected key=value, not \"{}\"", text);
+    const std::string_view key = std::string_view(text).substr(0, equals);
+    const auto names = Engine::Text::Split(key, ".");
+    const bool wellFormed = equals != text.npos && key.find_first_of(" \t") == key.npos &&
+                            std::none_of(names.begin(), names.end(), [](auto name) { return name.empty(); });
+    if (!wellFormed) {
+        Engine::Throw("--set: expected key=value with a dotted key, not \"{}\"", text);
     }
-    return {text.substr(0, equals), text.substr(equals + 1)};
+    return {std::string(key), text.substr(equals + 1)};
 }
 
 void DescribeFlags(CLI::App& flags, Game::Client::Options& options) {

@@ -5,6 +5,7 @@
 #include "pack/CellMapImporter.h"
 #include "pack/ModelImporter.h"
 #include "pack/NavMeshImporter.h"
+#include "pack/TerrainImporter.h"
 #include "pack/TextureImporter.h"
 
 namespace Pack {
@@ -24,6 +25,7 @@ void Skip(AssetImport&) {}
 constexpr Importer kImporters[] = {
     {".meta", Skip},
     {".navmesh.json", ImportNavMesh},
+    {".terrain.json", ImportTerrain},
     {".wav", ImportAudioClip},
     {".ogg", ImportAudioClip},
     // Before ".png": the first suffix that matches wins.

@@ -81,8 +81,15 @@ void Packer::CheckFolders() const {
     if (!Files::IsFolder(source)) {
         Throw("There is no source folder \"{}\"", source.string());
     }
-    if (IsInside(fs::canonical(source), output)) {
+    const Path canonicalSource = fs::canonical(source);
+    if (IsInside(canonicalSource, output)) {
         Throw("The package cannot take the place of its source");
+    }
+    // A package written where the packer reads would be packed into itself, half written.
+    for (const std::string_view read : {"lua", "assets", "resources", "files"}) {
+        if (IsInside(output, canonicalSource / read)) {
+            Throw("The package cannot lie inside the source's folder \"{}\", which is packed", read);
+        }
     }
     if (fs::exists(output) &&
         !(Files::IsFolder(output) && (fs::is_empty(output) || Files::IsFile(output / kFileList)))) {

@@ -35,6 +35,8 @@ const std::string& AssetBundleCache::CachePath() {
         cachePath = (Engine::Application::PersistentFolder() / "AssetCache").string();
         std::error_code ignored;
         fs::create_directories(cachePath, ignored);
+        // What a process killed in the middle of a write left aside.
+        Engine::Files::SweepAsideFiles(cachePath);
     }
     return cachePath;
 }

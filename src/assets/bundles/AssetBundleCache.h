@@ -24,7 +24,7 @@ public:
     /// Reads the package's file list; a missing list throws.
     AssetBundleCache();
 
-    /// The cache folder, made on first use.
+    /// The cache folder, made on first use, when the cut files that a killed process left in it are deleted.
     const std::string& CachePath();
 
     /// Where a bundle is written; empty for a name that would leave the cache.

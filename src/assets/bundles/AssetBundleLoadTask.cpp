@@ -52,13 +52,19 @@ void AssetBundleLoadTask::StartDownload() {
     lastReceiveTime = WallSeconds();
 }
 
+void AssetBundleLoadTask::Abandon() {
+    abandoned = true;
+    updateOnly = true;
+}
+
 bool AssetBundleLoadTask::Update() {
     if (www) {
         UpdateDownload();
     } else {
         UpdateRequest();
     }
-    const bool keep = error.empty() && !(updateOnly && sendRequest && !www) && !assetBundle;
+    const bool closed = abandoned && !downloader && !request;
+    const bool keep = error.empty() && !(updateOnly && sendRequest && !www) && !assetBundle && !closed;
     done = !keep;
     return keep;
 }
@@ -139,6 +145,12 @@ void AssetBundleLoadTask::UpdateRequest() {
         return;
     }
     const std::shared_ptr<Engine::AssetBundleCreateRequest> opened = std::move(request);
+    if (abandoned) {
+        if (opened->assetBundle) {
+            opened->assetBundle->Unload(false);
+        }
+        return;
+    }
     if (opened->assetBundle) {
         assetBundle = opened->assetBundle;
         return;

@@ -57,13 +57,20 @@ public:
     int32_t DownloadSpeed() const { return static_cast<int32_t>(sampleSpeed); }
     int32_t ContentLength() const { return 0; }
     bool UpdateOnly() const { return updateOnly; }
-    void SetUpdateOnly(bool value) { updateOnly = value; }
+    /// Wanted again, also after `Abandon`, when false.
+    void SetUpdateOnly(bool value) {
+        updateOnly = value;
+        abandoned = abandoned && value;
+    }
 
     /// A transfer is under way, or its write is pending.
     bool Updating() const { return static_cast<bool>(www); }
 
     /// A download task whose transfer has not been sent yet: it waits for a worker.
     bool AwaitsTransfer() const { return downloader && !sendRequest && error.empty(); }
+
+    /// Nobody waits for the task any more: a transfer ends in the cache, and a bundle that opens is closed again.
+    void Abandon();
 
     /// The loader has dropped the task: it has its bundle, its error, or for an update only its file.
     bool Done() const { return done; }
@@ -86,6 +93,7 @@ private:
     std::string url;
     std::shared_ptr<Engine::WebRequest> www;
     bool sendRequest = false;
+    bool abandoned = false;
     std::string cachePath;
     AssetBundleCache& cache;
     std::shared_ptr<Engine::AssetBundleCreateRequest> request;

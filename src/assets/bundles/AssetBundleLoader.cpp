@@ -122,6 +122,12 @@ void AssetBundleLoader::Dispose() {
     }
 }
 
+void AssetBundleLoader::Abandon() {
+    for (const std::shared_ptr<AssetBundleLoadTask>& task : tasks) {
+        task->Abandon();
+    }
+}
+
 void AssetBundleLoader::Update() {
     // Tasks earlier in the list get the frame's writes first.
     std::erase_if(tasks, [](const std::shared_ptr<AssetBundleLoadTask>& task) { return !task->Update(); });

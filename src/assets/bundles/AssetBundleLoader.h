@@ -50,6 +50,9 @@ public:
     /// Lets every transfer under way end in the cache, without opening its bundle.
     void Dispose();
 
+    /// Forgets what every task was for: transfers end in the cache, and bundles that are opening close again.
+    void Abandon();
+
     /// The frame step: advances every task and drops those that are done.
     void Update();
 

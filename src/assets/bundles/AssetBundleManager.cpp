@@ -247,6 +247,8 @@ void AssetBundleManager::UnloadAll() {
         }
         item->Dependencies.clear();
     }
+    // A bundle still opening belongs to nobody once its item is gone.
+    loader.Abandon();
     loadingAssetBundles.clear();
     waitLoadQueue.clear();
     assetBundles.clear();

@@ -97,7 +97,8 @@ public:
     void UnloadAllUnusedAssetBundle();
     void DestroyAsseBundle(std::string_view name, bool unloadAllLoadedObjects);
 
-    /// Unloads every bundle, leaving the objects loaded from them, and forgets all items.
+    /// Unloads every bundle, leaving the objects loaded from them, and forgets all items; a bundle that is still
+    /// opening is closed once it has opened.
     void UnloadAll();
 
     bool HasLoadingBundles();

@@ -229,20 +229,25 @@ void AssetRecycleBin::UpdateWaitReleaseListOrdered() {
 }
 
 void AssetRecycleBin::DrawStatisticsWindow(WindowPainter& painter, float screenHeight) {
-    static_cast<void>(screenHeight);
-    if (painter.Button({0, 0, 100, 50}, "展开")) {
+    const TextStyle& button = windowGUIStyle.ButtonTextStyle;
+    const TextStyle& content = windowGUIStyle.ContentStyle;
+    if (painter.Button({0, 0, 100, 50}, "展开", button)) {
         showDetails = !showDetails;
     }
     if (!showDetails) {
         return;
     }
-    painter.Label(fmt::format("资源数量：{}", waitReleaseList.size()));
-    painter.Label(fmt::format("AverageCount：{}", Engine::FormatValue(averageCount, "0.0")));
-    curTag = painter.Toolbar(curTag, {"最近", "升序", "降序"});
-    painter.Label(fmt::format("Rate：{}", Engine::FormatValue(rate)));
+    painter.BeginBox({0, 50, 1000, std::max(screenHeight - 50.0f, 0.0f)});
+    painter.BeginRow();
+    painter.Label(fmt::format("资源数量：{}", HeldCount()), button);
+    painter.Label(fmt::format("AverageCount：{}", Engine::FormatValue(averageCount, "0.0")), button);
+    painter.EndRow();
+    curTag = painter.Toolbar(curTag, {"最近", "升序", "降序"}, button);
+    painter.Label(fmt::format("Rate：{}", Engine::FormatValue(rate)), content);
     const float position = rate <= 1.0f ? rate * 10.0f : rate + 10.0f;
     const auto v = static_cast<int32_t>(painter.Slider(position, 0.0f, 20.0f));
     rate = v <= 10 ? static_cast<float>(v) / 10.0f : static_cast<float>(v - 10);
+    scroller = painter.BeginScrollView(scroller);
     if (curTag == 0) {
         for (auto item = waitReleaseList.rbegin(); item != waitReleaseList.rend(); ++item) {
             ShowDetails(painter, **item);
@@ -256,11 +261,15 @@ void AssetRecycleBin::DrawStatisticsWindow(WindowPainter& painter, float screenH
             ShowDetails(painter, **item);
         }
     }
+    painter.EndScrollView();
+    painter.EndBox();
 }
 
 void AssetRecycleBin::ShowDetails(WindowPainter& painter, const AssetItem& item) {
-    painter.Label(fmt::format("{}/{}  次数：{}  Timer:{}s", item.bundleItem->bundleName, item.assetName, item.useCount,
-                              Engine::FormatValue(item.timer, "0")));
+    // A button without an action, as a framed row.
+    painter.Button(fmt::format("{}/{}  次数：{}  Timer:{}s", item.bundleItem->bundleName, item.assetName, item.useCount,
+                               Engine::FormatValue(item.timer, "0")),
+                   windowGUIStyle.ContentStyle);
 }
 
 }  // namespace SrpEngine::Modules

@@ -46,17 +46,43 @@ public:
         void ReleaseAssetItem(AssetItem& item);
     };
 
-    /// What the statistics window draws with: an immediate-mode GUI, from the top left, y down.
+    /// How a text of the statistics window is set: always with zero padding.
+    struct TextStyle {
+        enum class Anchor { UpperLeft, MiddleCenter };
+
+        int32_t fontSize = 20;
+        Anchor alignment = Anchor::UpperLeft;
+        bool bold = true;
+    };
+
+    /// The window's two text styles, made with the bin; either can be replaced.
+    struct WindowGUIStyle {
+        TextStyle ContentStyle{20, TextStyle::Anchor::UpperLeft, true};
+        TextStyle ButtonTextStyle{25, TextStyle::Anchor::MiddleCenter, true};
+    };
+
+    /// What the statistics window draws with: an immediate-mode GUI, in its units from the top left, y down. The
+    /// controls without a rectangle go one below the other, or side by side inside a row.
     class WindowPainter {
     public:
         virtual ~WindowPainter() = default;
 
-        virtual bool Button(const Engine::Rect& rect, const std::string& text) = 0;
-        virtual void Label(const std::string& text) = 0;
+        /// Whether the button was pressed in this pass.
+        virtual bool Button(const Engine::Rect& rect, const std::string& text, const TextStyle& style) = 0;
+        /// A box at `rect`; what follows, until EndBox, is laid out inside it.
+        virtual void BeginBox(const Engine::Rect& rect) = 0;
+        virtual void EndBox() = 0;
+        virtual void BeginRow() = 0;
+        virtual void EndRow() = 0;
+        virtual void Label(const std::string& text, const TextStyle& style) = 0;
+        virtual bool Button(const std::string& text, const TextStyle& style) = 0;
         /// The selected tab after this pass.
-        virtual int32_t Toolbar(int32_t selected, const std::vector<std::string>& tabs) = 0;
+        virtual int32_t Toolbar(int32_t selected, const std::vector<std::string>& tabs, const TextStyle& style) = 0;
         /// The slider's value after this pass, between `low` and `high`.
         virtual float Slider(float value, float low, float high) = 0;
+        /// A scrolled view over the rest of the box, until EndScrollView; the scroll position after this pass.
+        virtual Engine::Vector2 BeginScrollView(const Engine::Vector2& scroll) = 0;
+        virtual void EndScrollView() = 0;
     };
 
     AssetRecycleBin() = default;
@@ -85,7 +111,10 @@ public:
 
     float CalcCacheTime(int32_t useCount) const;
 
+    /// `screenHeight` in the painter's units.
     void DrawStatisticsWindow(WindowPainter& painter, float screenHeight);
+
+    WindowGUIStyle windowGUIStyle;
 
     std::function<void(const std::string& bundleName)> assetBundleAddRefDel;
     std::function<void(const std::string& bundleName)> assetBundleDelRefDel;
@@ -115,6 +144,7 @@ private:
     std::vector<AssetItem*> waitReleaseListOrdered;
     int32_t curTag = 0;
     bool showDetails = false;
+    Engine::Vector2 scroller{0.0f, 0.0f};
 };
 
 }  // namespace SrpEngine::Modules

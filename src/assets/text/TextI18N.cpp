@@ -2,6 +2,7 @@
 
 #include "assets/pools/PrefabPool.h"
 #include "core/logging/LogSystem.h"
+#include "engine/content/Resources.h"
 
 namespace Corvane {
 
@@ -25,7 +26,8 @@ void TextI18N::TranslateText() {
         LogSystem::GetLogger("TextI18N")
             .LogError("The text {0} can not find font for language: {1}", GetGameObject().Name(),
                       std::string(LanguageName(language)));
-        text->SetFont(Engine::Font::Default());
+        const Engine::Ref<Engine::Font> builtin = Engine::Resources::Load<Engine::Font>(BuiltinFontName());
+        text->SetFont(builtin ? builtin.Get() : Engine::Font::Default());
         return;
     }
     LoadFontRuntime(text, fontAsset, language);

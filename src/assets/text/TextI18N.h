@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+
 #include "core/i18n/I18N.h"
 #include "engine/ui/text/TextGraphic.h"
 
@@ -19,6 +21,10 @@ public:
 class TextI18N final : public Translatable {
 public:
     static void Describe(Engine::TypeBuilder<TextI18N>& type);
+
+    /// The built-in font that a text takes when its font table has none for the language; a resource by its stem.
+    static constexpr std::string_view kBuiltinFont = "Arial.ttf";
+    static std::string BuiltinFontName() { return std::filesystem::path(kBuiltinFont).stem().string(); }
 
     void TranslateText() override;
 

@@ -42,7 +42,7 @@ void TextureCombiner::Combine(const std::vector<Engine::Ref<Engine::Texture2D>>&
     }
     const Engine::Texture2D& first = *textures.front();
     Engine::Ref<Engine::Texture2D> made =
-        Engine::Create<Engine::Texture2D>(1, 1, first.Format(), first.MipmapCount() > 1);
+        Engine::Create<Engine::Texture2D>(1, 1, first.Format(), first.MipmapCount() > 0);
     made->SetName("Combined Atlas");
     auto packed =
         std::make_shared<const std::vector<Engine::Rect>>(made->PackTextures(textures, 0, kMostAtlasSide, true));

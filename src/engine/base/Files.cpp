@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include "engine/base/Error.h"
@@ -19,6 +20,32 @@ namespace {
 
 std::error_code LastError() {
     return {errno, std::generic_category()};
+}
+
+Path AsideOf(const Path& path) {
+    return path.parent_path() / fmt::format(".{}.{}.tmp", path.filename().string(), getpid());
+}
+
+/// The process that wrote an aside file ".NAME.PID.tmp", or 0 when the name is no such file's.
+pid_t WriterOf(std::string_view fileName) {
+    constexpr std::string_view kSuffix = ".tmp";
+    if (!fileName.starts_with('.') || !fileName.ends_with(kSuffix)) {
+        return 0;
+    }
+    fileName.remove_suffix(kSuffix.size());
+    const size_t dot = fileName.rfind('.');
+    if (dot == 0 || dot == fileName.npos) {
+        return 0;
+    }
+    const std::string_view digits = fileName.substr(dot + 1);
+    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != digits.npos) {
+        return 0;
+    }
+    return static_cast<pid_t>(Text::ParseLong(digits).value_or(0));
+}
+
+bool Runs(pid_t pid) {
+    return pid == getpid() || kill(pid, 0) == 0 || errno == EPERM;
 }
 
 template <class Container>
@@ -110,7 +137,7 @@ void Write(const Path& path, std::string_view text) {
 
 void WriteAtomically(const Path& path, ByteView data) {
     MakeParentFolder(path);
-    const Path aside = path.parent_path() / fmt::format(".{}.{}.tmp", path.filename().string(), getpid());
+    const Path aside = AsideOf(path);
     std::error_code error;
     ScopeGuard cleanUp([&] { std::filesystem::remove(aside, error); });
 
@@ -137,6 +164,21 @@ void MakeParentFolder(const Path& path) {
     if (error) {
         Fail("make the folder", path.parent_path(), error);
     }
+}
+
+int SweepAsideFiles(const Path& folder) {
+    int deleted = 0;
+    std::error_code error;
+    for (auto entry = std::filesystem::recursive_directory_iterator(folder, error);
+         !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error)) {
+        const pid_t writer = WriterOf(entry->path().filename().string());
+        std::error_code ignored;
+        if (writer != 0 && entry->symlink_status(ignored).type() == std::filesystem::file_type::regular &&
+            !Runs(writer) && std::filesystem::remove(entry->path(), ignored)) {
+            ++deleted;
+        }
+    }
+    return deleted;
 }
 
 std::vector<std::string> ListRecursively(const Path& folder) {

@@ -57,6 +57,10 @@ void WriteAtomically(const Path& path, std::string_view text);
 
 void MakeParentFolder(const Path& path);
 
+/// Deletes, below the folder, the files that WriteAtomically left aside when its process died in the middle of a
+/// write, unless that process still runs. Links are not followed. Never throws; gives the number deleted.
+int SweepAsideFiles(const Path& folder);
+
 /// The files below a folder, as sorted paths relative to it with "/" between the parts; none for a missing folder.
 std::vector<std::string> ListRecursively(const Path& folder);
 

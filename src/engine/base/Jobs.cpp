@@ -64,8 +64,13 @@ void Jobs::Work() {
 }
 
 void Jobs::RunNextBatch(Job& job, std::unique_lock<std::mutex>& lock) {
+    // Each hand-out takes a share of what is left, in whole batches, so that a job of many small batches costs a few
+    // dozen trips through the lock rather than one a batch, while the last batches still spread over the threads.
     const size_t begin = job.handedOut;
-    const size_t end = begin + std::min(job.batchSize, job.count - begin);
+    const size_t remaining = job.count - begin;
+    const size_t batchesLeft = (remaining + job.batchSize - 1) / job.batchSize;
+    const size_t share = std::max<size_t>(1, batchesLeft / (2 * (workers.size() + 1)));
+    const size_t end = begin + std::min(share * job.batchSize, remaining);
     job.handedOut = end;
     if (end == job.count) {
         std::erase(queue, &job);

@@ -17,7 +17,8 @@ class Job;
 /// The worker threads, a service. They start with the first job.
 class Jobs {
 public:
-    /// Handles the items [begin, end). It runs on any thread, so it must not touch objects, refs or services.
+    /// Handles the items [begin, end): one or more whole batches, the last one maybe short. It runs on any thread, so
+    /// it must not touch objects, refs or services.
     using Body = std::function<void(size_t begin, size_t end)>;
 
     ~Jobs();

@@ -93,6 +93,13 @@ void DisplayWatch::Sync() {
     }
 }
 
+void DisplayWatch::Poll() {
+    if (const Watched& watched = State(); watched.display) {
+        // Events that arrive stay queued for SDL; an end of the connection reaches the exit handler above.
+        XEventsQueued(watched.display, QueuedAfterReading);
+    }
+}
+
 bool DisplayWatch::WindowLost() const {
     return State().windowLost;
 }

@@ -25,6 +25,10 @@ public:
     /// watch and not the default handler that SDL puts back as it quits.
     void Sync();
 
+    /// Reads what the display has sent, without waiting, so that a connection that it has dropped is noticed here
+    /// and not inside the GL driver's next picture, which on a dead connection can take half a minute to give up.
+    void Poll();
+
     bool WindowLost() const;
 };
 

@@ -110,6 +110,7 @@ Vector2Int Window::DrawableSize() const {
 
 void Window::SwapBuffers() {
     if (Live() && context) {
+        display.Poll();
         SDL_GL_SwapWindow(window);
     }
 }

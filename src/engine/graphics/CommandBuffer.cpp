@@ -1,5 +1,7 @@
 #include "engine/graphics/CommandBuffer.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/base/Service.h"
 #include "engine/graphics/Camera.h"
@@ -37,7 +39,8 @@ void CommandBuffer::Describe(TypeBuilder<CommandBuffer>& type) {
     type.Method<&CommandBuffer::SetGlobalVector>("SetGlobalVector");
     type.Method<&CommandBuffer::SetGlobalColor>("SetGlobalColor");
     type.Method<&CommandBuffer::SetGlobalMatrix>("SetGlobalMatrix");
-    type.Method<&CommandBuffer::SetGlobalTexture>("SetGlobalTexture");
+    type.Method<static_cast<void (CommandBuffer::*)(int, const RenderTargetIdentifier&)>(
+        &CommandBuffer::SetGlobalTexture)>("SetGlobalTexture");
     type.Method<&CommandBuffer::SetGlobalVectorArray>("SetGlobalVectorArray");
     type.Method<&CommandBuffer::SetGlobalFloatArray>("SetGlobalFloatArray");
     type.Method<&CommandBuffer::EnableShaderKeyword>("EnableShaderKeyword");
@@ -143,6 +146,13 @@ void CommandBuffer::SetGlobalMatrix(int id, const Matrix4x4& value) {
     command.matrix = value;
 }
 
+void CommandBuffer::SetGlobalTexture(int id, const Ref<Texture>& texture) {
+    Command& command = Add(Op::GlobalTexture);
+    command.id = id;
+    command.object = texture;
+    command.flag = true;
+}
+
 void CommandBuffer::SetGlobalTexture(int id, const RenderTargetIdentifier& texture) {
     Command& command = Add(Op::GlobalTexture);
     command.id = id;
@@ -227,6 +237,15 @@ void CommandBuffer::DrawMesh(const Ref<Mesh>& mesh, const Matrix4x4& matrix, con
     // The material's values as they are now: later changes do not reach this draw.
     command.sheet = material ? Capture(material->Values()) : -1;
     command.c = block ? Capture(*block) : -1;
+}
+
+void CommandBuffer::DrawMeshInstancedProcedural(const Ref<Mesh>& mesh, int subMesh, const Ref<Material>& material,
+                                                int pass, int count, const PropertySheet* block) {
+    if (count < 1) {
+        return;
+    }
+    DrawMesh(mesh, Matrix4x4(1.0f), material, subMesh, pass, block);
+    commands.back().floatsCount = count;
 }
 
 void CommandBuffer::DrawRenderer(const Ref<Renderer>& renderer, const Ref<Material>& material, int subMesh, int pass) {
@@ -401,7 +420,7 @@ const Material* WithValues(const Material* material, const PropertySheet* values
     Material& scratch = *captured.scratch;
     scratch.SetShader(material->GetShader());
     scratch.SetRenderQueue(material->RenderQueue());
-    scratch.SetShaderKeywords(material->ShaderKeywords());
+    scratch.CopyKeywordsFrom(*material);
     scratch.MutableValues().CopyFrom(*values);
     return &scratch;
 }
@@ -452,7 +471,8 @@ void CommandBuffer::Execute(ScriptableRenderContext& /*context*/) {
                 globals.SetMatrix(command.id, command.matrix);
                 break;
             case Op::GlobalTexture:
-                globals.SetTexture(command.id, ResolveTexture(command.target));
+                globals.SetTexture(command.id, command.flag ? Ref<Texture>(dynamic_cast<Texture*>(command.object.Get()))
+                                                            : ResolveTexture(command.target));
                 break;
             case Op::GlobalFloats:
                 globals.SetFloats(command.id,
@@ -485,7 +505,9 @@ void CommandBuffer::Execute(ScriptableRenderContext& /*context*/) {
                     break;
                 }
                 if (command.op == Op::DrawMesh) {
-                    submitter.Draw(*mesh, command.a, material, command.b, command.matrix, block);
+                    // A plain draw records no instance count, an instanced one its count.
+                    const auto instances = static_cast<uint32_t>(std::max(command.floatsCount, 1));
+                    submitter.Draw(*mesh, command.a, material, command.b, command.matrix, block, instances);
                 } else if (auto* arguments = dynamic_cast<GraphicsBuffer*>(command.third.Get())) {
                     submitter.DrawIndirect(*mesh, command.a, material, command.b, *arguments,
                                            static_cast<size_t>(command.floatsStart), block);

@@ -16,6 +16,7 @@ class Material;
 class Mesh;
 class Renderer;
 class ScriptableRenderContext;
+class Texture;
 
 /// A render target named in a command: a render texture, a named texture (a temporary or a global), or the camera's
 /// own target.
@@ -58,6 +59,8 @@ public:
     void SetGlobalColor(int id, const Color& value) { SetGlobalVector(id, value.ToVector()); }
     void SetGlobalMatrix(int id, const Matrix4x4& value);
     void SetGlobalTexture(int id, const RenderTargetIdentifier& texture);
+    /// Any texture, a plain picture too, and not only a render target.
+    void SetGlobalTexture(int id, const Ref<Texture>& texture);
     void SetGlobalVectorArray(int id, const std::vector<Vector4>& values);
     void SetGlobalMatrixArray(int id, const std::vector<Matrix4x4>& values);
     void SetGlobalFloatArray(int id, const std::vector<float>& values);
@@ -77,6 +80,10 @@ public:
     /// The material's values as they are now travel with the command.
     void DrawMesh(const Ref<Mesh>& mesh, const Matrix4x4& matrix, const Ref<Material>& material, int subMesh = 0,
                   int pass = 0, const PropertySheet* block = nullptr);
+    /// `count` instances of the mesh with one matrix; the shader finds each instance's data by gl_InstanceID.
+    /// Nothing for a count below 1.
+    void DrawMeshInstancedProcedural(const Ref<Mesh>& mesh, int subMesh, const Ref<Material>& material, int pass,
+                                     int count, const PropertySheet* block = nullptr);
     void DrawRenderer(const Ref<Renderer>& renderer, const Ref<Material>& material, int subMesh = 0, int pass = 0);
     void DrawMeshInstancedIndirect(const Ref<Mesh>& mesh, int subMesh, const Ref<Material>& material, int pass,
                                    const Ref<GraphicsBuffer>& arguments, int argumentsOffset = 0,

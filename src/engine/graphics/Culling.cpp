@@ -107,6 +107,39 @@ std::optional<Rect> SphereRect(const Matrix4x4& worldToClip, const Vector3& cent
     return Rect::FromMinMax(min, max);
 }
 
+/// A culling plane with its normal's absolute value worked out once per cull rather than once per box.
+struct CullPlane {
+    Vector3 normal;
+    float distance;
+    Vector3 absNormal;
+};
+
+/// The same test as TestPlanes, in the same arithmetic; a fixed count lets the compiler unroll the common frustum.
+template <size_t kCount>
+bool InsideAll(const CullPlane* planes, size_t count, const Bounds& box) {
+    const size_t n = kCount == 0 ? count : kCount;
+    for (size_t index = 0; index < n; ++index) {
+        const CullPlane& plane = planes[index];
+        if (glm::dot(plane.normal, box.center) + plane.distance + glm::dot(plane.absNormal, box.extents) < 0.0f) {
+            return false;
+        }
+    }
+    return true;
+}
+
+template <size_t kCount>
+void CullSlots(const RendererRegistry& registry, uint32_t mask, const CullPlane* planes, size_t count,
+               std::vector<uint32_t>& visible) {
+    const size_t slots = registry.Count();
+    for (size_t index = 0; index < slots; ++index) {
+        const RendererRegistry::Slot& slot = registry.At(index);
+        if ((slot.layerBit & mask) != 0 && (slot.flags & RendererRegistry::kForcedOff) == 0 &&
+            InsideAll<kCount>(planes, count, slot.bounds)) {
+            visible.push_back(static_cast<uint32_t>(index));
+        }
+    }
+}
+
 }  // namespace
 
 CullingResults& CullingSystem::Cull(const ScriptableCullingParameters& parameters, const Camera* camera) {
@@ -125,15 +158,14 @@ CullingResults& CullingSystem::Cull(const ScriptableCullingParameters& parameter
     const std::span<const Plane> planes(parameters.planes.data(),
                                         static_cast<size_t>(Clamp(parameters.cullingPlaneCount, 0, 10)));
     const auto mask = static_cast<uint32_t>(parameters.cullingMask);
-    const size_t count = registry.Count();
-    for (size_t index = 0; index < count; ++index) {
-        const RendererRegistry::Slot& slot = registry.At(index);
-        if ((slot.layerBit & mask) == 0 || (slot.flags & RendererRegistry::kForcedOff) != 0) {
-            continue;
-        }
-        if (TestPlanes(planes, slot.bounds)) {
-            results.renderers.push_back(static_cast<uint32_t>(index));
-        }
+    std::array<CullPlane, ScriptableCullingParameters::kMaxPlanes> prepared;
+    for (size_t index = 0; index < planes.size(); ++index) {
+        prepared[index] = {planes[index].normal, planes[index].distance, glm::abs(planes[index].normal)};
+    }
+    if (planes.size() == 6) {
+        CullSlots<6>(registry, mask, prepared.data(), 6, results.renderers);
+    } else {
+        CullSlots<0>(registry, mask, prepared.data(), planes.size(), results.renderers);
     }
 
     if (parameters.cullLights) {

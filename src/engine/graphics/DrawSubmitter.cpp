@@ -16,6 +16,7 @@ void RenderStatistics::Describe(TypeBuilder<RenderStatistics>& type) {
     type.Field<&RenderStatistics::setPassCalls>("setPassCalls");
     type.Field<&RenderStatistics::triangles>("triangles");
     type.Field<&RenderStatistics::vertices>("vertices");
+    type.Field<&RenderStatistics::gpuBytes>("gpuBytes");
 }
 
 void DrawSubmitter::SetViewProjection(const Matrix4x4& view, const Matrix4x4& projection, const Vector3& cameraPosition,
@@ -37,16 +38,17 @@ void DrawSubmitter::Invalidate() {
     lastVariant = nullptr;
     lastMaterial = nullptr;
     lastBlock = nullptr;
+    lastObject = nullptr;
 }
 
 void DrawSubmitter::BindVariant(const Shader::Variant& variant, const Shader* shader, const PropertySheet* material,
-                                const PropertySheet* block) {
+                                const PropertySheet* block, const PropertySheet* objectValues) {
     auto& device = Service<Gl::Device>();
     device.UseProgram(variant.program);
     const PropertySheet& globals = Shader::Globals();
     const PropertySheet* defaults = shader ? &shader->Defaults() : nullptr;
     const auto find = [&](int id, const PropertySheet*& owner) -> const PropertySheet::Value* {
-        for (const PropertySheet* sheet : {block, material, &globals, defaults}) {
+        for (const PropertySheet* sheet : {block, objectValues, material, &globals, defaults}) {
             if (sheet) {
                 if (const PropertySheet::Value* value = sheet->Find(id)) {
                     owner = sheet;
@@ -65,7 +67,7 @@ void DrawSubmitter::BindVariant(const Shader::Variant& variant, const Shader* sh
         const TextureDimension wanted =
             isSampler ? kKinds[static_cast<int>(sampler) - static_cast<int>(Gl::UniformType::Sampler2D)]
                       : TextureDimension::Tex2D;
-        for (const PropertySheet* sheet : {block, material, &globals}) {
+        for (const PropertySheet* sheet : {block, objectValues, material, &globals}) {
             const PropertySheet::Value* value = sheet ? sheet->Find(id) : nullptr;
             if (value && value->kind == PropertySheet::Kind::Texture) {
                 const Ref<Texture>& texture = sheet->TextureOf(*value);
@@ -135,6 +137,13 @@ void DrawSubmitter::BindVariant(const Shader::Variant& variant, const Shader* sh
             device.BindStorageBuffer(storage.binding, owner->BufferOf(*value));
         }
     }
+    for (const Shader::Variant::StorageBinding& block : variant.uniformBlocks) {
+        const PropertySheet* owner = nullptr;
+        const PropertySheet::Value* value = find(block.property, owner);
+        if (value && value->kind == PropertySheet::Kind::Buffer) {
+            device.BindUniformBlockBuffer(block.binding, owner->BufferOf(*value));
+        }
+    }
 }
 
 void DrawSubmitter::SetDepthOverride(const RenderStateBlock* block) {
@@ -144,13 +153,15 @@ void DrawSubmitter::SetDepthOverride(const RenderStateBlock* block) {
 }
 
 const Shader::Variant* DrawSubmitter::Prepare(const Material* material, int pass, const PropertySheet* block,
-                                              int extraKeyword) {
+                                              int extraKeyword, const PropertySheet* objectValues) {
     Shader* shader = material ? material->GetShader().Get() : nullptr;
-    const Shader::Variant* variant = &Shader::ErrorVariant();
+    const Shader::Variant* variant = nullptr;
     Gl::RenderState state;
     if (shader && pass >= 0 && pass < shader->PassCount()) {
         variant = &shader->GetVariant(pass, material->KeywordMask(pass, extraKeyword));
         state = material->RenderStateOf(pass);
+    } else {
+        variant = &Shader::ErrorVariant();
     }
     if (variant->program == 0) {
         return nullptr;
@@ -164,15 +175,18 @@ const Shader::Variant* DrawSubmitter::Prepare(const Material* material, int pass
     const uint64_t materialVersion = material ? material->Values().Version() : 0;
     const bool rebind = variant != lastVariant || material != lastMaterial || materialVersion != lastMaterialVersion ||
                         globals.Version() != lastGlobalsVersion || block != lastBlock ||
-                        (block && block->Version() != lastBlockVersion);
+                        (block && block->Version() != lastBlockVersion) || objectValues != lastObject ||
+                        (objectValues && objectValues->Version() != lastObjectVersion);
     if (rebind) {
-        BindVariant(*variant, shader, material ? &material->Values() : nullptr, block);
+        BindVariant(*variant, shader, material ? &material->Values() : nullptr, block, objectValues);
         lastVariant = variant;
         lastMaterial = material;
         lastMaterialVersion = materialVersion;
         lastGlobalsVersion = globals.Version();
         lastBlock = block;
         lastBlockVersion = block ? block->Version() : 0;
+        lastObject = objectValues;
+        lastObjectVersion = objectValues ? objectValues->Version() : 0;
         ++statistics.setPassCalls;
     }
     return variant;
@@ -189,11 +203,12 @@ Gl::Topology TopologyOf(MeshTopology topology) {
 }  // namespace
 
 bool DrawSubmitter::Draw(Mesh& mesh, int subMesh, const Material* material, int pass, const Matrix4x4& objectToWorld,
-                         const PropertySheet* block, uint32_t instances, int extraKeyword) {
+                         const PropertySheet* block, uint32_t instances, int extraKeyword,
+                         const PropertySheet* objectValues) {
     if (subMesh < 0 || subMesh >= mesh.SubMeshCount() || !mesh.Prepare()) {
         return false;
     }
-    const Shader::Variant* variant = Prepare(material, pass, block, extraKeyword);
+    const Shader::Variant* variant = Prepare(material, pass, block, extraKeyword, objectValues);
     if (!variant) {
         return false;
     }
@@ -222,7 +237,7 @@ bool DrawSubmitter::DrawIndirect(Mesh& mesh, int subMesh, const Material* materi
         offset + 20 > arguments.GpuBytes()) {
         return false;
     }
-    const Shader::Variant* variant = Prepare(material, pass, block, -1);
+    const Shader::Variant* variant = Prepare(material, pass, block, -1, nullptr);
     if (!variant) {
         return false;
     }

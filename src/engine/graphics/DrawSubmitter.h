@@ -22,6 +22,7 @@ struct RenderStatistics {
     int setPassCalls = 0;  ///< Program or material changes.
     int64_t triangles = 0;
     int64_t vertices = 0;
+    int64_t gpuBytes = 0;  ///< Video memory that the live buffers and textures take, as the frame's drawing began.
 };
 
 /// Issues draws to the backend: picks the pass's variant, sets its render state, and binds each uniform from the
@@ -34,9 +35,11 @@ public:
                            Vector2Int targetSize, float nearPlane, float farPlane);
 
     /// False when nothing could be drawn: no mesh data or no such sub-mesh. A missing material draws magenta.
-    /// `extraKeyword` is one more keyword that this draw turns on, or -1.
+    /// `extraKeyword` is one more keyword that this draw turns on, or -1. `objectValues` are the object's own values
+    /// that no property block set, looked up after the block and before the material (a renderer's baked light).
     bool Draw(Mesh& mesh, int subMesh, const Material* material, int pass, const Matrix4x4& objectToWorld,
-              const PropertySheet* block = nullptr, uint32_t instances = 1, int extraKeyword = -1);
+              const PropertySheet* block = nullptr, uint32_t instances = 1, int extraKeyword = -1,
+              const PropertySheet* objectValues = nullptr);
     /// Instanced and indirect: the five-value record (index count, instances, first index, base vertex, first
     /// instance) at a byte offset of the buffer.
     bool DrawIndirect(Mesh& mesh, int subMesh, const Material* material, int pass, const GraphicsBuffer& arguments,
@@ -44,7 +47,7 @@ public:
 
     /// Binds a program and its values without drawing, for compute and custom draws.
     void BindVariant(const Shader::Variant& variant, const Shader* shader, const PropertySheet* material,
-                     const PropertySheet* block);
+                     const PropertySheet* block, const PropertySheet* objectValues = nullptr);
 
     /// Depth writing and testing that replace the materials' own until cleared with none.
     void SetDepthOverride(const RenderStateBlock* block);
@@ -56,7 +59,8 @@ public:
 
 private:
     /// Picks the program and state and binds what changed; null when there is nothing to draw with.
-    const Shader::Variant* Prepare(const Material* material, int pass, const PropertySheet* block, int extraKeyword);
+    const Shader::Variant* Prepare(const Material* material, int pass, const PropertySheet* block, int extraKeyword,
+                                   const PropertySheet* objectValues);
 
     const Shader::Variant* lastVariant = nullptr;
     const Material* lastMaterial = nullptr;
@@ -64,6 +68,8 @@ private:
     uint64_t lastGlobalsVersion = 0;
     const PropertySheet* lastBlock = nullptr;
     uint64_t lastBlockVersion = 0;
+    const PropertySheet* lastObject = nullptr;
+    uint64_t lastObjectVersion = 0;
     RenderStatistics statistics;
     bool overrideDepth = false;
     bool depthWrite = true;

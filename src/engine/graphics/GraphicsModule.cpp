@@ -8,8 +8,10 @@
 #include "engine/graphics/Cubemap.h"
 #include "engine/graphics/Culling.h"
 #include "engine/graphics/DrawSubmitter.h"
+#include "engine/graphics/FrameTimingManager.h"
 #include "engine/graphics/GraphicsBuffer.h"
 #include "engine/graphics/Light.h"
+#include "engine/graphics/LightProbes.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/MeshRenderer.h"
@@ -36,12 +38,12 @@ void RegisterGraphicsTypes(TypeRegistry& types) {
               RenderTextureDescriptor, Mesh, BoneWeight, SubMeshDescriptor, Shader, Material, RenderStatistics,
               GraphicsBuffer, ComputeShader, MaterialPropertyBlock, Renderer, MeshFilter, MeshRenderer,
               SkinnedMeshRenderer, Camera, Light, RenderSettings, SphericalHarmonicsL2, LightmapData, LightmapSettings,
-              ScriptableCullingParameters, VisibleLight, ShadowSplitData, CullingResults, RenderQueueRange,
+              LightProbes, ScriptableCullingParameters, VisibleLight, ShadowSplitData, CullingResults, RenderQueueRange,
               FilteringSettings, DrawingSettings, ScriptableRenderContext, RenderTargetIdentifier, CommandBuffer,
               CommandBufferPool, RenderPipelineAsset, RenderPipelines, AsyncGPUReadbackRequest, AsyncGPUReadback,
               ScreenCapture, VolumeComponent, VolumeProfile, Volume, VolumeStack, VolumeManager, Projector,
               ReflectionProbe, SystemInfo, ShaderVariant, ShaderVariantCollection>();
-    types.Add<QualitySettings, Profiler>();
+    types.Add<QualitySettings, FrameTiming, FrameTimingManager, Profiler>();
     // The pipeline hook is there from the start, so that cameras draw without a pipeline too.
     Service<RenderPipelines>();
 }

@@ -89,6 +89,36 @@ PixelImage DecodePng(ByteView bytes) {
     return image;
 }
 
+std::vector<uint16_t> DecodePngGrey16(ByteView bytes, int& width, int& height) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
+        Throw("A damaged PNG image: {}", png.message);
+    }
+    const std::unique_ptr<png_image, void (*)(png_image*)> guard(&png, png_image_free);
+    CheckSize(static_cast<int>(png.width), static_cast<int>(png.height), "PNG");
+    if ((png.format & PNG_FORMAT_FLAG_LINEAR) == 0) {
+        // 8 bits a channel: the values as they are, not as colours to be made linear.
+        const PixelImage narrow = DecodePng(bytes).ToChannels(1);
+        width = narrow.width;
+        height = narrow.height;
+        std::vector<uint16_t> widened(narrow.pixels.size());
+        for (size_t i = 0; i < widened.size(); ++i) {
+            widened[i] = static_cast<uint16_t>(narrow.pixels[i] * 257);
+        }
+        return widened;
+    }
+    png.format = PNG_FORMAT_LINEAR_Y;
+    width = static_cast<int>(png.width);
+    height = static_cast<int>(png.height);
+    std::vector<uint16_t> samples(static_cast<size_t>(png.width) * static_cast<size_t>(png.height));
+    const auto stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(png));
+    if (!png_image_finish_read(&png, nullptr, samples.data(), stride, nullptr)) {
+        Throw("A damaged PNG image: {}", png.message);
+    }
+    return samples;
+}
+
 PixelImage DecodeJpeg(ByteView bytes) {
     const std::unique_ptr<void, int (*)(tjhandle)> decoder(tjInitDecompress(), tjDestroy);
     int width = 0;

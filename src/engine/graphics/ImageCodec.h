@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/base/Bytes.h"
 
 namespace Engine {
@@ -27,6 +29,9 @@ bool IsJpeg(ByteView bytes);
 PixelImage Decode(ByteView bytes);
 PixelImage DecodePng(ByteView bytes);
 PixelImage DecodeJpeg(ByteView bytes);
+/// A PNG as one channel of 16 bits, bottom row first, for data such as heights: 16-bit grey as it is, colour by
+/// its luminance, 8-bit values widened (255 becomes 65535) without any change of gamma.
+std::vector<uint16_t> DecodePngGrey16(ByteView bytes, int& width, int& height);
 Bytes EncodePng(const PixelImage& image);
 /// Quality from 1 to 100; alpha is dropped.
 Bytes EncodeJpeg(const PixelImage& image, int quality = 75);

@@ -165,17 +165,19 @@ bool Material::HasProperty(std::string_view name) const {
 }
 
 void Material::EnableKeyword(std::string_view keyword) {
-    const int id = PropertyId(keyword);
-    const auto place = std::lower_bound(keywords.begin(), keywords.end(), id);
-    if (place == keywords.end() || *place != id) {
-        keywords.insert(place, id);
-    }
+    SetKeyword(PropertyId(keyword), true);
 }
 
 void Material::DisableKeyword(std::string_view keyword) {
-    const int id = PropertyId(keyword);
-    const auto place = std::lower_bound(keywords.begin(), keywords.end(), id);
-    if (place != keywords.end() && *place == id) {
+    SetKeyword(PropertyId(keyword), false);
+}
+
+void Material::SetKeyword(int keyword, bool enabled) {
+    const auto place = std::lower_bound(keywords.begin(), keywords.end(), keyword);
+    const bool present = place != keywords.end() && *place == keyword;
+    if (enabled && !present) {
+        keywords.insert(place, keyword);
+    } else if (!enabled && present) {
         keywords.erase(place);
     }
 }
@@ -270,10 +272,26 @@ float Material::StateFloat(int id, float fallback) const {
 }
 
 Gl::RenderState Material::RenderStateOf(int pass) const {
-    Gl::RenderState state;
-    if (!shader || pass < 0 || pass >= shader->PassCount()) {
-        return state;
+    const Shader* current = shader.Get();
+    if (!current || pass < 0 || pass >= current->PassCount()) {
+        return {};
     }
+    if (static_cast<size_t>(pass) >= stateCache.size()) {
+        return ComputeRenderState(pass);
+    }
+    CachedState& cached = stateCache[static_cast<size_t>(pass)];
+    const int subShader = current->ActiveIndex();
+    if (cached.version != values.Version() || cached.shader != current->InstanceId() || cached.subShader != subShader) {
+        cached.state = ComputeRenderState(pass);
+        cached.version = values.Version();
+        cached.shader = current->InstanceId();
+        cached.subShader = subShader;
+    }
+    return cached.state;
+}
+
+Gl::RenderState Material::ComputeRenderState(int pass) const {
+    Gl::RenderState state;
     const Shader::PassState& source = shader->Active().passes[static_cast<size_t>(pass)].state;
     const auto read = [&](const StateValue& value) {
         return value.property >= 0 ? StateFloat(value.property, value.constant) : value.constant;

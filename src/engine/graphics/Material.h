@@ -66,9 +66,13 @@ public:
 
     void EnableKeyword(std::string_view keyword);
     void DisableKeyword(std::string_view keyword);
+    /// By the keyword's interned id, for materials set up every frame.
+    void SetKeyword(int keyword, bool enabled);
     bool IsKeywordEnabled(std::string_view keyword) const;
     std::vector<std::string> ShaderKeywords() const;
     void SetShaderKeywords(const std::vector<std::string>& keywords);
+    /// Takes another material's keywords as they are, without going through their names.
+    void CopyKeywordsFrom(const Material& other) { keywords = other.keywords; }
     bool HasKeyword(int keyword) const;
 
     int PassCount() const { return shader ? shader->PassCount() : 0; }
@@ -92,6 +96,8 @@ public:
     void OnLoaded() override;
 
 private:
+    Gl::RenderState ComputeRenderState(int pass) const;
+
     Ref<Shader> shader;
     PropertySheet values;
     std::vector<int> keywords;  ///< Sorted interned ids.
@@ -104,6 +110,15 @@ private:
     mutable size_t cachedPasses = 0;
     mutable int32_t cachedShader = 0;  ///< An instance id, since ids are never reused.
     mutable int cachedSubShader = -1;
+    /// The render state of the first passes, worked out again only when the values, the shader or its active
+    /// sub-shader change: reading a dozen floats per draw shows in the frame.
+    struct CachedState {
+        uint64_t version = 0;
+        int32_t shader = 0;
+        int subShader = -1;
+        Gl::RenderState state;
+    };
+    mutable std::array<CachedState, 4> stateCache{};
     std::string shaderName;
     Json storedProperties;
     std::vector<std::string> storedKeywords;

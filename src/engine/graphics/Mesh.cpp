@@ -1,5 +1,6 @@
 #include "engine/graphics/Mesh.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/base/Error.h"
@@ -415,12 +416,102 @@ void Mesh::ReleaseGpu() {
 bool Mesh::Prepare() {
     if (dirty && readable) {
         Upload();
+    } else if (!written.empty() && readable) {
+        UploadWrittenRange();
     }
     return vertexArray != 0;
 }
 
+void Mesh::Interleave(size_t first, size_t end) {
+    for (size_t vertex = first; vertex < end; ++vertex) {
+        uint8_t* out = &staging[vertex * uploadedStride];
+        const auto put = [&](const void* value, size_t size) {
+            std::memcpy(out, value, size);
+            out += size;
+        };
+        put(&vertices[vertex], 12);
+        if (!normals.empty()) {
+            put(&normals[vertex], 12);
+        }
+        if (!tangents.empty()) {
+            put(&tangents[vertex], 16);
+        }
+        if (!colors.empty()) {
+            put(&colors[vertex], 4);
+        }
+        for (const auto* uv : uvs) {
+            if (!uv->empty()) {
+                put(&(*uv)[vertex], 8);
+            }
+        }
+        if (hasSkin) {
+            const BoneWeight& weight = boneWeights[vertex];
+            const float weights[4] = {weight.weight0, weight.weight1, weight.weight2, weight.weight3};
+            const uint8_t bones[4] = {static_cast<uint8_t>(weight.boneIndex0), static_cast<uint8_t>(weight.boneIndex1),
+                                      static_cast<uint8_t>(weight.boneIndex2), static_cast<uint8_t>(weight.boneIndex3)};
+            put(weights, 16);
+            put(bones, 4);
+        }
+    }
+}
+
+VertexSpans Mesh::EditVertices(int first, int count) {
+    if (first < 0 || count < 0 || static_cast<size_t>(first) + static_cast<size_t>(count) > vertices.size()) {
+        Throw("Mesh \"{}\" has {} vertices, not {} from {}", Name(), vertices.size(), count, first);
+    }
+    const auto at = static_cast<size_t>(first);
+    const auto length = static_cast<size_t>(count);
+    const auto run = [&](auto& stream) {
+        using Value = typename std::remove_reference_t<decltype(stream)>::value_type;
+        return stream.empty() ? std::span<Value>() : std::span<Value>(stream.data() + at, length);
+    };
+    if (count > 0) {
+        // A mesh edited often between draws keeps one run that covers them all rather than a list without end.
+        constexpr size_t kMaxRuns = 1024;
+        if (written.size() == kMaxRuns) {
+            std::pair<size_t, size_t> all{at, at + length};
+            for (const auto& [first, end] : written) {
+                all = {std::min(all.first, first), std::max(all.second, end)};
+            }
+            written.assign(1, all);
+        } else {
+            written.emplace_back(at, at + length);
+        }
+    }
+    return {run(vertices), run(normals), run(tangents), run(colors), {run(uv0), run(uv1), run(uv2), run(uv3)}};
+}
+
+void Mesh::UploadWrittenRange() {
+    // Only a dynamic mesh keeps its staging memory; any other uploads whole.
+    if (!dynamic || !vertexArray || staging.size() != static_cast<size_t>(uploadedStride) * vertices.size()) {
+        Upload();
+        return;
+    }
+    // Runs a few vertices apart go up as one: a call costs more than the bytes between them.
+    constexpr size_t kGap = 8;
+    std::sort(written.begin(), written.end());
+    auto& device = Service<Gl::Device>();
+    const auto send = [&](size_t first, size_t end) {
+        Interleave(first, end);
+        const size_t offset = first * uploadedStride;
+        device.UpdateBuffer(vertexBuffer, offset, (end - first) * uploadedStride, staging.data() + offset);
+    };
+    auto [first, end] = written.front();
+    for (const auto& [nextFirst, nextEnd] : written) {
+        if (nextFirst > end + kGap) {
+            send(first, end);
+            first = nextFirst;
+        }
+        end = std::max(end, nextEnd);
+    }
+    send(first, end);
+    written.clear();
+    device.CheckErrors("updating vertices of a mesh");
+}
+
 void Mesh::Upload() {
     dirty = false;
+    written.clear();
     if (vertices.empty() || indices.empty()) {
         ReleaseGpu();
         return;
@@ -459,37 +550,9 @@ void Mesh::Upload() {
     for (Gl::VertexAttribute& attribute : used) {
         attribute.stride = stride;
     }
+    uploadedStride = stride;
     staging.resize(static_cast<size_t>(stride) * vertices.size());
-    for (size_t vertex = 0; vertex < vertices.size(); ++vertex) {
-        uint8_t* out = &staging[vertex * stride];
-        const auto put = [&](const void* value, size_t size) {
-            std::memcpy(out, value, size);
-            out += size;
-        };
-        put(&vertices[vertex], 12);
-        if (!normals.empty()) {
-            put(&normals[vertex], 12);
-        }
-        if (!tangents.empty()) {
-            put(&tangents[vertex], 16);
-        }
-        if (!colors.empty()) {
-            put(&colors[vertex], 4);
-        }
-        for (const auto* uv : uvs) {
-            if (!uv->empty()) {
-                put(&(*uv)[vertex], 8);
-            }
-        }
-        if (hasSkin) {
-            const BoneWeight& weight = boneWeights[vertex];
-            const float weights[4] = {weight.weight0, weight.weight1, weight.weight2, weight.weight3};
-            const uint8_t bones[4] = {static_cast<uint8_t>(weight.boneIndex0), static_cast<uint8_t>(weight.boneIndex1),
-                                      static_cast<uint8_t>(weight.boneIndex2), static_cast<uint8_t>(weight.boneIndex3)};
-            put(weights, 16);
-            put(bones, 4);
-        }
-    }
+    Interleave(0, vertices.size());
     const void* indexData = indices.data();
     size_t indexBytes = indices.size() * 4;
     if (indexFormat == IndexFormat::UInt16) {

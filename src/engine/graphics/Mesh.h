@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Color.h"
@@ -37,6 +39,15 @@ struct SubMeshDescriptor {
     MeshTopology topology = MeshTopology::Triangles;
 };
 
+/// A run of vertices of a mesh, stream by stream, to rewrite in place; a stream that the mesh lacks is empty.
+struct VertexSpans {
+    std::span<Vector3> positions;
+    std::span<Vector3> normals;
+    std::span<Vector4> tangents;
+    std::span<Color32> colors;
+    std::array<std::span<Vector2>, 4> uvs;
+};
+
 /// Vertices with their streams (normals, tangents, colours, four UV sets, bone weights), bind poses, and sub-meshes
 /// over one index list of 16- or 32-bit indices. It uploads itself when first drawn after a change. Indices beyond
 /// the vertices, and 16-bit indices for more than 65536 vertices, throw.
@@ -63,6 +74,11 @@ public:
     void SetBoneWeights(const std::vector<BoneWeight>& values);
     const std::vector<Matrix4x4>& Bindposes() const { return bindposes; }
     void SetBindposes(const std::vector<Matrix4x4>& values) { bindposes = values; }
+    /// Vertices [first, first + count) to rewrite in place, keeping the layout and the indices; a dynamic mesh that is
+    /// on the GPU then uploads only the runs of vertices edited. The spans last until the mesh next changes otherwise.
+    /// The bounds stay as they are: widen them with SetBounds where the positions may leave them. Throws for a run
+    /// beyond the vertices.
+    VertexSpans EditVertices(int first, int count);
     int VertexCount() const { return static_cast<int>(vertices.size()); }
 
     IndexFormat GetIndexFormat() const { return indexFormat; }
@@ -121,6 +137,10 @@ private:
     void CheckIndices(const std::vector<int>& values, int baseVertex) const;
     void ReleaseGpu();
     void Upload();
+    /// Interleaves vertices [first, end) into the staging memory, at the stride of the last upload.
+    void Interleave(size_t first, size_t end);
+    /// Uploads the runs that EditVertices gave out, or everything when the GPU buffers cannot take them in place.
+    void UploadWrittenRange();
 
     std::vector<Vector3> vertices;
     std::vector<Vector3> normals;
@@ -159,6 +179,9 @@ private:
     size_t vertexCapacity = 0;
     size_t indexCapacity = 0;
     uint32_t uploadedLayout = 0;
+    uint32_t uploadedStride = 0;
+    // Runs of vertices [first, end) edited in place since the last upload, when nothing else changed.
+    std::vector<std::pair<size_t, size_t>> written;
     std::vector<uint8_t> staging;
     std::vector<uint16_t> narrowIndices;
 };

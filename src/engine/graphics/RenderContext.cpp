@@ -235,8 +235,16 @@ void ScriptableRenderContext::SubmitDraws(const DrawingSettings& drawing) {
             material = override;
             pass = drawing.overrideMaterialPassIndex;
         }
-        submitter.Draw(*mesh, item.subMesh, material, pass, renderer.DrawMatrix(), renderer.PropertyBlock(), 1,
-                       renderer.ExtraKeyword());
+        int keyword = renderer.ExtraKeyword();
+        const PropertySheet* baked = nullptr;
+        if (drawing.perObjectData != 0) {
+            const Renderer::BakedLight light =
+                renderer.BakedLightFor(registry.At(item.renderer).bounds.center, drawing.perObjectData);
+            baked = light.values;
+            keyword = keyword < 0 ? light.keyword : keyword;
+        }
+        submitter.Draw(*mesh, item.subMesh, material, pass, renderer.DrawMatrix(), renderer.PropertyBlock(), 1, keyword,
+                       baked);
         registry.LastDrawn(item.renderer) = frame;
     }
 }

@@ -64,7 +64,18 @@ struct DrawingSettings {
     int mainLightIndex = -1;
     bool enableDynamicBatching = true;
     bool enableInstancing = true;
-    int perObjectData = 0;
+    int perObjectData = 0;  ///< PerObjectData bits: what the draws give each object of its own.
+};
+
+/// Bits of DrawingSettings::perObjectData. The draws give an object its baked light only when asked: light probes
+/// for one without a lightmap, its lightmap for one with.
+enum PerObjectData : int {
+    kPerObjectLightProbe = 1,
+    kPerObjectReflectionProbes = 2,
+    kPerObjectLightmaps = 8,
+    kPerObjectLightData = 16,
+    kPerObjectOcclusionProbe = 64,
+    kPerObjectLightIndices = 128,
 };
 
 /// Parts of the render state that a draw of renderers imposes over their materials' own.

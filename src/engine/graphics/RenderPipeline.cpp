@@ -7,6 +7,7 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/CommandBuffer.h"
 #include "engine/graphics/DrawSubmitter.h"
+#include "engine/graphics/FrameTimingManager.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/RenderSettings.h"
 #include "engine/object/TypeBuilder.h"
@@ -44,7 +45,11 @@ RenderPipelines::RenderPipelines() : frame(Runtime::On(FramePhase::Render).Add([
 }
 
 void RenderPipelines::RenderFrame() {
-    Service<DrawSubmitter>().Statistics() = {};
+    RenderStatistics& statistics = Service<DrawSubmitter>().Statistics();
+    statistics = {};
+    if (const Gl::Device* device = ExistingService<Gl::Device>()) {
+        statistics.gpuBytes = static_cast<int64_t>(device->GpuBytes());
+    }
     frameCameras = Service<CameraList>().cameras;
     // By depth, keeping the enabling order of equals: an insertion sort, which needs no memory of its own.
     for (size_t index = 1; index < frameCameras.size(); ++index) {
@@ -52,9 +57,12 @@ void RenderPipelines::RenderFrame() {
             std::swap(frameCameras[at], frameCameras[at - 1]);
         }
     }
+    FrameTimingManager& timings = Service<FrameTimingManager>();
+    timings.BeginFrame(!frameCameras.empty());
     if (!frameCameras.empty()) {
         RenderCameras(frameCameras);
     }
+    timings.EndFrame();
     Service<CullingSystem>().EndFrame();
     Graphics::Present();
 }
@@ -173,6 +181,7 @@ void ForwardFallback::Render(ScriptableRenderContext& context, std::span<Camera*
         DrawingSettings drawing;
         drawing.SetShaderPassName(0, "Forward");
         drawing.SetShaderPassName(1, "SRPDefaultUnlit");
+        drawing.perObjectData = kPerObjectLightProbe | kPerObjectLightmaps;
         drawing.sortingCriteria = SortingCriteria::CommonOpaque;
         FilteringSettings filtering;
         filtering.renderQueueRange = RenderQueueRange::Opaque();

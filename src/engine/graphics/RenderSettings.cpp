@@ -1,6 +1,7 @@
 #include "engine/graphics/RenderSettings.h"
 
 #include "engine/base/Service.h"
+#include "engine/graphics/LightProbes.h"
 #include "engine/graphics/Shader.h"
 #include "engine/object/TypeBuilder.h"
 
@@ -100,16 +101,19 @@ struct SettingIds {
 
 }  // namespace
 
-std::array<Vector4, 7> RenderSettings::PackedAmbientProbe() const {
+std::array<Vector4, 7> PackSphericalHarmonics(const SphericalHarmonicsL2& light, float scale) {
     std::array<Vector4, 7> sh{};
     for (int channel = 0; channel < 3; ++channel) {
-        const float* c = &ambientProbe.coefficients[static_cast<size_t>(channel * 9)];
-        sh[static_cast<size_t>(channel)] = Vector4(c[3], c[1], c[2], c[0]) * ambientIntensity;
-        sh[static_cast<size_t>(channel + 3)] = Vector4(c[4], c[5], c[6], c[7]) * ambientIntensity;
+        const float* c = &light.coefficients[static_cast<size_t>(channel * 9)];
+        sh[static_cast<size_t>(channel)] = Vector4(c[3], c[1], c[2], c[0]) * scale;
+        sh[static_cast<size_t>(channel + 3)] = Vector4(c[4], c[5], c[6], c[7]) * scale;
     }
-    sh[6] = Vector4(ambientProbe.coefficients[8], ambientProbe.coefficients[17], ambientProbe.coefficients[26], 0) *
-            ambientIntensity;
+    sh[6] = Vector4(light.coefficients[8], light.coefficients[17], light.coefficients[26], 0) * scale;
     return sh;
+}
+
+std::array<Vector4, 7> RenderSettings::PackedAmbientProbe() const {
+    return PackSphericalHarmonics(ambientProbe, ambientIntensity);
 }
 
 void RenderSettings::Apply() const {
@@ -139,6 +143,9 @@ void LightmapSettings::Describe(TypeBuilder<LightmapSettings>& type) {
     type.StaticProperty(
         "lightmaps", [] { return Service<LightmapSettings>().lightmaps; },
         [](const std::vector<LightmapData>& value) { Service<LightmapSettings>().lightmaps = value; });
+    type.StaticProperty(
+        "lightProbes", [] { return Service<LightmapSettings>().lightProbes; },
+        [](const Ref<LightProbes>& value) { Service<LightmapSettings>().lightProbes = value; });
 }
 
 }  // namespace Engine

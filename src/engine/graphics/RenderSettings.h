@@ -10,6 +10,8 @@
 
 namespace Engine {
 
+class LightProbes;
+
 enum class AmbientMode { Skybox = 0, Trilight = 1, Flat = 3 };
 enum class FogMode { Linear = 1, Exponential = 2, ExponentialSquared = 3 };
 
@@ -25,6 +27,10 @@ struct SphericalHarmonicsL2 {
 
     std::array<float, 27> coefficients{};  ///< [channel * 9 + i].
 };
+
+/// Harmonics as the lit shaders read them from "_AmbientProbe": per channel the linear terms and the constant, then
+/// the quadratic terms, then the last quadratic term of each channel; each value times `scale`.
+std::array<Vector4, 7> PackSphericalHarmonics(const SphericalHarmonicsL2& light, float scale);
 
 /// The scene's lighting: ambient light and probe, fog, sky box, sun, reflections. A service that scripts reach as
 /// static members; the cameras' frame hands it to shaders.
@@ -69,6 +75,7 @@ struct LightmapSettings {
     static void Describe(TypeBuilder<LightmapSettings>& type);
 
     std::vector<LightmapData> lightmaps;
+    Ref<LightProbes> lightProbes;  ///< The scene's light probes, or none.
 };
 
 }  // namespace Engine

@@ -2,7 +2,10 @@
 
 #include "engine/base/Service.h"
 #include "engine/base/Time.h"
+#include "engine/graphics/LightProbes.h"
 #include "engine/graphics/Mesh.h"
+#include "engine/graphics/RenderContext.h"
+#include "engine/graphics/RenderSettings.h"
 #include "engine/graphics/RendererRegistry.h"
 #include "engine/graphics/Texture.h"
 #include "engine/object/TypeBuilder.h"
@@ -54,6 +57,7 @@ void Renderer::Describe(TypeBuilder<Renderer>& type) {
     type.Stored<&Renderer::sortingLayer>("sortingLayerID");
     type.Stored<&Renderer::lightmapIndex>("lightmapIndex");
     type.Stored<&Renderer::lightmapScaleOffset>("lightmapScaleOffset");
+    type.Stored<&Renderer::lightProbeUsage>("lightProbeUsage");
     type.Property<&Renderer::SharedMaterials, &Renderer::SetSharedMaterials>("sharedMaterials");
     type.Property<&Renderer::SharedMaterials, &Renderer::SetSharedMaterials>("materials");
     type.Property<&Renderer::SharedMaterial, &Renderer::SetSharedMaterial>("sharedMaterial");
@@ -66,6 +70,7 @@ void Renderer::Describe(TypeBuilder<Renderer>& type) {
     type.Property<&Renderer::SortingLayerID, &Renderer::SetSortingLayerID>("sortingLayerID");
     type.Property<&Renderer::LightmapIndex, &Renderer::SetLightmapIndex>("lightmapIndex");
     type.Property<&Renderer::LightmapScaleOffset, &Renderer::SetLightmapScaleOffset>("lightmapScaleOffset");
+    type.Property<&Renderer::GetLightProbeUsage, &Renderer::SetLightProbeUsage>("lightProbeUsage");
     type.Property<&Renderer::WorldBounds>("bounds");
     type.Property<&Renderer::IsVisible>("isVisible");
     type.Method<&Renderer::SetPropertyBlock>("SetPropertyBlock");
@@ -165,6 +170,66 @@ bool Renderer::IsVisible() const {
     }
     const int64_t drawn = Service<RendererRegistry>().LastDrawn(static_cast<size_t>(registryIndex));
     return drawn >= 0 && drawn + 1 >= Time::FrameCount();
+}
+
+namespace {
+
+/// Interned once: these are read for every draw.
+struct BakedLightIds {
+    int lightmap = PropertyId("_Lightmap");
+    int lightmapScaleOffset = PropertyId("_LightmapST");
+    int ambientProbe = PropertyId("_AmbientProbe");
+    int lightmapKeyword = PropertyId("LIGHTMAP_ON");
+};
+
+/// The lightmap that the index picks, or null.
+Texture* LightmapAt(int index) {
+    const std::vector<LightmapData>& lightmaps = Service<LightmapSettings>().lightmaps;
+    return index >= 0 && static_cast<size_t>(index) < lightmaps.size()
+               ? lightmaps[static_cast<size_t>(index)].lightmapColor.Get()
+               : nullptr;
+}
+
+}  // namespace
+
+Renderer::BakedLight Renderer::BakedLightFor(const Vector3& anchor, int perObjectData) {
+    const BakedLightIds& ids = Service<BakedLightIds>();
+    if (lightmapIndex >= 0) {
+        Texture* lightmap = (perObjectData & kPerObjectLightmaps) != 0 ? LightmapAt(lightmapIndex) : nullptr;
+        if (!lightmap) {
+            return {};  // No lightmap asked for, or none there: the ambient light stands in.
+        }
+        if (bakedKind != BakedKind::Lightmap || bakedSource != lightmap || bakedKey != lightmapScaleOffset) {
+            bakedLight.Clear();
+            bakedLight.SetTexture(ids.lightmap, lightmap);
+            bakedLight.SetVector(ids.lightmapScaleOffset, lightmapScaleOffset);
+            bakedKind = BakedKind::Lightmap;
+            bakedSource = lightmap;
+            bakedKey = lightmapScaleOffset;
+        }
+        return {&bakedLight, ids.lightmapKeyword};
+    }
+    if ((perObjectData & kPerObjectLightProbe) == 0 || lightProbeUsage == LightProbeUsage::Off) {
+        return {};
+    }
+    const LightProbes* probes = Service<LightmapSettings>().lightProbes.Get();
+    if (!probes || probes->Count() == 0) {
+        return {};
+    }
+    const Vector4 key(anchor, 1.0f);
+    if (bakedKind != BakedKind::Probes || bakedSource != probes || bakedVersion != probes->Version() ||
+        bakedKey != key) {
+        SphericalHarmonicsL2 light;
+        probes->Interpolate(anchor, light);
+        const std::array<Vector4, 7> packed = PackSphericalHarmonics(light, 1.0f);
+        bakedLight.Clear();
+        bakedLight.SetFloats(ids.ambientProbe, {&packed[0].x, packed.size() * 4}, PropertySheet::Kind::VectorArray);
+        bakedKind = BakedKind::Probes;
+        bakedSource = probes;
+        bakedVersion = probes->Version();
+        bakedKey = key;
+    }
+    return {&bakedLight, -1};
 }
 
 void Renderer::SetPropertyBlock(const MaterialPropertyBlock& values) {

@@ -12,6 +12,8 @@ namespace Engine {
 class Mesh;
 
 enum class ShadowCastingMode { Off = 0, On = 1, TwoSided = 2, ShadowsOnly = 3 };
+/// Whether a renderer without a lightmap takes its ambient light from the scene's light probes.
+enum class LightProbeUsage { Off = 0, BlendProbes = 1 };
 
 /// Per-draw values that override the material's, without making a material of its own.
 class MaterialPropertyBlock {
@@ -67,6 +69,8 @@ public:
     void SetLightmapIndex(int index) { lightmapIndex = index; }
     const Vector4& LightmapScaleOffset() const { return lightmapScaleOffset; }
     void SetLightmapScaleOffset(const Vector4& value) { lightmapScaleOffset = value; }
+    LightProbeUsage GetLightProbeUsage() const { return lightProbeUsage; }
+    void SetLightProbeUsage(LightProbeUsage usage) { lightProbeUsage = usage; }
     /// The world box around the mesh.
     Bounds WorldBounds() const;
     /// Whether a camera drew it last frame.
@@ -84,6 +88,18 @@ public:
     virtual void PrepareDraw() {}
     /// A keyword that the renderer's draws add, or -1.
     virtual int ExtraKeyword() const { return -1; }
+
+    /// The scene's baked light for one of the renderer's draws: values looked up between its property block and
+    /// its materials, and a keyword that the draw turns on, or -1.
+    struct BakedLight {
+        const PropertySheet* values = nullptr;
+        int keyword = -1;
+    };
+    /// With `kPerObjectLightmaps` asked for, a renderer with a lightmap gets it with its scale and offset and the
+    /// lightmap keyword; with `kPerObjectLightProbe`, one without gets the light probes blended at `anchor` (the
+    /// centre of its box). Otherwise nothing, and the draws take the ambient probe of the globals. The values are
+    /// kept until the lightmap, the probes or the anchor change.
+    BakedLight BakedLightFor(const Vector3& anchor, int perObjectData);
 
     int RegistryIndex() const { return registryIndex; }
 
@@ -110,8 +126,17 @@ private:
     int sortingLayer = 0;
     int lightmapIndex = -1;
     Vector4 lightmapScaleOffset{1, 1, 0, 0};
+    LightProbeUsage lightProbeUsage = LightProbeUsage::BlendProbes;
     int registryIndex = -1;
     bool ownsMaterial = false;
+
+    /// What BakedLightFor handed out last, and what it was made from.
+    enum class BakedKind : uint8_t { None, Lightmap, Probes };
+    PropertySheet bakedLight;
+    BakedKind bakedKind = BakedKind::None;
+    const void* bakedSource = nullptr;
+    uint64_t bakedVersion = 0;
+    Vector4 bakedKey{0.0f};
 };
 
 }  // namespace Engine

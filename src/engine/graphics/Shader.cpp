@@ -23,8 +23,6 @@ constexpr int kMaxIncludeDepth = 16;
 struct ShaderGlobals {
     PropertySheet values;
     std::vector<bool> keywords;  ///< By interned id.
-    int maximumLOD = -1;
-    int lodEpoch = 0;
     std::map<std::string, Ref<Shader>, std::less<>> byName;
     bool builtinsRead = false;
 };
@@ -268,7 +266,7 @@ Ref<Shader> Shader::Parse(std::string_view text, const SourceLookup& lookup) {
 }
 
 void Shader::ChooseSubShader() {
-    const int global = State().maximumLOD;
+    const int global = Service<ShaderLodState>().maximumLOD;
     const int limit = std::min(maximumLOD < 0 ? INT32_MAX : maximumLOD, global < 0 ? INT32_MAX : global);
     active = static_cast<int>(subShaders.size()) - 1;
     for (size_t index = 0; index < subShaders.size(); ++index) {
@@ -277,7 +275,7 @@ void Shader::ChooseSubShader() {
             break;
         }
     }
-    lodEpoch = State().lodEpoch;
+    lodEpoch = Service<ShaderLodState>().epoch;
 }
 
 const Shader::SubShader& Shader::Active() const {
@@ -286,7 +284,7 @@ const Shader::SubShader& Shader::Active() const {
     if (subShaders.empty()) {
         return kNone;
     }
-    if (lodEpoch != State().lodEpoch) {
+    if (lodEpoch != Service<ShaderLodState>().epoch) {
         const_cast<Shader*>(this)->ChooseSubShader();
     }
     return subShaders[static_cast<size_t>(active)];
@@ -482,6 +480,9 @@ Shader::Variant Shader::VariantOf(const Gl::ProgramInfo& program) {
     for (const Gl::BlockInfo& block : program.storageBlocks) {
         variant.storage.push_back({PropertyId(block.name), block.binding});
     }
+    for (const Gl::BlockInfo& block : program.uniformBlocks) {
+        variant.uniformBlocks.push_back({PropertyId(block.name), block.binding});
+    }
     return variant;
 }
 
@@ -671,17 +672,13 @@ bool Shader::IsKeywordEnabled(std::string_view keyword) {
     return GlobalKeyword(PropertyId(keyword));
 }
 
-int Shader::LodEpoch() {
-    return State().lodEpoch;
-}
-
 int Shader::GlobalMaximumLOD() {
-    return State().maximumLOD;
+    return Service<ShaderLodState>().maximumLOD;
 }
 
 void Shader::SetGlobalMaximumLOD(int lod) {
-    State().maximumLOD = lod;
-    ++State().lodEpoch;
+    Service<ShaderLodState>().maximumLOD = lod;
+    ++Service<ShaderLodState>().epoch;
 }
 
 }  // namespace Engine

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Color.h"
+#include "engine/base/Service.h"
 #include "engine/graphics/PropertySheet.h"
 #include "engine/graphics/gl/GlDevice.h"
 #include "engine/object/Asset.h"
@@ -13,6 +14,13 @@
 namespace Engine {
 
 class Texture;
+
+/// The engine's global maximum shader LOD (-1 for none), and a count of its changes that lets callers cache what
+/// depends on the active sub-shader. A service, read inline on the draw path.
+struct ShaderLodState {
+    int maximumLOD = -1;
+    int epoch = 0;
+};
 
 /// A render-state value of a pass: a constant, or a float property of the material (then the constant is the
 /// fallback).
@@ -71,7 +79,8 @@ public:
         uint32_t program = 0;
         std::vector<Binding> bindings;
         std::vector<StorageBinding> storage;
-        int objectToWorld = -1;  ///< Locations of the per-draw matrices.
+        std::vector<StorageBinding> uniformBlocks;  ///< Bound from buffers set under the block's name.
+        int objectToWorld = -1;                     ///< Locations of the per-draw matrices.
         int worldToObject = -1;
         int bonesOffset = -1;
     };
@@ -106,7 +115,7 @@ public:
         return active;
     }
     /// Moves whenever the global maximum LOD changes; with RawActiveIndex it lets callers cache pass look-ups.
-    static int LodEpoch();
+    static int LodEpoch() { return Service<ShaderLodState>().epoch; }
     int RawActiveIndex() const { return lodEpoch == LodEpoch() ? active : -1; }
     int PassCount() const { return static_cast<int>(Active().passes.size()); }
     /// The index of a pass of the active sub-shader, or -1.

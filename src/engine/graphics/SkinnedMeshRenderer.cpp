@@ -1,5 +1,6 @@
 #include "engine/graphics/SkinnedMeshRenderer.h"
 
+#include "engine/base/Service.h"
 #include "engine/base/Time.h"
 #include "engine/object/TypeBuilder.h"
 #include "engine/scene/Transform.h"
@@ -34,7 +35,11 @@ Matrix4x4 SkinnedMeshRenderer::DrawMatrix() const {
 }
 
 int SkinnedMeshRenderer::ExtraKeyword() const {
-    return Skinned() ? PropertyId("_SKINNING") : -1;
+    // Interned once: this is asked for every draw.
+    struct SkinningKeyword {
+        int id = PropertyId("_SKINNING");
+    };
+    return Skinned() ? Service<SkinningKeyword>().id : -1;
 }
 
 void SkinnedMeshRenderer::PrepareDraw() {

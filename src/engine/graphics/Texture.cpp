@@ -19,6 +19,7 @@ void Texture::Describe(TypeBuilder<Texture>& type) {
     type.Stored<&Texture::wrapV>("wrapModeV");
     type.Stored<&Texture::wrapW>("wrapModeW");
     type.Stored<&Texture::anisoLevel>("anisoLevel");
+    type.Stored<&Texture::mipMapBias>("mipMapBias");
     type.Property<&Texture::Width>("width");
     type.Property<&Texture::Height>("height");
     type.Property<&Texture::Dimension>("dimension");
@@ -29,6 +30,7 @@ void Texture::Describe(TypeBuilder<Texture>& type) {
     type.Property<nullptr, &Texture::SetWrapModeV>("wrapModeV");
     type.Property<nullptr, &Texture::SetWrapModeW>("wrapModeW");
     type.Property<&Texture::AnisoLevel, &Texture::SetAnisoLevel>("anisoLevel");
+    type.Property<&Texture::MipMapBias, &Texture::SetMipMapBias>("mipMapBias");
 }
 
 Texture::~Texture() {
@@ -107,13 +109,8 @@ struct BuiltinTextures {
     std::map<std::string, Ref<Texture2D>, std::less<>> textures;
 };
 
-}  // namespace
-
-Texture& Texture::Builtin(std::string_view name) {
-    auto& textures = Service<BuiltinTextures>().textures;
-    if (auto found = textures.find(name); found != textures.end() && found->second) {
-        return *found->second;
-    }
+/// The colour of a stand-in by its name; white for a name it does not know.
+Color BuiltinColor(std::string_view name) {
     static constexpr std::pair<std::string_view, Color> kColors[] = {{"white", {1, 1, 1, 1}},
                                                                      {"black", {0, 0, 0, 1}},
                                                                      {"grey", {0.5f, 0.5f, 0.5f, 0.5f}},
@@ -121,12 +118,22 @@ Texture& Texture::Builtin(std::string_view name) {
                                                                      {"bump", {0.5f, 0.5f, 1, 0.5f}},
                                                                      {"red", {1, 0, 0, 1}},
                                                                      {"clear", {0, 0, 0, 0}}};
-    Color color = kWhite;
     for (const auto& [colorName, value] : kColors) {
         if (colorName == name) {
-            color = value;
+            return value;
         }
     }
+    return kWhite;
+}
+
+}  // namespace
+
+Texture& Texture::Builtin(std::string_view name) {
+    auto& textures = Service<BuiltinTextures>().textures;
+    if (auto found = textures.find(name); found != textures.end() && found->second) {
+        return *found->second;
+    }
+    const Color color = BuiltinColor(name);
     Ref<Texture2D> texture = Create<Texture2D>(4, 4, TextureFormat::RGBA32, false);
     texture->SetName(fmt::format("Default-{}", name));
     texture->Fill(color);
@@ -148,7 +155,8 @@ Texture& Texture::Builtin(std::string_view name, TextureDimension kind) {
             return *texture;
         }
     }
-    const Color fill = static_cast<Texture2D&>(Builtin(name)).GetPixel(0, 0);
+    // The 2D stand-ins drop their pixels once uploaded, so the colour comes from the name.
+    const Color fill = BuiltinColor(name);
     Ref<CpuTexture> made;
     if (kind == TextureDimension::Cube) {
         auto cube = Create<Cubemap>(1, TextureFormat::RGBA32, false);

@@ -48,6 +48,10 @@ public:
     void SetWrapModeW(TextureWrapMode mode);
     int AnisoLevel() const { return anisoLevel; }
     void SetAnisoLevel(int level);
+    /// Added to the level of detail that sampling picks; below 0 for finer levels. GL ES samplers have no bias of
+    /// their own, so it is the shaders that sample with one that read it.
+    float MipMapBias() const { return mipMapBias; }
+    void SetMipMapBias(float bias) { mipMapBias = bias; }
 
     /// Bytes held on the GPU, for the statistics.
     virtual size_t GpuBytes() const;
@@ -76,6 +80,7 @@ protected:
     TextureWrapMode wrapV = TextureWrapMode::Repeat;
     TextureWrapMode wrapW = TextureWrapMode::Repeat;
     int anisoLevel = 1;
+    float mipMapBias = 0.0f;
 };
 
 /// How CPU pixels are laid out and what the GPU keeps of them.

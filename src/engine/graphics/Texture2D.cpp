@@ -34,7 +34,7 @@ void Texture2D::Describe(TypeBuilder<Texture2D>& type) {
     type.Method<&Texture2D::Reinitialize>("Reinitialize").Defaults(false);
 }
 
-Texture2D::Texture2D(int width, int height, TextureFormat pixelFormat, bool mipChain) {
+Texture2D::Texture2D(int width, int height, TextureFormat pixelFormat, bool mipChain) : storedMips(mipChain) {
     Allocate(TextureDimension::Tex2D, {width, height}, 1, pixelFormat, mipChain);
 }
 
@@ -48,6 +48,7 @@ void Texture2D::OnLoaded() {
 
 bool Texture2D::Reinitialize(int width, int height, TextureFormat pixelFormat, bool mipChain) {
     Allocate(TextureDimension::Tex2D, {width, height}, 1, pixelFormat, mipChain);
+    storedMips = mipChain;
     return true;
 }
 
@@ -196,7 +197,8 @@ std::vector<Rect> Texture2D::PackTextures(const std::vector<Ref<Texture2D>>& tex
         }
         side = std::min(side * 2, maximumAtlasSize);
     }
-    Reinitialize(side, side, Format(), MipmapCount() > 1);
+    // A texture too small for a second level still asked for a chain, and the atlas keeps that wish.
+    Reinitialize(side, side, Format(), storedMips);
     std::vector<Color> pixels(static_cast<size_t>(side) * static_cast<size_t>(side), Color{0, 0, 0, 0});
     std::vector<Rect> rects;
     rects.reserve(textures.size());

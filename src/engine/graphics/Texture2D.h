@@ -54,7 +54,7 @@ private:
     int storedWidth = 1;
     int storedHeight = 1;
     TextureFormat storedFormat = TextureFormat::RGBA32;
-    bool storedMips = false;
+    bool storedMips = false;  ///< A mip chain was asked for, also where the texture is too small for a second level.
     std::vector<uint8_t> storedPixels;
 };
 

@@ -512,6 +512,7 @@ void ImmediateLayout::Describe(TypeBuilder<ImmediateLayout>& type) {
     type.Static<&ImmediateLayout::EndVertical>("EndVertical");
     type.Static<&ImmediateLayout::BeginScrollView>("BeginScrollView");
     type.Static<&ImmediateLayout::EndScrollView>("EndScrollView");
+    type.Static<&ImmediateLayout::Toolbar>("Toolbar");
     type.Static<&ImmediateLayout::BeginArea>("BeginArea");
     type.Static<&ImmediateLayout::EndArea>("EndArea");
 }
@@ -586,6 +587,46 @@ float ImmediateLayout::HorizontalSlider(float value, float low, float high) {
     return state;
 }
 
+int ImmediateLayout::Toolbar(int selected, const std::vector<std::string>& texts, const GuiStyle& style) {
+    ImmediateGuiPass* pass = Running();
+    if (!pass || texts.empty()) {
+        return selected;
+    }
+    pass->BeforeLayoutItem();
+    const size_t count = std::min(texts.size(), kMaxToolbarButtons);
+    const ImVec2 frame = ImGui::GetStyle().FramePadding;
+    // Equal buttons, each as wide as the widest text unless the width is set for the whole row.
+    ImVec2 button{0.0f, 0.0f};
+    for (size_t i = 0; i < count; ++i) {
+        const ImVec2 size = TextSize(*pass, texts[i], style);
+        button = {std::max(button.x, size.x + frame.x * 2.0f), std::max(button.y, size.y + frame.y * 2.0f)};
+    }
+    if (pass->layoutWidth > 0.0f) {
+        button.x = pass->layoutWidth / static_cast<float>(count);
+    }
+    int chosen = selected;
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0.0f, ImGui::GetStyle().ItemSpacing.y});
+    for (size_t i = 0; i < count; ++i) {
+        if (i > 0) {
+            ImGui::SameLine();
+        }
+        const IdScope id(pass->NextId());
+        const bool current = static_cast<int>(i) == selected;
+        if (current) {
+            ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetColorU32(ImGuiCol_ButtonActive));
+        }
+        if (ImGui::Button("##tool", {std::max(button.x, 1.0f), std::max(button.y, 1.0f)})) {
+            chosen = static_cast<int>(i);
+        }
+        if (current) {
+            ImGui::PopStyleColor();
+        }
+        DrawTextOverItem(*pass, texts[i], style);
+    }
+    ImGui::PopStyleVar();
+    return chosen;
+}
+
 std::string ImmediateLayout::TextField(const std::string& text) {
     ImmediateGuiPass* pass = Running();
     if (!pass) {
@@ -649,7 +690,8 @@ Vector2 ImmediateLayout::BeginScrollView(const Vector2& scroll, float height) {
         return scroll;
     }
     pass->BeforeLayoutItem();
-    ImGui::BeginChild(ChildId(pass->NextId()), {pass->layoutWidth, std::max(Extent(height), 1.0f)}, false);
+    // A height of 0 fills the rest of the area or view that it is in.
+    ImGui::BeginChild(ChildId(pass->NextId()), {pass->layoutWidth, Extent(height)}, false);
     pass->Open(Scope::ScrollView);
     return ScrollOf(*pass, scroll);
 }

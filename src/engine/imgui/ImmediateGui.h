@@ -116,6 +116,9 @@ public:
     static bool Toggle(bool value, const std::string& text);
     static float HorizontalSlider(float value, float low, float high);
     static std::string TextField(const std::string& text);
+    /// A row of buttons, one of them selected, as wide as the width set or else as its texts; the index selected
+    /// after this frame.
+    static int Toolbar(int selected, const std::vector<std::string>& texts, const GuiStyle& style);
     /// Empty space of that many units, along the group's direction.
     static void Space(float units);
 
@@ -126,7 +129,7 @@ public:
     static void EndHorizontal();
     static void BeginVertical();
     static void EndVertical();
-    /// A scrolled column `height` units high; gives back the scroll position.
+    /// A scrolled column `height` units high, or to the bottom of its area for 0; gives back the scroll position.
     static Vector2 BeginScrollView(const Vector2& scroll, float height);
     static void EndScrollView();
     static void BeginArea(const Rect& position);

@@ -88,6 +88,7 @@ void Component::RunDestroyCallback() {
 void Component::TearDown() {
     RunDestroyCallback();
     std::erase(gameObject->components, this);
+    ++gameObject->componentsVersion;
 }
 
 }  // namespace Engine

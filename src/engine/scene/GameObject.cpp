@@ -291,6 +291,7 @@ Component& GameObject::MakeComponent(const TypeInfo& type) {
     auto& component = static_cast<Component&>(Service<ObjectStore>().Make(type));
     component.gameObject = this;
     components.push_back(&component);
+    ++componentsVersion;
     return component;
 }
 
@@ -411,6 +412,7 @@ void GameObject::TearDown() {
         store.Retire(*component);
     }
     components.clear();
+    ++componentsVersion;
     if (parent && parent->GetGameObject().activeInHierarchy) {
         parent->GetGameObject().NotifyComponents(&Component::OnChildrenChanged);
     }

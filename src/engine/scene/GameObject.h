@@ -58,6 +58,9 @@ public:
 
     /// In the order added, the transform first. Good until a component is added or destroyed.
     const std::vector<Component*>& Components() const { return components; }
+    /// Grows whenever a component comes or goes, so that whoever keeps what it found among them knows when to look
+    /// again.
+    uint64_t ComponentsVersion() const { return componentsVersion; }
 
     /// On an active object, OnCreate and OnEnable run inside this call. A subclass of Transform takes the place of
     /// the present one, and refs to that follow it.
@@ -177,6 +180,7 @@ private:
     std::string tag = "Untagged";
     Transform* transform = nullptr;
     std::vector<Component*> components;
+    uint64_t componentsVersion = 0;
     int layer = 0;
     bool activeSelf = true;
     bool activeInHierarchy = false;

@@ -18,6 +18,7 @@
 #include "engine/ui/graphic/RawImage.h"
 #include "engine/ui/graphic/Shadow.h"
 #include "engine/ui/image/ImageGraphic.h"
+#include "engine/ui/image/SpriteAtlas.h"
 #include "engine/ui/layout/ContentSizeFitter.h"
 #include "engine/ui/layout/HorizontalOrVerticalLayoutGroup.h"
 #include "engine/ui/layout/LayoutElement.h"
@@ -41,7 +42,7 @@ void RegisterUiTypes(TypeRegistry& types) {
     types.Add<LayoutElement, ContentSizeFitter, AspectRatioFitter, LayoutUtility, LayoutRebuilder>();
     types.Add<UIVertex, VertexHelper, CanvasRenderer, Graphic, MaskableGraphic, RawImage, RectMask2D, Mask,
               BaseMeshEffect, Shadow, Outline>();
-    types.Add<Font, TextGraphic, Sprite, ImageGraphic>();
+    types.Add<Font, TextGraphic, Sprite, SpriteAtlas, ImageGraphic>();
     types.AddEnum<ImageType>("Engine.Image.Type", {{"Simple", ImageType::Simple},
                                                    {"Sliced", ImageType::Sliced},
                                                    {"Tiled", ImageType::Tiled},

@@ -9,6 +9,7 @@
 #include "render/core/passes/PipelineShadowSetting.h"
 #include "render/core/pipeline/ClusterSetting.h"
 #include "render/core/pipeline/CullingSetting.h"
+#include "render/core/pipeline/DetailSetting.h"
 #include "render/core/pipeline/Executers.h"
 #include "render/core/pipeline/FeatureProfiles.h"
 #include "render/core/pipeline/Features.h"
@@ -18,6 +19,7 @@
 #include "render/core/pipeline/QVFeaturesSettings.h"
 #include "render/core/pipeline/SRPFeaturesSettings.h"
 #include "render/core/pipeline/ScriptableRenders.h"
+#include "render/core/pipeline/TerrainSetting.h"
 #include "render/core/pipeline/WexRenderPipelineAsset.h"
 #include "render/core/quality/PipelineQualitySetting.h"
 
@@ -33,18 +35,22 @@ void RegisterRenderCoreTypes(Engine::TypeRegistry& types) {
               ScriptableRenderFeature, ScriptableRenderObjects, LodSetting::LoadSetting, LodSetting::MaterialSetting,
               LodSetting::CpuCullingSetting, LodSetting::GpuCullingSetting, LodSetting::LodAnalyze, LodSetting,
               ClusterSetting::SizeSetting, ClusterSetting::CullingSizeSetting, ClusterSetting::EarlyZSetting,
-              ClusterSetting, CullingSetting::HizSetting, CullingSetting::SizeSetting, CullingSetting,
+              ClusterSetting, PatchMeshLod, PatchAnalyze, PatchSetting, DetailSetting::DetailDensityCulling,
+              DetailSetting::SizeCulling, DetailSetting::DetailLod, DetailSetting::MeshLod, DetailSetting::ShaderLod,
+              DetailSetting::GpuSetting, DetailSetting::CpuSetting, DetailSetting::DetailAnalyze, DetailSetting,
+              TerrainSetting, CullingSetting::HizSetting, CullingSetting::SizeSetting, CullingSetting,
               SRPSceneReflectionSetting, SRPFeaturesSettings, HightFogSetting, SceneShadowProjectorSetting, LensFare,
               WaterReflectionSetting, UIReflectionSetting, VolumeLightSetting, SceneDistortSetting, UIGrabSetting,
               UIBlurSetting, QVFeaturesSettings, WexRenderPipelineAsset>();
     // The pipeline's shaders, by name, for the settings documents that refer to them as built-in assets.
-    for (const char* shader :
-         {"Corvane/Lit", "Corvane/Unlit", "Hidden/Corvane/Copy", "Hidden/Corvane/BlendBlit", "Hidden/Corvane/CopyDepth",
-          "Hidden/Corvane/Blur", "Hidden/Corvane/ScreenSpaceShadow", "Hidden/Corvane/GenHizMipmap"}) {
+    for (const char* shader : {"Corvane/Lit", "Corvane/Unlit", "Hidden/Corvane/Copy", "Hidden/Corvane/BlendBlit",
+                               "Hidden/Corvane/CopyDepth", "Hidden/Corvane/Blur", "Hidden/Corvane/ScreenSpaceShadow",
+                               "Hidden/Corvane/GenHizMipmap", "Corvane/Terrain"}) {
         Engine::Resources::Provide(shader, [name = std::string(shader)] { return Engine::Shader::Find(name); });
     }
     Engine::Resources::Provide("CopyDepth", [] { return Engine::ComputeShader::Find("CopyDepth"); });
     Engine::Resources::Provide("GenHizMipmap", [] { return Engine::ComputeShader::Find("GenHizMipmap"); });
+    Engine::Resources::Provide("TerrainCulling", [] { return Engine::ComputeShader::Find("TerrainCulling"); });
     SRPEngine::AddModule(
         {"Executers", [] { Executers::Instance().Initialize(); }, [] { Executers::Instance().Dispose(); }});
     SRPEngine::AddModule(

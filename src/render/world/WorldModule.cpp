@@ -2,18 +2,63 @@
 
 #include "core/engine/SRPEngine.h"
 #include "engine/base/Service.h"
+#include "engine/object/TypeRegistry.h"
 #include "render/core/pipeline/PipelineSteps.h"
 #include "render/world/culling/BoundsCullings.h"
 #include "render/world/culling/Cullings.h"
+#include "render/world/detail/TerrainDetailCullings.h"
+#include "render/world/detail/TerrainDetailLayer.h"
+#include "render/world/terrain/SRPTerrain.h"
+#include "render/world/terrain/SRPTerrainData.h"
+#include "render/world/terrain/Terrains.h"
 
 namespace SrpEngine {
 
-void RegisterWorldTypes(Engine::TypeRegistry& /*types*/) {
-    Engine::Service<PipelineStepProviders>().cullings = [] { return &Culling::Cullings::Instance(); };
+namespace {
+
+/// The world's draws inside the main opaque stage, a service. GPU-instanced groups and clusters join here as they
+/// are built.
+class WorldDrawing final : public IWorldDrawing {
+public:
+    void PreDrawTerrain(PipelineContext& context) override {
+        if (Terrain::Terrains* terrains = Engine::ExistingService<Terrain::Terrains>()) {
+            terrains->PreDraw(context);
+        }
+    }
+    void DrawInstances(PipelineContext& /*context*/) override {}
+    void DrawClusters(PipelineContext& /*context*/) override {}
+    void DrawTerrain(PipelineContext& context) override {
+        if (Terrain::Terrains* terrains = Engine::ExistingService<Terrain::Terrains>()) {
+            terrains->Draw(context);
+        }
+    }
+    void DrawShadowCasters(PipelineContext& context) override {
+        if (Terrain::Terrains* terrains = Engine::ExistingService<Terrain::Terrains>()) {
+            terrains->DrawShadowCasters(context);
+        }
+    }
+};
+
+}  // namespace
+
+void RegisterWorldTypes(Engine::TypeRegistry& types) {
+    types.Add<Terrain::TerrainHeightmap, Terrain::TerrainSplatItem, Terrain::TerrainSplats, Terrain::TerrainLayer,
+              Terrain::TerrainLayerObjectProxy, Terrain::TerrainDetailObj, Terrain::TerrainDetailLayer,
+              Terrain::TerrainDetailCullings, Terrain::SRPTerrainData::PatchBakeInfo, Terrain::SRPTerrainData,
+              Terrain::SRPTerrain>();
+    Engine::Resources::Provide("Corvane/TerrainDetail", [] { return Engine::Shader::Find("Corvane/TerrainDetail"); });
+    Engine::Resources::Provide("TerrainDetailCulling",
+                               [] { return Engine::ComputeShader::Find("TerrainDetailCulling"); });
+
+    PipelineStepProviders& providers = Engine::Service<PipelineStepProviders>();
+    providers.cullings = [] { return &Culling::Cullings::Instance(); };
+    providers.worldDrawing = &Engine::Service<WorldDrawing>();
     SRPEngine::AddModule({"BoundsCullings", [] { Modules::BoundsCullings::Instance().Initialize(); },
                           [] { Engine::Service<Modules::BoundsCullings>().Dispose(); }});
     SRPEngine::AddModule({"SceneObjBoundsCullings", [] { Modules::SceneObjBoundsCullings::Instance().Initialize(); },
                           [] { Engine::Service<Modules::SceneObjBoundsCullings>().Dispose(); }});
+    SRPEngine::AddModule({"Terrains", [] { Terrain::Terrains::Instance().Initialize(); },
+                          [] { Engine::Service<Terrain::Terrains>().Dispose(); }});
 }
 
 }  // namespace SrpEngine

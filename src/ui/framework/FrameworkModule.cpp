@@ -1,17 +1,42 @@
 #include "ui/framework/FrameworkModule.h"
 
 #include "engine/object/TypeRegistry.h"
+#include "ui/framework/controls/ButtonActivator.h"
+#include "ui/framework/controls/ButtonEx.h"
+#include "ui/framework/controls/ButtonTransition.h"
+#include "ui/framework/controls/ToggleActivator.h"
+#include "ui/framework/controls/ToggleAnimator.h"
+#include "ui/framework/controls/ToggleColor.h"
+#include "ui/framework/controls/ToggleInteractable.h"
+#include "ui/framework/controls/ToggleSprite.h"
+#include "ui/framework/display/UI3DDisplay.h"
+#include "ui/framework/display/UI3DDisplayCamera.h"
+#include "ui/framework/display/UI3DDisplayRecord.h"
+#include "ui/framework/effects/UIBlur.h"
+#include "ui/framework/effects/UICurvedText.h"
+#include "ui/framework/effects/UICylinderText.h"
+#include "ui/framework/effects/UIDepthEffect.h"
+#include "ui/framework/effects/UIFlippable.h"
 #include "ui/framework/effects/UIGradient.h"
+#include "ui/framework/effects/UIGrayscale.h"
+#include "ui/framework/effects/UIImageMirror.h"
+#include "ui/framework/effects/UIInnerBevel.h"
 #include "ui/framework/effects/UILetterSpacing.h"
 #include "ui/framework/effects/UIMaterialEffect.h"
+#include "ui/framework/effects/UIOuterBevel.h"
+#include "ui/framework/effects/UIOverlayTexture.h"
+#include "ui/framework/effects/UISkew.h"
 #include "ui/framework/events/EventTriggerListener.h"
 #include "ui/framework/events/UIEventBind.h"
 #include "ui/framework/events/UIEventTable.h"
 #include "ui/framework/graphics/ProceduralGraphics.h"
+#include "ui/framework/layout/FlowLayoutGroup.h"
 #include "ui/framework/layout/RadialLayoutGroup.h"
+#include "ui/framework/layout/RichTextGroup.h"
 #include "ui/framework/variables/UIVariableBind.h"
 #include "ui/framework/variables/UIVariableBindActive.h"
 #include "ui/framework/variables/UIVariableBindColor.h"
+#include "ui/framework/variables/UIVariableBindGray.h"
 #include "ui/framework/variables/UIVariableBindImage.h"
 #include "ui/framework/variables/UIVariableBindImageBool.h"
 #include "ui/framework/variables/UIVariableBindRawImage.h"
@@ -43,9 +68,9 @@ void RegisterUiFrameworkTypes(Engine::TypeRegistry& types) {
     types.AddEnum<TransitionModeEnum>("Corvane.UIVariableBindActive.TransitionModeEnum",
                                       {{"Instant", TransitionModeEnum::Instant}, {"Fade", TransitionModeEnum::Fade}});
     types.Add<UIVariable, UIVariableTable, UIVariableBind, VariableRef, UIVariableBindBool, UIVariableBindActive,
-              UIVariableBindColor, UIVariableBindImageBool, UIVariableBindInteractable, UIVariableBindToggle,
-              UIVariableBindText, UIVariableBindSlider, UIVariableBindDrapdown, UIVariableBindAttach,
-              UIVariableBindImage, UIVariableBindRawImage, UIVariableBindRawImageURL>();
+              UIVariableBindColor, UIVariableBindGray, UIVariableBindImageBool, UIVariableBindInteractable,
+              UIVariableBindToggle, UIVariableBindText, UIVariableBindSlider, UIVariableBindDrapdown,
+              UIVariableBindAttach, UIVariableBindImage, UIVariableBindRawImage, UIVariableBindRawImageURL>();
     types.AddEnum<ScrollDirectionEnum>(
         "Corvane.GridView.ScrollDirectionEnum",
         {{"Horizontal", ScrollDirectionEnum::Horizontal}, {"Vertical", ScrollDirectionEnum::Vertical}});
@@ -77,6 +102,30 @@ void RegisterUiFrameworkTypes(Engine::TypeRegistry& types) {
     types.AddEnum<ColorModeEnum>(
         "Corvane.ColorModeEnum",
         {{"Blend", ColorModeEnum::Blend}, {"Additive", ColorModeEnum::Additive}, {"Screen", ColorModeEnum::Screen}});
+    types.AddEnum<UIOverlayTexture::TextureModeEnum>(
+        "Corvane.UIOverlayTexture.TextureModeEnum",
+        {{"Local", UIOverlayTexture::TextureModeEnum::Local},
+         {"GlobalTextArea", UIOverlayTexture::TextureModeEnum::GlobalTextArea},
+         {"GlobalFullRect", UIOverlayTexture::TextureModeEnum::GlobalFullRect}});
+    types.Add<UIBlur, UIGrayscale, UIOverlayTexture, UIInnerBevel, UIDepthEffect, UIOuterBevel>();
+    types.AddEnum<UISkew::SkewMode>("Corvane.UISkew.SkewMode", {{"FullRect", UISkew::SkewMode::FullRect},
+                                                                {"TextArea", UISkew::SkewMode::TextArea}});
+    types.AddEnum<UICurvedText::CurveModeEnum>(
+        "Corvane.UICurvedText.CurveModeEnum",
+        {{"TextArea", UICurvedText::CurveModeEnum::TextArea}, {"FullRect", UICurvedText::CurveModeEnum::FullRect}});
+    types.AddEnum<UIImageMirror::MirrorModeType>("Corvane.UIImageMirror.MirrorModeType",
+                                                 {{"Horizontal", UIImageMirror::MirrorModeType::Horizontal},
+                                                  {"Vertical", UIImageMirror::MirrorModeType::Vertical},
+                                                  {"Quad", UIImageMirror::MirrorModeType::Quad}});
+    types.Add<ButtonEx, ButtonTransition, ButtonActivator, ToggleActivator, ToggleAnimator, ToggleColor,
+              ToggleInteractable, ToggleSprite, UIToggleSprite>();
+    types.Add<UI3DDisplay, UI3DDisplayCamera, UI3DDisplayRecord>();
+    types.AddEnum<FlowLayoutGroup::RowAnchor>("Corvane.FlowLayoutGroup.RowAnchor",
+                                              {{"Upper", FlowLayoutGroup::RowAnchor::Upper},
+                                               {"Middle", FlowLayoutGroup::RowAnchor::Middle},
+                                               {"Lower", FlowLayoutGroup::RowAnchor::Lower}});
+    types.Add<FlowLayoutGroup, RichTextGroup>();
+    types.Add<UISkew, UICurvedText, UICylinderText, UIFlippable, UIImageMirror>();
     types.AddEnum<TweenType>("Corvane.UIVariableBindSlider.TweenType", {{"IncreaseOnly", TweenType::IncreaseOnly},
                                                                         {"DecreaseOnly", TweenType::DecreaseOnly},
                                                                         {"DoubleWay", TweenType::DoubleWay}});

@@ -1,3 +1,6 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "assets/bundles/AssetBundleCache.h"
 #include "assets/bundles/AssetBundleFileInfo.h"
 #include "assets/bundles/BundleTestBase.h"
@@ -31,6 +34,22 @@ TEST_F(AssetBundleCacheTest, TakesTheCacheBeforeThePackage) {
     folder.Write("data/AssetCache/fx-" + kNew.ToString(), "x");
     EXPECT_EQ(files.GetLocalPath("fx", kNew), files.CachePath() + "/fx-" + kNew.ToString());
     EXPECT_TRUE(files.IsVersionCached("fx", kNew));
+}
+
+TEST_F(AssetBundleCacheTest, DeletesTheCutFilesOfAKilledWriterOnFirstUse) {
+    const pid_t killed = fork();
+    if (killed == 0) {
+        _exit(0);
+    }
+    waitpid(killed, nullptr, 0);
+    const std::string cut = fmt::format("data/AssetCache/ui/.main-{}.{}.tmp", kNew.ToString(), killed);
+    folder.Write(cut, "cut");
+    folder.Write("data/AssetCache/ui/main-" + kOld.ToString(), "whole");
+    auto& files = WithList("");
+
+    EXPECT_EQ(files.GetLocalPathIgnoreHash("ui/main", kNew), files.CachePath() + "/ui/main-" + kOld.ToString());
+    EXPECT_FALSE(Engine::Files::IsFile(folder / cut));
+    EXPECT_TRUE(Engine::Files::IsFile(folder / ("data/AssetCache/ui/main-" + kOld.ToString())));
 }
 
 TEST_F(AssetBundleCacheTest, AnEntryWithACarriageReturnMatchesNothing) {

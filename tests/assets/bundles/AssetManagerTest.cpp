@@ -250,5 +250,24 @@ TEST_F(AssetManagerTest, DisposeStopsTheFrameStepAndForgetsEveryBundle) {
     EXPECT_TRUE(again->GetObject<Engine::TextAsset>());
 }
 
+TEST_F(AssetManagerTest, ABundleStillOpeningAtARestartIsClosedWhenItOpens) {
+    Package();
+    Start();
+    AssetManager::LoadObject("ui/main", "icon.txt", Engine::TypeOf<Engine::TextAsset>());
+    ASSERT_TRUE(StepUntil([] { return AssetManager::BundleLoader().TaskCount() > 0; }));
+
+    // A restart that does not wait for the stop.
+    AssetManager::Dispose();
+    Scheduler::Clear();
+    AssetManager::BundleManager().UnloadAll();
+    Start();
+    ASSERT_TRUE(StepUntil([] { return AssetManager::BundleLoader().TaskCount() == 0; }));
+
+    EXPECT_FALSE(Engine::AssetBundle::FindLoaded("ui/main")) << "nobody holds it";
+    const auto again = AssetManager::LoadObject("ui/main", "icon.txt", Engine::TypeOf<Engine::TextAsset>());
+    Finish(again);
+    EXPECT_TRUE(again->GetObject<Engine::TextAsset>());
+}
+
 }  // namespace
 }  // namespace Corvane

@@ -3,7 +3,16 @@
 #include "assets/downloads/DownloadBufferMgr.h"
 #include "assets/downloads/DownloadHandlerBundle.h"
 #include "assets/downloads/DownloadsModule.h"
+#include "assets/downloads/ImmediateDebugPanelPainter.h"
 #include "engine/base/Files.h"
+#include "engine/device/Input.h"
+#include "engine/device/Screen.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/GraphicsModule.h"
+#include "engine/graphics/Texture2D.h"
+#include "engine/imgui/ImmediateGui.h"
+#include "engine/imgui/ImmediateGuiModule.h"
+#include "engine/ui/UiModule.h"
 #include "engine/web/WebModule.h"
 #include "engine/web/WebRequest.h"
 #include "support/EngineTest.h"
@@ -306,6 +315,72 @@ TEST_F(DownloadBufferTest, StatisticsGiveRowRatesPerSecondAndTotalsPerWindow) {
     EXPECT_TRUE(painter.Shows("文件大小:3.00MB/8.00MB", {0.0f, 1.0f, 0.0f, 1.0f}));
     EXPECT_TRUE(painter.Shows("空闲"));
     EXPECT_TRUE(DownloadBufferMgr::ShowDetails());
+}
+
+TEST_F(DownloadBufferTest, ThePanelDrawsItsTotalsAndOnRequestARowPerBufferInItsColour) {
+    constexpr int kWidth = 640;
+    constexpr int kHeight = 360;
+    Engine::RegisterGraphicsTypes(types);
+    Engine::RegisterUiTypes(types);
+    Engine::RegisterImmediateGuiTypes(types);
+    Engine::Screen::SetResolution(kWidth, kHeight, false);
+    ImmediateDebugPanelPainter painter;
+    Engine::GameObject::Create("gui")->AddComponent<Engine::GuiCallback>()->onGui = [&] {
+        DownloadBufferMgr::DrawDebugPanel(painter);
+    };
+    const auto frame = [&] {
+        Engine::Graphics::SetRenderTarget(nullptr);
+        Engine::Graphics::ClearRenderTarget(true, true, {0, 0, 0, 1});
+        runtime.StepFrame();
+        Engine::Graphics::SetRenderTarget(nullptr);
+        auto picture = Engine::Create<Engine::Texture2D>(kWidth, kHeight, Engine::TextureFormat::RGBA32, false);
+        picture->ReadPixels({0, 0, kWidth, kHeight}, 0, 0, false);
+        return picture;
+    };
+    // Pixels of a rectangle from the top left that pass the test.
+    const auto count = [&](const Engine::Texture2D& picture, int x, int y, int width, int height, auto&& test) {
+        int found = 0;
+        for (int row = y; row < y + height; ++row) {
+            for (int column = x; column < x + width; ++column) {
+                found += test(Engine::Color32::From(picture.GetPixel(column, kHeight - 1 - row))) ? 1 : 0;
+            }
+        }
+        return found;
+    };
+    const auto white = [](Engine::Color32 pixel) { return pixel.r > 200 && pixel.g > 200 && pixel.b > 200; };
+    const auto yellow = [](Engine::Color32 pixel) { return pixel.r > 150 && pixel.g > 150 && pixel.b < 80; };
+
+    DownloadBufferMgr::SetIsDebug(true);
+    DownloadBufferMgr::CreateBuffer(4 * kMiB);
+    DownloadBufferMgr::CreateBuffer(kMiB);
+    Outcome outcome;
+    DownloadHandlerBundle handler(Target("panel.bin"), 8 * kMiB, Note(outcome), 0);
+    handler.ReceiveData(View(Body(3 * kMiB)));
+    runtime.StepFrames(60);
+    DownloadBufferMgr::Update();
+    ASSERT_EQ(DownloadBufferMgr::DebugLogs().size(), 2u);
+
+    frame();  // The first frame asks for the Chinese glyphs.
+    const auto totals = frame();
+    EXPECT_GT(count(*totals, 10, 0, 400, 180, white), 300);
+    EXPECT_EQ(count(*totals, 0, 185, kWidth, 170, white), 0);
+
+    Engine::Input::InjectMouseMove({560, static_cast<float>(kHeight) - 20});
+    frame();
+    Engine::Input::InjectMouseButton(Engine::MouseButton::Left, true);
+    frame();
+    Engine::Input::InjectMouseButton(Engine::MouseButton::Left, false);
+    frame();
+    frame();
+    const auto rows = frame();
+    EXPECT_TRUE(DownloadBufferMgr::ShowDetails());
+    // The busy buffer first, in yellow between half and four fifths of its capacity used; then the free one, in
+    // white.
+    ASSERT_NEAR(DownloadBufferMgr::DebugLogs()[0].usedpercent, 69.0f, 1.0f);
+    EXPECT_GT(count(*rows, 10, 180, 400, 70, yellow), 100);
+    EXPECT_EQ(count(*rows, 10, 180, 400, 70, white), 0);
+    EXPECT_GT(count(*rows, 10, 250, 400, 50, white), 100);
+    EXPECT_EQ(count(*rows, 10, 250, 400, 50, yellow), 0);
 }
 
 TEST_F(DownloadBufferTest, ScriptsStreamARealDownloadIntoAFile) {

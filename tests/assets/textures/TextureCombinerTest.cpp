@@ -55,6 +55,8 @@ TEST_F(TextureCombinerTest, PacksOnceAndAnswersInTheCallersOrder) {
     EXPECT_TRUE(fresh);
     EXPECT_NE(fresh, again);
 
+    EXPECT_GT(fresh->MipmapCount(), 1) << "an atlas has a mip chain even when its textures have none";
+
     EXPECT_THROW(combiner.Combine({}, fresh, rects), Engine::Error);
     EXPECT_THROW(combiner.Combine({red, nullptr}, fresh, rects), Engine::Error) << "not only the first";
 }
@@ -73,6 +75,10 @@ TEST_F(TextureCombinerTest, ThePackerPlacesEveryTextureWithoutOverlapWithinTheLi
     EXPECT_EQ(At(*atlas, rects[2]), (Engine::Color{0, 1, 0, 1}));
     EXPECT_FALSE(rects[0].Overlaps(rects[1]) || rects[0].Overlaps(rects[2]) || rects[1].Overlaps(rects[2]));
     EXPECT_EQ(atlas->Width(), 32) << "the smallest square that holds them";
+    EXPECT_EQ(atlas->MipmapCount(), 1);
+    const auto chained = Engine::Create<Engine::Texture2D>(1, 1, Engine::TextureFormat::RGBA32, true);
+    chained->PackTextures({red}, 0, 4096, false);
+    EXPECT_EQ(chained->MipmapCount(), 5) << "a chain asked for at 1x1 is kept at 16x16";
     EXPECT_THROW(atlas->PackTextures({Solid("wide", 40, 2, {})}, 0, 32, false), std::exception);
 }
 

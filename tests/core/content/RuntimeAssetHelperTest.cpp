@@ -119,10 +119,13 @@ TEST_F(RuntimeAssetHelperTest, FailsWithoutABodyOrAPositivePieceSize) {
 
     RuntimeAssetHelper::TryWriteWebRequestDataByStream((folder / "none.bin").string(), nullptr, note, 10);
     RuntimeAssetHelper::TryWriteWebRequestDataByStream((folder / "zero.bin").string(), Fetched(10), note, 0);
-    runtime.StepFrames(2);
+    // A full disk takes the buffered pieces and refuses them only as the file closes.
+    fs::create_symlink("/dev/full", folder / "full.bin");
+    RuntimeAssetHelper::TryWriteWebRequestDataByStream((folder / "full.bin").string(), Fetched(10), note, 4);
+    runtime.StepFrames(5);
 
-    EXPECT_EQ(results, (std::vector<bool>{false, false}));
-    EXPECT_EQ(TakeLogs("[RuntimeAssetHelper]WriteWebRequestDataByStream Exception:"), 1);
+    EXPECT_EQ(results, (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(TakeLogs("[RuntimeAssetHelper]WriteWebRequestDataByStream Exception:"), 2);
 }
 
 TEST_F(RuntimeAssetHelperTest, DeletesReadOnlyTreesWithoutFollowingLinks) {

@@ -36,12 +36,16 @@ TEST_F(ServicesTest, AParallelForCoversEveryItemOnce) {
     for (const bool inline_ : {false, true}) {
         Service<Jobs>().runInline = inline_;
         std::vector<std::atomic<int>> seen(10'007);
+        std::atomic<bool> offBatch = false;
         Jobs::ParallelFor(seen.size(), 64, [&](size_t begin, size_t end) {
+            // Ranges hold whole batches: only the very last may be short.
+            offBatch = offBatch || begin % 64 != 0 || (end % 64 != 0 && end != seen.size());
             for (size_t i = begin; i < end; ++i) {
                 ++seen[i];
             }
         });
         EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [](const auto& count) { return count == 1; }));
+        EXPECT_FALSE(offBatch);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "GraphicsTest.h"
+#include "engine/graphics/DrawSubmitter.h"
 #include "engine/graphics/Graphics.h"
+#include "engine/graphics/GraphicsBuffer.h"
 #include "engine/graphics/ImageCodec.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/TemporaryTextures.h"
@@ -95,6 +97,23 @@ TEST_F(TextureTest, TemporaryTargetsAreReusedAndFreedWhenIdle) {
     runtime.StepFrames(TemporaryTextures::kIdleFrames + 2);
     EXPECT_FALSE(first);
     EXPECT_EQ(Service<TemporaryTextures>().IdleCount(), 0u);
+}
+
+TEST_F(TextureTest, DrawStatisticsCountTheVideoMemoryOfLiveTexturesAndBuffers) {
+    const size_t before = device.GpuBytes();
+    auto texture = Create<Texture2D>(16, 16, TextureFormat::RGBA32, true);
+    texture->Apply();
+    auto buffer = Create<GraphicsBuffer>(GraphicsBuffer::kStructured, 100, 16);
+    // 16, 8, 4, 2 and 1 texels a side at 4 bytes each, and 100 records of 16 bytes.
+    const size_t expected = (256 + 64 + 16 + 4 + 1) * 4 + 1600;
+    EXPECT_EQ(device.GpuBytes() - before, expected);
+    runtime.StepFrame();
+    EXPECT_EQ(Service<DrawSubmitter>().Statistics().gpuBytes, static_cast<int64_t>(device.GpuBytes()));
+
+    DestroyImmediate(texture);
+    DestroyImmediate(buffer);
+    runtime.StepFrame();
+    EXPECT_EQ(device.GpuBytes(), before);
 }
 
 }  // namespace

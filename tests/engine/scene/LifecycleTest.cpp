@@ -177,12 +177,15 @@ TEST_F(LifecycleTest, ADestroyedObjectKeepsItsIdentityAsAKey) {
 TEST_F(LifecycleTest, FixedStepsFollowGameTime) {
     Add("a");
     Time::SetTimeScale(2.5f);
+    const double realStart = Time::PreciseRealTime();
+    EXPECT_GT(realStart, 0.0) << "real time is above 0 from the start";
 
     runtime.StepFrames(4);
 
     EXPECT_EQ(Taken("Fixed").size(), 10u);
     EXPECT_FLOAT_EQ(Time::DeltaTime(), 0.05f);
     EXPECT_FLOAT_EQ(Time::UnscaledNow(), 0.08f);
+    EXPECT_NEAR(Time::PreciseRealTime() - realStart, 0.08, 1e-9) << "real time follows the fixed step, not the clock";
 }
 
 }  // namespace

@@ -292,6 +292,65 @@ TEST_F(SceneTest, RoutinesStepOncePerFrameAndUnwindWhenStopped) {
                                            fmt::format("inner done {}", start + 7), "unwound"));
 }
 
+/// Keeps a routine waiting for as many polls as it is told.
+struct Countdown final : Waitable {
+    explicit Countdown(int polls) : polls(polls) {}
+    bool KeepWaiting() override { return --polls >= 0; }
+    int polls;
+};
+
+/// Waits for the end of a frame, a predicate, a waitable and another routine, noting the frame of each.
+class Waiter final : public Component {
+public:
+    std::vector<std::string> steps;
+    bool open = false;
+    RoutineHandle other;
+
+    void Begin() { StartRoutine(Wait()); }
+    void StartOther(int frames) { other = StartRoutine(Pause(frames)); }
+
+private:
+    void OnLateUpdate() override { lateFrame = Time::FrameCount(); }
+
+    Routine Wait() {
+        co_await EndOfFrame{};
+        steps.push_back(fmt::format("end {} after late {}", Time::FrameCount(), lateFrame));
+        const auto isOpen = [this] { return open; };
+        co_await Until(isOpen);
+        steps.push_back(fmt::format("open {}", Time::FrameCount()));
+        co_await std::shared_ptr<Waitable>(std::make_shared<Countdown>(2));
+        steps.push_back(fmt::format("counted {}", Time::FrameCount()));
+        co_await other;
+        steps.push_back(fmt::format("other {}", Time::FrameCount()));
+    }
+
+    Routine Pause(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            co_await NextFrame();
+        }
+    }
+
+    int lateFrame = -1;
+};
+
+TEST_F(SceneTest, RoutinesWaitForTheFramesEndPredicatesWaitablesAndOtherRoutines) {
+    const Ref<Waiter> waiter = GameObject::Create()->AddComponent<Waiter>();
+    runtime.StepFrame();
+    const int start = Time::FrameCount();
+    waiter->Begin();
+
+    runtime.StepFrames(3);
+    waiter->open = true;
+    waiter->StartOther(6);
+    runtime.StepFrames(10);
+
+    // The end of a frame comes after its late updates; the other waits are asked once a frame, the first time in
+    // the frame after the wait began.
+    EXPECT_THAT(waiter->steps, ElementsAre(fmt::format("end {} after late {}", start + 1, start + 1),
+                                           fmt::format("open {}", start + 4), fmt::format("counted {}", start + 7),
+                                           fmt::format("other {}", start + 10)));
+}
+
 TEST_F(SceneTest, ADisabledOwnerStopsItsRoutines) {
     const Ref<Walker> walker = GameObject::Create()->AddComponent<Walker>();
     walker->Begin();

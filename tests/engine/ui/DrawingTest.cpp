@@ -1,11 +1,15 @@
 #include "UiTest.h"
 #include "engine/device/Screen.h"
+#include "engine/graphics/Camera.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/GraphicsModule.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/Shader.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/object/ObjectStore.h"
 #include "engine/ui/canvas/CanvasDrawing.h"
 #include "engine/ui/canvas/CanvasUpdateRegistry.h"
+#include "engine/ui/events/GraphicRaycaster.h"
 #include "engine/ui/graphic/RawImage.h"
 #include "engine/ui/text/TextGraphic.h"
 
@@ -94,6 +98,101 @@ TEST_F(DrawingTest, ACanvasTakesItsBatchesMeshWithItWhenItGoes) {
     Frame();
 
     EXPECT_EQ(meshes(), before);
+}
+
+TEST_F(DrawingTest, ANewColourOrPlaceReachesTheScreenWithoutANewMesh) {
+    const auto canvas = Overlay("screen", 0);
+    const auto left = Rectangle(canvas, {10, 10}, {-30, 0}, {1, 0, 0, 1});
+    const auto middle = Rectangle(canvas, {10, 10}, {0, 0}, {0, 1, 0, 1});
+    const auto right = Rectangle(canvas, {10, 10}, {30, 0}, {0, 0, 1, 1});
+    Frame();
+    const uint64_t builds = Service<CanvasDrawing>().MeshBuildCount();
+    const uint64_t patches = Service<CanvasDrawing>().MeshPatchCount();
+
+    middle->SetColor({1, 1, 1, 1});
+    right->GetRectTransform().SetAnchoredPosition({30, 20});
+    const auto picture = Frame();
+    EXPECT_EQ(At(*picture, 18, 32), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(At(*picture, 48, 32), (Color32{255, 255, 255, 255}));
+    EXPECT_EQ(At(*picture, 78, 32), (Color32{0, 0, 0, 255}));
+    EXPECT_EQ(At(*picture, 78, 52), (Color32{0, 0, 255, 255}));
+    EXPECT_EQ(Service<CanvasDrawing>().MeshBuildCount(), builds);
+    EXPECT_EQ(Service<CanvasDrawing>().MeshPatchCount(), patches + 1);
+
+    // Many patches between two draws: the mesh keeps what they wrote, however many there were.
+    for (int i = 0; i < 3000; ++i) {
+        (i % 2 ? left : middle)->SetColor({0, static_cast<float>(i % 3) / 2.0f, 1, 1});
+        Service<CanvasUpdateRegistry>().PerformUpdate();
+    }
+    const auto later = Frame();
+    EXPECT_EQ(At(*later, 18, 32), (Color32{0, 255, 255, 255}));  // i = 2999
+    EXPECT_EQ(At(*later, 48, 32), (Color32{0, 128, 255, 255}));  // i = 2998
+    EXPECT_EQ(Service<CanvasDrawing>().MeshBuildCount(), builds);
+}
+
+TEST_F(DrawingTest, ACameraCanvasStandsBeforeItsCameraAndIsDrawnAndClickedWhereAnOverlayWouldBe) {
+    const auto camera = GameObject::Create("camera")->AddComponent<Camera>();
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = kBlack;
+    camera->GetTransform().SetPosition({3, 1, -20});
+    const auto canvas = Overlay("camera canvas", 0);
+    canvas->SetRenderMode(RenderMode::ScreenSpaceCamera);
+    canvas->SetWorldCamera(camera);
+    canvas->SetPlaneDistance(10);
+    canvas->GetGameObject().AddComponent<GraphicRaycaster>();
+    const auto image = Rectangle(canvas, {20, 20}, {20, 0}, {1, 0, 0, 1});
+    for (const bool orthographic : {false, true}) {
+        camera->orthographic = orthographic;
+        const auto picture = Frame();
+        EXPECT_NEAR(canvas->GetTransform().Position().z, -10.0f, 1e-4f);
+        EXPECT_EQ(At(*picture, 68, 32), (Color32{255, 0, 0, 255})) << orthographic;
+        EXPECT_EQ(At(*picture, 55, 32), (Color32{0, 0, 0, 255})) << orthographic;
+        EXPECT_EQ(At(*picture, 81, 32), (Color32{0, 0, 0, 255})) << orthographic;
+
+        std::vector<RaycastResult> hits;
+        PointerEventData pointer;
+        pointer.position = {68, 32};
+        canvas->GetGameObject().GetComponent<GraphicRaycaster>()->Raycast(pointer, hits);
+        ASSERT_EQ(hits.size(), 1u) << orthographic;
+        EXPECT_EQ(hits[0].gameObject.Get(), &image->GetGameObject());
+        EXPECT_NEAR(hits[0].worldPosition.z, -10.0f, 1e-3f);
+        EXPECT_GT(hits[0].distance, 9.0f);
+        hits.clear();
+        pointer.position = {40, 32};
+        canvas->GetGameObject().GetComponent<GraphicRaycaster>()->Raycast(pointer, hits);
+        EXPECT_TRUE(hits.empty());
+    }
+
+    // Without its camera it is an overlay again.
+    DestroyImmediate(camera->GetGameObject());
+    EXPECT_TRUE(canvas->DrawsAsOverlay());
+    EXPECT_EQ(At(*Frame(), 68, 32), (Color32{255, 0, 0, 255}));
+}
+
+TEST_F(DrawingTest, AWorldCanvasSortsWithTransparentMeshesByDistance) {
+    const auto camera = GameObject::Create("camera")->AddComponent<Camera>();
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = kBlack;
+    camera->GetTransform().SetPosition({0, 0, -10});
+    const auto canvas = Overlay("world canvas", 0);
+    canvas->SetRenderMode(RenderMode::WorldSpace);
+    Rectangle(canvas, {4, 4}, {0, 0}, {1, 0, 0, 1});
+
+    auto mesh = Create<Mesh>();
+    mesh->SetVertices({{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}});
+    mesh->SetColors32({{255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}});
+    mesh->SetTriangles({0, 1, 2, 2, 3, 0}, 0);
+    auto glass = Create<Material>(Shader::Find("Wex/UIDefault"));
+    glass->SetColor("_Color", {0, 0, 1, 1});
+    const auto quad = GameObject::Create("glass");
+    quad->AddComponent<MeshFilter>()->SetSharedMesh(mesh);
+    quad->AddComponent<MeshRenderer>()->SetSharedMaterial(glass);
+
+    // Neither writes depth: whichever is nearer is drawn later, over the other.
+    quad->GetTransform().SetPosition({0, 0, -2});
+    EXPECT_EQ(At(*Frame(), 48, 32), (Color32{0, 0, 255, 255}));
+    quad->GetTransform().SetPosition({0, 0, 2});
+    EXPECT_EQ(At(*Frame(), 48, 32), (Color32{255, 0, 0, 255}));
 }
 
 TEST_F(DrawingTest, TextIsCrispAtEveryScale) {

@@ -7,6 +7,8 @@
 #include "engine/ui/events/EventSystem.h"
 #include "engine/ui/events/GraphicRaycaster.h"
 #include "engine/ui/graphic/Graphic.h"
+#include "engine/ui/mask/Mask.h"
+#include "engine/ui/mask/RectMask2D.h"
 
 namespace Engine {
 namespace {
@@ -137,6 +139,27 @@ TEST_F(EventTest, GroupsThatDoNotBlockLetClicksThrough) {
     above->GetGameObject().AddComponent<CanvasGroup>()->SetBlocksRaycasts(false);
     Click({100, 100});
     EXPECT_THAT(Taken(), ElementsAre("below.enter", "below.down", "below.up", "below.click1"));
+}
+
+TEST_F(EventTest, WhatAMaskHidesCannotBeClicked) {
+    for (const bool stencil : {true, false}) {
+        const auto window = Place("window", {300, 300}, {100, 100});
+        if (stencil) {
+            window->GetGameObject().AddComponent<Mask>();
+        } else {
+            window->GetGameObject().AddComponent<RectMask2D>();
+        }
+        const auto content = GameObject::Create("content", &window->GetTransform());
+        content->AddComponent<Graphic>()->GetRectTransform().SetSizeDelta({400, 400});
+        content->AddComponent<Recorder>();
+        runtime.StepFrame();
+
+        Click({320, 300});
+        EXPECT_THAT(Taken(), ElementsAre("content.enter", "content.down", "content.up", "content.click1")) << stencil;
+        Click({450, 300});
+        EXPECT_THAT(Taken(), ElementsAre("content.exit")) << stencil;
+        DestroyImmediate(window->GetGameObject());
+    }
 }
 
 TEST_F(EventTest, AButtonThatDestroysItselfInItsHandlerLeavesTheOthersRunning) {

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include "UiTest.h"
 #include "engine/graphics/Texture.h"
@@ -182,12 +183,80 @@ TEST_F(GraphicTest, AnIdleFrameRebuildsNothingAndAChangeRebuildsOnlyItself) {
     EXPECT_EQ(Registry().BatchRebuildCount(), batches);
     EXPECT_EQ(Batches().generation, generation);
 
+    const uint64_t patches = Registry().BatchPatchCount();
     graphics[4]->SetColor({0, 1, 0, 1});
     graphics[4]->SetColor({0, 0, 1, 1});
     runtime.StepFrame();
     EXPECT_EQ(Registry().ElementRebuildCount(), elements + 1);
-    EXPECT_EQ(Registry().BatchRebuildCount(), batches + 1);
+    // Only its own four vertices are written again, in place.
+    EXPECT_EQ(Registry().BatchRebuildCount(), batches);
+    EXPECT_EQ(Registry().BatchPatchCount(), patches + 1);
+    EXPECT_EQ(Batches().generation, generation);
     EXPECT_EQ(Batches().vertices[16].color, (Color32{0, 0, 255, 255}));
+    EXPECT_EQ(Batches().vertices[12].color, (Color32{255, 255, 255, 255}));
+    EXPECT_THAT(Batches().patched, ElementsAre(std::pair<uint32_t, uint32_t>{16, 20}));
+}
+
+TEST_F(GraphicTest, NewValuesPatchTheBatchesAndNewShapesOrGroupsRebuildThem) {
+    struct Case {
+        const char* change;
+        std::function<void(Graphic&)> apply;
+        bool rebuilds;
+    };
+    const Ref<Texture> texture = Create<StandInTexture>();
+    const std::vector<Case> cases = {
+        {"colour",
+         [](Graphic& g) {
+             g.SetColor({1, 0, 0, 1});
+         },
+         false},
+        {"renderer tint",
+         [](Graphic& g) {
+             g.GetCanvasRenderer().SetColor({0.5f, 0.5f, 0.5f, 1});
+         },
+         false},
+        {"move",
+         [](Graphic& g) {
+             g.GetRectTransform().SetAnchoredPosition({-40, 5});
+         },
+         false},
+        {"size",
+         [](Graphic& g) {
+             g.GetRectTransform().SetSizeDelta({30, 3});
+         },
+         false},
+        {"renderer alpha 0", [](Graphic& g) { g.GetCanvasRenderer().SetAlpha(0); }, true},
+        {"culled", [](Graphic& g) { g.GetCanvasRenderer().SetCull(true); }, true},
+        {"texture", [&](Graphic& g) { g.GetCanvasRenderer().SetTexture(texture); }, true},
+        {"clipping",
+         [](Graphic& g) {
+             g.GetCanvasRenderer().EnableRectClipping({0, 0, 5, 5});
+         },
+         true},
+        {"index list", [](Graphic& g) { g.GetGameObject().AddComponent<Shadow>(); }, true},
+        {"order", [](Graphic& g) { g.GetTransform().SetAsFirstSibling(); }, true},
+    };
+    for (const Case& each : cases) {
+        const auto before = Add("before", {10, 10}, {-20, 0});
+        const auto changed = Add("changed", {10, 10}, {0, 0});
+        runtime.StepFrame();
+        const uint64_t rebuilds = Registry().BatchRebuildCount();
+        each.apply(*changed);
+        runtime.StepFrame();
+        EXPECT_EQ(Registry().BatchRebuildCount(), rebuilds + (each.rebuilds ? 1 : 0)) << each.change;
+
+        // Either way the batches are what a rebuild from nothing makes.
+        const std::vector<UIVertex> drawn = Batches().vertices;
+        canvas->MarkBatchesDirty();
+        runtime.StepFrame();
+        ASSERT_EQ(drawn.size(), Batches().vertices.size()) << each.change;
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            EXPECT_EQ(drawn[i].position, Batches().vertices[i].position) << each.change << " " << i;
+            EXPECT_EQ(drawn[i].color, Batches().vertices[i].color) << each.change << " " << i;
+        }
+        DestroyImmediate(before->GetGameObject());
+        DestroyImmediate(changed->GetGameObject());
+    }
 }
 
 TEST_F(GraphicTest, GroupsRendererAlphaAndNestedCanvasesShapeTheBatches) {

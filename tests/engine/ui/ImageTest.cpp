@@ -6,6 +6,7 @@
 #include "engine/graphics/Texture2D.h"
 #include "engine/ui/image/ImageGraphic.h"
 #include "engine/ui/layout/LayoutUtility.h"
+#include "engine/ui/rect/RectTransformUtility.h"
 
 namespace Engine {
 namespace {
@@ -213,6 +214,48 @@ TEST_F(ImageTest, ScriptsMakeSpritesAndFillImages) {
         return table.concat({sprite.outerUV.w, sprite.innerUV.x, image.fillAmount, tostring(image.hasBorder)}, " ")
     )"),
               "0.5 0.125 1 true");
+}
+
+TEST_F(ImageTest, AnAlphaThresholdHitsOnlyWhereTheSpriteShowsAsTheMeshLaysItOut) {
+    // Opaque only in the sprite's left eight columns, which are its left border.
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            texture->SetPixel(x, y, {1, 1, 1, x < 8 ? 1.0f : 0.0f});
+        }
+    }
+    struct Case {
+        ImageType type;
+        float threshold;
+        float x;  ///< From the image's left edge, in units.
+        bool hits;
+    };
+    const std::vector<Case> cases = {
+        {ImageType::Simple, 0.5f, 20, true},  // A quarter of 200 shows the opaque columns.
+        {ImageType::Simple, 0.5f, 100, false}, {ImageType::Sliced, 0.5f, 4, true},  // The border keeps its 8 units.
+        {ImageType::Sliced, 0.5f, 20, false},  // The middle stretches the clear columns.
+        {ImageType::Tiled, 0.5f, 4, true},     {ImageType::Tiled, 0.5f, 60, false},
+        {ImageType::Simple, 0.0f, 100, true},  // No threshold: the whole rectangle.
+        {ImageType::Simple, 1.5f, 20, false},  // Above 1: nothing.
+    };
+    for (const Case& each : cases) {
+        const auto image = Add({200, 40}, Bordered(8), each.type);
+        image->SetAlphaHitTestMinimumThreshold(each.threshold);
+        runtime.StepFrame();
+        const Vector3 at = image->GetTransform().TransformPoint({each.x - 100, 0, 0});
+        EXPECT_EQ(image->Raycast(RectTransformUtility::OverlayRay({at.x, at.y})), each.hits)
+            << static_cast<int>(each.type) << " " << each.threshold << " " << each.x;
+        DestroyImmediate(image->GetGameObject());
+    }
+
+    // A texture that cannot be read: the rectangle hits, and one error says why.
+    texture->Apply(false, true);
+    const auto image = Add({200, 40}, Bordered(8), ImageType::Simple);
+    image->SetAlphaHitTestMinimumThreshold(0.5f);
+    runtime.StepFrame();
+    const Vector3 at = image->GetTransform().TransformPoint({100 - 100, 0, 0});
+    EXPECT_TRUE(image->Raycast(RectTransformUtility::OverlayRay({at.x, at.y})));
+    EXPECT_TRUE(image->Raycast(RectTransformUtility::OverlayRay({at.x, at.y})));
+    EXPECT_EQ(TakeLogs("cannot read it"), 1);
 }
 
 }  // namespace

@@ -116,7 +116,15 @@ TEST_F(PackerTest, BadArgumentsSayWhy) {
     const Process::Result notSource = Process::Run({ProgramPath("corvane-pack"), folder / "nowhere", folder / "out"});
     const Process::Result notPackage = Process::Run({ProgramPath("corvane-pack"), folder / "source", folder / "taken"});
     const Process::Result help = Process::Run({ProgramPath("corvane-pack"), "--help"});
+    const Process::Result packedIntoItself =
+        Process::Run({ProgramPath("corvane-pack"), folder / "source", folder / "source/files/package"});
+    const Process::Result beside =
+        Process::Run({ProgramPath("corvane-pack"), folder / "source", folder / "source/out"});
 
+    EXPECT_NE(packedIntoItself.exitCode, 0);
+    EXPECT_THAT(packedIntoItself.output, HasSubstr("\"files\", which is packed"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "source/files/package"));
+    EXPECT_EQ(beside.exitCode, 0) << "a folder of the source that is not packed may hold the package";
     EXPECT_NE(notSource.exitCode, 0);
     EXPECT_THAT(notSource.output, HasSubstr("nowhere"));
     EXPECT_NE(notPackage.exitCode, 0);

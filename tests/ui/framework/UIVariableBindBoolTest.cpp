@@ -4,8 +4,11 @@
 #include "engine/ui/graphic/RawImage.h"
 #include "engine/ui/graphic/Shadow.h"
 #include "engine/ui/image/ImageGraphic.h"
+#include "ui/framework/effects/UIGrayscale.h"
+#include "ui/framework/effects/UIMaterialEffect.h"
 #include "ui/framework/variables/UIVariableBindActive.h"
 #include "ui/framework/variables/UIVariableBindColor.h"
+#include "ui/framework/variables/UIVariableBindGray.h"
 #include "ui/framework/variables/UIVariableBindImageBool.h"
 #include "ui/framework/variables/UIVariableTable.h"
 
@@ -117,6 +120,25 @@ TEST_F(UIVariableBindBoolTest, EachBindDrivesItsWidget) {
     EXPECT_EQ(outline->EffectColor(), (Engine::Color{0, 0, 1, 1}));
     EXPECT_TRUE(On<Engine::Toggle>(root, "control")->Interactable());
     EXPECT_EQ(On<Engine::ImageGraphic>(root, "image")->GetSprite(), sprite.Get());
+}
+
+TEST_F(UIVariableBindBoolTest, AGreyBindGreysItsGraphicWhileTheResultIsFalse) {
+    const auto root = Screen(R"({"name": "owned", "type": 0})",
+                             R"({"name": "icon", "components": [{"type": "Engine.RawImage"},
+                                 {"type": "Corvane.UIVariableBindGray", "variables": [{"variableName": "owned"}]},
+                                 {"type": "Corvane.UIGrayscale"}]},
+                                {"name": "half", "components": [{"type": "Engine.RawImage"},
+                                 {"type": "Corvane.UIGrayscale"},
+                                 {"type": "Corvane.UIVariableBindGray", "enabledGray": 300, "disabledGray": 128,
+                                  "variables": [{"variableName": "owned"}]}]})");
+    const auto key = [&](const char* path) { return On<UIMaterialEffect>(root, path)->MaterialKey().GrayScale; };
+    EXPECT_EQ(On<UIGrayscale>(root, "icon")->GrayScale(), 255);
+    EXPECT_EQ(key("icon"), 255);
+    EXPECT_EQ(key("half"), 128);
+
+    Var("owned")->SetBoolean(true);
+    EXPECT_EQ(key("icon"), 0);
+    EXPECT_EQ(key("half"), 44);  // The low 8 bits of 300.
 }
 
 }  // namespace

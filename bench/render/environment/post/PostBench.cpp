@@ -16,8 +16,10 @@
 #include "engine/scene/Runtime.h"
 #include "render/core/RenderCoreModule.h"
 #include "render/core/passes/PassesModule.h"
+#include "render/core/pipeline/QVFeaturesSettings.h"
 #include "render/core/pipeline/WexRenderPipelineAsset.h"
 #include "render/environment/post/BloomPost.h"
+#include "render/environment/post/DistortCom.h"
 #include "render/environment/post/PostModule.h"
 #include "support/Goal.h"
 
@@ -124,6 +126,99 @@ void SameShadersBlittedDirectly(benchmark::State& state) {
         Sync(frame.target);
     }
 }
+
+/// A main camera with every post effect and the scene distortion on, at a small size: the counters, not the time,
+/// are what this measures.
+struct EveryEffectFrame {
+    EveryEffectFrame() : runtime({.frameStep = 0.02}) {
+        Engine::Service<Engine::Console>().enabled = false;
+        auto& types = Engine::Service<Engine::TypeRegistry>();
+        Engine::RegisterGraphicsTypes(types);
+        RegisterRenderCoreTypes(types);
+        RegisterPassTypes(types);
+        RegisterPostTypes(types);
+        auto resources = Engine::Create<PipelineResources>();
+        resources->builtinShaders.blit = Engine::Shader::Find("Hidden/Corvane/Copy");
+        resources->builtinShaders.finalBlit = Engine::Shader::Find("Hidden/Corvane/Copy");
+        resources->builtinShaders.copyDepth = Engine::Shader::Find("Hidden/Corvane/CopyDepth");
+        PipelineResources::PostShaders& shaders = resources->postShaders;
+        shaders.bloom = Engine::Shader::Find("Hidden/Corvane/BloomPost");
+        shaders.uber = Engine::Shader::Find("Hidden/Corvane/UberPost");
+        shaders.colorLut = Engine::Shader::Find("Hidden/Corvane/ColorLutPost");
+        shaders.depthOfField = Engine::Shader::Find("Hidden/Corvane/DepthOfFieldPost");
+        shaders.ambientOcclusion = Engine::Shader::Find("Hidden/Corvane/AmbientOcclusionPost");
+        shaders.motionBlur = Engine::Shader::Find("Hidden/Corvane/MotionBlurPost");
+        resources->postMaterials.radiaBlurMat =
+            Engine::Create<Engine::Material>(Engine::Shader::Find("Hidden/Corvane/RadiaBlurPost"));
+        asset = Engine::Create<WexRenderPipelineAsset>();
+        asset->builtinResources = resources;
+        asset->srpFeaturesSetting = Engine::Create<SrpFeaturesProfile>();
+        asset->optimizeSetting = Engine::Create<PipelineOptimizeSetting>();
+        auto features = Engine::Create<QVFeaturesSettings>();
+        features->sceneDistortSetting.enable = true;
+        asset->featuresSetting = features;
+        asset->postProcessing.scenePostProcessing = 127;
+        Engine::Service<Engine::RenderPipelines>().SetAsset(asset);
+        SRPEngine::StartUpEngine();
+
+        target = Engine::Create<Engine::RenderTexture>(320, 180, 24);
+        auto object = Engine::GameObject::Create("MainCamera");
+        object->SetTag("MainCamera");
+        auto camera = object->AddComponent<Engine::Camera>();
+        camera->SetTargetTexture(target);
+        camera->clearFlags = Engine::CameraClearFlags::SolidColor;
+        camera->backgroundColor = {2, 1, 0.5f, 1};
+        auto profile = Engine::Create<Engine::VolumeProfile>();
+        profile->Add<Bloom>(true)->intensity.SetValue(1.0f);
+        profile->Add<DepthOfField>(true)->mode.SetValue(DepthOfFieldMode::Kernels);
+        profile->Add<AmbientOcclusion>(true)->openSSAO.SetValue(true);
+        profile->Add<ColorAdjustments>(true)->saturation.SetValue(20.0f);
+        auto wave = profile->Add<Distortion>(true);
+        wave->mode.SetValue(DistortionMode::Wave);
+        auto radial = profile->Add<RadiaBlur>(true);
+        radial->blurFactor.SetValue(0.05f);
+        radial->distortStrength.SetValue(0.5f);
+        profile->Add<MotionBlur>(true)->waveStrength.SetValue(1.0f);
+        object->AddComponent<Engine::Volume>()->SetSharedProfile(profile);
+        auto distort = Engine::GameObject::Create("distort")->AddComponent<Game::DistortCom>();
+        distort->material = Engine::Create<Engine::Material>(Engine::Shader::Find("Hidden/Corvane/SceneDistort"));
+    }
+
+    ~EveryEffectFrame() { SRPEngine::DisposeEngine(); }
+
+    Engine::Runtime runtime;
+    Engine::Ref<WexRenderPipelineAsset> asset;
+    Engine::Ref<Engine::RenderTexture> target;
+};
+
+/// Frames after the first few: what they allocate, what GL objects they make and which names they look up.
+void SteadyFrameWithEveryEffect(benchmark::State& state) {
+    EveryEffectFrame frame;
+    frame.runtime.StepFrames(4);
+    auto& device = Engine::Service<Engine::Gl::Device>();
+    auto& names = Engine::Service<Engine::ShaderNames>();
+    const uint64_t allocations = Bench::AllocationCount();
+    const uint64_t objects = device.ObjectsMade();
+    const uint64_t lookups = names.Lookups();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        frame.runtime.StepFrame();
+        ++frames;
+    }
+    const auto perFrame = [&](uint64_t count) {
+        return static_cast<double>(count) / static_cast<double>(std::max<int64_t>(frames, 1));
+    };
+    state.counters["allocations per frame"] = perFrame(Bench::AllocationCount() - allocations);
+    state.counters["GL objects per frame"] = perFrame(device.ObjectsMade() - objects);
+    state.counters["names looked up per frame"] = perFrame(names.Lookups() - lookups);
+}
+
+const Bench::CounterGoal kEveryEffectAllocations("A steady frame with every post effect allocates nothing",
+                                                 SteadyFrameWithEveryEffect, "allocations per frame", 0.0);
+const Bench::CounterGoal kEveryEffectObjects("A steady frame with every post effect makes no GL object",
+                                             SteadyFrameWithEveryEffect, "GL objects per frame", 0.0);
+const Bench::CounterGoal kEveryEffectNames("A steady frame with every post effect hashes no name",
+                                           SteadyFrameWithEveryEffect, "names looked up per frame", 0.0);
 
 const Bench::Goal kPostChain("Bloom and the uber composite at 1334x768, against the same shaders blitted directly",
                              PostChainInThePipeline, SameShadersBlittedDirectly, 1.15);

@@ -15,6 +15,9 @@ function CameraRig.New()
     camera.clearFlags = kSkybox
     camera.fieldOfView = 50
     camera.farClipPlane = 200
+    -- The client's shipped post settings; each quality level shows what its pipeline allows of them.
+    local volume = camera.gameObject:AddComponent(Engine.Volume)
+    volume.sharedProfile = Engine.Resources.Load("post/ScenePostProfile", Engine.VolumeProfile)
     return setmetatable({camera = camera, yaw = 0, distance = 16}, CameraRig)
 end
 

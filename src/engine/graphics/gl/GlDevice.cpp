@@ -203,6 +203,7 @@ void Device::QueryCaps() {
     caps.supportsFloatTargets = epoxy_has_gl_extension("GL_EXT_color_buffer_float");
     caps.supportsHalfTargets = caps.supportsFloatTargets || epoxy_has_gl_extension("GL_EXT_color_buffer_half_float");
     caps.supportsAnisotropy = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic");
+    caps.supportsTimerQueries = epoxy_has_gl_extension("GL_EXT_disjoint_timer_query");
     if (caps.supportsAnisotropy) {
         glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &caps.maxAnisotropy);
     }
@@ -217,10 +218,36 @@ bool Device::CheckErrors(std::string_view where) {
     return clean;
 }
 
+namespace {
+
+/// What a texel of an internal format takes in video memory.
+size_t TexelBytes(GLenum internal) {
+    switch (internal) {
+        case GL_R8:
+            return 1;
+        case GL_RG8:
+        case GL_RGB565:
+        case GL_R16F:
+        case GL_DEPTH_COMPONENT16:
+            return 2;
+        case GL_RGBA16F:
+        case GL_RG32F:
+            return 8;
+        case GL_RGBA32F:
+            return 16;
+        default:
+            return 4;  // The 32-bit formats: RGBA8, RG16F, R32F, R32I, R11F_G11F_B10F and the 32-bit depths.
+    }
+}
+
+}  // namespace
+
 uint32_t Device::CreateBuffer(size_t size, const void* data, bool dynamic) {
     GLuint buffer = 0;
     glGenBuffers(1, &buffer);
     ++objectsMade;
+    gpuBytes += size;
+    objectBytes[buffer] = size;
     glBindBuffer(GL_COPY_WRITE_BUFFER, buffer);
     glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(size), data, dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
     return buffer;
@@ -260,7 +287,16 @@ void Device::CopyBuffer(uint32_t source, size_t sourceOffset, uint32_t destinati
 
 void Device::DeleteBuffer(uint32_t buffer) {
     objectsDeleted += buffer != 0;
+    Forget(buffer);
     glDeleteBuffers(1, &buffer);
+}
+
+void Device::Forget(uint32_t object, bool texture) {
+    auto& bytes = texture ? textureBytes : objectBytes;
+    if (const auto found = bytes.find(object); found != bytes.end()) {
+        gpuBytes -= found->second;
+        bytes.erase(found);
+    }
 }
 
 uint32_t Device::CreateVertexArray(uint32_t vertexBuffer, std::span<const VertexAttribute> attributes,
@@ -311,6 +347,20 @@ uint32_t Device::CreateTexture(TextureKind kind, PixelFormat format, Vector3Int 
         glTexStorage3D(target, mips, internal, size.x, size.y, size.z);
     }
     glTexParameteri(target, GL_TEXTURE_MAX_LEVEL, mips - 1);
+    size_t bytes = 0;
+    Vector3Int level = size;
+    for (int mip = 0; mip < mips; ++mip) {
+        const size_t depth = kind == TextureKind::Cube        ? 6
+                             : kind == TextureKind::Texture2D ? 1
+                                                              : static_cast<size_t>(level.z);
+        bytes += static_cast<size_t>(level.x) * static_cast<size_t>(level.y) * depth * TexelBytes(internal);
+        level = glm::max(level / 2, Vector3Int(1));
+        if (kind == TextureKind::Array) {
+            level.z = size.z;  // The layers of an array keep their count down the chain.
+        }
+    }
+    gpuBytes += bytes;
+    textureBytes[texture] = bytes;
     return texture;
 }
 
@@ -369,6 +419,7 @@ void Device::SetAlphaSwizzle(uint32_t texture, TextureKind kind) {
 }
 
 void Device::DeleteTexture(uint32_t texture) {
+    Forget(texture, true);
     std::replace(boundTextures.begin(), boundTextures.end(), texture, 0u);
     objectsDeleted += texture != 0;
     glDeleteTextures(1, &texture);
@@ -456,6 +507,10 @@ void Device::BindFramebuffer(uint32_t id) {
         glBindFramebuffer(GL_FRAMEBUFFER, id);
         framebuffer = id;
     }
+}
+
+void Device::Finish() {
+    glFinish();
 }
 
 void Device::Flush() {
@@ -749,6 +804,10 @@ void Device::BindUniformBuffer(int binding, uint32_t buffer, size_t offset, size
                       static_cast<GLsizeiptr>(size));
 }
 
+void Device::BindUniformBlockBuffer(int binding, uint32_t buffer) {
+    glBindBufferBase(GL_UNIFORM_BUFFER, static_cast<GLuint>(binding), buffer);
+}
+
 void Device::BindStorageBuffer(int binding, uint32_t buffer) {
     glBindBufferBase(GL_SHADER_STORAGE_BUFFER, static_cast<GLuint>(binding), buffer);
 }
@@ -884,6 +943,58 @@ void Device::DispatchIndirect(uint32_t argumentBuffer, size_t offset) {
 void Device::Barrier() {
     glMemoryBarrier(GL_ALL_BARRIER_BITS);
     pendingBarrier = false;
+}
+
+uint32_t Device::CreateTimerQuery() {
+    if (!caps.supportsTimerQueries) {
+        return 0;
+    }
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    ++objectsMade;
+    return query;
+}
+
+void Device::DeleteQuery(uint32_t query) {
+    if (query != 0) {
+        glDeleteQueries(1, &query);
+    }
+}
+
+void Device::BeginTimer(uint32_t query) {
+    if (query != 0) {
+        glBeginQuery(GL_TIME_ELAPSED_EXT, query);
+    }
+}
+
+void Device::EndTimer() {
+    if (caps.supportsTimerQueries) {
+        glEndQuery(GL_TIME_ELAPSED_EXT);
+    }
+}
+
+bool Device::TimerDone(uint32_t query) {
+    if (query == 0) {
+        return true;
+    }
+    GLuint available = 0;
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT_AVAILABLE, &available);
+    return available != 0;
+}
+
+std::optional<uint64_t> Device::TimerResult(uint32_t query) {
+    if (query == 0) {
+        return std::nullopt;
+    }
+    GLint disjoint = 0;
+    glGetIntegerv(GL_GPU_DISJOINT_EXT, &disjoint);
+    GLuint64 nanoseconds = 0;
+    glGetQueryObjectui64vEXT(query, GL_QUERY_RESULT, &nanoseconds);
+    // A clock that ran backwards reads as a huge span: no frame takes a minute of GPU time.
+    if (disjoint != 0 || nanoseconds > 60'000'000'000ull) {
+        return std::nullopt;
+    }
+    return nanoseconds;
 }
 
 void Device::ResetCache() {

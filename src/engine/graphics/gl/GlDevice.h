@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -104,6 +105,7 @@ struct Capabilities {
     bool honoursLoadStoreActions = true;  ///< Attachments not kept are invalidated.
     bool usesReversedDepth = false;       ///< GL clip space: depth grows away from the camera.
     bool supportsDynamicScale = false;    ///< Render targets cannot be rescaled on the fly.
+    bool supportsTimerQueries = false;    ///< The GPU can time a span of its commands.
 };
 
 enum class UniformType : uint8_t {
@@ -214,6 +216,8 @@ public:
     uint64_t ObjectsMade() const { return objectsMade; }
     /// How many of those are still there.
     uint64_t LiveObjects() const { return objectsMade - objectsDeleted; }
+    /// The video memory that the live buffers and textures take, in bytes.
+    size_t GpuBytes() const { return gpuBytes; }
     void SetViewport(const Rect& pixels);
     /// Draws touch only the rectangle until disabled; clears and blits ignore it.
     void SetScissor(const Rect& pixels);
@@ -223,6 +227,8 @@ public:
     void ReadPixels(Vector2Int origin, Vector2Int size, bool asFloat, void* out);
     /// Hands the queued commands to the driver, as showing a frame does; with no window nothing else would.
     void Flush();
+    /// Waits until the GPU has done every command sent so far.
+    void Finish();
     /// Copies a rectangle between framebuffers, colour and/or depth.
     void BlitFramebuffer(uint32_t source, uint32_t destination, Vector2Int sourceSize, Vector2Int destinationSize,
                          bool color, bool depth, bool linear);
@@ -251,6 +257,8 @@ public:
     void BindImage(int unit, uint32_t texture, PixelFormat format, int mip, bool layered);
     void BindUniformBuffer(int binding, uint32_t buffer, size_t offset, size_t size);
     void BindStorageBuffer(int binding, uint32_t buffer);
+    /// The whole buffer at a uniform-block binding point.
+    void BindUniformBlockBuffer(int binding, uint32_t buffer);
 
     // Drawing.
     void SetRenderState(const RenderState& state);
@@ -264,11 +272,25 @@ public:
     /// Makes writes of compute shaders visible to every later use.
     void Barrier();
 
+    // GPU timing, where the device has timer queries; without them no query is made and none gives a result.
+    /// A query that times the GPU's work between BeginTimer and EndTimer; 0 without timer queries.
+    uint32_t CreateTimerQuery();
+    void DeleteQuery(uint32_t query);
+    /// One timing runs at a time.
+    void BeginTimer(uint32_t query);
+    void EndTimer();
+    /// Whether the GPU has finished the timing; asking does not wait.
+    bool TimerDone(uint32_t query);
+    /// The nanoseconds that a finished timing took; none when the device lost track of time meanwhile (a disjoint
+    /// event), which spoils the timings still running too.
+    std::optional<uint64_t> TimerResult(uint32_t query);
+
     /// Drops the cached bindings, for after foreign code has touched the context.
     void ResetCache();
 
 private:
     void QueryCaps();
+    void Forget(uint32_t object, bool texture = false);
     uint32_t Sampler(const Sampling& sampling, int mipCount);
 
     Capabilities caps;
@@ -293,6 +315,9 @@ private:
     std::vector<CachedSampler> samplers;
     bool pendingBarrier = false;
     uint32_t scratchIndirect = 0;
+    size_t gpuBytes = 0;
+    std::unordered_map<uint32_t, size_t> objectBytes;   ///< Of each buffer, by its GL name.
+    std::unordered_map<uint32_t, size_t> textureBytes;  ///< Of each texture.
 };
 
 }  // namespace Engine::Gl

@@ -134,4 +134,20 @@ void DescribeParameter(TypeBuilder<Parameter>& type) {
     type.template Method<&Parameter::Override>("Override");
 }
 
+// Parameters are records of their components, so that profiles can be authored: a document gives
+// {"value": ..., "overrideState": true}; the range stays the component's.
+template <class T>
+void DescribeType(TypeBuilder<VolumeParameterOf<T>>& type) {
+    DescribeParameter(type);
+}
+inline void DescribeType(TypeBuilder<MinFloatParameter>& type) {
+    DescribeParameter(type);
+}
+inline void DescribeType(TypeBuilder<ClampedFloatParameter>& type) {
+    DescribeParameter(type);
+}
+inline void DescribeType(TypeBuilder<ClampedIntParameter>& type) {
+    DescribeParameter(type);
+}
+
 }  // namespace Engine

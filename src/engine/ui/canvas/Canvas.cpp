@@ -1,11 +1,14 @@
 #include "engine/ui/canvas/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/Log.h"
 #include "engine/device/Screen.h"
+#include "engine/graphics/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/canvas/CanvasUpdateRegistry.h"
+#include "engine/ui/graphic/CanvasRenderer.h"
 #include "engine/ui/rect/RectTransform.h"
 
 namespace Engine {
@@ -19,6 +22,7 @@ void Canvas::Describe(TypeBuilder<Canvas>& type) {
     type.Stored<&Canvas::scaleFactor>("scaleFactor");
     type.Stored<&Canvas::referencePixelsPerUnit>("referencePixelsPerUnit");
     type.Stored<&Canvas::planeDistance>("planeDistance");
+    type.Stored<&Canvas::worldCamera>("worldCamera");
 
     type.Property<&Canvas::GetRenderMode, &Canvas::SetRenderMode>("renderMode");
     type.Property<&Canvas::SortingOrder, &Canvas::SetSortingOrder>("sortingOrder");
@@ -26,6 +30,9 @@ void Canvas::Describe(TypeBuilder<Canvas>& type) {
     type.Property<&Canvas::ScaleFactor, &Canvas::SetScaleFactor>("scaleFactor");
     type.Property<&Canvas::ReferencePixelsPerUnit, &Canvas::SetReferencePixelsPerUnit>("referencePixelsPerUnit");
     type.Property<&Canvas::PlaneDistance, &Canvas::SetPlaneDistance>("planeDistance");
+    type.Property(
+        "worldCamera", [](const Canvas& self) { return Ref<Camera>(self.WorldCamera()); },
+        [](Canvas& self, const Ref<Camera>& camera) { self.SetWorldCamera(camera); });
     type.Property<&Canvas::PixelPerfect, &Canvas::SetPixelPerfect>("pixelPerfect");
     type.Property<&Canvas::IsRootCanvas>("isRootCanvas");
     type.Property<&Canvas::RootCanvas>("rootCanvas");
@@ -125,6 +132,35 @@ void Canvas::SetPlaneDistance(float distance) {
     }
 }
 
+Camera* Canvas::WorldCamera() const {
+    if (const Canvas* above = ParentCanvas()) {
+        return const_cast<Canvas*>(above)->RootCanvas().worldCamera.Get();
+    }
+    return worldCamera.Get();
+}
+
+void Canvas::SetWorldCamera(const Ref<Camera>& camera) {
+    if (camera.Get() != worldCamera.Get()) {
+        worldCamera = camera;
+        Service<CanvasUpdateRegistry>().MarkCanvasesUnsorted();
+    }
+}
+
+bool Canvas::DrawsAsOverlay() const {
+    const RenderMode mode = GetRenderMode();
+    return mode == RenderMode::ScreenSpaceOverlay || (mode == RenderMode::ScreenSpaceCamera && !WorldCamera());
+}
+
+Camera* Canvas::EventCamera() const {
+    if (DrawsAsOverlay()) {
+        return nullptr;
+    }
+    if (Camera* camera = WorldCamera()) {
+        return camera;
+    }
+    return Camera::Main().Get();
+}
+
 Canvas& Canvas::RootCanvas() {
     Canvas* root = this;
     while (Canvas* above = root->ParentCanvas()) {
@@ -157,15 +193,28 @@ void Canvas::FitToScreen() {
     if (!IsRootCanvas() || renderMode == RenderMode::WorldSpace) {
         return;
     }
-    const Vector2 screen(Screen::Size());
+    const Camera* camera = renderMode == RenderMode::ScreenSpaceCamera ? worldCamera.Get() : nullptr;
+    const Vector2 screen =
+        camera ? Vector2(camera->PixelRect().width, camera->PixelRect().height) : Vector2(Screen::Size());
     RectTransform& area = Rect();
-    area.SetLocalRotation(kNoRotation);
-    area.SetLocalScale({scaleFactor, scaleFactor, scaleFactor});
     area.SetAnchorMin({0.0f, 0.0f});
     area.SetAnchorMax({0.0f, 0.0f});
     area.SetPivot({0.5f, 0.5f});
     area.SetSizeDelta(screen / scaleFactor);
-    area.SetAnchoredPosition3D({screen * 0.5f, 0.0f});
+    if (!camera || !(screen.y > 0.0f)) {
+        area.SetLocalRotation(kNoRotation);
+        area.SetLocalScale({scaleFactor, scaleFactor, scaleFactor});
+        area.SetAnchoredPosition3D({screen * 0.5f, 0.0f});
+        return;
+    }
+    // The slice of the view at the plane distance, a pixel of the screen to a unit over the scale factor.
+    const Transform& eye = camera->GetTransform();
+    const float distance = std::clamp(planeDistance, camera->nearClipPlane, camera->farClipPlane);
+    const float height = camera->orthographic ? 2.0f * camera->orthographicSize
+                                              : 2.0f * distance * std::tan(glm::radians(camera->fieldOfView) * 0.5f);
+    const float perPixel = std::isfinite(height) ? height / screen.y : 0.0f;
+    area.SetPositionAndRotation(eye.Position() + eye.Forward() * distance, eye.Rotation());
+    area.SetLocalScale(Vector3(perPixel * scaleFactor));
 }
 
 void Canvas::MarkBatchesDirty() {
@@ -174,6 +223,10 @@ void Canvas::MarkBatchesDirty() {
         owner = owner->ParentCanvas();
     }
     owner->batchesDirty = true;
+}
+
+void Canvas::MarkVerticesDirty(CanvasRenderer& renderer) {
+    patches.emplace_back(&renderer);
 }
 
 void Canvas::OnEnable() {

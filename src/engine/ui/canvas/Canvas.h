@@ -1,5 +1,6 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -8,6 +9,8 @@
 
 namespace Engine {
 
+class Camera;
+class CanvasRenderer;
 class RectTransform;
 class Font;
 class Texture;
@@ -25,11 +28,15 @@ struct CanvasBatch {
 };
 
 /// The drawing of one canvas: vertices in the canvas's local space, and the batches over them in drawing order.
+/// A rebuild makes all of it again; a patch rewrites some vertices in place and leaves indices and batches alone.
 struct CanvasBatches {
     std::vector<UIVertex> vertices;
     std::vector<uint32_t> indices;
     std::vector<CanvasBatch> batches;
     uint64_t generation = 0;  ///< Grows with each rebuild, for those that upload the batches.
+    uint64_t patches = 0;     ///< Grows with each patch.
+    /// The runs of vertices [first, end) that the last patch rewrote, in order and apart.
+    std::vector<std::pair<uint32_t, uint32_t>> patched;
 };
 
 /// Told when the scale of the canvas above has changed.
@@ -76,6 +83,18 @@ public:
     float PlaneDistance() const { return planeDistance; }
     void SetPlaneDistance(float distance);
 
+    /// The camera that draws a screen-space camera canvas, and that points into a world canvas for events; the root's
+    /// for a nested canvas. Null when unset or gone.
+    Camera* WorldCamera() const;
+    void SetWorldCamera(const Ref<Camera>& camera);
+
+    /// Drawn over everything in screen pixels: an overlay, or a camera canvas without a camera.
+    bool DrawsAsOverlay() const;
+
+    /// The camera whose rays find the canvas's graphics: the world camera, else for a world canvas the main camera;
+    /// null for what draws as an overlay.
+    Camera* EventCamera() const;
+
     bool PixelPerfect() const { return pixelPerfect; }
     void SetPixelPerfect(bool value) { pixelPerfect = value; }
 
@@ -95,11 +114,15 @@ public:
     /// The canvas that draws an element: the nearest enabled one on the object or above it, or null.
     static Canvas* Of(const Transform& element);
 
-    /// Fits a screen-space root to the screen. Part of the UI's frame.
+    /// Fits a screen-space root to the screen: over it, or in front of its camera at the plane distance so that a
+    /// unit covers as many pixels as on an overlay. Part of the UI's frame.
     void FitToScreen();
 
     /// Something that this canvas draws has changed: its batches are built again before the next draw.
     void MarkBatchesDirty();
+    /// Only the vertices of `renderer`, which the last rebuild of these batches placed, have changed: they are
+    /// rewritten in place before the next draw, unless something asks for a rebuild.
+    void MarkVerticesDirty(CanvasRenderer& renderer);
     bool BatchesDirty() const { return batchesDirty; }
 
     /// Up to date after the UI's part of the frame. Empty for a canvas that sorts with its parent.
@@ -123,9 +146,11 @@ private:
     float scaleFactor = 1.0f;
     float referencePixelsPerUnit = 100.0f;
     float planeDistance = 100.0f;
+    Ref<Camera> worldCamera;
     int renderOrder = -1;
     bool batchesDirty = true;
     CanvasBatches batches;
+    std::vector<Ref<CanvasRenderer>> patches;  ///< Renderers whose vertices are to be rewritten, each once.
 };
 
 }  // namespace Engine

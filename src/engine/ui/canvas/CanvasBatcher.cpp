@@ -26,12 +26,102 @@ Color32 Tint(Color32 vertex, const Color& tint) {
     return {scale(vertex.r, tint.r), scale(vertex.g, tint.g), scale(vertex.b, tint.b), scale(vertex.a, tint.a)};
 }
 
+/// The renderer's mesh in the canvas's space, tinted, into `out`, which has room for all its vertices.
+void WriteVertices(const CanvasRenderer& renderer, const Matrix4x4& toOwner, const Color& tint, UIVertex* out) {
+    const VertexHelper& mesh = renderer.Mesh();
+    const auto count = static_cast<size_t>(mesh.CurrentVertCount());
+    const auto positions = mesh.Positions();
+    const auto colors = mesh.Colors();
+    const auto normals = mesh.Normals();
+    const auto tangents = mesh.Tangents();
+    const auto uv0 = mesh.Uv(0);
+    const auto uv1 = mesh.Uv(1);
+    const auto uv2 = mesh.Uv(2);
+    const auto uv3 = mesh.Uv(3);
+    const bool white = tint == kWhite;
+    for (size_t i = 0; i < count; ++i) {
+        UIVertex& vertex = out[i];
+        vertex.position = MultiplyPoint(toOwner, positions[i]);
+        vertex.normal = MultiplyVector(toOwner, normals[i]);
+        vertex.tangent = tangents[i];
+        vertex.color = white ? colors[i] : Tint(colors[i], tint);
+        vertex.uv0 = uv0[i];
+        vertex.uv1 = uv1[i];
+        vertex.uv2 = uv2[i];
+        vertex.uv3 = uv3[i];
+    }
+}
+
+Color TintOf(const CanvasRenderer& renderer, float alpha) {
+    Color tint = renderer.GetColor();
+    tint.a *= alpha;
+    return tint;
+}
+
 }  // namespace
 
-bool CanvasBatcher::Build(Canvas& canvas) {
+CanvasBatcher::Work CanvasBatcher::Build(Canvas& canvas) {
     if (!canvas.batchesDirty) {
-        return false;
+        if (canvas.patches.empty()) {
+            return Work::None;
+        }
+        if (Patch(canvas)) {
+            return Work::Patched;
+        }
     }
+    Rebuild(canvas);
+    return Work::Rebuilt;
+}
+
+bool CanvasBatcher::Patch(Canvas& canvas) {
+    CanvasBatches& out = canvas.batches;
+    toCanvas = canvas.GetTransform().WorldToLocal();
+    const Ref<Canvas> self(&canvas);
+    out.patched.clear();
+    for (const Ref<CanvasRenderer>& queued : canvas.patches) {
+        CanvasRenderer* renderer = queued.Get();
+        if (!renderer) {
+            continue;  // Its going has marked the batches dirty.
+        }
+        renderer->patchQueued = false;
+        const Color tint = TintOf(*renderer, renderer->batchedAlpha);
+        const bool fits = renderer->batchedBy == self && renderer->batchedGeneration == out.generation &&
+                          renderer->batchedCount > 0 &&
+                          renderer->Mesh().CurrentVertCount() == static_cast<int>(renderer->batchedCount) &&
+                          !renderer->Cull() && !renderer->GetPopMaterial() && tint.a > 0.0f;
+        if (!fits) {
+            return false;
+        }
+        const Matrix4x4 toOwner = toCanvas * renderer->GetTransform().LocalToWorld();
+        WriteVertices(*renderer, toOwner, tint, &out.vertices[renderer->batchedFirst]);
+        out.patched.emplace_back(renderer->batchedFirst, renderer->batchedFirst + renderer->batchedCount);
+    }
+    canvas.patches.clear();
+    if (out.patched.empty()) {
+        return true;
+    }
+    // Neighbours in drawing order become one run.
+    std::sort(out.patched.begin(), out.patched.end());
+    size_t kept = 0;
+    for (size_t i = 1; i < out.patched.size(); ++i) {
+        if (out.patched[i].first <= out.patched[kept].second) {
+            out.patched[kept].second = std::max(out.patched[kept].second, out.patched[i].second);
+        } else {
+            out.patched[++kept] = out.patched[i];
+        }
+    }
+    out.patched.resize(kept + 1);
+    ++out.patches;
+    return true;
+}
+
+void CanvasBatcher::Rebuild(Canvas& canvas) {
+    for (const Ref<CanvasRenderer>& queued : canvas.patches) {
+        if (queued) {
+            queued->patchQueued = false;
+        }
+    }
+    canvas.patches.clear();
     canvas.batchesDirty = false;
     CanvasBatches& out = canvas.batches;
     out.vertices.clear();
@@ -54,7 +144,6 @@ bool CanvasBatcher::Build(Canvas& canvas) {
         Append(canvas, *each.renderer, each.alpha, each.renderer->GetMaterial().Get());
     }
     renderers.clear();
-    return true;
 }
 
 void CanvasBatcher::Collect(Canvas& owner, Transform& at, int depth, float alpha) {
@@ -88,6 +177,8 @@ void CanvasBatcher::Collect(Canvas& owner, Transform& at, int depth, float alpha
         if (typeid(*component) == typeid(CanvasRenderer) && component->IsActiveAndEnabled()) {
             auto* renderer = static_cast<CanvasRenderer*>(component);
             renderer->batchedBy = &owner;
+            renderer->batchedGeneration = owner.batches.generation;
+            renderer->batchedCount = 0;
             renderers.push_back({renderer, here, false});
             if (renderer->GetPopMaterial()) {
                 popping = renderer;
@@ -107,8 +198,7 @@ void CanvasBatcher::Append(Canvas& owner, CanvasRenderer& renderer, float alpha,
     if (renderer.Cull() || mesh.CurrentIndexCount() == 0) {
         return;
     }
-    Color tint = renderer.GetColor();
-    tint.a *= alpha;
+    const Color tint = TintOf(renderer, alpha);
     if (!(tint.a > 0.0f)) {
         return;
     }
@@ -118,19 +208,13 @@ void CanvasBatcher::Append(Canvas& owner, CanvasRenderer& renderer, float alpha,
                                renderer.ClipRect(), renderer.ClipSoftness(), static_cast<uint32_t>(out.indices.size()),
                                0});
     }
-    const Matrix4x4 toOwner = toCanvas * renderer.GetTransform().LocalToWorld();
     const auto base = static_cast<uint32_t>(out.vertices.size());
-    const int count = mesh.CurrentVertCount();
-    const auto positions = mesh.Positions();
-    const auto colors = mesh.Colors();
-    const auto normals = mesh.Normals();
-    const auto tangents = mesh.Tangents();
-    for (int i = 0; i < count; ++i) {
-        const auto at = static_cast<size_t>(i);
-        out.vertices.push_back({MultiplyPoint(toOwner, positions[at]), MultiplyVector(toOwner, normals[at]),
-                                tangents[at], Tint(colors[at], tint), mesh.Uv(0)[at], mesh.Uv(1)[at], mesh.Uv(2)[at],
-                                mesh.Uv(3)[at]});
-    }
+    const auto count = static_cast<uint32_t>(mesh.CurrentVertCount());
+    out.vertices.resize(base + count);
+    WriteVertices(renderer, toCanvas * renderer.GetTransform().LocalToWorld(), tint, &out.vertices[base]);
+    renderer.batchedFirst = base;
+    renderer.batchedCount = count;
+    renderer.batchedAlpha = alpha;
     for (const uint32_t index : mesh.Indices()) {
         out.indices.push_back(base + index);
     }

@@ -126,15 +126,22 @@ void CanvasDrawing::Build() {
         auto found = std::find_if(drawn.begin(), drawn.end(),
                                   [&](const Drawn& each) { return each.canvas.Get() == canvas.Get(); });
         if (found == drawn.end()) {
-            drawn.push_back({canvas, Create<Mesh>(), {}, 0});
+            drawn.push_back({canvas, Create<Mesh>(), {}, 0, 0, false});
             drawn.back().mesh->SetName(fmt::format("{} batches", canvas->Name()));
+            drawn.back().mesh->MarkDynamic();
             found = std::prev(drawn.end());
         }
-        if (found->generation != canvas->Batches().generation) {
+        const CanvasBatches& batches = canvas->Batches();
+        // A canvas that became an overlay, or stopped being one, needs materials with the other depth test.
+        if (found->generation != batches.generation || found->overlay != canvas->DrawsAsOverlay()) {
             BuildOne(*found);
+        } else if (found->patches + 1 == batches.patches) {
+            PatchOne(*found);
+        } else if (found->patches != batches.patches) {
+            BuildOne(*found);  // Patches came that were not seen: only the whole is sure.
         }
         // A canvas that cameras draw needs a renderer beside it; an overlay none.
-        const bool overlay = canvas->GetRenderMode() == RenderMode::ScreenSpaceOverlay;
+        const bool overlay = canvas->DrawsAsOverlay();
         Ref<CanvasBatchRenderer> renderer = canvas->GetGameObject().GetComponent<CanvasBatchRenderer>();
         if (!overlay && !renderer) {
             renderer = canvas->GetGameObject().AddComponent<CanvasBatchRenderer>();
@@ -149,26 +156,34 @@ void CanvasDrawing::Build() {
     }
 }
 
+void CanvasDrawing::Split(const CanvasBatches& batches, size_t first, size_t end) {
+    positions.resize(end - first);
+    colors.resize(end - first);
+    uvs[0].resize(end - first);
+    uvs[1].resize(end - first);
+    normals.resize(end - first);
+    tangents.resize(end - first);
+    for (size_t i = first; i < end; ++i) {
+        const UIVertex& vertex = batches.vertices[i];
+        const size_t at = i - first;
+        positions[at] = vertex.position;
+        colors[at] = vertex.color;
+        uvs[0][at] = vertex.uv0;
+        uvs[1][at] = vertex.uv1;
+        normals[at] = vertex.normal;
+        tangents[at] = vertex.tangent;
+    }
+}
+
 void CanvasDrawing::BuildOne(Drawn& target) {
     const Canvas& canvas = *target.canvas;
     const CanvasBatches& batches = canvas.Batches();
     target.generation = batches.generation;
+    target.patches = batches.patches;
     ++meshBuilds;
-    const bool overlay = canvas.GetRenderMode() == RenderMode::ScreenSpaceOverlay;
-    positions.clear();
-    colors.clear();
-    uvs[0].clear();
-    uvs[1].clear();
-    normals.clear();
-    tangents.clear();
-    for (const UIVertex& vertex : batches.vertices) {
-        positions.push_back(vertex.position);
-        colors.push_back(vertex.color);
-        uvs[0].emplace_back(vertex.uv0);
-        uvs[1].emplace_back(vertex.uv1);
-        normals.push_back(vertex.normal);
-        tangents.push_back(vertex.tangent);
-    }
+    const bool overlay = canvas.DrawsAsOverlay();
+    target.overlay = overlay;
+    Split(batches, 0, batches.vertices.size());
     Mesh& mesh = *target.mesh;
     mesh.Clear();
     mesh.SetIndexFormat(positions.size() > 65535 ? IndexFormat::UInt32 : IndexFormat::UInt16);
@@ -184,8 +199,41 @@ void CanvasDrawing::BuildOne(Drawn& target) {
         const CanvasBatch& batch = batches.batches[i];
         indices.assign(batches.indices.begin() + batch.firstIndex,
                        batches.indices.begin() + batch.firstIndex + batch.indexCount);
-        mesh.SetTriangles(indices, static_cast<int>(i));
+        // SetVertices has found the bounds already.
+        mesh.SetTriangles(indices, static_cast<int>(i), false);
         target.materials.push_back(MaterialFor(batch, overlay));
+    }
+}
+
+void CanvasDrawing::PatchOne(Drawn& target) {
+    const CanvasBatches& batches = target.canvas->Batches();
+    target.patches = batches.patches;
+    ++meshPatches;
+    Mesh& mesh = *target.mesh;
+    // Overlays are not culled; the others' bounds must hold what moved.
+    const bool overlay = target.overlay;
+    Vector3 min = mesh.GetBounds().Min();
+    Vector3 max = mesh.GetBounds().Max();
+    for (const auto& [first, end] : batches.patched) {
+        const VertexSpans run = mesh.EditVertices(static_cast<int>(first), static_cast<int>(end - first));
+        for (size_t i = 0; i < end - first; ++i) {
+            const UIVertex& vertex = batches.vertices[first + i];
+            run.positions[i] = vertex.position;
+            run.normals[i] = vertex.normal;
+            run.tangents[i] = vertex.tangent;
+            run.colors[i] = vertex.color;
+            run.uvs[0][i] = vertex.uv0;
+            run.uvs[1][i] = vertex.uv1;
+        }
+        if (!overlay) {
+            for (size_t i = first; i < end; ++i) {
+                min = glm::min(min, batches.vertices[i].position);
+                max = glm::max(max, batches.vertices[i].position);
+            }
+        }
+    }
+    if (!overlay) {
+        mesh.SetBounds(Bounds::FromMinMax(min, max));
     }
 }
 
@@ -193,7 +241,7 @@ void CanvasDrawing::DrawOverlays() {
     const Vector2 screen(Screen::Size());
     bool bound = false;
     for (const Ref<Canvas>& canvas : Service<CanvasUpdateRegistry>().SortedCanvases()) {
-        if (!canvas || canvas->GetRenderMode() != RenderMode::ScreenSpaceOverlay) {
+        if (!canvas || !canvas->DrawsAsOverlay()) {
             continue;
         }
         const auto found = std::find_if(drawn.begin(), drawn.end(),

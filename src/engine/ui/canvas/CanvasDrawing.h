@@ -14,6 +14,7 @@ namespace Engine {
 class Canvas;
 class Font;
 struct CanvasBatch;
+struct CanvasBatches;
 
 /// Draws a camera or world canvas's batches as a renderer among the others, in the transparent queue at the canvas's
 /// sorting order, so that it sorts with meshes and particles and shares their depth and stencil.
@@ -27,6 +28,7 @@ public:
 };
 
 /// Turns the canvases' batches into meshes and materials of the shader "Wex/UIDefault" when they change, a service.
+/// After a patch of the batches only the rewritten vertices are written and uploaded.
 /// Overlay canvases it draws itself over the cameras' picture, in their order; the others draw through a
 /// CanvasBatchRenderer beside them. An idle frame builds and uploads nothing.
 class CanvasDrawing {
@@ -38,6 +40,8 @@ public:
     const std::vector<Ref<Material>>* MaterialsOf(const Canvas& canvas) const;
 
     uint64_t MeshBuildCount() const { return meshBuilds; }
+    /// Meshes of which only the vertices that a patch rewrote were written again.
+    uint64_t MeshPatchCount() const { return meshPatches; }
 
     /// The shared material for a batch's texture, clipping and the graphic's own material, made on first use. A copy
     /// of a graphic's material takes up its values again each time the batches are built.
@@ -49,6 +53,8 @@ private:
         Ref<Mesh> mesh;
         std::vector<Ref<Material>> materials;
         uint64_t generation = 0;
+        uint64_t patches = 0;
+        bool overlay = false;  ///< Whether the materials were made for an overlay.
     };
     using MaterialKey =
         std::tuple<const void*, const void*, const void*, bool, float, float, float, float, float, float, bool>;
@@ -60,6 +66,9 @@ private:
 
     void Build();
     void BuildOne(Drawn& drawn);
+    void PatchOne(Drawn& drawn);
+    /// Vertices [first, end) of the batches into the streams below.
+    void Split(const CanvasBatches& batches, size_t first, size_t end);
     void DrawOverlays();
 
     std::vector<Drawn> drawn;
@@ -73,6 +82,7 @@ private:
     std::vector<Vector4> tangents;
     std::vector<int> indices;
     uint64_t meshBuilds = 0;
+    uint64_t meshPatches = 0;
     Subscription willRender;
     Subscription frame;
 };

@@ -171,7 +171,7 @@ void CanvasUpdateRegistry::SortCanvases() {
     }
     const auto key = [](const Canvas& canvas) {
         // Overlays draw over what the cameras draw, so they come last.
-        const bool overlay = canvas.GetRenderMode() == RenderMode::ScreenSpaceOverlay;
+        const bool overlay = canvas.DrawsAsOverlay();
         return std::tuple(overlay, canvas.SortingOrder(), DepthOf(canvas.GetTransform()));
     };
     std::stable_sort(sorted.begin(), sorted.end(), [&key](const auto& a, const auto& b) { return key(*a) < key(*b); });
@@ -186,8 +186,18 @@ namespace Engine {
 
 void CanvasUpdateRegistry::BuildBatches() {
     for (const Ref<Canvas>& canvas : sorted) {
-        if (canvas && batcher.Build(*canvas)) {
-            ++batchRebuilds;
+        if (!canvas) {
+            continue;
+        }
+        switch (batcher.Build(*canvas)) {
+            case CanvasBatcher::Work::Rebuilt:
+                ++batchRebuilds;
+                break;
+            case CanvasBatcher::Work::Patched:
+                ++batchPatches;
+                break;
+            case CanvasBatcher::Work::None:
+                break;
         }
     }
 }

@@ -66,6 +66,8 @@ public:
     uint64_t LayoutRebuildCount() const { return layoutRebuilds; }
     uint64_t ElementRebuildCount() const { return elementRebuilds; }
     uint64_t BatchRebuildCount() const { return batchRebuilds; }
+    /// Canvases whose batches had vertices rewritten in place, without a rebuild.
+    uint64_t BatchPatchCount() const { return batchPatches; }
 
 private:
     struct QueuedElement {
@@ -93,6 +95,7 @@ private:
     uint64_t layoutRebuilds = 0;
     uint64_t elementRebuilds = 0;
     uint64_t batchRebuilds = 0;
+    uint64_t batchPatches = 0;
     CanvasBatcher batcher;
 };
 

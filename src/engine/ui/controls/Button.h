@@ -5,7 +5,7 @@
 namespace Engine {
 
 /// A selectable that tells its listeners when it is clicked with the left button or submitted.
-class Button final : public Selectable, public PointerClickHandler, public SubmitHandler {
+class Button : public Selectable, public PointerClickHandler, public SubmitHandler {
 public:
     static void Describe(TypeBuilder<Button>& type);
 

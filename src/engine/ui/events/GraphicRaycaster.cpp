@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/graphics/Camera.h"
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/ui/graphic/Graphic.h"
+#include "engine/ui/mask/Mask.h"
 #include "engine/ui/mask/RectMask2D.h"
 #include "engine/ui/rect/RectTransformUtility.h"
 
@@ -15,13 +17,18 @@ struct Raycasters {
     std::vector<Ref<GraphicRaycaster>> list;
 };
 
-/// Whether every rectangular mask above the graphic lets the ray through.
+/// Whether every mask above the graphic, rectangular or stencil, lets the ray through: what a mask hides cannot be
+/// clicked. A stencil mask cuts by its rectangle.
 bool InsideMasks(const Graphic& graphic, const Ray& ray) {
     for (const Transform* at = &graphic.GetTransform(); at; at = at->Parent()) {
         for (Component* component : at->GetGameObject().Components()) {
-            auto* mask = dynamic_cast<RectMask2D*>(component);
-            if (mask && mask->IsActiveAndEnabled() &&
-                !RectTransformUtility::RectangleContainsRay(static_cast<const RectTransform&>(*at), ray)) {
+            bool masks = false;
+            if (auto* rectangular = dynamic_cast<RectMask2D*>(component)) {
+                masks = rectangular->IsActiveAndEnabled();
+            } else if (auto* stencil = dynamic_cast<Mask*>(component)) {
+                masks = stencil->MaskEnabled();
+            }
+            if (masks && !RectTransformUtility::RectangleContainsRay(static_cast<const RectTransform&>(*at), ray)) {
                 return false;
             }
         }
@@ -92,7 +99,13 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
     if (!canvas) {
         return;
     }
-    const Ray ray = RectTransformUtility::OverlayRay(eventData.position);
+    // Camera and world canvases are found by the ray from their camera through the point.
+    const Camera* camera = canvas->EventCamera();
+    if (!camera && !canvas->DrawsAsOverlay()) {
+        return;
+    }
+    const Ray ray = camera ? camera->ScreenPointToRay({eventData.position, 0.0f})
+                           : RectTransformUtility::OverlayRay(eventData.position);
     candidates.clear();
     Collect(GetTransform(), 0, candidates);
     hits.clear();
@@ -112,8 +125,12 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
         result.depth = depth;
         result.sortingOrder = order;
         result.screenPosition = eventData.position;
-        result.worldPosition = ray.GetPoint(graphic->GetTransform().Position().z - ray.origin.z);
-        result.distance = 0.0f;
+        const Transform& place = graphic->GetTransform();
+        const Vector3 normal = place.TransformDirection(kForward);
+        const float facing = glm::dot(ray.direction, normal);
+        const float distance = facing != 0.0f ? glm::dot(place.Position() - ray.origin, normal) / facing : 0.0f;
+        result.worldPosition = camera ? ray.GetPoint(distance) : ray.GetPoint(place.Position().z - ray.origin.z);
+        result.distance = camera ? distance : 0.0f;
         results.push_back(result);
     }
 }

@@ -1,7 +1,7 @@
 #include "engine/ui/graphic/CanvasRenderer.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/graphics/Texture.h"
 #include "engine/scene/GameObject.h"
@@ -49,17 +49,21 @@ void CanvasRenderer::Describe(TypeBuilder<CanvasRenderer>& type) {
 }
 
 void CanvasRenderer::SetMesh(const VertexHelper& source) {
-    mesh.CopyFrom(source);
-    for (int i = 0; i < mesh.CurrentVertCount(); ++i) {
-        UIVertex vertex = mesh.GetUIVertex(i);
-        const UIVertex clean{
-            Finite(vertex.position), Finite(vertex.normal), Finite(vertex.tangent), vertex.color,
-            Finite(vertex.uv0),      Finite(vertex.uv1),    Finite(vertex.uv2),     Finite(vertex.uv3)};
-        if (std::memcmp(&clean, &vertex, sizeof(UIVertex)) != 0) {
-            mesh.SetUIVertex(clean, i);
-        }
+    VertexHelper copy;
+    copy.CopyFrom(source);
+    TakeMesh(copy);
+}
+
+void CanvasRenderer::TakeMesh(VertexHelper& source) {
+    const bool sameShape =
+        source.CurrentVertCount() == mesh.CurrentVertCount() && std::ranges::equal(source.Indices(), mesh.Indices());
+    mesh.Swap(source);
+    mesh.ReplaceNonFinite();
+    if (sameShape) {
+        VerticesChanged();
+    } else {
+        Changed();
     }
-    Changed();
 }
 
 void CanvasRenderer::Clear() {
@@ -70,7 +74,7 @@ void CanvasRenderer::Clear() {
 void CanvasRenderer::SetColor(const Color& value) {
     if (IsFinite(value) && value != color) {
         color = value;
-        Changed();
+        VerticesChanged();
     }
 }
 
@@ -149,6 +153,21 @@ void CanvasRenderer::OnEnable() {
 
 void CanvasRenderer::OnDisable() {
     Changed();
+}
+
+void CanvasRenderer::VerticesChanged() {
+    Canvas* owner = batchedBy.Get();
+    // A renderer that these batches do not hold yet, or hold twice (under its pop material), needs them made again.
+    if (!owner || owner->BatchesDirty() || batchedGeneration != owner->Batches().generation || batchedCount == 0 ||
+        popMaterial) {
+        Changed();
+        return;
+    }
+    ++version;
+    if (!patchQueued) {
+        patchQueued = true;
+        owner->MarkVerticesDirty(*this);
+    }
 }
 
 void CanvasRenderer::Changed() {

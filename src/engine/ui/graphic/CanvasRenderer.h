@@ -18,13 +18,16 @@ class Texture;
 
 /// What one UI element hands to its canvas for drawing: a mesh in the element's local space, a texture, a colour and
 /// alpha that multiply the vertex colours, and an optional clipping rectangle in the canvas's space. The canvas
-/// batches its renderers in hierarchy order; any change here marks those batches for rebuilding.
+/// batches its renderers in hierarchy order. A change of texture, material, clipping, order or index list marks those
+/// batches for rebuilding; new vertex values, a new colour or a move only rewrite the renderer's own vertices there.
 class CanvasRenderer final : public Component, public CanvasGroupListener {
 public:
     static void Describe(TypeBuilder<CanvasRenderer>& type);
 
     /// Copies the mesh, with any value that is not finite set to 0.
     void SetMesh(const VertexHelper& mesh);
+    /// As SetMesh, but takes the contents of `mesh` and leaves it with memory of its own to build the next one in.
+    void TakeMesh(VertexHelper& mesh);
     void Clear();
     const VertexHelper& Mesh() const { return mesh; }
 
@@ -74,11 +77,13 @@ private:
     void OnEnable() override;
     void OnDisable() override;
     void OnParentChanged() override { Changed(); }
-    void OnTransformChanged() override { Changed(); }
+    void OnTransformChanged() override { VerticesChanged(); }
     void OnCanvasGroupChanged() override { Changed(); }
 
-    /// Tells the canvas that draws this renderer.
+    /// Tells the canvas that draws this renderer that its batches must be built again.
     void Changed();
+    /// Tells it that only the values of the vertices it holds have changed.
+    void VerticesChanged();
 
     VertexHelper mesh;
     Ref<Canvas> batchedBy;  ///< The canvas whose batches hold this renderer.
@@ -93,6 +98,12 @@ private:
     bool cull = false;
     int absoluteDepth = -1;
     uint64_t version = 0;
+    // Where the last rebuild of batchedBy's batches put the vertices; none when it drew nothing of this renderer.
+    uint64_t batchedGeneration = 0;
+    uint32_t batchedFirst = 0;
+    uint32_t batchedCount = 0;
+    float batchedAlpha = 1.0f;
+    bool patchQueued = false;
 };
 
 }  // namespace Engine

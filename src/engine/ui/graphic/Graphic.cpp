@@ -71,7 +71,10 @@ Canvas* Graphic::GetCanvas() const {
 
 CanvasRenderer& Graphic::GetCanvasRenderer() const {
     // Added with the graphic, and never destroyed while it lives.
-    if (auto renderer = GetGameObject().GetComponent<CanvasRenderer>()) {
+    if (!renderer) {
+        renderer = GetGameObject().GetComponent<CanvasRenderer>();
+    }
+    if (renderer) {
         return *renderer;
     }
     Throw("\"{}\" has no canvas renderer", Name());
@@ -185,17 +188,30 @@ void Graphic::UpdateGeometry() {
     if (area.width >= 0.0f && area.height >= 0.0f) {
         OnPopulateMesh(mesh);
     }
-    // By index, without a copy: a rebuild allocates nothing, and a modifier that adds a component cannot upset the
-    // walk.
-    const std::vector<Component*>& components = GetGameObject().Components();
-    for (size_t i = 0; i < components.size(); ++i) {
-        Component* component = components[i];
-        if (auto* modifier = dynamic_cast<MeshModifier*>(component); modifier && component->IsActiveAndEnabled()) {
-            modifier->ModifyMesh(mesh);
+    FindMeshModifiers();
+    // By index: a modifier that adds or destroys a component cannot upset the walk, and one that is gone (its memory
+    // stays until the frame ends) is no longer enabled.
+    for (size_t i = 0; i < meshModifiers.size(); ++i) {
+        if (meshModifiers[i].first->IsActiveAndEnabled()) {
+            meshModifiers[i].second->ModifyMesh(mesh);
         }
     }
-    GetCanvasRenderer().SetMesh(mesh);
+    GetCanvasRenderer().TakeMesh(mesh);
     GeometryRebuilt.RaiseGuarded();
+}
+
+void Graphic::FindMeshModifiers() {
+    const GameObject& object = GetGameObject();
+    if (modifiersFoundAt == object.ComponentsVersion()) {
+        return;
+    }
+    modifiersFoundAt = object.ComponentsVersion();
+    meshModifiers.clear();
+    for (Component* component : object.Components()) {
+        if (auto* modifier = dynamic_cast<MeshModifier*>(component)) {
+            meshModifiers.emplace_back(component, modifier);
+        }
+    }
 }
 
 void Graphic::UpdateMaterial() {

@@ -12,6 +12,7 @@ namespace Engine {
 
 class Canvas;
 class Font;
+class MeshModifier;
 class Texture;
 
 /// The base of everything that the UI draws: builds a mesh over its rectangle when something asked for it, lets the
@@ -110,9 +111,14 @@ protected:
 private:
     void Queue();
     void ApplyRendererAlpha();
+    /// The enabled mesh modifiers beside it in component order, looked for again only when the components changed.
+    void FindMeshModifiers();
 
     Color color = kWhite;
     Ref<Material> material;
+    mutable Ref<CanvasRenderer> renderer;      ///< Found once: it comes with the graphic and stays while it lives.
+    uint64_t modifiersFoundAt = ~uint64_t{0};  ///< The object's components version when they were looked for.
+    std::vector<std::pair<Component*, MeshModifier*>> meshModifiers;
     bool raycastTarget = true;
     Vector4 raycastPadding{0.0f, 0.0f, 0.0f, 0.0f};
     bool verticesDirty = true;

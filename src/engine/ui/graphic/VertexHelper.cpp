@@ -1,5 +1,7 @@
 #include "engine/ui/graphic/VertexHelper.h"
 
+#include <cmath>
+
 #include "engine/base/Error.h"
 
 namespace Engine {
@@ -99,18 +101,29 @@ void VertexHelper::AddVert(const UIVertex& vertex) {
 }
 
 void VertexHelper::AddVert(const Vector3& position, Color32 color, const Vector4& uv0) {
-    UIVertex vertex;
-    vertex.position = position;
-    vertex.color = color;
-    vertex.uv0 = uv0;
-    AddVert(vertex);
+    if (CurrentVertCount() >= kMaxVertices) {
+        Throw("a UI mesh holds at most {} vertices", kMaxVertices);
+    }
+    // The defaults of UIVertex, without making one: images and texts add their quads this way.
+    positions.push_back(position);
+    normals.emplace_back(0.0f, 0.0f, -1.0f);
+    tangents.emplace_back(1.0f, 0.0f, 0.0f, -1.0f);
+    colors.push_back(color);
+    uvs[0].push_back(uv0);
+    uvs[1].emplace_back(0.0f);
+    uvs[2].emplace_back(0.0f);
+    uvs[3].emplace_back(0.0f);
 }
 
 void VertexHelper::AddTriangle(int a, int b, int c) {
-    CheckIndex(a);
-    CheckIndex(b);
-    CheckIndex(c);
-    indices.insert(indices.end(), {static_cast<uint32_t>(a), static_cast<uint32_t>(b), static_cast<uint32_t>(c)});
+    // As unsigned, a negative index is beyond every count.
+    const auto count = static_cast<uint32_t>(CurrentVertCount());
+    if (static_cast<uint32_t>(a) >= count || static_cast<uint32_t>(b) >= count || static_cast<uint32_t>(c) >= count) {
+        CheckIndex(static_cast<uint32_t>(a) >= count ? a : static_cast<uint32_t>(b) >= count ? b : c);
+    }
+    indices.push_back(static_cast<uint32_t>(a));
+    indices.push_back(static_cast<uint32_t>(b));
+    indices.push_back(static_cast<uint32_t>(c));
 }
 
 void VertexHelper::AddUIVertexQuad(std::span<const UIVertex, 4> quad) {
@@ -139,22 +152,103 @@ void VertexHelper::AddUIVertexStream(std::span<const UIVertex> vertices, std::sp
 
 void VertexHelper::AddUIVertexTriangleStream(std::span<const UIVertex> stream) {
     const size_t whole = stream.size() - stream.size() % 3;
-    for (size_t i = 0; i < whole; ++i) {
-        AddVert(stream[i]);
+    const size_t start = positions.size();
+    if (start + whole > static_cast<size_t>(kMaxVertices)) {
+        Throw("a UI mesh holds at most {} vertices", kMaxVertices);
     }
-    const int start = CurrentVertCount() - static_cast<int>(whole);
-    for (size_t i = 0; i < whole; i += 3) {
-        const int first = start + static_cast<int>(i);
-        AddTriangle(first, first + 1, first + 2);
+    // Each channel grows once and is filled in one pass, which is what keeps rebuilding a long text cheap.
+    const size_t end = start + whole;
+    positions.resize(end);
+    normals.resize(end);
+    tangents.resize(end);
+    colors.resize(end);
+    for (std::vector<Vector4>& channel : uvs) {
+        channel.resize(end);
+    }
+    for (size_t i = 0; i < whole; ++i) {
+        const UIVertex& vertex = stream[i];
+        positions[start + i] = vertex.position;
+        normals[start + i] = vertex.normal;
+        tangents[start + i] = vertex.tangent;
+        colors[start + i] = vertex.color;
+        uvs[0][start + i] = vertex.uv0;
+        uvs[1][start + i] = vertex.uv1;
+        uvs[2][start + i] = vertex.uv2;
+        uvs[3][start + i] = vertex.uv3;
+    }
+    const size_t firstIndex = indices.size();
+    indices.resize(firstIndex + whole);
+    for (size_t i = 0; i < whole; ++i) {
+        indices[firstIndex + i] = static_cast<uint32_t>(start + i);
     }
 }
 
 void VertexHelper::GetUIVertexStream(std::vector<UIVertex>& stream) const {
-    stream.clear();
-    stream.reserve(indices.size());
-    for (const uint32_t index : indices) {
-        stream.push_back(GetUIVertex(static_cast<int>(index)));
+    stream.resize(indices.size());
+    for (size_t i = 0; i < indices.size(); ++i) {
+        const uint32_t index = indices[i];
+        UIVertex& vertex = stream[i];
+        vertex.position = positions[index];
+        vertex.normal = normals[index];
+        vertex.tangent = tangents[index];
+        vertex.color = colors[index];
+        vertex.uv0 = uvs[0][index];
+        vertex.uv1 = uvs[1][index];
+        vertex.uv2 = uvs[2][index];
+        vertex.uv3 = uvs[3][index];
     }
+}
+
+namespace {
+
+template <class Vector>
+void ReplaceNonFiniteIn(std::vector<Vector>& stream) {
+    for (Vector& vector : stream) {
+        for (int i = 0; i < Vector::length(); ++i) {
+            if (!std::isfinite(vector[i])) {
+                vector[i] = 0.0f;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void VertexHelper::ReplaceNonFinite() {
+    // x - x is 0 for every finite x and NaN otherwise, and a NaN stays in a sum: one pass over all the streams
+    // without branches finds out whether there is anything to replace.
+    Vector3 spatial(0.0f);
+    Vector4 sum(0.0f);
+    const size_t count = positions.size();
+    for (size_t i = 0; i < count; ++i) {
+        spatial += positions[i] - positions[i];
+        spatial += normals[i] - normals[i];
+        sum += tangents[i] - tangents[i];
+        sum += uvs[0][i] - uvs[0][i];
+        sum += uvs[1][i] - uvs[1][i];
+        sum += uvs[2][i] - uvs[2][i];
+        sum += uvs[3][i] - uvs[3][i];
+    }
+    if (spatial == Vector3(0.0f) && sum == Vector4(0.0f)) {
+        return;
+    }
+    ReplaceNonFiniteIn(positions);
+    ReplaceNonFiniteIn(normals);
+    ReplaceNonFiniteIn(tangents);
+    for (auto& channel : uvs) {
+        ReplaceNonFiniteIn(channel);
+    }
+}
+
+void VertexHelper::Swap(VertexHelper& other) noexcept {
+    positions.swap(other.positions);
+    colors.swap(other.colors);
+    for (int channel = 0; channel < kUvChannels; ++channel) {
+        uvs[channel].swap(other.uvs[channel]);
+    }
+    normals.swap(other.normals);
+    tangents.swap(other.tangents);
+    indices.swap(other.indices);
 }
 
 void VertexHelper::CopyFrom(const VertexHelper& other) {

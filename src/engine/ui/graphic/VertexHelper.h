@@ -69,6 +69,11 @@ public:
 
     /// Replaces this mesh with a copy of another.
     void CopyFrom(const VertexHelper& other);
+    /// Trades contents with another mesh, memory included.
+    void Swap(VertexHelper& other) noexcept;
+
+    /// Sets every coordinate that is not finite to 0, so that no NaN or infinity reaches a vertex buffer.
+    void ReplaceNonFinite();
 
     static constexpr int kUvChannels = 4;
     /// Beyond this a mesh is refused, as the indices of one draw would not hold it.

@@ -5,8 +5,11 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/base/Log.h"
 #include "engine/graphics/Texture.h"
+#include "engine/graphics/Texture2D.h"
 #include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/rect/RectTransformUtility.h"
 
 namespace Engine {
 namespace {
@@ -105,6 +108,82 @@ void ImageGraphic::Describe(TypeBuilder<ImageGraphic>& type) {
     type.Property<&ImageGraphic::MinHeight>("minHeight");
     type.Property<&ImageGraphic::PreferredHeight>("preferredHeight");
     type.Method<&ImageGraphic::SetNativeSize>("SetNativeSize");
+    type.Stored<&ImageGraphic::alphaHitTestMinimumThreshold>("alphaHitTestMinimumThreshold");
+    type.Property<&ImageGraphic::AlphaHitTestMinimumThreshold, &ImageGraphic::SetAlphaHitTestMinimumThreshold>(
+        "alphaHitTestMinimumThreshold");
+}
+
+void ImageGraphic::SetAlphaHitTestMinimumThreshold(float value) {
+    alphaHitTestMinimumThreshold = std::isfinite(value) ? value : 0.0f;
+}
+
+bool ImageGraphic::Raycast(const Ray& ray) const {
+    if (!MaskableGraphic::Raycast(ray)) {
+        return false;
+    }
+    const float threshold = alphaHitTestMinimumThreshold;
+    const Sprite* shown = OverrideSprite();
+    if (!(threshold > 0.0f) || !shown) {
+        return true;
+    }
+    if (threshold > 1.0f) {
+        return false;
+    }
+    const auto* texture = dynamic_cast<const Texture2D*>(shown->GetTexture());
+    const auto local = RectTransformUtility::RayToLocalPoint(GetRectTransform(), ray);
+    if (!texture || !local) {
+        return true;
+    }
+    const Vector2 uv = TextureCoordinateAt(*shown, *local);
+    try {
+        return texture->GetPixelBilinear(uv.x, uv.y).a >= threshold;
+    } catch (const std::exception& error) {
+        // Without pixels to look at, the whole rectangle hits, as with no threshold.
+        if (!unreadableReported) {
+            unreadableReported = true;
+            Log::Error("\"{}\" tests the alpha of its sprite, but cannot read it: {}", Name(), error.what());
+        }
+        return true;
+    }
+}
+
+Vector2 ImageGraphic::TextureCoordinateAt(const Sprite& shown, const Vector2& local) const {
+    const Vector4 outer = shown.OuterUV();
+    const Vector4 inner = shown.InnerUV();
+    const auto fraction = [](float value, float low, float high) {
+        return high > low ? std::clamp((value - low) / (high - low), 0.0f, 1.0f) : 0.0f;
+    };
+    const auto mix = [](float low, float high, float t) { return low + (high - low) * t; };
+    if (type != ImageType::Sliced && type != ImageType::Tiled) {
+        const Rect area = DrawingRect();
+        return {mix(outer.x, outer.z, fraction(local.x, area.x, area.x + area.width)),
+                mix(outer.y, outer.w, fraction(local.y, area.y, area.y + area.height))};
+    }
+    const Rect area = GetRectTransform().GetRect();
+    const Vector4 border = FittedBorder(shown, area);
+    // Along one axis: the border at each end keeps its part of the sprite, the middle stretches it or repeats it.
+    const auto axis = [&](float value, float start, float length, float lowBorder, float highBorder, float outerLow,
+                          float innerLow, float innerHigh, float outerHigh, float tile) {
+        const float middleStart = start + lowBorder;
+        const float middleEnd = start + length - highBorder;
+        if (value < middleStart) {
+            return mix(outerLow, innerLow, fraction(value, start, middleStart));
+        }
+        if (value > middleEnd) {
+            return mix(innerHigh, outerHigh, fraction(value, middleEnd, start + length));
+        }
+        if (type == ImageType::Tiled && tile > 0.0f) {
+            const float into = std::fmod(value - middleStart, tile);
+            return mix(innerLow, innerHigh, fraction(into, 0.0f, tile));
+        }
+        return mix(innerLow, innerHigh, fraction(value, middleStart, middleEnd));
+    };
+    const Rect pixels = shown.TextureRect();
+    const Vector4 spriteBorder = shown.Border();
+    const Vector2 tile{(pixels.width - spriteBorder.x - spriteBorder.z) / PixelsPerUnit(),
+                       (pixels.height - spriteBorder.y - spriteBorder.w) / PixelsPerUnit()};
+    return {axis(local.x, area.x, area.width, border.x, border.z, outer.x, inner.x, inner.z, outer.z, tile.x),
+            axis(local.y, area.y, area.height, border.y, border.w, outer.y, inner.y, inner.w, outer.w, tile.y)};
 }
 
 void ImageGraphic::SetSprite(const Ref<Sprite>& value) {

@@ -58,6 +58,13 @@ public:
     /// Sizes the rectangle to the sprite in units of the canvas.
     void SetNativeSize();
 
+    /// Ray casts hit only where the sprite's alpha under the point is at least this; 0 hits the whole rectangle.
+    /// Above 0 the sprite's texture must be readable.
+    float AlphaHitTestMinimumThreshold() const { return alphaHitTestMinimumThreshold; }
+    void SetAlphaHitTestMinimumThreshold(float value);
+
+    bool Raycast(const Ray& ray) const override;
+
     Texture* MainTexture() const override;
 
     float MinWidth() const override { return 0.0f; }
@@ -82,6 +89,8 @@ private:
     void RadialMesh(VertexHelper& mesh, const Rect& area, const Vector4& uv) const;
     /// The border in units of the rectangle, shrunk in proportion where the rectangle is smaller than it.
     Vector4 FittedBorder(const Sprite& shown, const Rect& area) const;
+    /// Where a point of the rectangle samples the sprite, in texture coordinates, as the mesh lays it out.
+    Vector2 TextureCoordinateAt(const Sprite& shown, const Vector2& local) const;
 
     Ref<Sprite> sprite;
     Ref<Sprite> overrideSprite;
@@ -93,6 +102,8 @@ private:
     bool fillClockwise = true;
     FillOrigin fillOrigin = 0;
     float pixelsPerUnitMultiplier = 1.0f;
+    float alphaHitTestMinimumThreshold = 0.0f;
+    mutable bool unreadableReported = false;
 };
 
 }  // namespace Engine

@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/canvas/Canvas.h"
 
 namespace Engine {
 
@@ -245,6 +246,12 @@ void RectTransform::DimensionsChanged() {
             rectChild->Place();
             rectChild->DimensionsChanged();
         }
+    }
+}
+
+void RectTransform::OnChildrenChanged() {
+    if (Canvas* canvas = Canvas::Of(*this)) {
+        canvas->MarkBatchesDirty();
     }
 }
 

@@ -72,6 +72,8 @@ private:
 
     void OnCreate() override;
     void OnLoaded() override;
+    /// The drawing order below may have changed: the canvas that draws it batches again.
+    void OnChildrenChanged() override;
     void MarkRectsStale();
     void OnLocalPositionSet() override;
     void OnReparented(bool keptWorldPose) override;

@@ -10,12 +10,13 @@ class PropertySheet;
 
 namespace SrpEngine {
 
-/// Light-probe lighting for draws that do not go through the renderer list (terrain, grass, clusters, instances).
-/// The scene's light is its ambient probe: there are no probe groups to interpolate between, so every point gets
-/// the same coefficients, in the packing that the lit shaders read from "_AmbientProbe".
+/// Light-probe lighting for draws that do not go through the renderer list (terrain, grass, clusters, instances):
+/// the scene's light probes blended at a point, or its ambient probe when it has none, in the packing that the lit
+/// shaders read from "_AmbientProbe".
 struct LightProbeUtility {
     static void SampleLightProbe(const Engine::Vector3& position, Engine::PropertySheet& block);
-    /// For instanced draws: the coefficients that every one of the points gets.
+    /// For instanced draws: seven vectors per point, in the points' order, as "_InstanceProbes"; and the first
+    /// point's as "_AmbientProbe".
     static void SampleLightProbe(std::span<const Engine::Vector3> positions, Engine::PropertySheet& block);
 };
 

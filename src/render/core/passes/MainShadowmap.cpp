@@ -9,6 +9,7 @@
 #include "render/core/passes/PipelineShadowSetting.h"
 #include "render/core/pipeline/Cameras.h"
 #include "render/core/pipeline/PipelineContext.h"
+#include "render/core/pipeline/PipelineSteps.h"
 #include "render/core/quality/SystemInfos.h"
 #include "render/core/targets/RenderTarget.h"
 
@@ -212,6 +213,9 @@ void MainShadowmap::RenderCSM(PipelineContext& context) {
         // Only renderers on the shadow-casting rendering layers cast; the light carries the mask.
         mainLight.light->renderingLayerMask = setting.renderingLayerMask;
         context.context->DrawShadows(*context.cullingResults, context.mainLightIndex, split, true);
+        if (IWorldDrawing* world = Engine::Service<PipelineStepProviders>().worldDrawing) {
+            world->DrawShadowCasters(context);
+        }
         buffer->DisableScissorRect();
         context.context->ExecuteCommandBuffer(*buffer);
         buffer->Clear();

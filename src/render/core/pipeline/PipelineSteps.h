@@ -49,6 +49,9 @@ public:
     virtual void DrawInstances(PipelineContext& context) = 0;
     virtual void DrawClusters(PipelineContext& context) = 0;
     virtual void DrawTerrain(PipelineContext& context) = 0;
+    /// Inside each shadow cascade, after the renderers cast: the world's own casters, with the cascade's view and
+    /// biases already set.
+    virtual void DrawShadowCasters(PipelineContext& /*context*/) {}
 };
 
 /// Pass names that the draw passes add to their own lists, as interned tags; `session` changes with every edit.

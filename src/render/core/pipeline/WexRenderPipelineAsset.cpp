@@ -14,6 +14,7 @@ void WexRenderPipelineAsset::Describe(Engine::TypeBuilder<WexRenderPipelineAsset
     type.Stored<&WexRenderPipelineAsset::userResources>("userResources");
     type.Stored<&WexRenderPipelineAsset::srpFeaturesSetting>("srpFeaturesSetting");
     type.Stored<&WexRenderPipelineAsset::featuresSetting>("featuresSetting");
+    type.Stored<&WexRenderPipelineAsset::terrainSetting>("terrainSetting");
     type.Stored<&WexRenderPipelineAsset::clusterSetting>("clusterSetting");
     type.Stored<&WexRenderPipelineAsset::cullingSetting>("cullingSetting");
     type.Stored<&WexRenderPipelineAsset::lodSetting>("lodSetting");
@@ -43,6 +44,9 @@ std::shared_ptr<Engine::RenderPipeline> WexRenderPipelineAsset::CreatePipeline()
 
 void WexRenderPipelineAsset::MarkDirty() {
     isDirty = true;
+    if (terrainSetting) {
+        terrainSetting->MarkDirty();
+    }
     if (clusterSetting) {
         clusterSetting->MarkDirty();
     }
@@ -78,6 +82,7 @@ void WexRenderPipelineAsset::GetSetting(PipelineContext& pipelineContext) {
     pipelineContext.postProcessing = &postProcessing;
     pipelineContext.featuresSetting = OrDefault(featuresSetting, defaultFeaturesSetting, "featuresSetting");
     pipelineContext.srpFeaturesSettings = OrDefault(srpFeaturesSetting, defaultProfile, "srpFeaturesSetting");
+    pipelineContext.terrainSetting = OrDefault(terrainSetting, defaultTerrainSetting, "terrainSetting");
     pipelineContext.clusterSetting = OrDefault(clusterSetting, defaultClusterSetting, "clusterSetting");
     pipelineContext.cullingSetting = OrDefault(cullingSetting, defaultCullingSetting, "cullingSetting");
     pipelineContext.lodSetting = OrDefault(lodSetting, defaultLodSetting, "lodSetting");

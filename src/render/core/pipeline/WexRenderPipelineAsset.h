@@ -12,6 +12,7 @@
 #include "render/core/pipeline/LodSetting.h"
 #include "render/core/pipeline/PipelineResources.h"
 #include "render/core/pipeline/PipelineSettings.h"
+#include "render/core/pipeline/TerrainSetting.h"
 #include "render/core/quality/PipelineQualitySetting.h"
 
 namespace SrpEngine {
@@ -53,6 +54,7 @@ public:
     Engine::Ref<BasePipelineResources> userResources;
     Engine::Ref<SrpFeaturesProfile> srpFeaturesSetting;
     Engine::Ref<FeaturesSettings> featuresSetting;
+    Engine::Ref<TerrainSetting> terrainSetting;
     Engine::Ref<ClusterSetting> clusterSetting;
     Engine::Ref<CullingSetting> cullingSetting;
     Engine::Ref<LodSetting> lodSetting;
@@ -84,6 +86,7 @@ private:
     Engine::Ref<Modules::ModulesSetting> defaultModulesSetting;
     Engine::Ref<ClusterSetting> defaultClusterSetting;
     Engine::Ref<CullingSetting> defaultCullingSetting;
+    Engine::Ref<TerrainSetting> defaultTerrainSetting;
     Engine::Ref<LodSetting> defaultLodSetting;
 };
 

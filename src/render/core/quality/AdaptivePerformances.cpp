@@ -95,7 +95,6 @@ void AdaptivePerformances::Initialize() {
     }
     isInitialized = true;
     dynamicResoluction = std::make_unique<DynamicResoluction>();
-    lastRealTime = -1.0;
     updateHandle = Modules::SRPScheduler::Instance().AddFrameListener([this] { Measure(Engine::Time::DeltaTime()); });
     Executers::Instance().AddExecuter(this, false);
 }
@@ -135,12 +134,12 @@ void AdaptivePerformances::Measure(float deltaTime) {
         fpsTimePassed = 0.0f;
         published.fameCount = 0;
     }
-    // The latest frame's time on the main thread, from one measurement to the next; no GPU timer is read.
-    const double now = Engine::Time::PreciseRealTime();
-    if (lastRealTime >= 0.0) {
-        published.cpuFrameTime = static_cast<float>((now - lastRealTime) * 1000.0);
+    // The latest finished frame's times; the GPU's arrive a few frames late, and stay 0 where it cannot be timed.
+    Engine::FrameTimingManager::CaptureFrameTimings();
+    if (Engine::FrameTimingManager::GetLatestTimings(2, frameTimings) > 0) {
+        published.cpuFrameTime = static_cast<float>(frameTimings[0].cpuFrameTime);
+        published.gpuFrameTime = static_cast<float>(frameTimings[0].gpuFrameTime);
     }
-    lastRealTime = now;
     // By index over the live list: an observer may remove itself, and a steady frame copies nothing.
     for (size_t i = 0; i < adaptiveList.size(); ++i) {
         adaptiveList[i]->OnAdaptivePerformance(published.totalTimePassed, deltaTime, published.fps,

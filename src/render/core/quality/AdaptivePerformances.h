@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
 
 #include "core/engine/SRPScheduler.h"
 #include "engine/base/Math.h"
+#include "engine/graphics/FrameTimingManager.h"
 #include "render/core/pipeline/PipelineTypes.h"
 
 namespace SrpEngine {
@@ -67,7 +69,7 @@ public:
         float totalTimePassed = 0.0f;
         int32_t fps = 0;            ///< Of the last completed window.
         float cpuFrameTime = 0.0f;  ///< Milliseconds.
-        float gpuFrameTime = 0.0f;  ///< Milliseconds; the device reports none here.
+        float gpuFrameTime = 0.0f;  ///< Milliseconds; 0 where the device cannot time its work.
     };
 
     /// The runtime's instance, made and initialised on first use.
@@ -94,7 +96,7 @@ private:
     bool made = false;
     bool isInitialized = false;
     float fpsTimePassed = 0.0f;
-    double lastRealTime = -1.0;
+    std::array<Engine::FrameTiming, 3> frameTimings{};
     Modules::SRPScheduler::ListenerHandle updateHandle;
     std::vector<IAdaptivePerformance*> adaptiveList;
     std::unique_ptr<DynamicResoluction> dynamicResoluction;

@@ -28,6 +28,16 @@ SrpEngine::WexRenderPipelineAsset* ActiveAsset() {
     return SrpEngine::WexRenderPipelineAsset::Active();
 }
 
+SrpEngine::Modules::ModulesSetting* ActiveModules() {
+    auto* asset = ActiveAsset();
+    return asset ? asset->modulesSetting.Get() : nullptr;
+}
+
+SrpEngine::LodSetting* ActiveLod() {
+    auto* asset = ActiveAsset();
+    return asset ? asset->lodSetting.Get() : nullptr;
+}
+
 }  // namespace
 
 void QualityLevel::Describe(Engine::TypeBuilder<QualityLevel>& type) {
@@ -93,9 +103,16 @@ void QualityConfig::Describe(Engine::TypeBuilder<QualityConfig>& type) {
     type.Static<&QualityConfig::UnlistenQualtiy>("UnlistenQualtiy");
     type.Static<&QualityConfig::OnGameStop>("OnGameStop");
     type.Static<&QualityConfig::OverrideMasterTextureLimitLevel>("OverrideMasterTextureLimitLevel");
+    type.StaticProperty<&QualityConfig::GetOpenSceneObjCulling, &QualityConfig::SetOpenSceneObjCulling>(
+        "OpenSceneObjCulling");
     type.StaticProperty<&QualityConfig::GetUseHighQualityLevel, &QualityConfig::SetUseHighQualityLevel>(
         "UseHighQualityLevel");
+    type.StaticProperty<&QualityConfig::GetOpenActorLOD, &QualityConfig::SetOpenActorLOD>("OpenActorLOD");
     type.StaticProperty<&QualityConfig::GetForceMidShader, &QualityConfig::SetForceMidShader>("ForceMidShader");
+    type.StaticProperty<&QualityConfig::GetLODSync, &QualityConfig::SetLODSync>("LODSync");
+    type.StaticProperty<&QualityConfig::GetOpenBoundsCPUCulling, &QualityConfig::SetOpenBoundsCPUCulling>(
+        "OpenBoundsCPUCulling");
+    type.StaticProperty<nullptr, &QualityConfig::SetOpenSrpEffectsCulling>("OpenSrpEffectsCulling");
 }
 
 int32_t QualityConfig::GetQualityLevel() {
@@ -188,6 +205,58 @@ bool QualityConfig::GetUseHighQualityLevel() {
 void QualityConfig::SetUseHighQualityLevel(bool value) {
     if (auto* asset = ActiveAsset()) {
         asset->quality.useHighQualityLevel = value;
+    }
+}
+
+bool QualityConfig::GetOpenSceneObjCulling() {
+    const auto* modules = ActiveModules();
+    return modules && modules->sceneObjBoundsCullingSetting.useBoundsCulling;
+}
+
+void QualityConfig::SetOpenSceneObjCulling(bool value) {
+    if (auto* modules = ActiveModules()) {
+        modules->sceneObjBoundsCullingSetting.useBoundsCulling = value;
+    }
+}
+
+bool QualityConfig::GetOpenActorLOD() {
+    const auto* modules = ActiveModules();
+    return modules && modules->actorSetting.useActorLod;
+}
+
+void QualityConfig::SetOpenActorLOD(bool value) {
+    if (auto* modules = ActiveModules()) {
+        modules->actorSetting.useActorLod = value;
+        modules->actorSetting.isDirty = true;
+    }
+}
+
+bool QualityConfig::GetLODSync() {
+    const auto* lod = ActiveLod();
+    return lod && lod->cpuCullingSetting.sync;
+}
+
+void QualityConfig::SetLODSync(bool value) {
+    if (auto* lod = ActiveLod()) {
+        lod->cpuCullingSetting.sync = value;
+    }
+}
+
+bool QualityConfig::GetOpenBoundsCPUCulling() {
+    const auto* modules = ActiveModules();
+    return modules && modules->boundsCPUCulling.useBoundsCpuCulling;
+}
+
+void QualityConfig::SetOpenBoundsCPUCulling(bool value) {
+    if (auto* modules = ActiveModules()) {
+        modules->boundsCPUCulling.useBoundsCpuCulling = value;
+    }
+}
+
+void QualityConfig::SetOpenSrpEffectsCulling(bool value) {
+    if (auto* modules = ActiveModules()) {
+        modules->effect.useCulling = value;
+        modules->effect.useQualityLod = value;
     }
 }
 

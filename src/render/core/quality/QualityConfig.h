@@ -82,10 +82,23 @@ public:
     static void OnGameStop();
     static void OverrideMasterTextureLimitLevel(int32_t /*level*/) {}
 
+    // Switches read and written in place on the active pipeline asset's settings. Without an active asset, or
+    // without the settings object that holds the switch, a switch reads false and writing it does nothing.
+    static bool GetOpenSceneObjCulling();
+    static void SetOpenSceneObjCulling(bool value);
     static bool GetUseHighQualityLevel();
     static void SetUseHighQualityLevel(bool value);
+    static bool GetOpenActorLOD();
+    /// Also marks the actor settings dirty, so that the actor module applies them again.
+    static void SetOpenActorLOD(bool value);
     static bool GetForceMidShader();
     static void SetForceMidShader(bool value);
+    static bool GetLODSync();
+    static void SetLODSync(bool value);
+    static bool GetOpenBoundsCPUCulling();
+    static void SetOpenBoundsCPUCulling(bool value);
+    /// Write only: switches both the effects' culling and their quality LOD.
+    static void SetOpenSrpEffectsCulling(bool value);
 
     std::vector<QualityLevel> levels;
 

@@ -8,7 +8,13 @@
 #include "render/core/pipeline/Features.h"
 #include "render/core/pipeline/PipelineContext.h"
 #include "render/core/pipeline/PipelineSettings.h"
+#include "render/environment/post/AmbientOcclusionPost.h"
 #include "render/environment/post/BloomPost.h"
+#include "render/environment/post/ColorLutPost.h"
+#include "render/environment/post/DepthOfFieldPost.h"
+#include "render/environment/post/DistortionPost.h"
+#include "render/environment/post/MotionBlurPost.h"
+#include "render/environment/post/RadiaBlurPost.h"
 #include "render/environment/post/UberPost.h"
 
 namespace SrpEngine {
@@ -24,6 +30,13 @@ Engine::VolumeStack& PostStack() {
     return *Engine::Service<Engine::VolumeManager>().stack;
 }
 
+Engine::Vector4 DepthProjectionParams(const Engine::Camera& camera) {
+    const Engine::Matrix4x4 projection = camera.ProjectionMatrix();
+    const float scaleX = projection[0][0] != 0.0f ? 1.0f / projection[0][0] : 1.0f;
+    const float scaleY = projection[1][1] != 0.0f ? 1.0f / projection[1][1] : 1.0f;
+    return {camera.nearClipPlane, camera.farClipPlane, scaleX, scaleY};
+}
+
 PostProcessing::PostProcessing() : uberData(std::make_unique<UberData>()) {
     const auto append = [this](auto step) {
         IPost* post = nullptr;
@@ -33,7 +46,13 @@ PostProcessing::PostProcessing() : uberData(std::make_unique<UberData>()) {
         executeList.push_back({step.get(), post});
         owned.push_back(std::move(step));
     };
+    append(std::make_unique<DepthOfFieldPost>());
     append(std::make_unique<BloomPost>(*uberData));
+    append(std::make_unique<AmbientOcclusionPost>());
+    append(std::make_unique<ColorLutPost>(*uberData));
+    append(std::make_unique<DistortionPost>(*uberData));
+    append(std::make_unique<RadiaBlurPost>());
+    append(std::make_unique<MotionBlurPost>());
     append(std::make_unique<UberPost>(*uberData));
 }
 

@@ -48,6 +48,10 @@ public:
 /// The blended post settings of the camera being drawn.
 Engine::VolumeStack& PostStack();
 
+/// (near, far, 1 / projection x scale, 1 / projection y scale) of a camera: what the post shaders that read the
+/// depth map need for eye depths and view positions, since a blit draws with matrices of its own.
+Engine::Vector4 DepthProjectionParams(const Engine::Camera& camera);
+
 /// The last step of every camera's frame: raises the two post-processing pass events and, for cameras whose kind
 /// allows it and that carry an active volume, runs the post steps over the intermediate picture.
 class PostProcessing final : public IPostProcessingStep {

@@ -18,6 +18,10 @@ int UberConstantBuffer::lensDirtParams = -1;
 int UberConstantBuffer::lensDirtIntensity = -1;
 int UberConstantBuffer::lutParams = -1;
 int UberConstantBuffer::distortionParams = -1;
+int UberConstantBuffer::bloomKeyword = -1;
+int UberConstantBuffer::colorLutKeyword = -1;
+int UberConstantBuffer::userColorLutKeyword = -1;
+int UberConstantBuffer::distortionWaveKeyword = -1;
 
 void UberConstantBuffer::Fill() {
     bloomParams = Engine::PropertyId("_Bloom_Params");
@@ -27,6 +31,10 @@ void UberConstantBuffer::Fill() {
     lensDirtIntensity = Engine::PropertyId("_LensDirt_Intensity");
     lutParams = Engine::PropertyId("_Lut_Params");
     distortionParams = Engine::PropertyId("_Distortion_Params");
+    bloomKeyword = Engine::PropertyId("_BLOOM");
+    colorLutKeyword = Engine::PropertyId("_COLOR_LUT");
+    userColorLutKeyword = Engine::PropertyId("_USER_COLOR_LUT");
+    distortionWaveKeyword = Engine::PropertyId("_DISTORTION_WAVE");
 }
 
 UberPost::UberPost(UberData& data) : uberData(data) {
@@ -39,12 +47,13 @@ Engine::Ref<Engine::Material> UberPost::SetupMaterial(PipelineContext& context, 
     if (!material) {
         return material;
     }
-    material->DisableKeyword("_BLOOM");
-    material->DisableKeyword("_COLOR_LUT");
-    material->DisableKeyword("_USER_COLOR_LUT");
-    material->DisableKeyword("_DISTORTION_WAVE");
+    using Ids = UberConstantBuffer;
+    const bool wave = uberData.distortionIsActed && uberData.distortionMode == DistortionMode::Wave;
+    material->SetKeyword(Ids::bloomKeyword, uberData.bloomIsActed);
+    material->SetKeyword(Ids::colorLutKeyword, uberData.colorLutIsActed && !uberData.isUserColorLut);
+    material->SetKeyword(Ids::userColorLutKeyword, uberData.colorLutIsActed && uberData.isUserColorLut);
+    material->SetKeyword(Ids::distortionWaveKeyword, wave);
     if (uberData.bloomIsActed) {
-        material->EnableKeyword("_BLOOM");
         material->SetVector(UberConstantBuffer::bloomParams, uberData.bloomParams);
         material->SetVector(UberConstantBuffer::lensDirtParams, uberData.bloomDirtScaleOffset);
         material->SetFloat(UberConstantBuffer::lensDirtIntensity, uberData.bloomDirtIntensity);
@@ -53,11 +62,9 @@ Engine::Ref<Engine::Material> UberPost::SetupMaterial(PipelineContext& context, 
         cmd.SetGlobalTexture(UberConstantBuffer::bloomTexture, {{}, uberData.bloomTexture, false});
     }
     if (uberData.colorLutIsActed) {
-        material->EnableKeyword(uberData.isUserColorLut ? "_USER_COLOR_LUT" : "_COLOR_LUT");
         material->SetVector(UberConstantBuffer::lutParams, uberData.lutParams);
     }
-    if (uberData.distortionIsActed && uberData.distortionMode == DistortionMode::Wave) {
-        material->EnableKeyword("_DISTORTION_WAVE");
+    if (wave) {
         material->SetVector(UberConstantBuffer::distortionParams, uberData.distortionParams);
     }
     return material;

@@ -19,6 +19,10 @@ struct UberConstantBuffer {
     static int lensDirtIntensity;
     static int lutParams;
     static int distortionParams;
+    static int bloomKeyword;
+    static int colorLutKeyword;
+    static int userColorLutKeyword;
+    static int distortionWaveKeyword;
 };
 
 /// One full-screen pass that adds bloom with its lens dirt, grades through the colour LUT and bends the picture

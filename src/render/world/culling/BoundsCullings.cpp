@@ -185,7 +185,8 @@ bool ActorBoundsPolicy::TakeSettings(const PipelineContext& context, bool initia
 }
 
 ActorBoundsPolicy::JobParams ActorBoundsPolicy::CaptureParams(PipelineContext& context) {
-    return {Cameras::cameraCullingPosition(), context.camera ? context.camera->fieldOfView : 60.0f};
+    const float fov = context.camera ? context.camera->fieldOfView : 60.0f;
+    return {Cameras::cameraCullingPosition(), fov, Culling::CPUCullingUtility::HalfFovTan(fov)};
 }
 
 int32_t ActorBoundsPolicy::Test(const CullingJobInfo& item, const JobParams& params) {
@@ -193,8 +194,9 @@ int32_t ActorBoundsPolicy::Test(const CullingJobInfo& item, const JobParams& par
     if (glm::dot(offset, offset) <= item.cullingNear * item.cullingNear) {
         return 1;
     }
-    return Culling::CPUCullingUtility::SizeTestInEvalute(params.cameraPos, params.fov, item.center, item.extents,
-                                                         item.sizeCulling)
+    // Beyond the threshold counts as visible; a NaN height does not.
+    return Culling::CPUCullingUtility::CalucRelativeHeightByTan(params.cameraPos, params.halfFovTan, item.center,
+                                                                item.extents) > item.sizeCulling
                ? 1
                : 0;
 }

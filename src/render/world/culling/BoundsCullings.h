@@ -127,6 +127,7 @@ struct ActorBoundsPolicy {
     struct JobParams {
         Engine::Vector3 cameraPos{0.0f};
         float fov = 60.0f;
+        float halfFovTan = 0.57735027f;  ///< tan(fov / 2), once a job rather than once a box.
     };
     static constexpr size_t kInitialResultCapacity = 2048;
 

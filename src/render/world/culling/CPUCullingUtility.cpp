@@ -45,8 +45,17 @@ bool CPUCullingUtility::SizeTest(const Engine::Vector3& center, const Engine::Ve
 
 float CPUCullingUtility::CalucRelativeHeight(const Engine::Vector3& cameraPosition, float fov,
                                              const Engine::Vector3& center, const Engine::Vector3& extents) {
+    return CalucRelativeHeightByTan(cameraPosition, HalfFovTan(fov), center, extents);
+}
+
+float CPUCullingUtility::HalfFovTan(float fov) {
+    return std::tan(fov * 0.017453292f * 0.5f);
+}
+
+float CPUCullingUtility::CalucRelativeHeightByTan(const Engine::Vector3& cameraPosition, float halfFovTan,
+                                                  const Engine::Vector3& center, const Engine::Vector3& extents) {
     const float largest = std::max({extents.x, extents.y, extents.z});
-    return largest / (glm::distance(cameraPosition, center) * std::tan(fov * 0.017453292f * 0.5f));
+    return largest / (glm::distance(cameraPosition, center) * halfFovTan);
 }
 
 void CPUCullingUtility::CalcBoundsWS(const Engine::Vector3& center, const Engine::Vector3& extents,

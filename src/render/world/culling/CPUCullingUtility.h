@@ -43,6 +43,10 @@ public:
     /// The largest half size over the half height of the view at the box's distance; `fov` is vertical, in degrees.
     static float CalucRelativeHeight(const Engine::Vector3& cameraPosition, float fov, const Engine::Vector3& center,
                                      const Engine::Vector3& extents);
+    /// The same with tan(fov / 2) computed once by the caller, for loops over many boxes.
+    static float CalucRelativeHeightByTan(const Engine::Vector3& cameraPosition, float halfFovTan,
+                                          const Engine::Vector3& center, const Engine::Vector3& extents);
+    static float HalfFovTan(float fov);
     /// Whether the relative height exceeds the threshold; NaN is not visible.
     static bool SizeTestInEvalute(const Engine::Vector3& cameraPosition, float fov, const Engine::Vector3& center,
                                   const Engine::Vector3& extents, float threshold) {

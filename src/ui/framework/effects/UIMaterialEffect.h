@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "core/helpers/ObjectHelpers.h"
 #include "engine/base/Color.h"
 #include "engine/base/Math.h"
 #include "engine/graphics/Material.h"
@@ -66,6 +67,19 @@ public:
     void MarkDirty();
 
     Engine::Ref<Engine::Material> GetModifiedMaterial(const Engine::Ref<Engine::Material>& base) override;
+
+    /// How the material effects write their fields: finds (or adds, once) the effect beside `owner`, lets `edit`
+    /// change a copy of its key, writes the copy back and marks it dirty.
+    template <class Edit>
+    static void EditKey(Engine::Ref<UIMaterialEffect>& cached, const Engine::Component& owner, Edit&& edit) {
+        if (!cached) {
+            cached = Engine::Ref<UIMaterialEffect>(&ComponentExtensions::GetOrAddComponent<UIMaterialEffect>(owner));
+        }
+        UIEffectMaterialKey key = cached->MaterialKey();
+        edit(key);
+        cached->SetMaterialKey(key);
+        cached->MarkDirty();
+    }
 
 private:
     void OnCreate() override;

@@ -1,4 +1,5 @@
 #include "engine/base/Service.h"
+#include "engine/graphics/RenderPipeline.h"
 #include "engine/graphics/gl/GlDevice.h"
 #include "render/core/pipeline/Executers.h"
 #include "render/core/quality/AdaptivePerformances.h"
@@ -52,6 +53,16 @@ TEST_F(AdaptivePerformancesTest, CountsFramesPerSecondOverWholeWindowsAndTellsOb
     module.RemoveObserver(&observer);
     module.Measure(0.1f);
     EXPECT_EQ(observer.calls, 10);
+}
+
+TEST_F(AdaptivePerformancesTest, PublishesTheLatestFinishedFramesTimes) {
+    AdaptivePerformances& module = AdaptivePerformances::Instance();
+    Engine::Service<Engine::RenderPipelines>();  // The engine's frame hook, which marks each frame's rendering.
+    runtime.StepFrames(3);
+    module.Measure(0.02f);
+    // The fixed step is the main thread's frame time; without cameras there is no GPU work to time.
+    EXPECT_FLOAT_EQ(AdaptivePerformances::Published().cpuFrameTime, 20.0f);
+    EXPECT_EQ(AdaptivePerformances::Published().gpuFrameTime, 0.0f);
 }
 
 TEST_F(AdaptivePerformancesTest, RunsAsAStepAndAFrameListenerUntilDisposed) {

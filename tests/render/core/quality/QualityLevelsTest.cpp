@@ -7,6 +7,7 @@
 #include "engine/graphics/RenderPipeline.h"
 #include "engine/scene/GameObject.h"
 #include "render/core/RenderCoreModule.h"
+#include "render/core/pipeline/WexRenderPipelineAsset.h"
 #include "render/core/quality/FeaturesQuality.h"
 #include "render/core/quality/QualityConfig.h"
 #include "render/core/quality/QualityControlActive.h"
@@ -191,6 +192,57 @@ TEST_F(QualityLevelsTest, FeatureLimitsAnswerLowForUnknownNamesAndTheFirstRowWin
     limits->Active();
     EXPECT_EQ(SrpEngine::FeaturesQuality::GetLevel("VolumeLight"), SrpEngine::SRPQualityLevel::Good);
     EXPECT_EQ(SrpEngine::FeaturesQuality::GetLevel("UIBlur"), SrpEngine::SRPQualityLevel::Low);
+}
+
+TEST_F(QualityLevelsTest, SwitchesWriteTheActivePipelineAssetsSettingsInPlace) {
+    auto asset = Engine::Create<SrpEngine::WexRenderPipelineAsset>();
+    Engine::Service<Engine::RenderPipelines>().SetAsset(asset);
+    // Without the settings objects that hold them, the switches read false and writing them does nothing.
+    EXPECT_EQ(RunLua(R"(
+        local q = Corvane.QualityConfig
+        q.OpenSceneObjCulling = true
+        q.OpenActorLOD = true
+        q.LODSync = true
+        q.OpenBoundsCPUCulling = true
+        q.ForceMidShader = true
+        q.OpenSrpEffectsCulling = true
+        return tostring(q.OpenSceneObjCulling) .. tostring(q.OpenActorLOD) .. tostring(q.LODSync)
+            .. tostring(q.OpenBoundsCPUCulling) .. tostring(q.ForceMidShader)
+    )"),
+              "falsefalsefalsefalsefalse");
+
+    asset->modulesSetting = Engine::Create<SrpEngine::Modules::ModulesSetting>();
+    asset->lodSetting = Engine::Create<SrpEngine::LodSetting>();
+    asset->optimizeSetting = Engine::Create<SrpEngine::PipelineOptimizeSetting>();
+    auto& modules = *asset->modulesSetting;
+    EXPECT_EQ(RunLua(R"(
+        local q = Corvane.QualityConfig
+        q.OpenSceneObjCulling = false
+        q.OpenActorLOD = false
+        q.LODSync = true
+        q.OpenBoundsCPUCulling = false
+        q.ForceMidShader = true
+        q.UseHighQualityLevel = true
+        q.OpenSrpEffectsCulling = true
+        return tostring(q.OpenSceneObjCulling) .. tostring(q.OpenActorLOD) .. tostring(q.LODSync)
+            .. tostring(q.OpenBoundsCPUCulling) .. tostring(q.ForceMidShader) .. tostring(q.UseHighQualityLevel)
+    )"),
+              "falsefalsetruefalsetruetrue");
+    EXPECT_FALSE(modules.sceneObjBoundsCullingSetting.useBoundsCulling);
+    EXPECT_FALSE(modules.actorSetting.useActorLod);
+    EXPECT_TRUE(modules.actorSetting.isDirty);
+    EXPECT_TRUE(asset->lodSetting->cpuCullingSetting.sync);
+    EXPECT_FALSE(modules.boundsCPUCulling.useBoundsCpuCulling);
+    EXPECT_TRUE(asset->optimizeSetting->forceUseShaderMid);
+    EXPECT_TRUE(asset->quality.useHighQualityLevel);
+    EXPECT_TRUE(modules.effect.useCulling);
+    EXPECT_TRUE(modules.effect.useQualityLod);
+
+    // The effects' switch can only be written.
+    EXPECT_EQ(RunLua("return tostring(Corvane.QualityConfig.OpenSrpEffectsCulling)"), "nil");
+    RunLua("Corvane.QualityConfig.OpenSrpEffectsCulling = false");
+    EXPECT_FALSE(modules.effect.useCulling);
+    EXPECT_FALSE(modules.effect.useQualityLod);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
+#include "engine/object/ObjectStore.h"
+#include "engine/ui/UiModule.h"
 #include "render/core/util/Packing.h"
 #include "render/core/util/PoissonDiskSampling.h"
+#include "render/core/util/SpriteAtlasExtensions.h"
 #include "render/core/util/WexUnsafeUtility.h"
 #include "support/EngineTest.h"
 
@@ -60,6 +63,29 @@ TEST_F(PackingTest, AnEmptyArrayHasNoAddress) {
     EXPECT_EQ(Game::WexUnsafeUtility::Ptr({}), nullptr);
     const std::vector<uint8_t> bytes{1, 2};
     EXPECT_EQ(Game::WexUnsafeUtility::Ptr(bytes), bytes.data());
+}
+
+TEST_F(PackingTest, AnAtlasWithAMissingSpriteGivesThePresentOnesAndNamesTheGap) {
+    Engine::RegisterUiTypes(types);
+    auto atlas = Engine::Create<Engine::SpriteAtlas>();
+    atlas->SetName("icons");
+    for (const char* name : {"sword", "shield", "bow"}) {
+        atlas->sprites.push_back(Engine::Create<Engine::Sprite>());
+        atlas->sprites.back()->SetName(name);
+    }
+    const auto whole = Game::SpriteAtlasExtensions::GetSprites(*atlas);
+    EXPECT_EQ(whole, atlas->sprites);
+
+    const auto sword = atlas->sprites[0];
+    const auto bow = atlas->sprites[2];
+    Engine::DestroyImmediate(atlas->sprites[1]);
+    EXPECT_EQ(Game::SpriteAtlasExtensions::GetSprites(*atlas), (std::vector<Engine::Ref<Engine::Sprite>>{sword, bow}));
+    EXPECT_EQ(TakeLogs("图集icons index:1 为null"), 1);
+    // The scratch list is emptied again: a second read gives the same, not more.
+    EXPECT_EQ(Game::SpriteAtlasExtensions::GetSprites(*atlas).size(), 2u);
+    EXPECT_EQ(TakeLogs("index:1"), 1);
+    EXPECT_EQ(atlas->SpriteCount(), 3);
+    EXPECT_EQ(atlas->GetSprite("bow"), bow);
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 #include "engine/graphics/TemporaryTextures.h"
-#include "engine/graphics/volume/Volume.h"
-#include "render/core/passes/PassSceneTest.h"
 #include "render/environment/post/BloomPost.h"
-#include "render/environment/post/PostModule.h"
+#include "render/environment/post/PostSceneTest.h"
 
 namespace SrpEngine::Testing {
 namespace {
@@ -59,38 +57,16 @@ TEST(BloomPostTest, ThePyramidHalvesDownToAFewPixelsWithinItsSetting) {
     EXPECT_EQ(tall, Engine::Vector4(1.0f, 0.5f, 0.0f, 0.25f));
 }
 
-/// The pass scene with the post-processing step in the frame and no stand-in final copy: what reaches the
-/// camera's target is what the post step puts there.
-class PostProcessingTest : public PassSceneTest {
+/// The post scene with a strong bloom on the main camera, and no stand-in final copy: what reaches the camera's
+/// target is what the post step puts there.
+class PostProcessingTest : public PostSceneTest {
 protected:
     PostProcessingTest() {
-        sun->shadows = Engine::LightShadows::None;
-        RegisterPostTypes(types);
         Features::Instance().RemoveFeature(&finalBlit);
-        resources->postShaders.bloom = Engine::Shader::Find("Hidden/Corvane/BloomPost");
-        resources->postShaders.uber = Engine::Shader::Find("Hidden/Corvane/UberPost");
-        volume = camera->GetGameObject().AddComponent<Engine::Volume>();
-        auto shared = Engine::Create<Engine::VolumeProfile>();
-        bloom = shared->Add<Bloom>();
+        bloom = Add<Bloom>();
         bloom->threshold.Override(0.3f);
         bloom->intensity.Override(2.0f);
-        volume->SetSharedProfile(shared);
         asset->postProcessing.scenePostProcessing = PipelinePostProcessingSetting::Bloom;
-        AllowFeature("SrpEngine.Testing.Probe");
-        Engine::Service<Engine::RenderPipelines>().SetAsset(nullptr);
-        Engine::Service<Engine::RenderPipelines>().SetAsset(asset);
-    }
-
-    /// Brightness along column 32, bottom first.
-    std::vector<float> Column() {
-        Frame();
-        Engine::Graphics::SetRenderTarget(target);
-        const auto pixels = ReadBack();
-        std::vector<float> column;
-        for (int y = 0; y < kSize; ++y) {
-            column.push_back(Brightness(pixels->GetPixel(32, y)));
-        }
-        return column;
     }
 
     static int Horizon(const std::vector<float>& column) {
@@ -101,7 +77,6 @@ protected:
         return horizon;
     }
 
-    Engine::Ref<Engine::Volume> volume;
     Engine::Ref<Bloom> bloom;
 };
 
@@ -214,6 +189,43 @@ TEST_F(PostProcessingTest, EachCameraKindAsksForTheTargetsOfTheStepsThatItsOwnMa
     volume->SetEnabled(false);
     context.SetCamera(camera.Get());
     EXPECT_EQ(step.GetAttributeFlag(context), AttributeFlag::None);  // No active volume, no post.
+}
+
+}  // namespace
+}  // namespace SrpEngine::Testing
+
+namespace SrpEngine::Testing {
+namespace {
+
+using PostAttributesTest = PostSceneTest;
+
+TEST_F(PostAttributesTest, DepthStepsAskForTheTransparentDepthMapAndTheWaveIgnoresTheMasks) {
+    PostProcessing step;
+    PipelineContext context(asset.Get());
+    context.AssemblySetting();
+    const auto flagsFor = [&](const char* tag, int32_t sceneMask) {
+        camera->GetGameObject().SetTag(tag);
+        asset->postProcessing.scenePostProcessing = sceneMask;
+        context.SetCamera(camera.Get());
+        return step.GetAttributeFlag(context);
+    };
+    const auto focus = Add<DepthOfField>();
+    focus->mode.SetValue(DepthOfFieldMode::Gaussian);
+    EXPECT_EQ(flagsFor("MainCamera", PipelinePostProcessingSetting::DepthOfField),
+              AttributeFlag::IncludeTransparentDepthMap);
+    focus->mode.SetValue(DepthOfFieldMode::Off);
+    const auto occlusion = Add<AmbientOcclusion>();
+    occlusion->openSSAO.SetValue(true);
+    EXPECT_EQ(flagsFor("MainCamera", PipelinePostProcessingSetting::AmbientOcclusion),
+              AttributeFlag::IncludeTransparentDepthMap);
+    EXPECT_EQ(flagsFor("MainCamera", PipelinePostProcessingSetting::Bloom), AttributeFlag::None);
+
+    // The wave opens without its bit, even for a camera that gets no post-processing at all.
+    const auto wave = Add<Distortion>();
+    wave->mode.SetValue(DistortionMode::Wave);
+    EXPECT_EQ(flagsFor("MainCamera", PipelinePostProcessingSetting::Bloom), AttributeFlag::Intermediate);
+    EXPECT_EQ(flagsFor("Untagged", 0), AttributeFlag::Intermediate);
+    EXPECT_EQ(flagsFor("MainCamera", 0), AttributeFlag::None);
 }
 
 }  // namespace

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include "engine/scene/GameObject.h"
+
+namespace SrpEngine::Terrain {
+
+struct TerrainUtility {
+    /// The names from the root down to the object, joined by `splitter`; empty for no object.
+    static std::string GetGameObjectPath(const Engine::GameObject* object, std::string_view splitter);
+};
+
+}  // namespace SrpEngine::Terrain

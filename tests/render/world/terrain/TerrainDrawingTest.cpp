@@ -1,0 +1,144 @@
+#include <fstream>
+
+#include "TerrainScene.h"
+#include "render/world/terrain/TerrainLayerRendererCPU.h"
+#include "render/world/terrain/TerrainLayerRendererGPU.h"
+
+namespace SrpEngine::Testing {
+namespace {
+
+class TerrainDrawingTest : public TerrainScene {
+protected:
+    Engine::Ref<Engine::Texture2D> Shot(const char* name = nullptr) {
+        Frame();
+        Frame();
+        Engine::Graphics::SetRenderTarget(target);
+        auto picture = ReadBack();
+        if (name && std::getenv("CORVANE_TERRAIN_SHOTS")) {
+            const auto png = picture->EncodeToPNG();
+            std::ofstream(std::string(std::getenv("CORVANE_TERRAIN_SHOTS")) + "/" + name + ".png", std::ios::binary)
+                .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        }
+        return picture;
+    }
+
+    Terrain::TerrainLayerRenderer* LayerRenderer() { return data->terrainLayers.front()->Renderer(); }
+
+    /// The patches that the GPU path drew in the last frame, over all batches.
+    uint32_t DrawnPatches() {
+        auto* gpu = dynamic_cast<Terrain::TerrainLayerRendererGPU*>(LayerRenderer());
+        const std::vector<uint32_t> args = gpu->ArgsBuffer()->GetElements<uint32_t>();
+        uint32_t total = 0;
+        for (size_t b = 0; b < args.size() / 5; ++b) {
+            total += args[b * 5 + 1];
+        }
+        return total;
+    }
+};
+
+TEST_F(TerrainDrawingTest, DrawsTheHillInItsGroundMaterialOverTheGround) {
+    MakeTerrain();
+    Shot("gpu");
+    ASSERT_NE(dynamic_cast<Terrain::TerrainLayerRendererGPU*>(LayerRenderer()), nullptr);
+    const Engine::Color top = PixelAt({32, Hill(32, 29), 29});
+    const Engine::Color near = PixelAt({32, 0, 6});
+    EXPECT_GT(top.r, 0.2f);
+    EXPECT_LT(top.g, top.r * 0.5f);
+    EXPECT_GT(near.g, 0.2f);
+    EXPECT_LT(near.r, near.g * 0.5f);
+    EXPECT_THAT(Picture(kView / 2, kView - 2), ::Testing::NearColor(Engine::kBlack));
+}
+
+TEST_F(TerrainDrawingTest, TheHeightmapKernelFillsTheLastRowAndColumnToo) {
+    MakeTerrain();
+    Frame();
+    auto* gpu = dynamic_cast<Terrain::TerrainLayerRendererGPU*>(LayerRenderer());
+    ASSERT_NE(gpu, nullptr);
+    const Engine::Ref<Engine::RenderTexture> heightmap = gpu->HeightmapTexture();
+    ASSERT_TRUE(heightmap);
+    const auto texel = [&](int x, int z) {
+        Engine::Vector4 value{-1.0f};
+        device.BindFramebuffer(heightmap->Framebuffer(0, 0));
+        device.ReadPixels({x, z}, {1, 1}, true, &value);
+        return value.r;
+    };
+    // 65 samples a side: the kernel's 8 x 8 groups end at 64, the remainder is the last row and column.
+    const float expected = Hill(64, 40) / data->terrainSize.y;
+    EXPECT_NEAR(texel(64, 40), expected, 1e-6f);
+    EXPECT_NEAR(texel(40, 64), expected, 1e-6f);
+    EXPECT_NEAR(texel(32, 32), Hill(32, 32) / data->terrainSize.y, 1e-6f);
+}
+
+TEST_F(TerrainDrawingTest, TheCpuAndGpuPathsDrawTheSamePicture) {
+    MakeTerrain();
+    const auto gpu = Shot("gpu");
+    terrainSetting->patch.useGPUDriven = false;
+    terrain->SetDirty(true);
+    const auto cpu = Shot("cpu");
+    ASSERT_NE(dynamic_cast<Terrain::TerrainLayerRendererCPU*>(LayerRenderer()), nullptr);
+    int differing = 0;
+    int lit = 0;
+    for (int y = 0; y < kView; ++y) {
+        for (int x = 0; x < kView; ++x) {
+            const Engine::Color a = gpu->GetPixel(x, y);
+            const Engine::Color b = cpu->GetPixel(x, y);
+            lit += a.r + a.g + a.b > 0.05f ? 1 : 0;
+            differing += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 0.03f ? 1 : 0;
+        }
+    }
+    EXPECT_GT(lit, kView * kView / 3);
+    EXPECT_LE(differing, kView * kView / 200);
+}
+
+TEST_F(TerrainDrawingTest, TheHillCastsItsShadowOnTheGround) {
+    sun->GetTransform().SetEulerAngles({20, 90, 0});  // low, shining towards +x
+    MakeTerrain();
+    Shot("shadow");
+    const Engine::Color lee = PixelAt({46, 0, 32});
+    const Engine::Color open = PixelAt({18, 0, 32});
+    EXPECT_LT(lee.g, open.g * 0.7f);
+}
+
+TEST_F(TerrainDrawingTest, PatchesOfDifferentDetailMeetWithoutCracks) {
+    // Looking down onto the hill, so that the whole view is terrain: any background pixel is a crack.
+    camera->GetTransform().SetPosition({32, 30, 8});
+    camera->GetTransform().SetEulerAngles({55, 0, 0});
+    camera->fieldOfView = 40.0f;
+    // Fine near the camera, coarse behind the hill's top: the levels change on its slopes.
+    terrainSetting->patch.patchMeshLods = {{0, 0.0f, 1000.0f}, {2, 30.0f, 900.0f}, {3, 36.0f, 800.0f}};
+    MakeTerrain();
+    const auto picture = Shot("cracks");
+    int holes = 0;
+    for (int y = 0; y < kView; ++y) {
+        for (int x = 0; x < kView; ++x) {
+            const Engine::Color c = picture->GetPixel(x, y);
+            holes += c.r + c.g + c.b < 0.02f ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(holes, 0);
+}
+
+TEST_F(TerrainDrawingTest, HiZRemovesThePatchesThatTheHillHides) {
+    camera->GetTransform().SetPosition({32, 3, 12});
+    camera->GetTransform().SetEulerAngles({0, 0, 0});
+    MakeTerrain();
+    const auto open = Shot("hiz-off");
+    const uint32_t withoutHiz = DrawnPatches();
+    cullingSetting->hiz.useHiz = true;
+    cullingSetting->hiz.genHizMipmapCS = Engine::ComputeShader::Find("GenHizMipmap");
+    const auto culled = Shot("hiz-on");
+    const uint32_t withHiz = DrawnPatches();
+    EXPECT_LT(withHiz, withoutHiz * 3 / 4);
+    int differing = 0;
+    for (int y = 0; y < kView; ++y) {
+        for (int x = 0; x < kView; ++x) {
+            const Engine::Color a = open->GetPixel(x, y);
+            const Engine::Color b = culled->GetPixel(x, y);
+            differing += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 0.03f ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+}  // namespace
+}  // namespace SrpEngine::Testing
