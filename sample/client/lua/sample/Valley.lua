@@ -74,7 +74,7 @@ function Valley.Enter(bundles, connection, playerName)
     Own(Sky.Light())
     Ground()
     Props.Place(bundle, Sky.kCaster)
-    local rig = CameraRig.New()
+    local rig = CameraRig.New(bundle:LoadAsset("ValleyLook.asset", Engine.VolumeProfile))
     local player = Player.New(Figure(bundle, "Hero", "Player"))
     local others = {}
     for i = 1, connection.figureCount do
