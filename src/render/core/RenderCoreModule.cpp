@@ -45,12 +45,12 @@ void RegisterRenderCoreTypes(Engine::TypeRegistry& types) {
     // The pipeline's shaders, by name, for the settings documents that refer to them as built-in assets.
     for (const char* shader : {"Corvane/Lit", "Corvane/Unlit", "Hidden/Corvane/Copy", "Hidden/Corvane/BlendBlit",
                                "Hidden/Corvane/CopyDepth", "Hidden/Corvane/Blur", "Hidden/Corvane/ScreenSpaceShadow",
-                               "Hidden/Corvane/GenHizMipmap", "Corvane/Terrain"}) {
+                               "Hidden/Corvane/GenHizMipmap", "Corvane/Terrain", "Corvane/TerrainDetail"}) {
         Engine::Resources::Provide(shader, [name = std::string(shader)] { return Engine::Shader::Find(name); });
     }
-    Engine::Resources::Provide("CopyDepth", [] { return Engine::ComputeShader::Find("CopyDepth"); });
-    Engine::Resources::Provide("GenHizMipmap", [] { return Engine::ComputeShader::Find("GenHizMipmap"); });
-    Engine::Resources::Provide("TerrainCulling", [] { return Engine::ComputeShader::Find("TerrainCulling"); });
+    for (const char* kernel : {"CopyDepth", "GenHizMipmap", "TerrainCulling", "TerrainDetailCulling"}) {
+        Engine::Resources::Provide(kernel, [name = std::string(kernel)] { return Engine::ComputeShader::Find(name); });
+    }
     SRPEngine::AddModule(
         {"Executers", [] { Executers::Instance().Initialize(); }, [] { Executers::Instance().Dispose(); }});
     SRPEngine::AddModule(

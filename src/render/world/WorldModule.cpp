@@ -49,9 +49,6 @@ void RegisterWorldTypes(Engine::TypeRegistry& types) {
               Terrain::TerrainLayerObjectProxy, Terrain::TerrainDetailObj, Terrain::TerrainDetailLayer,
               Terrain::TerrainDetailCullings, Terrain::SRPTerrainData::PatchBakeInfo, Terrain::SRPTerrainData,
               Terrain::SRPTerrain>();
-    Engine::Resources::Provide("Corvane/TerrainDetail", [] { return Engine::Shader::Find("Corvane/TerrainDetail"); });
-    Engine::Resources::Provide("TerrainDetailCulling",
-                               [] { return Engine::ComputeShader::Find("TerrainDetailCulling"); });
 
     PipelineStepProviders& providers = Engine::Service<PipelineStepProviders>();
     providers.cullings = [] { return &Culling::Cullings::Instance(); };

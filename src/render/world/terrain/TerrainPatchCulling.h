@@ -94,7 +94,8 @@ public:
     std::vector<VisiblePatch> visiblePatches;
 
 private:
-    SRPTerrainData* terrainData;
+    [[maybe_unused]] SRPTerrainData*
+        terrainData;  // The owner, as its jobs are described; the runs read only their spans.
     bool isJobWaitComplete = false;
     CullJob cullJob;
     Engine::Job job;  ///< Last: its destructor waits for the run.
