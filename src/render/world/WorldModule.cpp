@@ -2,8 +2,6 @@
 
 #include "core/engine/SRPEngine.h"
 #include "engine/base/Service.h"
-#include "engine/content/Resources.h"
-#include "engine/graphics/Shader.h"
 #include "engine/object/TypeRegistry.h"
 #include "render/core/pipeline/PipelineSteps.h"
 #include "render/world/culling/BoundsCullings.h"
