@@ -34,9 +34,12 @@ protected:
         EXPECT_TRUE(StepUntil([&] { return RunLua("return started") == "true"; }));
     }
 
+    /// The next `count` bytes of the stream, or fewer when it ends first; what came with them waits for the next call.
     std::vector<uint8_t> Receive(size_t count) {
-        std::vector<uint8_t> bytes;
-        StepUntil([&] { return !peer.ReadAvailable(bytes) || bytes.size() >= count; });
+        StepUntil([&] { return !peer.ReadAvailable(pending) || pending.size() >= count; });
+        const auto end = pending.begin() + static_cast<std::ptrdiff_t>(std::min(count, pending.size()));
+        std::vector<uint8_t> bytes(pending.begin(), end);
+        pending.erase(pending.begin(), end);
         return bytes;
     }
 
@@ -48,6 +51,7 @@ protected:
     }
 
     Testing::LoopbackPeer peer;
+    std::vector<uint8_t> pending;
 };
 
 TEST_F(NetClientExtensionsTest, TheHandshakeSendsAFreshKeyInTheClearAndLaterMessagesScrambled) {
