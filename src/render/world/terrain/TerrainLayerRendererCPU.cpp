@@ -238,8 +238,11 @@ void TerrainLayerRendererCPU::Draw(PipelineContext& context) {
     }
     TryCreateMaterial(context);
     TerrainLayerRenderer::TryUpdateTerrainCollider(nullptr);
+    if (patchLodMeshs.empty() && !skipLayer) {
+        return;  // Not prepared for this camera yet: the rebuild is still due.
+    }
     isDirty = false;
-    if (skipLayer || !material || patchLodMeshs.empty()) {
+    if (skipLayer || !material) {
         return;
     }
     const bool lightmapped = terrainData.lightmapIndex >= 0;
