@@ -399,9 +399,22 @@ void TerrainLayerMeshRendererCPU::UpdateReflectionProbesMaterialProperty(Pipelin
     if (!meshRenderer) {
         return;
     }
-    const Engine::ReflectionProbe* probe = Engine::ReflectionProbe::Choose(meshRenderer->GetTransform().Position());
-    if (probe && probe->ProbeTexture()) {
-        UpdateReflectionProbeMaterialProperty(*probe, 0, 1.0f);
+    // The probes whose boxes hold the renderer, nearest first; the first two with a texture fill the two slots.
+    const Engine::Vector3 at = meshRenderer->GetTransform().Position();
+    nearProbes.clear();
+    for (const Engine::ReflectionProbe* probe : Engine::ReflectionProbe::EnabledProbes()) {
+        if (probe->WorldBounds().Contains(at)) {
+            nearProbes.push_back(probe);
+        }
+    }
+    std::ranges::stable_sort(nearProbes, [&](const Engine::ReflectionProbe* a, const Engine::ReflectionProbe* b) {
+        return glm::distance(a->WorldBounds().center, at) < glm::distance(b->WorldBounds().center, at);
+    });
+    int slot = 0;
+    for (const Engine::ReflectionProbe* probe : nearProbes) {
+        if (slot < 2 && probe->ProbeTexture()) {
+            UpdateReflectionProbeMaterialProperty(*probe, slot++, 1.0f);
+        }
     }
 }
 

@@ -83,6 +83,24 @@ TEST_F(TerrainDrawingTest, PaintingIntoALayersEditingCopyReachesItsTexture) {
     layer.ReleaseSplatControlRT();
 }
 
+TEST_F(TerrainDrawingTest, AMeshLayerIsDrawnInTheGroundMaterialInsteadOfItsOwn) {
+    MakeTerrain();
+    data->terrainLayers.clear();
+    const Engine::Ref<Engine::MeshRenderer> plane = AddPlane("MeshGround", {32, 0.5f, 32}, 30.0f, Lit({0, 0, 1, 1}));
+    plane->SetRenderingLayerMask(5);
+    data->AddTerrainLayer(Engine::Ref<Engine::GameObject>(&plane->GetGameObject()),
+                          Terrain::TerrainDrawDrivenType::CPUDriven);
+    data->terrainLayers.front()->splatIdTexture = Solid({0, 0, 0, 0});
+    data->terrainLayers.front()->splatControlTexture = Solid({1, 0, 0, 0});
+    Shot("mesh");
+    const Engine::Color ground = PixelAt({32, 0.5f, 20});
+    EXPECT_GT(ground.g, 0.2f);
+    EXPECT_LT(ground.b, ground.g * 0.5f);
+    EXPECT_EQ(plane->RenderingLayerMask(), 0u);
+    data->RemoveTerrainLayer(data->terrainLayers.front().get());
+    EXPECT_EQ(plane->RenderingLayerMask(), 5u);
+}
+
 TEST_F(TerrainDrawingTest, TheCpuAndGpuPathsDrawTheSamePicture) {
     MakeTerrain();
     const auto gpu = Shot("gpu");
