@@ -6,6 +6,7 @@
 
 #include "engine/graphics/ImageCodec.h"
 #include "engine/graphics/Texture.h"
+#include "pack/DetailBake.h"
 
 namespace Pack {
 
@@ -261,6 +262,9 @@ void ImportTerrain(AssetImport& import) {
     }
     if (json.Find("bakePatchBounds") && json["bakePatchBounds"].Bool()) {
         document["patchBakeInfos"] = PatchBounds(heights, size, patchSide);
+    }
+    if (const auto details = json.Find("detailLayers")) {
+        document["detailLayers"] = BakeDetailLayers(import, *details, {size[0], size[2]});
     }
     import.SetMainAsset(document);
 }

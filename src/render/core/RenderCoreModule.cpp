@@ -48,11 +48,9 @@ void RegisterRenderCoreTypes(Engine::TypeRegistry& types) {
                                "Hidden/Corvane/GenHizMipmap", "Corvane/Terrain", "Corvane/TerrainDetail"}) {
         Engine::Resources::Provide(shader, [name = std::string(shader)] { return Engine::Shader::Find(name); });
     }
-    Engine::Resources::Provide("CopyDepth", [] { return Engine::ComputeShader::Find("CopyDepth"); });
-    Engine::Resources::Provide("GenHizMipmap", [] { return Engine::ComputeShader::Find("GenHizMipmap"); });
-    Engine::Resources::Provide("TerrainCulling", [] { return Engine::ComputeShader::Find("TerrainCulling"); });
-    Engine::Resources::Provide("TerrainDetailCulling",
-                               [] { return Engine::ComputeShader::Find("TerrainDetailCulling"); });
+    for (const char* kernel : {"CopyDepth", "GenHizMipmap", "TerrainCulling", "TerrainDetailCulling"}) {
+        Engine::Resources::Provide(kernel, [name = std::string(kernel)] { return Engine::ComputeShader::Find(name); });
+    }
     SRPEngine::AddModule(
         {"Executers", [] { Executers::Instance().Initialize(); }, [] { Executers::Instance().Dispose(); }});
     SRPEngine::AddModule(

@@ -90,13 +90,13 @@ void TerrainDetailRendererCPU::Prepare(PipelineContext& context) {
             return;
         }
         GatherInfos(context);
-        if (cullings && cullingGroupIndex >= 0) {
-            cullings->RemoveDetailCulling(cullingGroupIndex);
+        if (const auto registered = cullings.lock(); registered && cullingGroupIndex >= 0) {
+            registered->RemoveDetailCulling(cullingGroupIndex);
         }
         cullingGroupIndex = -1;
-        cullings = terrainData ? terrainData->terrainDetailCullings.get() : nullptr;
-        if (cullings) {
-            cullingGroupIndex = cullings->AddDetailCulling(detailObject->PositionsWS(), boundsExtents, *this);
+        cullings = terrainData ? terrainData->terrainDetailCullings : nullptr;
+        if (const auto registered = cullings.lock()) {
+            cullingGroupIndex = registered->AddDetailCulling(detailObject->PositionsWS(), boundsExtents, *this);
         }
         isDirty = false;
     }
@@ -271,11 +271,11 @@ void TerrainDetailRendererCPU::Dispose() {
         return;
     }
     hasDiposed = true;
-    if (cullings && cullingGroupIndex >= 0) {
-        cullings->RemoveDetailCulling(cullingGroupIndex);
+    if (const auto registered = cullings.lock(); registered && cullingGroupIndex >= 0) {
+        registered->RemoveDetailCulling(cullingGroupIndex);
     }
     cullingGroupIndex = -1;
-    cullings = nullptr;
+    cullings.reset();
 }
 
 const std::vector<int32_t>* TerrainDetailRendererCPU::GetScreenTriangles() const {

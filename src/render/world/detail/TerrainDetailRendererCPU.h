@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/graphics/Renderer.h"
@@ -72,7 +73,7 @@ private:
     std::array<Engine::Ref<Engine::Mesh>, meshLodCount> lodMeshs;
     std::array<int32_t, meshLodCount> lodMeshTriangles{};
     int32_t cullingGroupIndex = -1;
-    TerrainDetailCullings* cullings = nullptr;  ///< Where the group is registered.
+    std::weak_ptr<TerrainDetailCullings> cullings;  ///< Where the group is registered; it may go first.
     bool isPrepared = false;
     std::array<LodGroupItem, lodCount> lodGroups;
     int32_t drawBatchCount = 0;

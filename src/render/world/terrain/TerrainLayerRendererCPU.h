@@ -48,7 +48,6 @@ private:
     std::vector<Engine::Vector4> patchLodSettingArray;
     std::vector<Engine::Vector4> patchShaderLodSettingArray;
     std::vector<Engine::Vector4> planes;
-    int argsStride = 5;
     std::vector<uint32_t> bufferWithArgs;
     std::vector<glm::uvec4> patchIds;
     std::vector<glm::ivec4> patchsLodLevelArray;

@@ -95,7 +95,7 @@ public:
     std::vector<VisiblePatch> visiblePatches;
 
 private:
-    SRPTerrainData* terrainData;
+    [[maybe_unused]] SRPTerrainData* terrainData;
     bool isJobWaitComplete = false;
     CullJob cullJob;
     Engine::Job job;  ///< Last: its destructor waits for the run.

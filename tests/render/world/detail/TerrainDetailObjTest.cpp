@@ -150,3 +150,32 @@ TEST_F(TerrainDetailObjTest, LayersSpawnTheirObjectsAndDeleteByTemplate) {
 
 }  // namespace
 }  // namespace Testing
+
+namespace Testing {
+namespace {
+
+TEST_F(TerrainDetailObjTest, SceneObjectRendererNumberNChecksDistancesEveryNthPrepare) {
+    TerrainDetailObj detail = Points({{0, 0, 0}, {500, 0, 0}});
+    detail.prefab = bladeTemplate;
+    detail.Spawn({0, 0, 0}, {0, 0, 8, 8}, false, terrainData.Get());
+    SrpEngine::Terrain::TerrainDetailMeshRendererCPU first(detail, terrainData.Get());
+    SrpEngine::Terrain::TerrainDetailMeshRendererCPU second(detail, terrainData.Get());
+    SrpEngine::Terrain::TerrainDetailMeshRendererCPU third(detail, terrainData.Get());
+    ASSERT_EQ(third.Id(), first.Id() + 2);
+    third.Draw(context);
+    ASSERT_EQ(third.DetailGameObjects().size(), 2u);
+    const auto masks = [&] {
+        return std::pair(third.DetailGameObjects()[0]->RenderingLayerMask(),
+                         third.DetailGameObjects()[1]->RenderingLayerMask());
+    };
+    const auto before = masks();
+    for (int call = 1; call < third.Id(); ++call) {
+        third.Prepare(context);
+        EXPECT_EQ(masks(), before) << "call " << call;
+    }
+    third.Prepare(context);
+    EXPECT_EQ(masks(), std::pair(1u, 0u)) << "near stays drawn, beyond the cull distance none draws it";
+}
+
+}  // namespace
+}  // namespace Testing
