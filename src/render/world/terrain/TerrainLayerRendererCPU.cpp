@@ -42,28 +42,6 @@ Engine::Ref<Engine::GraphicsBuffer> ConstantBuffer(size_t bytes) {
                                                   static_cast<int>(std::max<size_t>(bytes, 16) / 16), 16);
 }
 
-/// The lowest and highest sample of the heightmap under a patch, as fractions of the height range. Every sample
-/// counts, so a peak inside a patch raises its box as much as one at a corner.
-Engine::Vector2 MeasurePatch(TerrainHeightmap& heightmap, const Engine::Vector3& size, float x, float z, float side) {
-    const int resolution = heightmap.heightmapResolution;
-    const std::vector<float>& heights = heightmap.GetHeights();
-    const float toSampleX = static_cast<float>(resolution - 1) / size.x;
-    const float toSampleZ = static_cast<float>(resolution - 1) / size.z;
-    const int x0 = std::clamp(Engine::FloorToInt(x * toSampleX), 0, resolution - 1);
-    const int x1 = std::clamp(Engine::CeilToInt((x + side) * toSampleX), 0, resolution - 1);
-    const int z0 = std::clamp(Engine::FloorToInt(z * toSampleZ), 0, resolution - 1);
-    const int z1 = std::clamp(Engine::CeilToInt((z + side) * toSampleZ), 0, resolution - 1);
-    float low = heights[static_cast<size_t>(x0 + z0 * resolution)];
-    float high = low;
-    for (int row = z0; row <= z1; ++row) {
-        const float* line = heights.data() + static_cast<size_t>(row) * static_cast<size_t>(resolution);
-        const auto [rowLow, rowHigh] = std::minmax_element(line + x0, line + x1 + 1);
-        low = std::min(low, *rowLow);
-        high = std::max(high, *rowHigh);
-    }
-    return {low, high};
-}
-
 }  // namespace
 
 TerrainLayerRendererCPU::TerrainLayerRendererCPU(TerrainLayer& layer, SRPTerrainData& data)
@@ -155,7 +133,7 @@ void TerrainLayerRendererCPU::TryUpdateCullingBuffer(PipelineContext& context) {
         patchsPosOSArray[static_cast<size_t>(i)] = corner;
         if (measured) {
             patchsHeightOSArray[static_cast<size_t>(i)] =
-                MeasurePatch(terrainData.heightmap, terrainData.terrainSize, corner.x, corner.y, side) *
+                terrainData.heightmap.RangeUnder(corner.x, corner.y, side, terrainData.terrainSize) *
                 terrainData.terrainSize.y;
         }
     }
