@@ -101,6 +101,24 @@ TEST_F(TerrainDrawingTest, AMeshLayerIsDrawnInTheGroundMaterialInsteadOfItsOwn) 
     EXPECT_EQ(plane->RenderingLayerMask(), 5u);
 }
 
+TEST_F(TerrainDrawingTest, ADepthPrePassThenEqualShadingDrawsTheSamePicture) {
+    MakeTerrain();
+    const auto plain = Shot("plain");
+    terrainSetting->patch.usePreZPass = true;
+    terrainSetting->MarkDirty();
+    const auto preZ = Shot("prez");
+    int differing = 0;
+    for (int y = 0; y < kView; ++y) {
+        for (int x = 0; x < kView; ++x) {
+            const Engine::Color a = plain->GetPixel(x, y);
+            const Engine::Color b = preZ->GetPixel(x, y);
+            differing += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 0.03f ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(data->terrainLayers.front()->Renderer()->material->GetFloat("_ZTest"), 3.0f);
+}
+
 TEST_F(TerrainDrawingTest, TheCpuAndGpuPathsDrawTheSamePicture) {
     MakeTerrain();
     const auto gpu = Shot("gpu");
