@@ -48,6 +48,7 @@ private:
     std::vector<Engine::Vector4> patchLodSettingArray;
     std::vector<Engine::Vector4> patchShaderLodSettingArray;
     std::vector<Engine::Vector4> planes;
+    int argsStride = 5;  // Arguments a batch, as the GPU path lays them out.
     std::vector<uint32_t> bufferWithArgs;
     std::vector<glm::uvec4> patchIds;
     std::vector<glm::ivec4> patchsLodLevelArray;
