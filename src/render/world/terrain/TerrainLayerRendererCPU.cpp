@@ -24,7 +24,6 @@ namespace SrpEngine::Terrain {
 namespace {
 
 constexpr size_t kIdVectors = TerrainCore::PathCBufferLength;
-constexpr int kArgsStride = 5;  ///< Words of indirect arguments a mesh LOD.
 
 Engine::Vector4 Point(const Engine::Vector3& value) {
     return {value, 0.0f};
@@ -69,13 +68,13 @@ bool TerrainLayerRendererCPU::IsNeedSampleLightProbe() const {
 }
 
 uint32_t TerrainLayerRendererCPU::InstanceCount(int lod) const {
-    const auto at = static_cast<size_t>(lod * kArgsStride + 1);
+    const auto at = static_cast<size_t>(lod * argsStride + 1);
     return at < bufferWithArgs.size() ? bufferWithArgs[at] : 0;
 }
 
 void TerrainLayerRendererCPU::ClearPass(PipelineContext& /*context*/) {
     for (int lod = 0; lod < meshLodCount; ++lod) {
-        const auto at = static_cast<size_t>(lod * kArgsStride + 1);
+        const auto at = static_cast<size_t>(lod * argsStride + 1);
         if (at < bufferWithArgs.size()) {
             bufferWithArgs[at] = 0;
         }
@@ -146,12 +145,12 @@ void TerrainLayerRendererCPU::TryUpdateCullingBuffer(PipelineContext& context) {
     patchShaderLodSettingArray.assign(3, Engine::Vector4(0.0f));
     matrices.assign(static_cast<size_t>(count), Engine::Matrix4x4(1.0f));
     planes.assign(6, Engine::Vector4(0.0f));
-    bufferWithArgs.assign(meshes * kArgsStride, 0u);
+    bufferWithArgs.assign(meshes * argsStride, 0u);
     for (size_t lod = 0; lod < meshes; ++lod) {
         const Engine::SubMeshDescriptor& sub = patchLodMeshs[lod]->GetSubMesh(0);
-        bufferWithArgs[lod * kArgsStride] = static_cast<uint32_t>(sub.indexCount);
-        bufferWithArgs[lod * kArgsStride + 2] = static_cast<uint32_t>(sub.indexStart);
-        bufferWithArgs[lod * kArgsStride + 3] = static_cast<uint32_t>(sub.baseVertex);
+        bufferWithArgs[lod * argsStride] = static_cast<uint32_t>(sub.indexCount);
+        bufferWithArgs[lod * argsStride + 2] = static_cast<uint32_t>(sub.indexStart);
+        bufferWithArgs[lod * argsStride + 3] = static_cast<uint32_t>(sub.baseVertex);
     }
     patchPosOSBuffer = ConstantBuffer(static_cast<size_t>(count) * sizeof(Engine::Vector2));
     patchLodLevelBuffer = ConstantBuffer(kIdVectors * sizeof(glm::ivec4));
