@@ -179,7 +179,8 @@ void TerrainLayerRenderer::UpdateReflectionProbeMaterialProperty(const Engine::R
 }
 
 void TerrainLayerRenderer::TryUpdateTerrainCollider(const Engine::Ref<Engine::Mesh>& /*mesh*/) {
-    if (isDirty) {
+    // A renderer made moments ago already built it: a large grid is not rebuilt for nothing.
+    if (isDirty && !colliderCurrent) {
         UpdateHeightFieldCollider();
     }
 }
@@ -202,6 +203,7 @@ void TerrainLayerRenderer::UpdateHeightFieldCollider() {
     }
     collider->SetSize(terrainData.terrainSize);
     collider->SetHeights(heightmap.heightmapResolution, heightmap.heightmapResolution, std::move(metres));
+    colliderCurrent = true;
 }
 
 void TerrainLayerRenderer::DrawPatchShadows(PipelineContext& context, const Engine::Ref<Engine::Texture>& heightmap) {

@@ -41,28 +41,6 @@ Engine::Ref<Engine::GraphicsBuffer> ConstantBuffer(size_t bytes) {
                                                   static_cast<int>(std::max<size_t>(bytes, 16) / 16), 16);
 }
 
-/// The lowest and highest sample of the heightmap under a patch, as fractions of the height range. Every sample
-/// counts, so a peak inside a patch raises its box as much as one at a corner.
-Engine::Vector2 MeasurePatch(TerrainHeightmap& heightmap, const Engine::Vector3& size, float x, float z, float side) {
-    const int resolution = heightmap.heightmapResolution;
-    const std::vector<float>& heights = heightmap.GetHeights();
-    const float toSampleX = static_cast<float>(resolution - 1) / size.x;
-    const float toSampleZ = static_cast<float>(resolution - 1) / size.z;
-    const int x0 = std::clamp(Engine::FloorToInt(x * toSampleX), 0, resolution - 1);
-    const int x1 = std::clamp(Engine::CeilToInt((x + side) * toSampleX), 0, resolution - 1);
-    const int z0 = std::clamp(Engine::FloorToInt(z * toSampleZ), 0, resolution - 1);
-    const int z1 = std::clamp(Engine::CeilToInt((z + side) * toSampleZ), 0, resolution - 1);
-    float low = heights[static_cast<size_t>(x0 + z0 * resolution)];
-    float high = low;
-    for (int row = z0; row <= z1; ++row) {
-        const float* line = heights.data() + static_cast<size_t>(row) * static_cast<size_t>(resolution);
-        const auto [rowLow, rowHigh] = std::minmax_element(line + x0, line + x1 + 1);
-        low = std::min(low, *rowLow);
-        high = std::max(high, *rowHigh);
-    }
-    return {low, high};
-}
-
 }  // namespace
 
 TerrainLayerRendererCPU::TerrainLayerRendererCPU(TerrainLayer& layer, SRPTerrainData& data)
@@ -154,7 +132,7 @@ void TerrainLayerRendererCPU::TryUpdateCullingBuffer(PipelineContext& context) {
         patchsPosOSArray[static_cast<size_t>(i)] = corner;
         if (measured) {
             patchsHeightOSArray[static_cast<size_t>(i)] =
-                MeasurePatch(terrainData.heightmap, terrainData.terrainSize, corner.x, corner.y, side) *
+                terrainData.heightmap.RangeUnder(corner.x, corner.y, side, terrainData.terrainSize) *
                 terrainData.terrainSize.y;
         }
     }
@@ -238,8 +216,11 @@ void TerrainLayerRendererCPU::Draw(PipelineContext& context) {
     }
     TryCreateMaterial(context);
     TerrainLayerRenderer::TryUpdateTerrainCollider(nullptr);
+    if (patchLodMeshs.empty() && !skipLayer) {
+        return;  // Not prepared for this camera yet: the rebuild is still due.
+    }
     isDirty = false;
-    if (skipLayer || !material || patchLodMeshs.empty()) {
+    if (skipLayer || !material) {
         return;
     }
     const bool lightmapped = terrainData.lightmapIndex >= 0;
@@ -396,9 +377,22 @@ void TerrainLayerMeshRendererCPU::UpdateReflectionProbesMaterialProperty(Pipelin
     if (!meshRenderer) {
         return;
     }
-    const Engine::ReflectionProbe* probe = Engine::ReflectionProbe::Choose(meshRenderer->GetTransform().Position());
-    if (probe && probe->ProbeTexture()) {
-        UpdateReflectionProbeMaterialProperty(*probe, 0, 1.0f);
+    // The probes whose boxes hold the renderer, nearest first; the first two with a texture fill the two slots.
+    const Engine::Vector3 at = meshRenderer->GetTransform().Position();
+    nearProbes.clear();
+    for (const Engine::ReflectionProbe* probe : Engine::ReflectionProbe::EnabledProbes()) {
+        if (probe->WorldBounds().Contains(at)) {
+            nearProbes.push_back(probe);
+        }
+    }
+    std::ranges::stable_sort(nearProbes, [&](const Engine::ReflectionProbe* a, const Engine::ReflectionProbe* b) {
+        return glm::distance(a->WorldBounds().center, at) < glm::distance(b->WorldBounds().center, at);
+    });
+    int slot = 0;
+    for (const Engine::ReflectionProbe* probe : nearProbes) {
+        if (slot < 2 && probe->ProbeTexture()) {
+            UpdateReflectionProbeMaterialProperty(*probe, slot++, 1.0f);
+        }
     }
 }
 

@@ -81,6 +81,7 @@ private:
     uint32_t oldRenderingLayerMask = 0;
     Engine::Ref<Engine::MeshRenderer> oldMeshRenderer;
     int passIndex = -1;
+    std::vector<const Engine::ReflectionProbe*> nearProbes;  ///< Reused from frame to frame.
 };
 
 }  // namespace SrpEngine::Terrain
