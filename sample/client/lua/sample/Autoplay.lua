@@ -1,6 +1,6 @@
 -- Plays the sample by itself when the setting "sample.autoplay" is on, as the tests do: it holds W to walk a few
--- units up the path, taps the bag's button, scrolls the bag far down, switches the quality, presses the restart button once in the process, and
--- quits after walking again.
+-- units up the path, taps the bag's button, scrolls the bag far down, switches the quality, taps the ground, presses
+-- the restart button once in the process, and quits after doing it all again.
 local Sound = require "sample.Sound"
 
 local Autoplay = {}
@@ -45,10 +45,18 @@ function Autoplay:Step()
     elseif frame == 5 then
         bag:Show(600)
         self.hud:NextQuality()
+        -- A tap on the ground to the left, away from the bag.
+        Engine.Input.InjectMouseMove(Engine.Vector2(Engine.Screen.width * 0.3, Engine.Screen.height * 0.3))
+    elseif frame == 6 then
+        Engine.Input.InjectMouseButton(0, true)
+    elseif frame == 7 then
+        Engine.Input.InjectMouseButton(0, false)
     elseif frame == 10 then
         local first, last, made = bag:InSight()
         print(("[Sample] the bag shows items %d to %d in %d cells; %d sounds played"):format(first, last, made,
             Sound.played))
+        print("[Sample] walks to the tapped ground: " .. tostring(self.player.target ~= nil and
+            self.player.target.x < self.player.x))
     elseif frame == 11 then
         -- What the process keeps across a restart tells the first round from the second.
         if UtilEngine.GetCacheData("sample.restarted") then

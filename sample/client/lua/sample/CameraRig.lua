@@ -1,4 +1,5 @@
--- A camera that follows a figure from behind and above; Q and E turn it, the mouse wheel zooms.
+-- A camera that follows a figure from behind and above. Q and E or a sideways drag turn it; a pinch or the mouse
+-- wheel zooms.
 local CameraRig = {}
 CameraRig.__index = CameraRig
 
@@ -6,6 +7,8 @@ local V3 = Engine.Vector3
 local KeyCode = Engine.KeyCode
 local kTurnSpeed = 90           -- Degrees a second.
 local kNearest, kFarthest = 6, 30
+local kDragTurn = 0.3           -- Degrees for each pixel of a sideways drag.
+local kPinchZoom = 1 / 40       -- Units nearer for each pixel that a pinch opens, a notch of the wheel a unit.
 local kSkybox = 1               -- Clears to the sky box of the render settings.
 
 -- `look` is the volume profile of the camera's post-processing.
@@ -22,6 +25,14 @@ function CameraRig.New(look)
     return setmetatable({camera = camera, yaw = 0, distance = 16}, CameraRig)
 end
 
+function CameraRig:Swipe(delta)
+    self.yaw = self.yaw + delta.x * kDragTurn
+end
+
+function CameraRig:Pinch(opened)
+    self.distance = math.max(kNearest, math.min(kFarthest, self.distance - opened * kPinchZoom))
+end
+
 -- The camera's forward and right directions along the ground.
 function CameraRig:GroundAxes()
     local yaw = math.rad(self.yaw)
@@ -31,7 +42,6 @@ end
 function CameraRig:Follow(target)
     local turn = (Engine.Input.GetKey(KeyCode.E) and 1 or 0) - (Engine.Input.GetKey(KeyCode.Q) and 1 or 0)
     self.yaw = self.yaw + turn * kTurnSpeed * Engine.Time.deltaTime
-    self.distance = math.max(kNearest, math.min(kFarthest, self.distance - Engine.Input.mouseScrollDelta.y))
 
     local forward = self:GroundAxes()
     local focus = target.transform.position + V3(0, 1, 0)

@@ -9,6 +9,14 @@ local kLogin, kWelcome, kFigures, kPosition = 1, 2, 3, 4
 
 local kTries = 20          -- A server that is starting again gets this many tries ...
 local kTryEvery = 0.25     -- ... this many seconds apart.
+local kPatience = 3        -- Seconds to wait for an answer, after which the server counts as gone.
+
+-- Waits in the calling routine until `done` holds or the patience runs out; gives whether it held.
+local function WaitFor(done)
+    local give = Engine.Time.realTime + kPatience
+    Engine.Routine.WaitUntil(function() return done() or Engine.Time.realTime > give end)
+    return done() and true or false
+end
 
 -- Connects a new socket and sends the scrambling key; waits in the calling routine. False when nobody answered.
 function Connection:Connect()
@@ -25,10 +33,9 @@ function Connection:Connect()
             self.lost = true
         end
     end)
-    local answered, connected
-    client:Connect(self.host, self.port, function(ok) answered, connected = true, ok end)
-    Engine.Routine.WaitUntil(function() return answered end)
-    if not connected then
+    local connected
+    client:Connect(self.host, self.port, function(ok) connected = ok end)
+    if not WaitFor(function() return connected ~= nil end) or not connected then
         return false
     end
     client:StartReceive()
@@ -71,10 +78,10 @@ function Connection:Send(number, body)
     self.client:TrySendEncryptMsg(struct.pack("<H", number) .. body)
 end
 
--- Logs in and gives the server's greeting; nil when the connection was lost first.
+-- Logs in and gives the server's greeting; nil when the connection was lost first, or nobody answered.
 function Connection:Login(name)
     self:Send(kLogin, name)
-    Engine.Routine.WaitUntil(function() return self.greeting or self.lost end)
+    WaitFor(function() return self.greeting or self.lost end)
     return self.greeting
 end
 

@@ -32,6 +32,13 @@ local function OverScreen()
     return events ~= nil and events:IsPointerOverGameObject()
 end
 
+-- A tap or click at the screen position: the next frame walks to where it meets the ground.
+function Player:Tap(position)
+    if not OverScreen() then
+        self.tapped = position
+    end
+end
+
 -- One frame: `forward` and `right` are the camera's directions on the ground.
 function Player:Update(camera, forward, right)
     local dt = Engine.Time.deltaTime
@@ -40,10 +47,10 @@ function Player:Update(camera, forward, right)
     local moveX, moveZ = right.x * dx + forward.x * dz, right.z * dx + forward.z * dz
     if dx ~= 0 or dz ~= 0 then
         self.target = nil
-    elseif Engine.Input.GetMouseButtonDown(0) and not OverScreen() then
-        local position = Engine.Input.mousePosition
-        self.target = GroundHit(camera:ScreenPointToRay(Engine.Vector3(position.x, position.y, 0)))
+    elseif self.tapped then
+        self.target = GroundHit(camera:ScreenPointToRay(Engine.Vector3(self.tapped.x, self.tapped.y, 0)))
     end
+    self.tapped = nil
     if self.target then
         moveX, moveZ = self.target.x - self.x, self.target.z - self.z
         if moveX * moveX + moveZ * moveZ < kArrived * kArrived then

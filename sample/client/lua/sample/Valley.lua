@@ -22,6 +22,14 @@ local function Own(asset)
     return asset
 end
 
+-- The handlers given to the client's events, which outlive a restart unless they are taken back.
+local listening = {}
+
+local function Listen(event, handler)
+    event:Add(handler)
+    listening[#listening + 1] = {event, handler}
+end
+
 -- The ground, one material for each of its layers; it receives the sun's shadow but casts none.
 local function Ground()
     local ground = Engine.GameObject("Ground")
@@ -86,6 +94,19 @@ function Valley.Enter(bundles, connection, playerName)
     if Soak.Rounds() > 0 then
         Soak.Start(connection, playerName)
     end
+    -- Taps walk, drags turn and pinches zoom, unless they are on the screen's panels.
+    local function OnGround() return not Engine.EventSystem.current:IsPointerOverGameObject() end
+    Listen(Engine.Gestures.Tap, function(position) player:Tap(position) end)
+    Listen(Engine.Gestures.Swipe, function(delta)
+        if OnGround() then
+            rig:Swipe(delta)
+        end
+    end)
+    Listen(Engine.Gestures.Pinch, function(opened)
+        if OnGround() then
+            rig:Pinch(opened)
+        end
+    end)
     local autoplay = Autoplay.New(player, hud)
     UpdateBeat:Add(function()
         autoplay:Step()
@@ -100,6 +121,10 @@ function Valley.Enter(bundles, connection, playerName)
 end
 
 function Valley.Leave()
+    for _, pair in ipairs(listening) do
+        pair[1]:Remove(pair[2])
+    end
+    listening = {}
     for _, asset in ipairs(made) do
         if Engine.IsAlive(asset) then
             Engine.Object.Destroy(asset)
