@@ -296,7 +296,12 @@ bool LightProbes::Interpolate(const Vector3& position, SphericalHarmonicsL2& res
 }
 
 SphericalHarmonicsL2 LightProbes::GetInterpolatedProbe(const Vector3& position, const Renderer* renderer) {
-    SphericalHarmonicsL2 result = Service<RenderSettings>().ambientProbe;
+    // Without probes, the ambient light as the shaders get it, intensity applied.
+    const RenderSettings& settings = Service<RenderSettings>();
+    SphericalHarmonicsL2 result = settings.ambientProbe;
+    for (float& coefficient : result.coefficients) {
+        coefficient *= settings.ambientIntensity;
+    }
     if (renderer && renderer->GetLightProbeUsage() == LightProbeUsage::Off) {
         return result;
     }

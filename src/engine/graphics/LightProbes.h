@@ -36,7 +36,8 @@ public:
     /// The light at a point; false, leaving `result` alone, when the set is empty.
     bool Interpolate(const Vector3& position, SphericalHarmonicsL2& result) const;
 
-    /// The scene's light at a point: its probes blended, or the ambient probe when the scene has none. The renderer,
+    /// The scene's light at a point: its probes blended, or the ambient probe times the ambient intensity when the
+    /// scene has none. The renderer,
     /// when given, is the one that the light is for; its probe usage may turn the probes off.
     static SphericalHarmonicsL2 GetInterpolatedProbe(const Vector3& position, const Renderer* renderer);
     /// The scene's light at many points, one entry per point, in `probes` (resized to fit).
