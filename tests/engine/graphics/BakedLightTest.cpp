@@ -95,7 +95,8 @@ TEST_F(BakedLightTest, BlendingInsideTheProbesGivesBackLightThatVariesLinearly) 
         SphericalHarmonicsL2 outside;
         probes->Interpolate({3, 1, 1}, outside);
         EXPECT_NEAR(Ambient(outside).r, 1.0f, 1e-3f) << steps;
-        EXPECT_NEAR(Ambient(outside).g, 0.5f, 0.1f) << steps;
+        EXPECT_NEAR(Ambient(outside).g, 0.5f, 1e-3f) << steps;
+        EXPECT_NEAR(Ambient(outside).b, 0.5f, 1e-3f) << steps;
     }
 }
 
