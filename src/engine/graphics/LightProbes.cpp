@@ -126,6 +126,49 @@ std::vector<std::array<uint32_t, 4>> Delaunay(const std::vector<Point>& input) {
     return result;
 }
 
+/// The point of a triangle nearest to `p`, as weights of the corners (after Ericson's closest-point test).
+std::array<double, 3> NearestOnTriangle(const Point& p, const Point& a, const Point& b, const Point& c) {
+    const Point ab = b - a;
+    const Point ac = c - a;
+    const Point ap = p - a;
+    const double d1 = glm::dot(ab, ap);
+    const double d2 = glm::dot(ac, ap);
+    if (d1 <= 0.0 && d2 <= 0.0) {
+        return {1.0, 0.0, 0.0};
+    }
+    const Point bp = p - b;
+    const double d3 = glm::dot(ab, bp);
+    const double d4 = glm::dot(ac, bp);
+    if (d3 >= 0.0 && d4 <= d3) {
+        return {0.0, 1.0, 0.0};
+    }
+    const double vc = d1 * d4 - d3 * d2;
+    if (vc <= 0.0 && d1 >= 0.0 && d3 <= 0.0) {
+        const double v = d1 / (d1 - d3);
+        return {1.0 - v, v, 0.0};
+    }
+    const Point cp = p - c;
+    const double d5 = glm::dot(ab, cp);
+    const double d6 = glm::dot(ac, cp);
+    if (d6 >= 0.0 && d5 <= d6) {
+        return {0.0, 0.0, 1.0};
+    }
+    const double vb = d5 * d2 - d1 * d6;
+    if (vb <= 0.0 && d2 >= 0.0 && d6 <= 0.0) {
+        const double w = d2 / (d2 - d6);
+        return {1.0 - w, 0.0, w};
+    }
+    const double va = d3 * d6 - d5 * d4;
+    if (va <= 0.0 && d4 - d3 >= 0.0 && d5 - d6 >= 0.0) {
+        const double w = (d4 - d3) / ((d4 - d3) + (d5 - d6));
+        return {0.0, 1.0 - w, w};
+    }
+    const double denominator = 1.0 / (va + vb + vc);
+    const double v = vb * denominator;
+    const double w = vc * denominator;
+    return {1.0 - v - w, v, w};
+}
+
 void AddScaled(SphericalHarmonicsL2& sum, const SphericalHarmonicsL2& probe, float weight) {
     for (size_t index = 0; index < sum.coefficients.size(); ++index) {
         sum.coefficients[index] += probe.coefficients[index] * weight;
@@ -229,8 +272,61 @@ void LightProbes::Build() const {
                 tetrahedron.toBarycentric[static_cast<size_t>(row * 3 + column)] = inverse[column][row];
             }
         }
+        tetrahedron.neighbours.fill(-1);
         tetrahedra.push_back(tetrahedron);
     }
+    // Neighbours meet at a face that both have: sort the faces and pair them up.
+    std::vector<std::pair<Face, uint32_t>> faces;
+    faces.reserve(tetrahedra.size() * 4);
+    for (size_t index = 0; index < tetrahedra.size(); ++index) {
+        const auto& v = tetrahedra[index].corners;
+        for (uint32_t corner = 0; corner < 4; ++corner) {
+            faces.emplace_back(SortedFace(v[(corner + 1) % 4], v[(corner + 2) % 4], v[(corner + 3) % 4]),
+                               static_cast<uint32_t>(index * 4 + corner));
+        }
+    }
+    std::sort(faces.begin(), faces.end());
+    for (size_t at = 0; at + 1 < faces.size(); ++at) {
+        if (faces[at].first == faces[at + 1].first) {
+            const uint32_t a = faces[at].second;
+            const uint32_t b = faces[at + 1].second;
+            tetrahedra[a / 4].neighbours[a % 4] = static_cast<int32_t>(b / 4);
+            tetrahedra[b / 4].neighbours[b % 4] = static_cast<int32_t>(a / 4);
+            ++at;
+        }
+    }
+}
+
+size_t LightProbes::Locate(const Vector3& point, std::array<double, 4>& weights) const {
+    // Walk from where the last search ended towards the point, across the face that it lies furthest beyond.
+    size_t at = lastFound < tetrahedra.size() ? lastFound : 0;
+    for (size_t step = 0; step < tetrahedra.size(); ++step) {
+        weights = WeightsIn(tetrahedra[at], point);
+        const auto beyond = static_cast<size_t>(std::min_element(weights.begin(), weights.end()) - weights.begin());
+        if (weights[beyond] >= -1e-9) {
+            return at;
+        }
+        const int32_t next = tetrahedra[at].neighbours[beyond];
+        if (next < 0) {
+            break;  // Out of the hull, or at a gap where a flat sliver was left out: search them all.
+        }
+        at = static_cast<size_t>(next);
+    }
+    size_t best = 0;
+    double bestLeast = -std::numeric_limits<double>::infinity();
+    for (size_t index = 0; index < tetrahedra.size(); ++index) {
+        const std::array<double, 4> candidate = WeightsIn(tetrahedra[index], point);
+        const double least = *std::min_element(candidate.begin(), candidate.end());
+        if (least > bestLeast) {
+            bestLeast = least;
+            best = index;
+            weights = candidate;
+            if (least >= -1e-9) {
+                break;
+            }
+        }
+    }
+    return best;
 }
 
 std::array<double, 4> LightProbes::WeightsIn(const Tetrahedron& tetrahedron, const Vector3& point) const {
@@ -264,39 +360,63 @@ bool LightProbes::Interpolate(const Vector3& position, SphericalHarmonicsL2& res
         result = sum;
         return true;
     }
-    // The tetrahedron that holds the point, or else the one that it lies least outside of.
-    size_t best = lastFound < tetrahedra.size() ? lastFound : 0;
-    std::array<double, 4> bestWeights{};
-    double bestLeast = -std::numeric_limits<double>::infinity();
-    for (size_t step = 0; step < tetrahedra.size(); ++step) {
-        const size_t at = (lastFound + step) % tetrahedra.size();
-        const std::array<double, 4> weights = WeightsIn(tetrahedra[at], position);
-        const double least = *std::min_element(weights.begin(), weights.end());
-        if (least > bestLeast) {
-            bestLeast = least;
-            best = at;
-            bestWeights = weights;
-            if (least >= -1e-9) {
-                break;
+    std::array<double, 4> weights{};
+    const size_t found = Locate(position, weights);
+    lastFound = found;
+    if (*std::min_element(weights.begin(), weights.end()) >= -1e-9) {
+        // Inside; a weight a hair below zero is rounding.
+        double total = 0.0;
+        for (double& weight : weights) {
+            weight = std::max(weight, 0.0);
+            total += weight;
+        }
+        for (size_t corner = 0; corner < 4; ++corner) {
+            AddScaled(sum, bakedProbes[tetrahedra[found].corners[corner]], static_cast<float>(weights[corner] / total));
+        }
+        result = sum;
+        return true;
+    }
+    // Outside the hull: the light at the nearest point of its surface. Faces with no neighbour are the hull's and
+    // the sides of gaps left by slivers, which lie inside it and so are never nearer.
+    const Point point(position);
+    double nearest = std::numeric_limits<double>::infinity();
+    std::array<uint32_t, 3> face{};
+    std::array<double, 3> faceWeights{};
+    for (const Tetrahedron& tetrahedron : tetrahedra) {
+        for (uint32_t corner = 0; corner < 4; ++corner) {
+            if (tetrahedron.neighbours[corner] >= 0) {
+                continue;
+            }
+            const std::array<uint32_t, 3> corners{tetrahedron.corners[(corner + 1) % 4],
+                                                  tetrahedron.corners[(corner + 2) % 4],
+                                                  tetrahedron.corners[(corner + 3) % 4]};
+            const Point a(positions[corners[0]]);
+            const Point b(positions[corners[1]]);
+            const Point c(positions[corners[2]]);
+            const std::array<double, 3> candidate = NearestOnTriangle(point, a, b, c);
+            const Point on = a * candidate[0] + b * candidate[1] + c * candidate[2];
+            const double distance = glm::dot(point - on, point - on);
+            if (distance < nearest) {
+                nearest = distance;
+                face = corners;
+                faceWeights = candidate;
             }
         }
     }
-    lastFound = best;
-    double total = 0.0;
-    for (double& weight : bestWeights) {
-        weight = std::max(weight, 0.0);
-        total += weight;
-    }
-    for (size_t corner = 0; corner < 4; ++corner) {
-        const double weight = total > 0.0 ? bestWeights[corner] / total : 0.25;
-        AddScaled(sum, bakedProbes[tetrahedra[best].corners[corner]], static_cast<float>(weight));
+    for (size_t corner = 0; corner < 3; ++corner) {
+        AddScaled(sum, bakedProbes[face[corner]], static_cast<float>(faceWeights[corner]));
     }
     result = sum;
     return true;
 }
 
 SphericalHarmonicsL2 LightProbes::GetInterpolatedProbe(const Vector3& position, const Renderer* renderer) {
-    SphericalHarmonicsL2 result = Service<RenderSettings>().ambientProbe;
+    // Without probes, the ambient light as the shaders get it, intensity applied.
+    const RenderSettings& settings = Service<RenderSettings>();
+    SphericalHarmonicsL2 result = settings.ambientProbe;
+    for (float& coefficient : result.coefficients) {
+        coefficient *= settings.ambientIntensity;
+    }
     if (renderer && renderer->GetLightProbeUsage() == LightProbeUsage::Off) {
         return result;
     }

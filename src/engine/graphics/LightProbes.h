@@ -13,11 +13,11 @@ namespace Engine {
 class Renderer;
 
 /// Baked light at points of the scene, as second-order spherical harmonics. Light between the probes blends the four
-/// probes of the tetrahedron around the point, by its barycentric weights; outside the probes' hull the nearest
-/// tetrahedron's weights are clamped, so the light of the hull's face carries on. Sets of fewer than four probes,
-/// or probes that all lie in one plane, blend all probes by inverse squared distance. The tetrahedra are built on the
-/// first question after the probes change. Authored as an asset document, or set by scripts; the scene's set is
-/// `LightmapSettings.lightProbes`.
+/// probes of the tetrahedron around the point, by its barycentric weights; outside the probes' hull a point takes the
+/// light of the nearest point of the hull's surface, so the light of the hull's faces carries on. Sets of fewer than
+/// four probes, or probes that all lie in one plane, blend all probes by inverse squared distance. The tetrahedra are
+/// built on the first question after the probes change. Authored as an asset document, or set by scripts; the scene's
+/// set is `LightmapSettings.lightProbes`.
 class LightProbes final : public Asset {
 public:
     static void Describe(TypeBuilder<LightProbes>& type);
@@ -36,7 +36,8 @@ public:
     /// The light at a point; false, leaving `result` alone, when the set is empty.
     bool Interpolate(const Vector3& position, SphericalHarmonicsL2& result) const;
 
-    /// The scene's light at a point: its probes blended, or the ambient probe when the scene has none. The renderer,
+    /// The scene's light at a point: its probes blended, or the ambient probe times the ambient intensity when the
+    /// scene has none. The renderer,
     /// when given, is the one that the light is for; its probe usage may turn the probes off.
     static SphericalHarmonicsL2 GetInterpolatedProbe(const Vector3& position, const Renderer* renderer);
     /// The scene's light at many points, one entry per point, in `probes` (resized to fit).
@@ -49,12 +50,15 @@ private:
     struct Tetrahedron {
         std::array<uint32_t, 4> corners;
         std::array<double, 9> toBarycentric;  ///< Inverse of the edge matrix from the first corner, by rows.
+        std::array<int32_t, 4> neighbours;    ///< Across the face opposite each corner; -1 at the hull or a gap.
     };
 
     void Changed();
     void Build() const;
     /// The weights of the four corners of a tetrahedron for a point; they sum to one.
     std::array<double, 4> WeightsIn(const Tetrahedron& tetrahedron, const Vector3& point) const;
+    /// The tetrahedron that holds the point, or else the one that it lies least outside of, with its weights.
+    size_t Locate(const Vector3& point, std::array<double, 4>& weights) const;
 
     std::vector<Vector3> positions;
     std::vector<SphericalHarmonicsL2> bakedProbes;

@@ -1,8 +1,10 @@
 #include "GraphicsTest.h"
 #include "engine/base/Error.h"
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/Culling.h"
 #include "engine/graphics/LightProbes.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/RenderContext.h"
 #include "engine/graphics/RenderSettings.h"
 #include "engine/scene/Transform.h"
 
@@ -93,7 +95,8 @@ TEST_F(BakedLightTest, BlendingInsideTheProbesGivesBackLightThatVariesLinearly) 
         SphericalHarmonicsL2 outside;
         probes->Interpolate({3, 1, 1}, outside);
         EXPECT_NEAR(Ambient(outside).r, 1.0f, 1e-3f) << steps;
-        EXPECT_NEAR(Ambient(outside).g, 0.5f, 0.1f) << steps;
+        EXPECT_NEAR(Ambient(outside).g, 0.5f, 1e-3f) << steps;
+        EXPECT_NEAR(Ambient(outside).b, 0.5f, 1e-3f) << steps;
     }
 }
 
@@ -171,6 +174,32 @@ TEST_F(BakedLightTest, ALightmappedRendererShowsItsLightmapAndAMissingOneFallsBa
 
     renderer->SetLightmapIndex(3);
     EXPECT_THAT(Frame()->GetPixel(8, 8), Testing::NearColor(Color{0, 0, 0, 1}));
+}
+
+TEST_F(BakedLightTest, DrawsThatDoNotAskForBakedLightTakeTheAmbientLight) {
+    auto probes = Create<LightProbes>();
+    probes->SetProbes({{0, 0, 0}}, {SphericalHarmonicsL2::Constant({0, 1, 0, 1})});
+    Service<LightmapSettings>().lightProbes = probes;
+    AddQuad({0, 0, 0});
+    camera->SetEnabled(false);  // Drawn by hand below, with and without per-object data.
+    const auto draw = [&](int perObjectData) {
+        ScriptableRenderContext context;
+        context.SetupCameraProperties(*camera);
+        Graphics::ClearRenderTarget(true, true, kBlack);
+        ScriptableCullingParameters parameters;
+        CullingSystem::TryGetCullingParameters(*camera, parameters);
+        DrawingSettings drawing;
+        drawing.SetShaderPassName(0, "Forward");
+        drawing.perObjectData = perObjectData;
+        FilteringSettings filtering;
+        filtering.renderQueueRange = RenderQueueRange::Opaque();
+        context.DrawRenderers(context.Cull(parameters), drawing, filtering);
+        const Color color = ReadBack()->GetPixel(8, 8);
+        Service<CullingSystem>().EndFrame();
+        return color;
+    };
+    EXPECT_GT(draw(kPerObjectLightProbe).g, 0.5f);
+    EXPECT_THAT(draw(0), Testing::NearColor(Color{0, 0, 0, 1}));
 }
 
 }  // namespace
