@@ -97,7 +97,14 @@ TEST_F(UIMaterialEffectTest, KeysEqualWithinTheToleranceShareOneCountedMaterial)
     EXPECT_EQ(UIEffectMaterials::Count(), 1u);
     EXPECT_TRUE(Drawn(*a)->IsKeywordEnabled("UIEFFECT_GRAYSCALE"));
 
-    UIEffectMaterials::Free(Ref<Engine::Material>(Drawn(*a)));
+    // A graphic that goes gives back what its effect held: the other keeps the material, and after it none is left.
+    Engine::DestroyImmediate(Ref<GameObject>(&a->GetGameObject()));
+    EXPECT_EQ(UIEffectMaterials::Count(), 1u);
+    ASSERT_NE(Drawn(*b), nullptr);
+    EXPECT_TRUE(Drawn(*b)->IsKeywordEnabled("UIEFFECT_GRAYSCALE"));
+    Engine::DestroyImmediate(Ref<GameObject>(&b->GetGameObject()));
+    EXPECT_EQ(UIEffectMaterials::Count(), 0u);
+
     UIEffectMaterials::Free(Engine::Create<Engine::Material>());
     EXPECT_EQ(TakeLogs("Can not find the material key."), 1);
 }

@@ -174,6 +174,13 @@ void UIMaterialEffect::OnCreate() {
     graphic = GetGameObject().GetComponent<Engine::Graphic>();
 }
 
+void UIMaterialEffect::OnDestroy() {
+    if (material) {
+        UIEffectMaterials::Free(material);
+        material = nullptr;
+    }
+}
+
 void UIMaterialEffect::SetMaterialKey(const UIEffectMaterialKey& key) {
     if (key.Equals(materialKey)) {
         return;

@@ -85,6 +85,8 @@ private:
     void OnCreate() override;
     void OnEnable() override { MarkDirty(); }
     void OnDisable() override { MarkDirty(); }
+    /// Gives back the material held, so that the cache does not keep it for a graphic that has gone.
+    void OnDestroy() override;
 
     Engine::Ref<Engine::Graphic> graphic;
     UIEffectMaterialKey materialKey;
