@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "engine/base/Error.h"
+#include "engine/graphics/Material.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/rect/RectTransformUtility.h"
 
@@ -225,10 +226,13 @@ void RadarChartPolygon::OnPopulateMesh(Engine::VertexHelper& mesh) {
 void UIBlock::Describe(Engine::TypeBuilder<UIBlock>& type) {
     type.Named("Corvane.UIBlock").Base<Engine::Graphic>();
     type.Method("IsRaycastLocationValid", [](const UIBlock&) { return true; });
+    // Nothing is drawn, so there is neither a texture nor a material to draw with.
+    type.Property("materialForRendering", [](const UIBlock&) { return Engine::Ref<Engine::Material>(); });
 }
 
 void UIBlockPolygon::Describe(Engine::TypeBuilder<UIBlockPolygon>& type) {
     type.Named("Corvane.UIBlockPolygon").Base<Engine::Graphic>();
+    type.Property("materialForRendering", [](const UIBlockPolygon&) { return Engine::Ref<Engine::Material>(); });
     type.Property("Polygon",
                   [](UIBlockPolygon& self) { return Engine::Ref<Engine::PolygonCollider2D>(self.Polygon()); });
 }
