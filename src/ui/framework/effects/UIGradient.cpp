@@ -5,20 +5,10 @@
 
 #include "engine/ui/graphic/Graphic.h"
 #include "engine/ui/text/TextGraphic.h"
+#include "ui/framework/effects/MeshEffectMath.h"
 
 namespace Corvane {
 namespace {
-
-/// Colours count as equal below this squared distance, as 4-vectors.
-constexpr float kColorTolerance = 9.99999944e-11f;
-
-bool Differ(const Engine::Color& a, const Engine::Color& b) {
-    const float r = a.r - b.r;
-    const float g = a.g - b.g;
-    const float bl = a.b - b.b;
-    const float al = a.a - b.a;
-    return r * r + g * g + bl * bl + al * al >= kColorTolerance;
-}
 
 uint8_t Channel(float value) {
     return static_cast<uint8_t>(std::nearbyint(std::clamp(std::isfinite(value) ? value : 0.0f, 0.0f, 1.0f) * 255.0f));
@@ -43,14 +33,14 @@ void UIGradient::Describe(Engine::TypeBuilder<UIGradient>& type) {
 }
 
 void UIGradient::SetColor1(const Engine::Color& value) {
-    if (Differ(value, vertex1)) {
+    if (MeshEffectMath::Differ(value, vertex1)) {
         vertex1 = value;
         Refresh();
     }
 }
 
 void UIGradient::SetColor2(const Engine::Color& value) {
-    if (Differ(value, vertex2)) {
+    if (MeshEffectMath::Differ(value, vertex2)) {
         vertex2 = value;
         Refresh();
     }
@@ -66,19 +56,10 @@ bool UIGradient::Modify(std::vector<Engine::UIVertex>& stream) {
 }
 
 void UIGradient::ModifyGlobal(std::vector<Engine::UIVertex>& stream) const {
-    Engine::Rect area;
     const Engine::Graphic* graphic = GetGraphic();
-    if (gradientMode == GradientModeEnum::GlobalFullRect && graphic) {
-        area = graphic->GetRectTransform().GetRect();
-    } else {
-        Engine::Vector2 low{stream.front().position};
-        Engine::Vector2 high = low;
-        for (const Engine::UIVertex& vertex : stream) {
-            low = glm::min(low, Engine::Vector2(vertex.position));
-            high = glm::max(high, Engine::Vector2(vertex.position));
-        }
-        area = Engine::Rect::FromMinMax(low, high);
-    }
+    const Engine::Rect area = gradientMode == GradientModeEnum::GlobalFullRect && graphic
+                                  ? graphic->GetRectTransform().GetRect()
+                                  : MeshEffectMath::Bounds(stream);
     const float left = area.x;
     const float bottom = area.y;
     const float right = area.x + area.width;
