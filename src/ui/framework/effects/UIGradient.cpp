@@ -77,17 +77,29 @@ void UIGradient::ModifyGlobal(std::vector<Engine::UIVertex>& stream) const {
 }
 
 void UIGradient::ModifyLocal(std::vector<Engine::UIVertex>& stream) const {
-    const bool text = dynamic_cast<const Engine::TextGraphic*>(GetGraphic()) != nullptr;
-    const bool vertical = gradientDirection == GradientDirectionEnum::Vertical;
-    // Which of the six vertices of a quad take the first colour, by the quad orders of texts and images.
-    const auto first = [&](size_t k) {
-        if (text) {
-            return vertical ? (k == 0 || k == 1 || k == 5) : (k == 0 || k == 4 || k == 5);
-        }
-        return vertical ? (k == 1 || k == 2 || k == 3) : (k == 0 || k == 1 || k == 5);
-    };
+    if (dynamic_cast<const Engine::TextGraphic*>(GetGraphic())) {
+        ModifyLocalText(stream);
+    } else {
+        ModifyLocalImage(stream);
+    }
+}
+
+void UIGradient::ModifyLocalText(std::vector<Engine::UIVertex>& stream) const {
+    // Glyphs run top-left, top-right, bottom-right, bottom-right, bottom-left, top-left: the top is 0, 1 and 5, the
+    // left 0, 4 and 5.
+    ColorQuads(stream, gradientDirection == GradientDirectionEnum::Vertical ? 0b100011u : 0b110001u);
+}
+
+void UIGradient::ModifyLocalImage(std::vector<Engine::UIVertex>& stream) const {
+    // Image quads run bottom-left, top-left, top-right, top-right, bottom-right, bottom-left: the top is 1, 2 and 3,
+    // the left 0, 1 and 5.
+    ColorQuads(stream, gradientDirection == GradientDirectionEnum::Vertical ? 0b001110u : 0b100011u);
+}
+
+void UIGradient::ColorQuads(std::vector<Engine::UIVertex>& stream, unsigned firstColorCorners) const {
     for (size_t i = 0; i < stream.size(); ++i) {
-        stream[i].color = CalculateColor(stream[i].color, first(i % 6) ? vertex1 : vertex2);
+        const bool first = ((firstColorCorners >> (i % 6)) & 1u) != 0;
+        stream[i].color = CalculateColor(stream[i].color, first ? vertex1 : vertex2);
     }
 }
 
