@@ -198,15 +198,15 @@ void UIMaterialEffect::MarkDirty() {
     }
 }
 
-Engine::Ref<Engine::Material> UIMaterialEffect::GetModifiedMaterial(const Engine::Ref<Engine::Material>& base) {
+Engine::Ref<Engine::Material> UIMaterialEffect::GetModifiedMaterial(const Engine::Ref<Engine::Material>& baseMaterial) {
     if (!IsActiveAndEnabled()) {
-        return base;
+        return baseMaterial;
     }
     if (!material) {
         material = UIEffectMaterials::Get(materialKey);
     }
     if (!material) {
-        return base;
+        return baseMaterial;
     }
     // The base has been through the graphic's mask step already; the material that takes its place goes through
     // it now.

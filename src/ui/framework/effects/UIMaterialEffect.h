@@ -66,7 +66,7 @@ public:
     void SetMaterialKey(const UIEffectMaterialKey& key);
     void MarkDirty();
 
-    Engine::Ref<Engine::Material> GetModifiedMaterial(const Engine::Ref<Engine::Material>& base) override;
+    Engine::Ref<Engine::Material> GetModifiedMaterial(const Engine::Ref<Engine::Material>& baseMaterial) override;
 
     /// How the material effects write their fields: finds (or adds, once) the effect beside `owner`, lets `edit`
     /// change a copy of its key, writes the copy back and marks it dirty.
