@@ -2,6 +2,7 @@
 #include "engine/device/Screen.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/GraphicsModule.h"
+#include "engine/graphics/Shader.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/ui/UiModule.h"
 #include "engine/ui/canvas/Canvas.h"
@@ -107,6 +108,29 @@ TEST_F(UIMaterialEffectTest, KeysEqualWithinTheToleranceShareOneCountedMaterial)
 
     UIEffectMaterials::Free(Engine::Create<Engine::Material>());
     EXPECT_EQ(TakeLogs("Can not find the material key."), 1);
+}
+
+TEST_F(UIMaterialEffectTest, AMaterialDestroyedBehindTheCachesBackIsNotTakenForAnother) {
+    UIEffectMaterialKey key;
+    key.GrayScale = 255;
+    const Ref<Engine::Material> shared = UIEffectMaterials::Get(key);
+    ASSERT_TRUE(shared);
+    Engine::DestroyImmediate(shared);
+    runtime.StepFrame();
+
+    // A material made since, wherever it lies, is none of the cache's.
+    const auto stranger = Engine::Create<Engine::Material>(Engine::Shader::Find("UI/Effect"));
+    UIEffectMaterials::Free(stranger);
+    EXPECT_EQ(TakeLogs("Can not find the material key."), 1);
+    EXPECT_TRUE(stranger);
+
+    // The key gets a live material again, counted afresh.
+    const Ref<Engine::Material> again = UIEffectMaterials::Get(key);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(UIEffectMaterials::Count(), 1u);
+    UIEffectMaterials::Free(again);
+    EXPECT_EQ(UIEffectMaterials::Count(), 0u);
+    EXPECT_EQ(TakeLogs("Can not find the material"), 0);
 }
 
 TEST_F(UIMaterialEffectTest, TheEffectShaderGreysARedImage) {
