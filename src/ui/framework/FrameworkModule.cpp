@@ -120,6 +120,7 @@ void RegisterUiFrameworkTypes(Engine::TypeRegistry& types) {
     types.Add<ButtonEx, ButtonTransition, ButtonActivator, ToggleActivator, ToggleAnimator, ToggleColor,
               ToggleInteractable, ToggleSprite, UIToggleSprite>();
     types.Add<UI3DDisplay, UI3DDisplayCamera, UI3DDisplayRecord>();
+    types.Add<CircleImage, CircleRawImage, RadarChartLine, RadarChartPolygon, UIBlock, UIBlockPolygon>();
     types.AddEnum<FlowLayoutGroup::RowAnchor>("Corvane.FlowLayoutGroup.RowAnchor",
                                               {{"Upper", FlowLayoutGroup::RowAnchor::Upper},
                                                {"Middle", FlowLayoutGroup::RowAnchor::Middle},

@@ -65,7 +65,11 @@ TEST_F(ProceduralGraphicsTest, CirclesAreFansWhoseRadiusFollowsTheWidth) {
     runtime.StepFrame();
     EXPECT_NEAR(Area(*circle), disc / 4, disc * 0.01f);
 
-    circle->SetSegmentCount(0);
+    // The scripts set the segments; none draws nothing.
+    circle->GetGameObject().SetName("circle");
+    Lua();
+    RunLua(R"(Engine.GameObject.Find("circle"):GetComponent(Corvane.CircleRawImage).SegmentCount = 0)");
+    EXPECT_EQ(circle->SegmentCount(), 0);
     runtime.StepFrame();
     EXPECT_EQ(MeshOf(*circle).CurrentVertCount(), 0);
 }
@@ -118,6 +122,16 @@ TEST_F(ProceduralGraphicsTest, BlockersDrawNothingAndAPolygonTakesThePointerOnly
     EXPECT_FALSE(hits(10, -30));  // In the rectangle, beside the triangle.
     EXPECT_FALSE(hits(-45, 40));
     EXPECT_TRUE(block->Raycast(Engine::RectTransformUtility::OverlayRay({origin.x + 40, origin.y + 40})));
+
+    // The scripts see a blocker that takes the pointer everywhere and draws with nothing.
+    block->GetGameObject().SetName("block");
+    Lua();
+    EXPECT_EQ(RunLua(R"(
+        local block = Engine.GameObject.Find("block"):GetComponent(Corvane.UIBlock)
+        return table.concat({tostring(block:IsRaycastLocationValid()), tostring(block.mainTexture),
+                             tostring(block.materialForRendering)}, " ")
+    )"),
+              "true nil nil");
 }
 
 }  // namespace

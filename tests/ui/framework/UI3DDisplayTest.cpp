@@ -182,6 +182,27 @@ TEST_F(UI3DDisplayTest, LettingAModelGoPutsBackItsLayersRenderersAndSharedTextur
     EXPECT_EQ(Bar(second)->GetGameObject().Layer(), 2);
 }
 
+TEST_F(UI3DDisplayTest, AModelDestroyedWhileShownStillGivesBackItsHoldOnASharedTexture) {
+    const auto otherCamera = GameObject::Create("other camera")->AddComponent<Engine::Camera>();
+    const auto other = Add<Engine::RawImage>({20, 20})->GetGameObject().AddComponent<UI3DDisplay>(
+        [&](UI3DDisplay& made) { made.SetDisplayCamera(otherCamera); });
+    const auto first = Model("first");
+    const auto second = Model("second");
+    display->DisplayPerspectiveSimple(first, {0, 0, -5}, {0, 0, 0});
+    other->DisplayPerspectiveSimple(second, {0, 0, -5}, {0, 0, 0});
+    runtime.StepFrame();
+    ASSERT_EQ(texture->MipMapBias(), UI3DDisplayRecord::kDisplayMipBias);
+
+    // The scripts destroy one shown model outright, and take the renderer off the other before letting it go.
+    Engine::DestroyImmediate(first);
+    Engine::DestroyImmediate(Bar(second)->GetGameObject().GetComponent<Engine::MeshRenderer>());
+    EXPECT_EQ(texture->MipMapBias(), UI3DDisplayRecord::kDisplayMipBias);
+    other->ClearDisplay();
+    EXPECT_EQ(texture->MipMapBias(), 0.5f);
+    EXPECT_FALSE(Bar(second)->GetGameObject().GetComponent<UI3DDisplayRecord>());
+    EXPECT_EQ(Bar(second)->GetGameObject().Layer(), 2);
+}
+
 TEST_F(UI3DDisplayTest, TheCameraWalksOnlyWhatIsActiveAndRestoresWhatLeaves) {
     const auto model = Model("hero");
     const auto late = Bar(model);

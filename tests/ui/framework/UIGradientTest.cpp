@@ -43,7 +43,7 @@ protected:
     Ref<Engine::Canvas> canvas;
 };
 
-TEST_F(UIGradientTest, ALocalGradientRunsFromTopToBottomInEveryQuad) {
+TEST_F(UIGradientTest, ALocalGradientRunsAcrossEveryQuadInEitherDirection) {
     const auto image = Add<Engine::RawImage>({10, 10});
     const auto gradient = image->GetGameObject().AddComponent<UIGradient>();
     gradient->SetColor1({1, 0, 0, 1});
@@ -53,19 +53,29 @@ TEST_F(UIGradientTest, ALocalGradientRunsFromTopToBottomInEveryQuad) {
     const auto textGradient = text->GetGameObject().AddComponent<UIGradient>();
     textGradient->SetColor1({1, 0, 0, 1});
     textGradient->SetColor2({0, 0, 1, 1});
-    runtime.StepFrame();
 
-    for (const auto& graphic : {Ref<Engine::Graphic>(image), Ref<Engine::Graphic>(text)}) {
-        const auto stream = Stream(*graphic);
-        ASSERT_FALSE(stream.empty());
-        for (size_t quad = 0; quad + 6 <= stream.size(); quad += 6) {
-            float top = stream[quad].position.y;
-            for (size_t k = 0; k < 6; ++k) {
-                top = std::max(top, stream[quad + k].position.y);
-            }
-            for (size_t k = 0; k < 6; ++k) {
-                const auto& vertex = stream[quad + k];
-                EXPECT_EQ(vertex.color, vertex.position.y == top ? kRed : kBlue) << quad << " " << k;
+    // The first colour goes to the top corners, or across to the left ones.
+    for (const auto direction : {GradientDirectionEnum::Vertical, GradientDirectionEnum::Horizontal}) {
+        gradient->SetGradientDirection(direction);
+        textGradient->SetGradientDirection(direction);
+        runtime.StepFrame();
+        const bool vertical = direction == GradientDirectionEnum::Vertical;
+        for (const auto& graphic : {Ref<Engine::Graphic>(image), Ref<Engine::Graphic>(text)}) {
+            const auto stream = Stream(*graphic);
+            ASSERT_FALSE(stream.empty());
+            for (size_t quad = 0; quad + 6 <= stream.size(); quad += 6) {
+                const auto edge = [&](const Engine::UIVertex& vertex) {
+                    return vertical ? vertex.position.y : -vertex.position.x;
+                };
+                float first = edge(stream[quad]);
+                for (size_t k = 0; k < 6; ++k) {
+                    first = std::max(first, edge(stream[quad + k]));
+                }
+                for (size_t k = 0; k < 6; ++k) {
+                    const auto& vertex = stream[quad + k];
+                    EXPECT_EQ(vertex.color, edge(vertex) == first ? kRed : kBlue)
+                        << vertical << " " << quad << " " << k;
+                }
             }
         }
     }

@@ -63,6 +63,26 @@ TEST_F(UILetterSpacingTest, LettersMoveByTheirSlotAndLinesKeepTheirAlignment) {
     }
 }
 
+TEST_F(UILetterSpacingTest, ATextCutOffByItsBoxCentresWhatShowsOfItsLastLine) {
+    const auto text = GameObject::Create("text", &canvas->GetTransform())->AddComponent<Engine::TextGraphic>();
+    text->GetRectTransform().SetSizeDelta({300, 30});
+    text->SetFontSize(20);
+    text->SetAlignment(Engine::TextAnchor::MiddleCenter);
+    text->SetText("abcd\nefgh ijkl");
+    runtime.StepFrame();
+    const auto before = Edges(*text);
+    ASSERT_EQ(before.size(), 4u) << "the box shows only the first line";
+    text->GetGameObject().AddComponent<UILetterSpacing>()->SetSpacing(0.1f);
+    runtime.StepFrame();
+    const auto after = Edges(*text);
+    // Four letters and the break: four gaps of 2 units, half of them to the left, not the rest of the text's.
+    const float expected[] = {-4, -2, 0, 2};
+    ASSERT_EQ(after.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(after[i] - before[i], expected[i], 1e-4f) << i;
+    }
+}
+
 TEST_F(UILetterSpacingTest, TagsTakeNoSlot) {
     const auto [plain, spaced] = Lefts("<b>ab</b>c", Engine::TextAnchor::UpperLeft, 0.1f);
     ASSERT_EQ(spaced.size(), 3u);

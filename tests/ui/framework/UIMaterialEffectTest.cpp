@@ -2,6 +2,7 @@
 #include "engine/device/Screen.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/GraphicsModule.h"
+#include "engine/graphics/Shader.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/ui/UiModule.h"
 #include "engine/ui/canvas/Canvas.h"
@@ -97,9 +98,39 @@ TEST_F(UIMaterialEffectTest, KeysEqualWithinTheToleranceShareOneCountedMaterial)
     EXPECT_EQ(UIEffectMaterials::Count(), 1u);
     EXPECT_TRUE(Drawn(*a)->IsKeywordEnabled("UIEFFECT_GRAYSCALE"));
 
-    UIEffectMaterials::Free(Ref<Engine::Material>(Drawn(*a)));
+    // A graphic that goes gives back what its effect held: the other keeps the material, and after it none is left.
+    Engine::DestroyImmediate(Ref<GameObject>(&a->GetGameObject()));
+    EXPECT_EQ(UIEffectMaterials::Count(), 1u);
+    ASSERT_NE(Drawn(*b), nullptr);
+    EXPECT_TRUE(Drawn(*b)->IsKeywordEnabled("UIEFFECT_GRAYSCALE"));
+    Engine::DestroyImmediate(Ref<GameObject>(&b->GetGameObject()));
+    EXPECT_EQ(UIEffectMaterials::Count(), 0u);
+
     UIEffectMaterials::Free(Engine::Create<Engine::Material>());
     EXPECT_EQ(TakeLogs("Can not find the material key."), 1);
+}
+
+TEST_F(UIMaterialEffectTest, AMaterialDestroyedBehindTheCachesBackIsNotTakenForAnother) {
+    UIEffectMaterialKey key;
+    key.GrayScale = 255;
+    const Ref<Engine::Material> shared = UIEffectMaterials::Get(key);
+    ASSERT_TRUE(shared);
+    Engine::DestroyImmediate(shared);
+    runtime.StepFrame();
+
+    // A material made since, wherever it lies, is none of the cache's.
+    const auto stranger = Engine::Create<Engine::Material>(Engine::Shader::Find("UI/Effect"));
+    UIEffectMaterials::Free(stranger);
+    EXPECT_EQ(TakeLogs("Can not find the material key."), 1);
+    EXPECT_TRUE(stranger);
+
+    // The key gets a live material again, counted afresh.
+    const Ref<Engine::Material> again = UIEffectMaterials::Get(key);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(UIEffectMaterials::Count(), 1u);
+    UIEffectMaterials::Free(again);
+    EXPECT_EQ(UIEffectMaterials::Count(), 0u);
+    EXPECT_EQ(TakeLogs("Can not find the material"), 0);
 }
 
 TEST_F(UIMaterialEffectTest, TheEffectShaderGreysARedImage) {

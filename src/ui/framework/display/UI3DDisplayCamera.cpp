@@ -83,14 +83,12 @@ void UI3DDisplayCamera::AddRecord(Engine::Transform& transform, const Engine::Re
 }
 
 void UI3DDisplayCamera::ResetRenderer(Engine::Transform& root) {
-    const Engine::Ref<Engine::Renderer> renderer = root.GetGameObject().GetComponent<Engine::Renderer>();
-    if (renderer) {
-        if (const Engine::Ref<UI3DDisplayRecord> record = root.GetGameObject().GetComponent<UI3DDisplayRecord>()) {
-            record->ManualDestroy();
-            Engine::DestroyImmediate(record);
-            if (const auto found = cache.find(Engine::Ref<Engine::Transform>(&root)); found != cache.end()) {
-                found->second.Record = nullptr;
-            }
+    // A record whose renderer has been taken off restores as well: it still holds the layer and the texture.
+    if (const Engine::Ref<UI3DDisplayRecord> record = root.GetGameObject().GetComponent<UI3DDisplayRecord>()) {
+        record->ManualDestroy();
+        Engine::DestroyImmediate(record);
+        if (const auto found = cache.find(Engine::Ref<Engine::Transform>(&root)); found != cache.end()) {
+            found->second.Record = nullptr;
         }
     }
     for (Engine::Transform* child : root.Children()) {

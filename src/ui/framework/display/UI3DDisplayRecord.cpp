@@ -55,6 +55,7 @@ void UI3DDisplayRecord::Initialize(const Engine::Ref<Engine::Renderer>& renderer
                                    const Engine::Ref<UI3DDisplayCamera>& camera) {
     attachRenderer = renderer;
     displayCamera = camera;
+    holding = true;
     layer = GetGameObject().Layer();
     visible = renderer && renderer->Enabled();
     if (!renderer) {
@@ -69,11 +70,16 @@ void UI3DDisplayRecord::Initialize(const Engine::Ref<Engine::Renderer>& renderer
 }
 
 void UI3DDisplayRecord::ManualDestroy() {
-    if (!attachRenderer) {
+    if (!holding) {
         return;
     }
-    attachRenderer->SetEnabled(visible);
-    attachRenderer->GetGameObject().SetLayer(layer);
+    holding = false;
+    // The renderer may have gone before its record (a model destroyed while shown, or a renderer taken off it): its
+    // object's layer and the shared texture's hold are put back all the same, or they would stay changed for good.
+    if (attachRenderer) {
+        attachRenderer->SetEnabled(visible);
+    }
+    GetGameObject().SetLayer(layer);
     if (texture) {
         Unsharpen(texture, oldMipMapBias);
     }

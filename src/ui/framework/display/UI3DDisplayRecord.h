@@ -30,6 +30,7 @@ private:
     void OnDestroy() override { ManualDestroy(); }
     void OnParentChanged() override;
 
+    bool holding = false;  ///< Between Initialize and the restore.
     int layer = 0;
     bool visible = false;
     Engine::Ref<Engine::Renderer> attachRenderer;

@@ -5,20 +5,10 @@
 
 #include "engine/ui/graphic/Graphic.h"
 #include "engine/ui/text/TextGraphic.h"
+#include "ui/framework/effects/MeshEffectMath.h"
 
 namespace Corvane {
 namespace {
-
-/// Colours count as equal below this squared distance, as 4-vectors.
-constexpr float kColorTolerance = 9.99999944e-11f;
-
-bool Differ(const Engine::Color& a, const Engine::Color& b) {
-    const float r = a.r - b.r;
-    const float g = a.g - b.g;
-    const float bl = a.b - b.b;
-    const float al = a.a - b.a;
-    return r * r + g * g + bl * bl + al * al >= kColorTolerance;
-}
 
 uint8_t Channel(float value) {
     return static_cast<uint8_t>(std::nearbyint(std::clamp(std::isfinite(value) ? value : 0.0f, 0.0f, 1.0f) * 255.0f));
@@ -43,14 +33,14 @@ void UIGradient::Describe(Engine::TypeBuilder<UIGradient>& type) {
 }
 
 void UIGradient::SetColor1(const Engine::Color& value) {
-    if (Differ(value, vertex1)) {
+    if (MeshEffectMath::Differ(value, vertex1)) {
         vertex1 = value;
         Refresh();
     }
 }
 
 void UIGradient::SetColor2(const Engine::Color& value) {
-    if (Differ(value, vertex2)) {
+    if (MeshEffectMath::Differ(value, vertex2)) {
         vertex2 = value;
         Refresh();
     }
@@ -66,19 +56,10 @@ bool UIGradient::Modify(std::vector<Engine::UIVertex>& stream) {
 }
 
 void UIGradient::ModifyGlobal(std::vector<Engine::UIVertex>& stream) const {
-    Engine::Rect area;
     const Engine::Graphic* graphic = GetGraphic();
-    if (gradientMode == GradientModeEnum::GlobalFullRect && graphic) {
-        area = graphic->GetRectTransform().GetRect();
-    } else {
-        Engine::Vector2 low{stream.front().position};
-        Engine::Vector2 high = low;
-        for (const Engine::UIVertex& vertex : stream) {
-            low = glm::min(low, Engine::Vector2(vertex.position));
-            high = glm::max(high, Engine::Vector2(vertex.position));
-        }
-        area = Engine::Rect::FromMinMax(low, high);
-    }
+    const Engine::Rect area = gradientMode == GradientModeEnum::GlobalFullRect && graphic
+                                  ? graphic->GetRectTransform().GetRect()
+                                  : MeshEffectMath::Bounds(stream);
     const float left = area.x;
     const float bottom = area.y;
     const float right = area.x + area.width;
@@ -96,17 +77,29 @@ void UIGradient::ModifyGlobal(std::vector<Engine::UIVertex>& stream) const {
 }
 
 void UIGradient::ModifyLocal(std::vector<Engine::UIVertex>& stream) const {
-    const bool text = dynamic_cast<const Engine::TextGraphic*>(GetGraphic()) != nullptr;
-    const bool vertical = gradientDirection == GradientDirectionEnum::Vertical;
-    // Which of the six vertices of a quad take the first colour, by the quad orders of texts and images.
-    const auto first = [&](size_t k) {
-        if (text) {
-            return vertical ? (k == 0 || k == 1 || k == 5) : (k == 0 || k == 4 || k == 5);
-        }
-        return vertical ? (k == 1 || k == 2 || k == 3) : (k == 0 || k == 1 || k == 5);
-    };
+    if (dynamic_cast<const Engine::TextGraphic*>(GetGraphic())) {
+        ModifyLocalText(stream);
+    } else {
+        ModifyLocalImage(stream);
+    }
+}
+
+void UIGradient::ModifyLocalText(std::vector<Engine::UIVertex>& stream) const {
+    // Glyphs run top-left, top-right, bottom-right, bottom-right, bottom-left, top-left: the top is 0, 1 and 5, the
+    // left 0, 4 and 5.
+    ColorQuads(stream, gradientDirection == GradientDirectionEnum::Vertical ? 0b100011u : 0b110001u);
+}
+
+void UIGradient::ModifyLocalImage(std::vector<Engine::UIVertex>& stream) const {
+    // Image quads run bottom-left, top-left, top-right, top-right, bottom-right, bottom-left: the top is 1, 2 and 3,
+    // the left 0, 1 and 5.
+    ColorQuads(stream, gradientDirection == GradientDirectionEnum::Vertical ? 0b001110u : 0b100011u);
+}
+
+void UIGradient::ColorQuads(std::vector<Engine::UIVertex>& stream, unsigned firstColorCorners) const {
     for (size_t i = 0; i < stream.size(); ++i) {
-        stream[i].color = CalculateColor(stream[i].color, first(i % 6) ? vertex1 : vertex2);
+        const bool first = ((firstColorCorners >> (i % 6)) & 1u) != 0;
+        stream[i].color = CalculateColor(stream[i].color, first ? vertex1 : vertex2);
     }
 }
 

@@ -32,7 +32,12 @@ public:
 private:
     bool Modify(std::vector<Engine::UIVertex>& stream) override;
     void ModifyGlobal(std::vector<Engine::UIVertex>& stream) const;
+    /// Every quad gets the whole gradient, each vertex one of the two colours by its corner.
     void ModifyLocal(std::vector<Engine::UIVertex>& stream) const;
+    void ModifyLocalText(std::vector<Engine::UIVertex>& stream) const;
+    void ModifyLocalImage(std::vector<Engine::UIVertex>& stream) const;
+    /// Bit k of `firstColorCorners` set: the vertex at k of each group of six takes `Color1`, else `Color2`.
+    void ColorQuads(std::vector<Engine::UIVertex>& stream, unsigned firstColorCorners) const;
     Engine::Color32 CalculateColor(Engine::Color32 incoming, const Engine::Color& target) const;
 
     GradientModeEnum gradientMode = GradientModeEnum::Local;

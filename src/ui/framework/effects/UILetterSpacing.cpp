@@ -32,6 +32,32 @@ size_t TagLength(std::u16string_view text, size_t at) {
     return 0;
 }
 
+/// Whether text[from, end) holds a character that would draw, once tags, tabs and line breaks are left out.
+bool DrawsAnything(std::u16string_view text, size_t from, size_t end) {
+    for (size_t at = from; at < end;) {
+        if (const size_t tag = TagLength(text.substr(0, end), at); tag > 0) {
+            at += tag;
+            continue;
+        }
+        if (text[at] != u'\t' && text[at] != u'\n' && text[at] != u'\r') {
+            return true;
+        }
+        ++at;
+    }
+    return false;
+}
+
+/// The characters of text[start, end) less the rich-text tags in it.
+size_t LengthWithoutTags(std::u16string_view text, size_t start, size_t end) {
+    size_t length = end - start;
+    for (size_t at = start; at < end;) {
+        const size_t tag = std::min(TagLength(text.substr(0, end), at), end - at);
+        length -= tag;
+        at += tag > 0 ? tag : 1;
+    }
+    return length;
+}
+
 float AlignmentFactor(Engine::TextAnchor anchor) {
     const int column = static_cast<int>(anchor) % 3;
     return column == 0 ? 0.0f : (column == 1 ? 0.5f : 1.0f);
@@ -67,14 +93,17 @@ bool UILetterSpacing::Modify(std::vector<Engine::UIVertex>& stream) {
         if (start >= end || end > units.size()) {
             continue;
         }
-        size_t length = end - start;
-        if (text->SupportRichText()) {
-            for (size_t at = start; at < end;) {
-                const size_t tag = std::min(TagLength(std::u16string_view(units).substr(0, end), at), end - at);
-                length -= tag;
-                at += tag > 0 ? tag : 1;
+        // The last line runs to the end of the text; when the box cut the text off, only what shows of it counts,
+        // with one more character for the break.
+        size_t shownEnd = end;
+        if (line + 1 == lines.size() && quads > 0) {
+            const auto lastShown = static_cast<size_t>(sources[quads - 1]) + 1;
+            if (lastShown > start && lastShown < end && DrawsAnything(units, lastShown, end)) {
+                shownEnd = lastShown;
             }
         }
+        size_t length = text->SupportRichText() ? LengthWithoutTags(units, start, shownEnd) : shownEnd - start;
+        length += shownEnd < end ? 1 : 0;
         const char16_t last = units[end - 1];
         const float gaps = static_cast<float>(length) - 1.0f - ((last == u' ' || last == u'\n') ? 1.0f : 0.0f);
         const float lineOffset = -alignment * letterOffset * gaps;

@@ -38,7 +38,9 @@ struct MaterialRef {
 
 struct Tables {
     std::unordered_map<UIEffectMaterialKey, MaterialRef, KeyHash> materials;
-    std::unordered_map<const Engine::Material*, UIEffectMaterialKey> lookup;
+    /// By identity, which outlives the material: a material destroyed behind the cache's back never names another
+    /// that takes its memory later.
+    std::unordered_map<Engine::Ref<Engine::Material>, UIEffectMaterialKey> lookup;
 };
 
 }  // namespace
@@ -125,22 +127,27 @@ Engine::Ref<Engine::Material> UIEffectMaterialKey::CreateMaterial() const {
 
 Engine::Ref<Engine::Material> UIEffectMaterials::Get(const UIEffectMaterialKey& key) {
     Tables& tables = Engine::Service<Tables>();
-    if (const auto found = tables.materials.find(key); found != tables.materials.end() && found->second.material) {
-        ++found->second.refcount;
-        return found->second.material;
+    if (const auto found = tables.materials.find(key); found != tables.materials.end()) {
+        if (found->second.material) {
+            ++found->second.refcount;
+            return found->second.material;
+        }
+        // Destroyed elsewhere: its holders lost it already, so the key starts again.
+        tables.lookup.erase(found->second.material);
+        tables.materials.erase(found);
     }
     Engine::Ref<Engine::Material> made = key.CreateMaterial();
     if (!made) {
         return nullptr;
     }
     tables.materials[key] = {made, 1};
-    tables.lookup[made.Get()] = key;
+    tables.lookup[made] = key;
     return made;
 }
 
 void UIEffectMaterials::Free(const Engine::Ref<Engine::Material>& material) {
     Tables& tables = Engine::Service<Tables>();
-    const auto key = tables.lookup.find(material.Get());
+    const auto key = tables.lookup.find(material);
     if (key == tables.lookup.end()) {
         Engine::Log::Error("Can not find the material key.");
         return;
@@ -174,6 +181,13 @@ void UIMaterialEffect::OnCreate() {
     graphic = GetGameObject().GetComponent<Engine::Graphic>();
 }
 
+void UIMaterialEffect::OnDestroy() {
+    if (material) {
+        UIEffectMaterials::Free(material);
+        material = nullptr;
+    }
+}
+
 void UIMaterialEffect::SetMaterialKey(const UIEffectMaterialKey& key) {
     if (key.Equals(materialKey)) {
         return;
@@ -191,15 +205,15 @@ void UIMaterialEffect::MarkDirty() {
     }
 }
 
-Engine::Ref<Engine::Material> UIMaterialEffect::GetModifiedMaterial(const Engine::Ref<Engine::Material>& base) {
+Engine::Ref<Engine::Material> UIMaterialEffect::GetModifiedMaterial(const Engine::Ref<Engine::Material>& baseMaterial) {
     if (!IsActiveAndEnabled()) {
-        return base;
+        return baseMaterial;
     }
     if (!material) {
         material = UIEffectMaterials::Get(materialKey);
     }
     if (!material) {
-        return base;
+        return baseMaterial;
     }
     // The base has been through the graphic's mask step already; the material that takes its place goes through
     // it now.

@@ -66,7 +66,7 @@ public:
     void SetMaterialKey(const UIEffectMaterialKey& key);
     void MarkDirty();
 
-    Engine::Ref<Engine::Material> GetModifiedMaterial(const Engine::Ref<Engine::Material>& base) override;
+    Engine::Ref<Engine::Material> GetModifiedMaterial(const Engine::Ref<Engine::Material>& baseMaterial) override;
 
     /// How the material effects write their fields: finds (or adds, once) the effect beside `owner`, lets `edit`
     /// change a copy of its key, writes the copy back and marks it dirty.
@@ -85,6 +85,8 @@ private:
     void OnCreate() override;
     void OnEnable() override { MarkDirty(); }
     void OnDisable() override { MarkDirty(); }
+    /// Gives back the material held, so that the cache does not keep it for a graphic that has gone.
+    void OnDestroy() override;
 
     Engine::Ref<Engine::Graphic> graphic;
     UIEffectMaterialKey materialKey;

@@ -71,19 +71,12 @@ bool UIOverlayTexture::Modify(std::vector<Engine::UIVertex>& stream) {
         }
         return true;
     }
-    Engine::Vector2 low{stream.front().position};
-    Engine::Vector2 high = low;
     const Engine::Graphic* graphic = GetGraphic();
-    if (textureMode == TextureModeEnum::GlobalFullRect && graphic) {
-        const Engine::Rect& rect = graphic->GetRectTransform().GetRect();
-        low = {rect.x, rect.y};
-        high = {rect.x + rect.width, rect.y + rect.height};
-    } else {
-        for (const Engine::UIVertex& vertex : stream) {
-            low = glm::min(low, Engine::Vector2(vertex.position));
-            high = glm::max(high, Engine::Vector2(vertex.position));
-        }
-    }
+    const Engine::Rect area = textureMode == TextureModeEnum::GlobalFullRect && graphic
+                                  ? graphic->GetRectTransform().GetRect()
+                                  : MeshEffectMath::Bounds(stream);
+    const Engine::Vector2 low{area.x, area.y};
+    const Engine::Vector2 high{area.x + area.width, area.y + area.height};
     const Engine::Vector2 size = high - low;
     for (Engine::UIVertex& vertex : stream) {
         vertex.uv1 = {MeshEffectMath::Fraction(vertex.position.x - low.x, size.x),

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "engine/base/Error.h"
+#include "engine/graphics/Material.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/rect/RectTransformUtility.h"
 
@@ -43,7 +44,8 @@ void Fan(Engine::VertexHelper& mesh, const Engine::RectTransform& rect, int32_t 
     }
 }
 
-Engine::Vector2 Place(const Engine::RectTransform& rect, float x, float y) {
+/// A point in units of the rectangle, (0, 0) at its bottom-left and (1, 1) at its top-right, as a local position.
+Engine::Vector2 CreatePos(const Engine::RectTransform& rect, float x, float y) {
     const Engine::Rect area = rect.GetRect();
     const Engine::Vector2& pivot = rect.Pivot();
     return {area.width * (x - pivot.x), area.height * (y - pivot.y)};
@@ -139,8 +141,8 @@ void RadarChartLine::DrawFrame(Engine::VertexHelper& mesh, float volume) const {
         const float angle = 90.0f - 360.0f / static_cast<float>(n) * static_cast<float>(i);
         const Engine::Vector2 inner = OnCircle(radius - half, angle);
         const Engine::Vector2 outer = OnCircle(radius + half, angle);
-        const Engine::Vector2 a = Place(GetRectTransform(), inner.x, inner.y);
-        const Engine::Vector2 b = Place(GetRectTransform(), outer.x, outer.y);
+        const Engine::Vector2 a = CreatePos(GetRectTransform(), inner.x, inner.y);
+        const Engine::Vector2 b = CreatePos(GetRectTransform(), outer.x, outer.y);
         mesh.AddVert({a.x, a.y, 0.0f}, tint, {0.0f, 0.0f, 0.0f, 0.0f});
         mesh.AddVert({b.x, b.y, 0.0f}, tint, {0.0f, 0.0f, 0.0f, 0.0f});
     }
@@ -163,7 +165,7 @@ void RadarChartLine::DrawAxis(Engine::VertexHelper& mesh, float volume) const {
         const Engine::Vector2 points[] = {(a - b) / 2.0f + 0.5f, (b - a) / 2.0f + 0.5f, a, b};
         const int base = mesh.CurrentVertCount();
         for (const Engine::Vector2& point : points) {
-            const Engine::Vector2 at = Place(GetRectTransform(), point.x, point.y);
+            const Engine::Vector2 at = CreatePos(GetRectTransform(), point.x, point.y);
             mesh.AddVert({at.x, at.y, 0.0f}, tint, {0.0f, 0.0f, 0.0f, 0.0f});
         }
         mesh.AddTriangle(base, base + 3, base + 2);
@@ -207,14 +209,14 @@ void RadarChartPolygon::OnPopulateMesh(Engine::VertexHelper& mesh) {
         return;
     }
     const Engine::Color32 tint = Engine::Color32::From(GetColor());
-    const Engine::Vector2 centre = Place(GetRectTransform(), 0.5f, 0.5f);
+    const Engine::Vector2 centre = CreatePos(GetRectTransform(), 0.5f, 0.5f);
     mesh.AddVert({centre.x, centre.y, 0.0f}, tint, {0.0f, 0.0f, 0.0f, 0.0f});
     const int32_t n = verticesCount;
     for (int32_t i = 0; i < n; ++i) {
         const float value = GetVolume(i);
         const Engine::Vector2 on = OnCircle(std::isfinite(value) ? value / 2.0f : 0.0f,
                                             90.0f - 360.0f / static_cast<float>(n) * static_cast<float>(i));
-        const Engine::Vector2 at = Place(GetRectTransform(), on.x, on.y);
+        const Engine::Vector2 at = CreatePos(GetRectTransform(), on.x, on.y);
         mesh.AddVert({at.x, at.y, 0.0f}, tint, {0.0f, 0.0f, 0.0f, 0.0f});
     }
     for (int32_t i = 0; i < n; ++i) {
@@ -225,10 +227,13 @@ void RadarChartPolygon::OnPopulateMesh(Engine::VertexHelper& mesh) {
 void UIBlock::Describe(Engine::TypeBuilder<UIBlock>& type) {
     type.Named("Corvane.UIBlock").Base<Engine::Graphic>();
     type.Method("IsRaycastLocationValid", [](const UIBlock&) { return true; });
+    // Nothing is drawn, so there is neither a texture nor a material to draw with.
+    type.Property("materialForRendering", [](const UIBlock&) { return Engine::Ref<Engine::Material>(); });
 }
 
 void UIBlockPolygon::Describe(Engine::TypeBuilder<UIBlockPolygon>& type) {
     type.Named("Corvane.UIBlockPolygon").Base<Engine::Graphic>();
+    type.Property("materialForRendering", [](const UIBlockPolygon&) { return Engine::Ref<Engine::Material>(); });
     type.Property("Polygon",
                   [](UIBlockPolygon& self) { return Engine::Ref<Engine::PolygonCollider2D>(self.Polygon()); });
 }
