@@ -179,3 +179,36 @@ TEST_F(TerrainDetailObjTest, SceneObjectRendererNumberNChecksDistancesEveryNthPr
 
 }  // namespace
 }  // namespace Testing
+
+namespace Testing {
+namespace {
+
+TEST_F(TerrainDetailObjTest, PointsOverATerrainStandOnItsGroundAndLeanWithIt) {
+    // A slope rising 1 m for every metre along x, over 16 x 16 m.
+    terrainData->terrainSize = {16, 16, 16};
+    std::vector<float> heights(17 * 17);
+    for (int z = 0; z < 17; ++z) {
+        for (int x = 0; x < 17; ++x) {
+            heights[static_cast<size_t>(x + z * 17)] = static_cast<float>(x) / 16.0f;
+        }
+    }
+    terrainData->heightmap.SetData(heights, 17);
+    TerrainDetailObj detail = Points({{4.5f, 0, 4.5f}, {10.5f, 0, 2.5f}});
+    detail.prefab = bladeTemplate;
+    detail.needNormal = true;
+    detail.Spawn({100, 5, 200}, {100, 200, 16, 16}, true, terrainData.Get());
+    SrpEngine::Terrain::TerrainDetailRendererCPU renderer(detail, terrainData.Get());
+    BeginFrame();
+    renderer.Prepare(context);
+    ASSERT_TRUE(renderer.IsPrepared());
+    const std::vector<Vector3>& world = detail.PositionsWS();
+    EXPECT_NEAR(world[0].y, 5.0f + 4.5f, 0.05f) << "on the ground, above the terrain's origin";
+    EXPECT_NEAR(world[1].y, 5.0f + 10.5f, 0.05f);
+    // The blade's up axis follows the ground normal, which the neighbouring samples give: tilted away from the rise.
+    const Vector3 up = glm::normalize(Vector3(renderer.ObjToWorldMatrixs()[0][1]));
+    EXPECT_LT(up.x, -0.3f);
+    EXPECT_LT(up.y, 0.9f);
+}
+
+}  // namespace
+}  // namespace Testing
