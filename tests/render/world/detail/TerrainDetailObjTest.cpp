@@ -79,8 +79,11 @@ TEST_F(TerrainDetailObjTest, RendererFollowsThePointCount) {
     const Engine::Rect area{0, 0, 8, 8};
     none.Spawn({1, 1, 1}, {0, 0, 4, 4}, false, terrainData.Get());
     EXPECT_EQ(none.SpwanOrignalPosWS(), Vector3(0, 0, 0)) << "an object with a renderer is left as it is";
-    none.DelSpawn();
+    const TerrainDetailObj other = Points({{1, 0, 1}});
+    none = other;
+    EXPECT_EQ(none.Renderer(), nullptr) << "taking another's points drops the renderer";
     EXPECT_TRUE(terrains.DrawPasses().empty());
+    EXPECT_EQ(none.PositionsOS().size(), 1u);
 
     TerrainDetailObj uneven = Points({{1, 0, 1}, {2, 0, 2}});
     uneven.scales.pop_back();
