@@ -189,8 +189,9 @@ struct StoredValue<std::vector<T>> {
 
     static void Read(std::vector<T>& value, const JsonCursor& json, ReferenceResolver& resolver) {
         value.clear();
-        // Plain records of numbers, vectors (whose copy is user-written but bitwise) among them.
-        if constexpr (std::is_trivially_destructible_v<T> && std::is_standard_layout_v<T> && !kHoldsRefs &&
+        // Plain memory: trivially copied records, and vectors, whose copy glm writes itself but which are bitwise.
+        if constexpr ((std::is_trivially_copyable_v<T> ||
+                       (std::is_trivially_destructible_v<T> && std::is_standard_layout_v<T>)) &&
                       !std::is_same_v<T, bool>) {
             if (json.IsObject()) {
                 return ReadBlob(value, json["blob"], resolver);
