@@ -63,6 +63,9 @@ float Occlusion() {
         direction = dot(direction, normal) < 0.0 ? -direction : direction;
         float scale = (float(i) + 1.0) / float(samples);
         vec3 point = center + normal * radius * 0.05 + direction * radius * mix(0.1, 1.0, scale * scale);
+        if (point.z <= _DepthProjectionParams.x) {
+            continue;  // Before the near plane: it projects nowhere.
+        }
         vec2 at = point.xy / (point.z * _DepthProjectionParams.zw) * 0.5 + 0.5;
         float scene = SceneEyeDepth(at);
         float inFront = step(scene, point.z - radius * 0.02);

@@ -12,6 +12,8 @@ const float kLogE = 5.301883;
 const float kLogF = 0.092819;
 
 vec3 LinearToLogC(vec3 x) {
+    // Both sides of the cut are computed; a negative colour would make the unused one no number, which the mix keeps.
+    x = max(x, 0.0);
     vec3 curve = kLogC * log2(kLogA * x + kLogB) * 0.30103 + kLogD;  // log10 through log2
     return mix(kLogE * x + kLogF, curve, step(vec3(kLogCut), x));
 }

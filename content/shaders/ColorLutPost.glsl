@@ -57,7 +57,8 @@ vec3 NeutralTonemap(vec3 x) {
     float d = _TonemapParams1.w;
     float e = _TonemapParams2.x;
     float f = max(_TonemapParams2.y, 1.0e-4);
-    vec3 whiteScale = vec3(1.0) / NeutralCurve(vec3(_TonemapParams2.z), a, b, c, d, e, f);
+    // A white level of 0 would map white to nothing and divide by it.
+    vec3 whiteScale = vec3(1.0) / max(NeutralCurve(vec3(_TonemapParams2.z), a, b, c, d, e, f), vec3(1.0e-4));
     x = NeutralCurve(x * whiteScale, a, b, c, d, e, f) * whiteScale;
     return x / max(_TonemapParams2.w, 1.0e-4);
 }

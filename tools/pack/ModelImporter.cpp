@@ -363,8 +363,12 @@ private:
             sub["indexCount"] = Json(primitiveIndices.size());
             sub["baseVertex"] = Json(0);
             subMeshes.Append(std::move(sub));
-            for (const uint32_t value : primitiveIndices) {
-                indices.push_back(value + static_cast<uint32_t>(base));
+            // Mirroring turns glTF's counter-clockwise front faces clockwise, as ours are, only when each
+            // triangle's corners are also taken in the other order.
+            for (size_t corner = 0; corner < primitiveIndices.size(); corner += 3) {
+                for (const size_t at : {corner, corner + 2, corner + 1}) {
+                    indices.push_back(primitiveIndices[at] + static_cast<uint32_t>(base));
+                }
             }
             info.materials.push_back(primitive.material);
         }

@@ -212,6 +212,11 @@ void AssetManager::LoadFileInfo(std::function<void(std::string error, std::share
 std::shared_ptr<Engine::Waitable> AssetManager::Dispose() {
     State& self = Get();
     self.bundleLoader.Dispose();
+    // Its bundle was closed with its objects left loaded, so the manifest is ours alone: each game start loads it
+    // again, and a kept one would pile up, one a restart.
+    if (const Engine::Ref<Engine::AssetBundleManifest> manifest = self.bundleManager.Manifest()) {
+        Engine::Destroy(manifest);
+    }
     self.bundleManager.SetManifest(nullptr);
     // Nobody steps the dropped handles again, so they end now rather than wait for ever.
     for (const std::shared_ptr<WaitLoadAsset>& wait : self.progressWaitings) {

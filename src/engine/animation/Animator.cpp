@@ -333,7 +333,7 @@ int Animator::StateIndex(int layer, int hash) const {
 }
 
 Ref<AnimationClip> Animator::ClipOf(int layer, int state) const {
-    return controller->ClipFor(StateOf(layer, state).motion);
+    return controller ? controller->ClipFor(StateOf(layer, state).motion) : Ref<AnimationClip>();
 }
 
 float Animator::LengthOf(int layer, int state) const {
@@ -425,6 +425,11 @@ void Animator::CrossFadeInFixedTime(int stateHash, float seconds, int layer, flo
 }
 
 void Animator::Update(float deltaTime) {
+    // The controller goes with its bundle, which a restart unloads before it destroys the scene: what is played
+    // then is nothing, and the pose stays.
+    if (machines && (!controller || controller->Machines() != machines)) {
+        machines = nullptr;
+    }
     if (!machines || !std::isfinite(deltaTime)) {
         return;
     }

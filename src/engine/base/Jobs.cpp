@@ -38,8 +38,12 @@ void Jobs::Submit(Job& job) {
         return;
     }
     const size_t wanted = std::clamp(std::thread::hardware_concurrency(), 2u, 8u) - 1;
-    while (workers.size() < wanted) {
-        workers.emplace_back(&Jobs::Work, this);
+    {
+        // Under the lock: running workers read the count of workers when they take a share of a job.
+        const std::lock_guard lock(mutex);
+        while (workers.size() < wanted) {
+            workers.emplace_back(&Jobs::Work, this);
+        }
     }
     workArrived.notify_all();
 }

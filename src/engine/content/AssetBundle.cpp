@@ -154,9 +154,13 @@ AssetBundle::AssetBundle(std::unique_ptr<Archive> archive, BundleIndex index)
         items.push_back({std::move(item)});
     }
     itemsByName.reserve(items.size() * 2);
+    // An asset and its sub-assets share a path. An importer may file sub-assets under the source's path and the main
+    // asset under another (a model's meshes beside its template), so a group ends where the path changes.
     for (auto first = items.begin(); first != items.end();) {
-        const auto end = std::find_if(first + 1, items.end(), [](const Item& item) { return item.subName.empty(); });
         std::string path = Text::ToLower(first->path);
+        const auto end = std::find_if(first + 1, items.end(), [&path](const Item& item) {
+            return item.subName.empty() || !Text::EqualsIgnoreCase(item.path, path);
+        });
         itemsByName.try_emplace(path.substr(path.rfind('/') + 1), first, end);
         itemsByName.insert_or_assign(std::move(path), std::span(first, end));
         first = end;

@@ -15,6 +15,7 @@
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/Profiler.h"
 #include "engine/graphics/Projector.h"
 #include "engine/graphics/QualitySettings.h"
 #include "engine/graphics/RenderContext.h"
@@ -42,7 +43,7 @@ void RegisterGraphicsTypes(TypeRegistry& types) {
               CommandBufferPool, RenderPipelineAsset, RenderPipelines, AsyncGPUReadbackRequest, AsyncGPUReadback,
               ScreenCapture, VolumeComponent, VolumeProfile, Volume, VolumeStack, VolumeManager, Projector,
               ReflectionProbe, SystemInfo, ShaderVariant, ShaderVariantCollection>();
-    types.Add<QualitySettings, FrameTiming, FrameTimingManager>();
+    types.Add<QualitySettings, FrameTiming, FrameTimingManager, Profiler>();
     // The pipeline hook is there from the start, so that cameras draw without a pipeline too.
     Service<RenderPipelines>();
 }

@@ -96,7 +96,15 @@ public:
     void OnLoaded() override;
 
 private:
+    friend class ScriptableRenderContext;
+
     Gl::RenderState ComputeRenderState(int pass) const;
+
+    /// Where the draw list that last filtered draws with this material keeps what it worked out about it (queue,
+    /// passes, sort bits), so that the renderers that share the material cost one look-up each. `drawListStamp`
+    /// names the filtering that the slot belongs to.
+    mutable uint64_t drawListStamp = 0;
+    mutable uint32_t drawListSlot = 0;
 
     Ref<Shader> shader;
     PropertySheet values;

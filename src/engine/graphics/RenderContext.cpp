@@ -108,6 +108,29 @@ uint64_t QuantizedDepth(float depth, int bits) {
 
 }  // namespace
 
+const ScriptableRenderContext::MaterialMemo& ScriptableRenderContext::MemoOf(const Material& material,
+                                                                             const DrawingSettings& drawing,
+                                                                             const FilteringSettings& filtering) {
+    if (material.drawListStamp == memoStamp) {
+        return memos[material.drawListSlot];
+    }
+    MaterialMemo memo{};
+    memo.queue = material.RenderQueue();
+    memo.inRange =
+        memo.queue >= filtering.renderQueueRange.lowerBound && memo.queue <= filtering.renderQueueRange.upperBound;
+    const Material* drawn = drawing.overrideMaterial ? drawing.overrideMaterial.Get() : &material;
+    memo.stateBits = static_cast<uint64_t>(drawn->GetShader() ? drawn->GetShader()->InstanceId() & 0x3F : 0) << 14 |
+                     static_cast<uint64_t>(drawn->InstanceId() & 0xFF) << 6;
+    for (int tag = 0; tag < drawing.passCount; ++tag) {
+        memo.passes[static_cast<size_t>(tag)] =
+            static_cast<int16_t>(material.PassForTag(drawing.passTags[static_cast<size_t>(tag)]));
+    }
+    material.drawListStamp = memoStamp;
+    material.drawListSlot = static_cast<uint32_t>(memos.size());
+    memos.push_back(memo);
+    return memos.back();
+}
+
 void ScriptableRenderContext::DrawRenderers(const CullingResults& results, const DrawingSettings& drawing,
                                             const FilteringSettings& filtering) {
     PrepareDraws(results, drawing, filtering);
@@ -138,11 +161,16 @@ size_t ScriptableRenderContext::PrepareDraws(const CullingResults& results, cons
     const bool frontToBack = Has(criteria, SortingCriteria::QuantizedFrontToBack);
     const Vector3 eye = camera ? camera->GetTransform().Position() : drawing.cameraPosition;
     const Vector3 forward = camera ? camera->GetTransform().Forward() : drawing.cameraForward;
-    const Material* override = drawing.overrideMaterial.Get();
     const auto mask = static_cast<uint32_t>(filtering.layerMask);
 
     items.clear();
     keys.clear();
+    memos.clear();
+    // A number no other filtering has used, so that a material's memo slot from an earlier one never counts.
+    struct DrawListStamps {
+        uint64_t last = 0;
+    };
+    memoStamp = ++Service<DrawListStamps>().last;
     for (const uint32_t index : results.VisibleRenderers()) {
         if (index >= registry.Count()) {
             continue;
@@ -166,16 +194,16 @@ size_t ScriptableRenderContext::PrepareDraws(const CullingResults& results, cons
             if (!material || !material->GetShader()) {
                 continue;  // Nothing to draw with.
             }
-            const int queue = material->RenderQueue();
-            if (queue < filtering.renderQueueRange.lowerBound || queue > filtering.renderQueueRange.upperBound) {
+            const MaterialMemo& memo = MemoOf(*material, drawing, filtering);
+            if (!memo.inRange) {
                 continue;
             }
+            const int queue = memo.queue;
             for (int tag = 0; tag < drawing.passCount; ++tag) {
-                const int pass = material->PassForTag(drawing.passTags[static_cast<size_t>(tag)]);
+                const int pass = memo.passes[static_cast<size_t>(tag)];
                 if (pass < 0) {
                     continue;
                 }
-                const Material* drawn = override ? override : material;
                 // 48 bits of order above the item's index: queue, sorting layer and order, then depth for
                 // transparent draws, or shader, material and a coarse depth for opaque ones, then the pass tag.
                 uint64_t key = 0;
@@ -190,9 +218,7 @@ size_t ScriptableRenderContext::PrepareDraws(const CullingResults& results, cons
                     key |= ((uint64_t{1} << 16) - 1 - QuantizedDepth(depth, 16)) << 4;
                 } else {
                     if (byState) {
-                        key |= static_cast<uint64_t>(drawn->GetShader() ? drawn->GetShader()->InstanceId() & 0x3F : 0)
-                               << 14;
-                        key |= static_cast<uint64_t>(drawn->InstanceId() & 0xFF) << 6;
+                        key |= memo.stateBits;
                     }
                     if (frontToBack) {
                         key |= QuantizedDepth(depth, 2) << 4;

@@ -120,7 +120,20 @@ private:
         uint8_t tag;
     };
 
+    /// What one filtering worked out about a material.
+    struct MaterialMemo {
+        int queue;
+        bool inRange;
+        uint64_t stateBits;  ///< The shader's and material's part of an opaque sort key.
+        std::array<int16_t, DrawingSettings::kMaxPasses> passes;  ///< Per pass tag; -1 where the shader has none.
+    };
+
+    const MaterialMemo& MemoOf(const Material& material, const DrawingSettings& drawing,
+                               const FilteringSettings& filtering);
+
     std::vector<Item> items;
+    std::vector<MaterialMemo> memos;
+    uint64_t memoStamp = 0;
     std::vector<uint64_t> keys;  ///< Order above, index into `items` in the low 16 bits.
     std::vector<uint32_t> permutation;
     const Camera* camera = nullptr;

@@ -59,11 +59,20 @@ void SkinnedMeshRenderer::PrepareDraw() {
         palette[index] = bones[index] ? bones[index]->LocalToWorld() * bindpose : GetTransform().LocalToWorld();
     }
     if (!boneBuffer || boneBuffer->Count() < static_cast<int>(count)) {
+        if (boneBuffer) {
+            Destroy(boneBuffer);
+        }
         boneBuffer = Create<GraphicsBuffer>(GraphicsBuffer::kStructured, static_cast<int>(count), 64);
     }
     boneBuffer->SetElements(palette);
     block.SetBuffer(ShaderIds::kBones, boneBuffer->Handle());
     block.SetFloat(ShaderIds::kBoneOffset, 0.0f);
+}
+
+void SkinnedMeshRenderer::OnDestroy() {
+    if (boneBuffer) {
+        Destroy(boneBuffer);
+    }
 }
 
 }  // namespace Engine

@@ -32,6 +32,8 @@ public:
 
 private:
     bool Skinned() const;
+    /// The bones' buffer is the renderer's own, so it goes with it.
+    void OnDestroy() override;
 
     Ref<Mesh> mesh;
     std::vector<Ref<Transform>> bones;

@@ -189,10 +189,10 @@ struct StoredValue<std::vector<T>> {
 
     static void Read(std::vector<T>& value, const JsonCursor& json, ReferenceResolver& resolver) {
         value.clear();
-        // Plain memory: trivially copied records, and vectors, whose copy glm writes itself but which are bitwise.
-        if constexpr ((std::is_trivially_copyable_v<T> ||
-                       (std::is_trivially_destructible_v<T> && std::is_standard_layout_v<T>)) &&
-                      !std::is_same_v<T, bool>) {
+        // Plain records of numbers, and vectors, whose copy is user-written but bitwise.
+        constexpr bool kPlainVector =
+            std::is_trivially_destructible_v<T> && std::is_standard_layout_v<T> && !kHoldsRefs;
+        if constexpr ((std::is_trivially_copyable_v<T> || kPlainVector) && !std::is_same_v<T, bool>) {
             if (json.IsObject()) {
                 return ReadBlob(value, json["blob"], resolver);
             }

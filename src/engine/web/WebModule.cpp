@@ -36,6 +36,8 @@ void WebRequest::Describe(TypeBuilder<WebRequest>& type) {
     type.Property("error", [](const WebRequest& request) { return request.Error(); });
     type.Property("text", [](const WebRequest& request) { return std::string(request.Text()); });
     type.Property<&WebRequest::DownloadProgress>("downloadProgress");
+    type.Property("downloadedBytes",
+                  [](const WebRequest& request) { return static_cast<double>(request.DownloadedBytes()); });
 }
 
 void RegisterWebTypes(TypeRegistry& types) {

@@ -10,6 +10,7 @@
 #include "render/world/detail/TerrainDetailLayer.h"
 #include "render/world/terrain/SRPTerrain.h"
 #include "render/world/terrain/SRPTerrainData.h"
+#include "render/world/terrain/TerrainDebug.h"
 #include "render/world/terrain/Terrains.h"
 
 namespace SrpEngine {
@@ -45,7 +46,7 @@ void RegisterWorldTypes(Engine::TypeRegistry& types) {
     types.Add<Terrain::TerrainHeightmap, Terrain::TerrainSplatItem, Terrain::TerrainSplats, Terrain::TerrainLayer,
               Terrain::TerrainLayerObjectProxy, Terrain::TerrainDetailObj, Terrain::TerrainDetailLayer,
               Terrain::TerrainDetailCullings, Terrain::SRPTerrainData::PatchBakeInfo, Terrain::SRPTerrainData,
-              Terrain::SRPTerrain>();
+              Terrain::SRPTerrain, Terrain::TerrainDebugDraw>();
 
     PipelineStepProviders& providers = Engine::Service<PipelineStepProviders>();
     providers.cullings = [] { return &Culling::Cullings::Instance(); };

@@ -229,13 +229,17 @@ TEST_F(AssetManagerTest, DisposeStopsTheFrameStepAndForgetsEveryBundle) {
     Package();
     Start();
     const auto pending = AssetManager::LoadObject("ui/main", "icon.txt", Engine::TypeOf<Engine::TextAsset>());
+    const Engine::Ref<Engine::AssetBundleManifest> manifest = AssetManager::Manifest();
+    ASSERT_TRUE(manifest);
 
     const auto done = AssetManager::Dispose();
     Finish(done);
+    runtime.StepFrame();
 
     EXPECT_FALSE(pending->KeepWaiting());
     EXPECT_EQ(pending->Error, "The asset system was shut down.");
     EXPECT_FALSE(AssetManager::HasManifest());
+    EXPECT_FALSE(manifest);  // Loaded again at the next start, so not kept.
     EXPECT_EQ(AssetManager::BundleManager().ItemCount(), 0u);
     runtime.StepFrames(3);
 

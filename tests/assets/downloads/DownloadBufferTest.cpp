@@ -404,6 +404,7 @@ TEST_F(DownloadBufferTest, ScriptsStreamARealDownloadIntoAFile) {
                                  Target("lua.bin"), body.size(), server.Url("/bundle"))),
               "8192");
     ASSERT_TRUE(StepUntil([&] { return RunLua("return request.isDone") == "true"; }));
+    EXPECT_EQ(RunLua("return request.downloadedBytes"), std::to_string(body.size()));
     RunLua("handle:OnDestroy()");
     ASSERT_TRUE(StepUntil([&] {
         DownloadBufferMgr::Update();

@@ -301,6 +301,19 @@ TEST_F(AnimatorTest, TheFrameStepsAnimatorsAndAReturnToPlayStartsThemAfresh) {
     EXPECT_EQ(TakeLogs("does not exist"), 1);
 }
 
+TEST_F(AnimatorTest, AnAnimatorWhoseControllerIsDestroyedHoldsItsPose) {
+    const auto animator = Figure(controller);
+    runtime.StepFrames(10);
+    const Vector3 held = Hips(animator);
+
+    DestroyImmediate(controller);
+    runtime.StepFrames(5);
+
+    EXPECT_EQ(Hips(animator), held);
+    EXPECT_FALSE(animator->IsInitialized());
+    EXPECT_EQ(TakeLogs("destroyed"), 0);
+}
+
 TEST_F(AnimatorTest, ControllersAreAuthoredAsDocumentsAndDrivenByScripts) {
     const auto bundle = MakeBundle("figures", {{"clips/bob.asset", R"({"type": "Engine.AnimationClip",
         "frameRate": 2, "loop": true, "bones": [{"path": "Hips", "positions": [[0, 0, 0], [0, 2, 0], [0, 0, 0]]}]})"},

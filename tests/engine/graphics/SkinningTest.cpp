@@ -1,6 +1,7 @@
 #include "GraphicsTest.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/SkinnedMeshRenderer.h"
+#include "engine/object/ObjectStore.h"
 #include "engine/scene/Transform.h"
 
 namespace Engine {
@@ -46,6 +47,12 @@ TEST_F(SkinningTest, BonesMoveTheVerticesTheyWeigh) {
     const auto pixels = ReadBack();
     EXPECT_THAT(pixels->GetPixel(8, 8), NearColor(kBlack));
     EXPECT_THAT(pixels->GetPixel(12, 8), NearColor(Color{1, 0, 0, 1}));
+
+    // The bones' buffer goes with its renderer.
+    ASSERT_EQ(Service<ObjectStore>().FindAll(TypeOf<GraphicsBuffer>()).size(), 1u);
+    DestroyImmediate(root);
+    runtime.StepFrame();
+    EXPECT_TRUE(Service<ObjectStore>().FindAll(TypeOf<GraphicsBuffer>()).empty());
 }
 
 }  // namespace

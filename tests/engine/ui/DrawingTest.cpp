@@ -6,6 +6,7 @@
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/Texture2D.h"
+#include "engine/object/ObjectStore.h"
 #include "engine/ui/canvas/CanvasDrawing.h"
 #include "engine/ui/canvas/CanvasUpdateRegistry.h"
 #include "engine/ui/events/GraphicRaycaster.h"
@@ -82,6 +83,21 @@ TEST_F(DrawingTest, AnIdleFrameBuildsNoMesh) {
     Frame();
     Frame();
     EXPECT_EQ(Service<CanvasDrawing>().MeshBuildCount(), builds);
+}
+
+TEST_F(DrawingTest, ACanvasTakesItsBatchesMeshWithItWhenItGoes) {
+    const auto meshes = [] { return Service<ObjectStore>().FindAll(TypeOf<Mesh>()).size(); };
+    const size_t before = meshes();
+    const auto screen = Overlay("screen", 0);
+    Rectangle(screen, {20, 20}, {0, 0}, {1, 1, 1, 1});
+    Frame();
+    ASSERT_EQ(meshes(), before + 1);
+
+    DestroyImmediate(&screen->GetGameObject());
+    Frame();
+    Frame();
+
+    EXPECT_EQ(meshes(), before);
 }
 
 TEST_F(DrawingTest, ANewColourOrPlaceReachesTheScreenWithoutANewMesh) {

@@ -197,6 +197,21 @@ TEST_F(GraphicTest, AnIdleFrameRebuildsNothingAndAChangeRebuildsOnlyItself) {
     EXPECT_THAT(Batches().patched, ElementsAre(std::pair<uint32_t, uint32_t>{16, 20}));
 }
 
+TEST_F(GraphicTest, AGraphicWhoseCanvasWentWhileItWaitedForAPatchIsPatchedUnderItsNextCanvas) {
+    const auto first = GameObject::Create("first", &canvas->GetTransform())->AddComponent<Canvas>();
+    first->SetOverrideSorting(true);
+    const auto graphic = Add("graphic", {10, 10}, {0, 0}, &first->GetTransform());
+    runtime.StepFrame();
+    graphic->GetCanvasRenderer().SetColor({1, 0, 0, 1});
+    DestroyImmediate(first);
+    runtime.StepFrame();
+
+    graphic->GetCanvasRenderer().SetColor({0, 1, 0, 1});
+    runtime.StepFrame();
+    ASSERT_EQ(Batches().vertices.size(), 4u);
+    EXPECT_EQ(Batches().vertices[0].color, (Color32{0, 255, 0, 255}));
+}
+
 TEST_F(GraphicTest, NewValuesPatchTheBatchesAndNewShapesOrGroupsRebuildThem) {
     struct Case {
         const char* change;

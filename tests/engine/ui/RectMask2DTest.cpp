@@ -117,5 +117,34 @@ TEST_F(RectMask2DTest, AnUnchangedMaskTellsNobody) {
     EXPECT_EQ(Service<CanvasUpdateRegistry>().BatchRebuildCount(), batches);
 }
 
+/// A mask of its own kind that counts the clipping steps that told its clippables anew.
+class CountingMask final : public RectMask2D {
+public:
+    static void Describe(TypeBuilder<CountingMask>& type) { type.Named("Testing.CountingMask").Base<RectMask2D>(); }
+
+    int updates = 0;
+
+private:
+    void OnClipSoftnessUpdated() override { ++updates; }
+};
+
+TEST_F(RectMask2DTest, ASubclassHearsOfEachChangeOfClippingOnceTheClippablesHaveIt) {
+    types.Add<CountingMask>();
+    const auto panel = Element("panel", {40, 40}, &static_cast<RectTransform&>(canvas->GetTransform()));
+    const auto counting = panel->GetGameObject().AddComponent<CountingMask>();
+    const auto image = Image("image", {0, 0}, panel);
+    runtime.StepFrame();
+    const int first = counting->updates;
+    EXPECT_GE(first, 1);
+    EXPECT_TRUE(image->GetCanvasRenderer().HasRectClipping());
+    runtime.StepFrames(2);
+    EXPECT_EQ(counting->updates, first);
+
+    counting->SetSoftness({4, 2});
+    runtime.StepFrame();
+    EXPECT_EQ(counting->updates, first + 1);
+    EXPECT_EQ(image->GetCanvasRenderer().ClipSoftness(), Vector2(4, 2));
+}
+
 }  // namespace
 }  // namespace Engine

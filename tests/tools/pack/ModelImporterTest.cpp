@@ -59,6 +59,10 @@ TEST_F(ModelImporterTest, AModelBecomesATemplateWithItsMeshesAndMaterialsMirrore
         local far = mesh.vertices[2]
         print(string.format("fin %.1f %d %.1f %.2f %s %.2f", fin.position.x, mesh.vertexCount, far.x,
                             material.color.r, material.shader.name, material:GetFloat("_Smoothness")))
+        -- Our front faces are clockwise: Cross(b - a, c - a) points out of them, as RecalculateNormals has it.
+        local v, t = mesh.vertices, mesh.triangles
+        local a, b, c = v[t[1] + 1], v[t[2] + 1], v[t[3] + 1]
+        print("faces", Engine.Vector3.Cross(b - a, c - a).z > 0 and "+Z" or "-Z")
         Engine.Application.Quit(0)
     )");
 
@@ -67,6 +71,31 @@ TEST_F(ModelImporterTest, AModelBecomesATemplateWithItsMeshesAndMaterialsMirrore
     EXPECT_EQ(run.exitCode, 0) << run.output;
     // glTF's +X is our -X.
     EXPECT_THAT(run.output, HasSubstr("fin -2.0 3 -1.0 1.00 Corvane/Lit 0.75"));
+    // The triangle is counter-clockwise seen from glTF's +Z, so it faces +Z there and here.
+    EXPECT_THAT(run.output, HasSubstr("faces\t+Z"));
+}
+
+TEST_F(ModelImporterTest, ModelsThatShareABundleEachFindTheirOwnMeshes) {
+    // The models' parts lie under their source names and the templates under others, so they sort apart.
+    AddSource("assets/art/Raft.gltf", Triangle());
+    AddSource("assets/art/ship.gltf", Triangle());
+    AddSource("assets/art/tug.gltf", Triangle());
+    AddSource("lua/lib/startup.lua", R"(
+        local root = Engine.Application.streamingAssetsPath .. "/AssetBundle/"
+        local manifest = Engine.AssetBundle.LoadFromFile(root .. "AssetBundle"):LoadAsset("AssetBundleManifest")
+        local bundle = Engine.AssetBundle.LoadFromFile(root .. "art-" .. manifest:GetAssetBundleHash("art"):ToString())
+        for _, name in ipairs({"Raft", "ship", "tug"}) do
+            local model = Engine.Object.Instantiate(bundle:LoadAsset(name .. ".prefab"))
+            local fin = model.transform:Find("body/fin")
+            print(name, fin.gameObject:GetComponent(Engine.MeshFilter).sharedMesh.vertexCount)
+        end
+        Engine.Application.Quit(0)
+    )");
+
+    const Process::Result run = PackAndRun({"--frames", "5"});
+
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("Raft\t3\nship\t3\ntug\t3"));
 }
 
 TEST_F(ModelImporterTest, BrokenModelsAreRefusedAtPackTime) {

@@ -1,3 +1,5 @@
+#include <array>
+#include <cmath>
 #include <filesystem>
 
 #include "engine/content/AssetBundle.h"
@@ -179,6 +181,84 @@ TEST_F(TerrainImporterTest, RefusesAPatchLargerThanTheTerrain) {
     const Process::Result packed = Pack();
     EXPECT_NE(packed.exitCode, 0);
     EXPECT_THAT(packed.output, HasSubstr("patchSize"));
+}
+
+}  // namespace
+}  // namespace Testing
+
+namespace Testing {
+namespace {
+
+/// 33 x 33 heights of a round hill in the middle, as a 16-bit PNG.
+std::string HillPng() {
+    std::vector<uint16_t> samples(33 * 33);
+    for (int z = 0; z < 33; ++z) {
+        for (int x = 0; x < 33; ++x) {
+            const float dx = static_cast<float>(x) - 16.0f;
+            const float dz = static_cast<float>(z) - 16.0f;
+            samples[static_cast<size_t>(x + z * 33)] =
+                static_cast<uint16_t>(65535.0f * std::exp(-(dx * dx + dz * dz) / 40.0f));
+        }
+    }
+    return Png16(33, 33, samples);
+}
+
+TEST_F(TerrainImporterTest, TheClientDrawsABakedTerrainFromItsBundle) {
+    AddSource("assets/land/hill.png", HillPng());
+    // Grass everywhere, sand on the middle of the map.
+    std::vector<uint8_t> weights;
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const bool middle = x >= 3 && x <= 4 && y >= 3 && y <= 4;
+            weights.insert(weights.end(),
+                           {static_cast<uint8_t>(middle ? 0 : 255), 0, static_cast<uint8_t>(middle ? 255 : 0), 0});
+        }
+    }
+    AddSource("assets/land/blend.png", Rgba(8, 8, weights));
+    AddSource("assets/land/hills.terrain.json", R"({
+        "size": [64, 12, 64], "patchSize": 8, "heightmap": "hill.png", "layer": "Ground",
+        "splats": [{"albedo": "grass.png"}, {"albedo": "rock.png"}, {"albedo": "sand.png"}],
+        "splatMaps": ["blend.png"], "bakePatchBounds": true})");
+    AddSource("assets/land/ground.prefab", R"({"name": "Ground",
+        "components": [{"type": "SrpEngine.Terrain.SRPTerrain", "terrainData": "assets/land/hills.terrain.asset"}]})");
+    AddSource("lua/lib/startup.lua", R"(
+        local root = Engine.Application.streamingAssetsPath .. "/AssetBundle/"
+        local manifest = Engine.AssetBundle.LoadFromFile(root .. "AssetBundle"):LoadAsset("AssetBundleManifest")
+        local bundle = Engine.AssetBundle.LoadFromFile(root .. "land-" .. manifest:GetAssetBundleHash("land"):ToString())
+        local ground = Engine.Object.Instantiate(bundle:LoadAsset("assets/land/ground.prefab", Engine.GameObject), nil)
+        ground.name = "Ground"
+        local camera = Engine.GameObject("Camera"):AddComponent(Engine.Camera)
+        camera.gameObject.tag = "MainCamera"
+        camera.fieldOfView = 50
+        camera.transform.position = Engine.Vector3(32, 40, -12)
+        camera.transform:LookAt(Engine.Vector3(32, 0, 34))
+        local sun = Engine.GameObject("Sun"):AddComponent(Engine.Light)
+        sun.type = 1
+        sun.transform.rotation = Engine.Quaternion.Euler(50, 30, 0)
+    )");
+    const Process::Result packed = Pack();
+    ASSERT_EQ(packed.exitCode, 0) << packed.output;
+    const Engine::Path shot = folder / "shot.png";
+    const Process::Result run =
+        Process::Run({ProgramPath("corvane"), "--package", folder / "package", "--data", folder / "data", "--headless",
+                      "--frames", "5", "--screenshot", shot.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    if (const char* shots = std::getenv("CORVANE_TERRAIN_SHOTS")) {
+        std::filesystem::copy_file(shot, Engine::Path(shots) / "client.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    const Engine::PixelImage picture = Engine::ImageCodec::Decode(Engine::Files::ReadBytes(shot)).ToChannels(4);
+    const auto at = [&](float u, float v) {
+        const size_t pixel = static_cast<size_t>(static_cast<int>(v * picture.height) * picture.width +
+                                                 static_cast<int>(u * picture.width));
+        return std::array<int, 3>{picture.pixels[pixel * 4], picture.pixels[pixel * 4 + 1],
+                                  picture.pixels[pixel * 4 + 2]};
+    };
+    const auto hill = at(0.5f, 0.5f);
+    const auto near = at(0.5f, 0.05f);
+    EXPECT_GT(hill[0], hill[2] + 40) << "the sand on the hill top";
+    EXPECT_GT(hill[1], hill[2] + 40);
+    EXPECT_GT(near[1], near[0] + 40) << "the grass in front";
 }
 
 }  // namespace

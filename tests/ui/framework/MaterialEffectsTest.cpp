@@ -176,5 +176,63 @@ TEST_F(MaterialEffectsTest, TheBevelGivesEveryQuadItsTextureAxesAndFollowsItsEna
     EXPECT_TRUE(Drawn(*image)->IsKeywordEnabled("UIEFFECT_INNER_BEVEL"));
 }
 
+TEST_F(MaterialEffectsTest, ABlurMixesTheTexelsAroundEachPixel) {
+    // Eight texels across, white then black, five pixels each.
+    auto texture = Engine::Create<Engine::Texture2D>(8, 8, Engine::TextureFormat::RGBA32, false);
+    std::vector<Color32> texels;
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            texels.push_back(x < 4 ? Color32{255, 255, 255, 255} : Color32{0, 0, 0, 255});
+        }
+    }
+    texture->SetPixels32(texels);
+    texture->SetFilter(Engine::FilterMode::Point);
+    texture->SetWrapMode(Engine::TextureWrapMode::Clamp);
+    texture->Apply();
+    const auto image = Add<Engine::RawImage>({40, 40});
+    image->SetTexture(Ref<Engine::Texture>(texture.Get()));
+    const auto blur = image->GetGameObject().AddComponent<UIBlur>();
+    const auto sharp = Picture(40);
+    EXPECT_EQ(Pixel(*sharp, 18, 20).r, 255);
+    EXPECT_EQ(Pixel(*sharp, 21, 20).r, 0);
+
+    // Samples two texels either side: two of three white just left of the edge, one of three just right of it.
+    blur->SetBlur(2.0f);
+    const auto blurred = Picture(40);
+    Keep(*blurred, "blur");
+    EXPECT_NEAR(Pixel(*blurred, 18, 20).r, 170, 3);
+    EXPECT_NEAR(Pixel(*blurred, 21, 20).r, 85, 3);
+    EXPECT_EQ(Pixel(*blurred, 2, 20).r, 255);
+}
+
+TEST_F(MaterialEffectsTest, TheInnerBevelLightsTheEdgeTowardsTheLightAndShadesTheOther) {
+    // An opaque band over texels 4 to 11 of 16, two pixels a texel.
+    auto texture = Engine::Create<Engine::Texture2D>(16, 16, Engine::TextureFormat::RGBA32, false);
+    std::vector<Color32> texels;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            texels.push_back(x >= 4 && x < 12 ? Color32{255, 255, 255, 255} : Color32{0, 0, 0, 0});
+        }
+    }
+    texture->SetPixels32(texels);
+    texture->SetFilter(Engine::FilterMode::Point);
+    texture->SetWrapMode(Engine::TextureWrapMode::Clamp);
+    texture->Apply();
+    const auto image = Add<Engine::RawImage>({32, 32});
+    image->SetTexture(Ref<Engine::Texture>(texture.Get()));
+    const auto bevel = image->GetGameObject().AddComponent<UIInnerBevel>();
+    bevel->SetHighlightColor({1, 0, 0, 1});
+    bevel->SetShadowColor({0, 0, 1, 1});
+    bevel->SetBevelDirectionAndDepth({1000, 0});  // Two texels towards +x.
+    const auto picture = Picture(32);
+    Keep(*picture, "bevel");
+    EXPECT_EQ(Pixel(*picture, 21, 16), (Color32{255, 0, 0, 255}));      // Texel 10: light beyond lies outside.
+    EXPECT_EQ(Pixel(*picture, 11, 16), (Color32{0, 0, 255, 255}));      // Texel 5: shade behind lies outside.
+    EXPECT_EQ(Pixel(*picture, 15, 16), (Color32{255, 255, 255, 255}));  // Texel 7: inside both ways.
+
+    bevel->SetEnabled(false);
+    EXPECT_EQ(Pixel(*Picture(32), 21, 16), (Color32{255, 255, 255, 255}));
+}
+
 }  // namespace
 }  // namespace Corvane

@@ -4,6 +4,7 @@
 #include "core/content/ContentModule.h"
 #include "engine/ui/UiModule.h"
 #include "engine/ui/canvas/Canvas.h"
+#include "engine/ui/layout/LayoutElement.h"
 #include "engine/ui/text/Font.h"
 #include "engine/ui/text/TextGraphic.h"
 #include "support/EngineTest.h"
@@ -105,6 +106,33 @@ TEST_F(RichTextGroupTest, TheSharedPoolKeepsThirtyOfEachKind) {
     EXPECT_EQ(Pieces(*group), (std::vector<std::string>{"mm"}));
     RichTextGroup::ClearPool();
     EXPECT_EQ(pool->GetTransform().ChildCount(), 59);
+}
+
+TEST_F(RichTextGroupTest, ObjectsTakeTheirWidthInTheRowAndALineBreakFillsWhatTheLastLayoutLeft) {
+    std::vector<Ref<GameObject>> returned;
+    const auto pool = GameObject::Create("pool");
+    RichTextGroup::SetPool(Ref<Engine::Transform>(&pool->GetTransform()),
+                           [&returned](Ref<GameObject> object) { returned.push_back(object); });
+    const float a = static_cast<float>(advance);
+    const auto group = Group(10.0f * a);
+    const auto icon = GameObject::Create("icon");
+    icon->AddComponent<Engine::RectTransform>()->SetSizeDelta({4.0f * a, 10});
+    group->AddObject(icon);
+    // The icon took four of ten characters' room: six more fit before the text breaks.
+    group->AddText("mmmmmmmm");
+    EXPECT_EQ(Pieces(*group), (std::vector<std::string>{"mmmmm", "mmm"}));
+
+    runtime.StepFrame();
+    const float lastRow = group->GetGameObject().GetComponent<FlowLayoutGroup>()->LastRowWidth();
+    group->AddNewLine();
+    const auto& line = group->GetTransform().GetChild(group->GetTransform().ChildCount() - 1);
+    EXPECT_FLOAT_EQ(line.GetGameObject().GetComponent<Engine::LayoutElement>()->PreferredWidth(),
+                    std::max(10.0f * a - lastRow - 0.001f, 0.0f));
+
+    group->Clear();
+    ASSERT_EQ(returned.size(), 1u);
+    EXPECT_EQ(returned[0], icon);
+    RichTextGroup::ClearPool();
 }
 
 TEST_F(RichTextGroupTest, AButtonsWidthIsItsLabelsAdvancesOutsideTags) {

@@ -1,4 +1,7 @@
+#include <cmath>
+
 #include "EffectTest.h"
+#include "engine/device/Input.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
@@ -6,6 +9,8 @@
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Shader.h"
 #include "engine/ui/events/EventData.h"
+#include "engine/ui/events/EventSystem.h"
+#include "engine/ui/events/GraphicRaycaster.h"
 #include "engine/ui/graphic/RawImage.h"
 #include "ui/framework/display/UI3DDisplay.h"
 #include "ui/framework/display/UI3DDisplayCamera.h"
@@ -85,6 +90,44 @@ TEST_F(UI3DDisplayTest, AModelTurnsInsideTheUiAsTheUserDrags) {
 
     display->ResetRotation();
     EXPECT_NEAR(GreenWidth("display-reset"), 64, 2);
+}
+
+TEST_F(UI3DDisplayTest, ADragAcrossTheImageTurnsTheModel) {
+    canvas->GetGameObject().AddComponent<Engine::GraphicRaycaster>();
+    GameObject::Create("events")->AddComponent<Engine::EventSystem>();
+    display->SetDragSpeed(50);
+    display->DisplayOrthographic(Model("hero"), {0, 0, -5}, {0, 0, 0}, 1.0f, 0.3f, 20.0f);
+    ASSERT_NEAR(GreenWidth("drag-before"), 64, 2);
+
+    Engine::Input::InjectMouseMove({85, 50});
+    runtime.StepFrame();
+    Engine::Input::InjectMouseButton(Engine::MouseButton::Left, true);
+    runtime.StepFrame();
+    for (const float x : {75.0f, 65.0f, 55.0f, 45.0f, 35.0f, 25.0f, 15.0f}) {
+        Engine::Input::InjectMouseMove({x, 50});
+        runtime.StepFrame();
+    }
+    Engine::Input::InjectMouseButton(Engine::MouseButton::Left, false);
+    // Up to 70 units left at 50 degrees a unit a second over 0.02 s frames: up to 70 degrees, so narrower.
+    const int turned = GreenWidth("drag-after");
+    EXPECT_LT(turned, 50);
+    EXPECT_GT(turned, 64 * std::cos(glm::radians(75.0f)));
+}
+
+TEST_F(UI3DDisplayTest, APoseSetBeforehandIsUsedAndShowingTheSameModelAgainKeepsIt) {
+    display->SetRotation({0, 90, 0});
+    display->SetScale({2, 2, 2});
+    const auto model = Model("hero");
+    display->DisplayOrthographic(model, {0, 0, -5}, {0, 0, 0}, 1.0f, 0.3f, 20.0f);
+    EXPECT_EQ(model->GetTransform().LocalScale(), (Engine::Vector3{2, 2, 2}));
+    EXPECT_LT(GreenWidth("edge-on"), 3) << "turned a quarter, the bar is seen edge on";
+
+    display->SetRotation({0, 0, 0});
+    EXPECT_NEAR(GreenWidth("scaled"), 80, 2) << "twice as wide, it fills the image";
+    display->DisplayOrthographic(model, {0, 0, -5}, {0, 0, 0}, 1.0f, 0.3f, 20.0f);
+    runtime.StepFrame();
+    EXPECT_TRUE(Bar(model)->GetGameObject().GetComponent<UI3DDisplayRecord>());
+    EXPECT_EQ(Bar(model)->GetGameObject().Layer(), kDisplayLayer);
 }
 
 TEST_F(UI3DDisplayTest, TheTextureFitsWithinTheLargestResolutionAndIsMeasuredOnce) {

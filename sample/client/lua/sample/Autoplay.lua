@@ -1,12 +1,23 @@
--- Plays the sample by itself when the setting "sample.autoplay" is on, as the tests do: it holds W to walk, presses
--- the restart button once in the process, and quits after walking again.
+-- Plays the sample by itself when the setting "sample.autoplay" is on, as the tests do: it holds W to walk a few
+-- units up the path, taps the bag's button, scrolls the bag far down, switches the quality, presses the restart button once in the process, and
+-- quits after walking again.
+local Sound = require "sample.Sound"
+
 local Autoplay = {}
 Autoplay.__index = Autoplay
 
-local kWalkFrames = 40
+local kWalkTo = 4        -- How far up the path it walks, in units.
+local kMostWalkFrames = 400
 
-function Autoplay.New(player)
-    return setmetatable({player = player, frames = 0, on = Engine.Settings.GetBool("sample.autoplay")}, Autoplay)
+function Autoplay.New(player, hud)
+    return setmetatable({player = player, hud = hud, frames = 0, walked = nil,
+        on = Engine.Settings.GetBool("sample.autoplay")}, Autoplay)
+end
+
+-- The middle of a button of the screen's banner, in pixels from the bottom left; `left` and `right` are the
+-- button's edges as shares of the banner's width, as the screen's document has them.
+local function BannerButton(left, right)
+    return Engine.Vector2(Engine.Screen.width * (left + right) / 2, Engine.Screen.height * 0.95)
 end
 
 function Autoplay:Step()
@@ -16,10 +27,29 @@ function Autoplay:Step()
     self.frames = self.frames + 1
     if self.frames == 1 then
         Engine.Input.InjectKey(Engine.KeyCode.W, true)
-    elseif self.frames == kWalkFrames then
-        Engine.Input.InjectKey(Engine.KeyCode.W, false)
-        print(("[Sample] walked to (%.1f, %.1f)"):format(self.player.x, self.player.z))
-    elseif self.frames == kWalkFrames + 1 then
+    end
+    if not self.walked then
+        if self.player.z >= kWalkTo or self.frames >= kMostWalkFrames then
+            self.walked = self.frames
+            Engine.Input.InjectKey(Engine.KeyCode.W, false)
+            print(("[Sample] walked to (%.1f, %.1f)"):format(self.player.x, self.player.z))
+            Engine.Input.InjectMouseMove(BannerButton(0.75, 0.86))
+        end
+        return
+    end
+    local frame, bag = self.frames - self.walked, self.hud.bag
+    if frame == 1 then
+        Engine.Input.InjectMouseButton(0, true)
+    elseif frame == 2 then
+        Engine.Input.InjectMouseButton(0, false)
+    elseif frame == 5 then
+        bag:Show(600)
+        self.hud:NextQuality()
+    elseif frame == 10 then
+        local first, last, made = bag:InSight()
+        print(("[Sample] the bag shows items %d to %d in %d cells; %d sounds played"):format(first, last, made,
+            Sound.played))
+    elseif frame == 11 then
         -- What the process keeps across a restart tells the first round from the second.
         if UtilEngine.GetCacheData("sample.restarted") then
             Engine.Application.Quit(0)

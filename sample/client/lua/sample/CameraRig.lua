@@ -8,16 +8,17 @@ local kTurnSpeed = 90           -- Degrees a second.
 local kNearest, kFarthest = 6, 30
 local kSkybox = 1               -- Clears to the sky box of the render settings.
 
-function CameraRig.New()
+-- `look` is the volume profile of the camera's post-processing.
+function CameraRig.New(look)
     local camera = Engine.GameObject("Camera"):AddComponent(Engine.Camera)
     -- The pipeline gives the main camera the world's passes: shadows, sky and post-processing.
     camera.gameObject.tag = "MainCamera"
     camera.clearFlags = kSkybox
     camera.fieldOfView = 50
     camera.farClipPlane = 200
-    -- The client's shipped post settings; each quality level shows what its pipeline allows of them.
+    -- Each quality level shows what its pipeline allows of the post settings.
     local volume = camera.gameObject:AddComponent(Engine.Volume)
-    volume.sharedProfile = Engine.Resources.Load("post/ScenePostProfile", Engine.VolumeProfile)
+    volume.sharedProfile = look
     return setmetatable({camera = camera, yaw = 0, distance = 16}, CameraRig)
 end
 

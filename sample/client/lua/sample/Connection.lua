@@ -7,36 +7,74 @@ Connection.__index = Connection
 -- Message numbers; each body starts with its number.
 local kLogin, kWelcome, kFigures, kPosition = 1, 2, 3, 4
 
--- Connects and sends the scrambling key; waits in the calling routine.
-function Connection.Open(host, port)
-    local self = setmetatable({client = SrpEngine.Modules.NetClient(), figures = {}}, Connection)
-    local client = self.client
-    client:SetIsNeedEncryptMsg(true)
-    client:ListenMessage(function(body) self:Receive(body) end)
-    client:ListenDisconnect(function() self.lost = true end)
+local kTries = 20          -- A server that is starting again gets this many tries ...
+local kTryEvery = 0.25     -- ... this many seconds apart.
 
+-- Connects a new socket and sends the scrambling key; waits in the calling routine. False when nobody answered.
+function Connection:Connect()
+    local client = SrpEngine.Modules.NetClient()
+    self.client, self.lost, self.greeting = client, false, nil
+    client:SetIsNeedEncryptMsg(true)
+    client:ListenMessage(function(body)
+        if self.client == client then
+            self:Receive(body)
+        end
+    end)
+    client:ListenDisconnect(function()
+        if self.client == client then
+            self.lost = true
+        end
+    end)
     local answered, connected
-    client:Connect(host, port, function(ok) answered, connected = true, ok end)
+    client:Connect(self.host, self.port, function(ok) answered, connected = true, ok end)
     Engine.Routine.WaitUntil(function() return answered end)
     if not connected then
-        error(("cannot reach the game server at %s:%d"):format(host, port), 0)
+        return false
     end
     client:StartReceive()
     client:TrySendEncryptKeyToServer()
-    return self
+    return true
+end
+
+-- Connects, trying again for a while when nobody answers; waits in the calling routine.
+function Connection.Open(host, port)
+    local self = setmetatable({host = host, port = port, figures = {}}, Connection)
+    for try = 1, kTries do
+        if self:Connect() then
+            return self
+        end
+        self.client:Disconnect()
+        if try < kTries then
+            Engine.Routine.Wait(kTryEvery)
+        end
+    end
+    error(("cannot reach the game server at %s:%d"):format(host, port), 0)
+end
+
+-- Drops the socket and logs in on a new one, as after a lost connection, until the server greets it; gives the
+-- greeting.
+function Connection:Reconnect(name)
+    for try = 1, kTries do
+        self.client:Disconnect()
+        local greeting = self:Connect() and self:Login(name)
+        if greeting then
+            return greeting
+        end
+        if try < kTries then
+            Engine.Routine.Wait(kTryEvery)
+        end
+    end
+    error(("cannot log in at the game server at %s:%d"):format(self.host, self.port), 0)
 end
 
 function Connection:Send(number, body)
     self.client:TrySendEncryptMsg(struct.pack("<H", number) .. body)
 end
 
--- Gives the server's greeting.
+-- Logs in and gives the server's greeting; nil when the connection was lost first.
 function Connection:Login(name)
     self:Send(kLogin, name)
     Engine.Routine.WaitUntil(function() return self.greeting or self.lost end)
-    if not self.greeting then
-        error("the game server closed the connection", 0)
-    end
     return self.greeting
 end
 

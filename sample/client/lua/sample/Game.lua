@@ -4,6 +4,7 @@ local Download = require "sample.Download"
 local Channel = require "sample.Channel"
 local Connection = require "sample.Connection"
 local Valley = require "sample.Valley"
+local Sound = require "sample.Sound"
 
 local Game = {}
 
@@ -13,24 +14,27 @@ function Game.Start()
     Engine.Routine.Start(function()
         local screen = Loading.Show()
         screen:SetStatus("下载资源 Downloading")
-        local bundles = Download.All(Engine.Settings.GetText("sample.assets"), function(done, total)
-            screen:SetProgress(done / total)
+        local bundles = Download.All(Engine.Settings.GetText("sample.assets"), function(bytes, total)
+            screen:SetBytes("下载资源 Downloading", bytes, total)
         end)
+        Sound.Use(bundles)
 
         screen:SetStatus("登录 Logging in")
         local user = Channel.Login()
 
         screen:SetStatus("连接服务器 Connecting")
         connection = Connection.Open("127.0.0.1", Engine.Settings.GetNumber("sample.gamePort"))
-        local greeting = connection:Login(user.name)
+        -- A server that goes away during the login is tried again.
+        local greeting = connection:Login(user.name) or connection:Reconnect(user.name)
         print("[Sample] " .. greeting)
 
         screen:Hide()
-        Valley.Enter(bundles, connection)
+        Valley.Enter(bundles, connection, user.name)
     end)
 end
 
 function Game.Stop()
+    Valley.Leave()
     if connection then
         connection:Close()
         connection = nil

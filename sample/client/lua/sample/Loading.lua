@@ -19,6 +19,12 @@ function Loading:SetProgress(fraction)
     self.bar.anchorMax = Engine.Vector2(math.max(0, math.min(1, fraction)), 1)
 end
 
+-- Shows a download's bytes in the status line and fills the bar by them.
+function Loading:SetBytes(text, bytes, total)
+    self:SetStatus(("%s %d / %d KB"):format(text, math.floor(bytes / 1024), math.ceil(total / 1024)))
+    self:SetProgress(total > 0 and bytes / total or 1)
+end
+
 function Loading:Hide()
     Engine.Object.Destroy(self.root)
 end

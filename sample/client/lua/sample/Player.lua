@@ -1,17 +1,19 @@
--- The player's figure: walked by the W, A, S and D keys or to where the ground is tapped, and able to jump.
+-- The player's figure: walked by the W, A, S and D keys or to where the ground is tapped, and able to jump. Its
+-- animator runs while it moves and tucks its legs in the air.
 local Shapes = require "sample.Shapes"
 
 local Player = {}
 Player.__index = Player
 
 local KeyCode = Engine.KeyCode
-local kSpeed = 6         -- Units a second.
+local kSpeed = 4.5       -- Units a second, at which the run animation's feet keep up with the ground.
 local kJumpSpeed = 7     -- Units a second, upwards.
 local kGravity = 20      -- Units a second, each second.
 local kArrived = 0.2     -- How near a tapped target counts as reached.
 
 function Player.New(figure)
-    return setmetatable({figure = figure, x = 0, z = 0, heading = 0, lift = 0, rise = 0}, Player)
+    local animator = figure:GetComponent(Engine.Animator)
+    return setmetatable({figure = figure, animator = animator, x = 0, z = 0, heading = 0, lift = 0, rise = 0}, Player)
 end
 
 -- Where a ray from the screen meets the ground, found by stepping along it; nil when it misses.
@@ -24,6 +26,12 @@ local function GroundHit(ray)
     end
 end
 
+-- Whether the pointer is over the screen's buttons and panels, where a tap is not meant for the ground.
+local function OverScreen()
+    local events = Engine.EventSystem.current
+    return events ~= nil and events:IsPointerOverGameObject()
+end
+
 -- One frame: `forward` and `right` are the camera's directions on the ground.
 function Player:Update(camera, forward, right)
     local dt = Engine.Time.deltaTime
@@ -32,7 +40,7 @@ function Player:Update(camera, forward, right)
     local moveX, moveZ = right.x * dx + forward.x * dz, right.z * dx + forward.z * dz
     if dx ~= 0 or dz ~= 0 then
         self.target = nil
-    elseif Engine.Input.GetMouseButtonDown(0) then
+    elseif Engine.Input.GetMouseButtonDown(0) and not OverScreen() then
         local position = Engine.Input.mousePosition
         self.target = GroundHit(camera:ScreenPointToRay(Engine.Vector3(position.x, position.y, 0)))
     end
@@ -44,9 +52,12 @@ function Player:Update(camera, forward, right)
     end
 
     local length = math.sqrt(moveX * moveX + moveZ * moveZ)
-    if length > 0 then
-        local step = math.min(kSpeed * dt, length) / length
-        self.x, self.z, self.heading = self.x + moveX * step, self.z + moveZ * step, math.atan2(moveX, moveZ)
+    local pace = 0
+    if length > 0 and dt > 0 then
+        local step = math.min(kSpeed * dt, length)
+        self.x, self.z, self.heading = self.x + moveX * step / length, self.z + moveZ * step / length,
+            math.atan2(moveX, moveZ)
+        pace = step / (kSpeed * dt)
     end
 
     if Engine.Input.GetKeyDown(KeyCode.Space) and self.lift == 0 then
@@ -54,6 +65,9 @@ function Player:Update(camera, forward, right)
     end
     self.lift = math.max(0, self.lift + self.rise * dt)
     self.rise = self.lift > 0 and self.rise - kGravity * dt or 0
+
+    self.animator:SetFloat("Speed", pace)
+    self.animator:SetBool("Grounded", self.lift == 0)
 
     local transform = self.figure.transform
     transform.position = Engine.Vector3(self.x, Shapes.Height(self.x, self.z) + self.lift, self.z)

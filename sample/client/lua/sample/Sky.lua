@@ -1,5 +1,6 @@
 -- The valley's light: the best quality level, a late-afternoon sun that casts soft shadows, a gradient sky box,
--- ambient light taken from the sky's colours, and a haze that fades the far slopes into the horizon.
+-- ambient light taken from the sky's colours, and a haze that fades the far slopes into the horizon. Gives the sky's
+-- material, which the caller owns.
 local Sky = {}
 
 local kBestQuality = 0        -- The first level of the quality configuration: soft shadows in two cascades.
@@ -49,6 +50,7 @@ function Sky.Light()
     Engine.RenderSettings.fogColor = kHorizon
     Engine.RenderSettings.fogStartDistance = 30
     Engine.RenderSettings.fogEndDistance = 140
+    return sky
 end
 
 return Sky

@@ -286,6 +286,7 @@ void Device::CopyBuffer(uint32_t source, size_t sourceOffset, uint32_t destinati
 }
 
 void Device::DeleteBuffer(uint32_t buffer) {
+    objectsDeleted += buffer != 0;
     Forget(buffer);
     glDeleteBuffers(1, &buffer);
 }
@@ -326,6 +327,7 @@ void Device::DeleteVertexArray(uint32_t array) {
     if (vertexArray == array) {
         BindVertexArray(0);
     }
+    objectsDeleted += array != 0;
     glDeleteVertexArrays(1, &array);
 }
 
@@ -419,6 +421,7 @@ void Device::SetAlphaSwizzle(uint32_t texture, TextureKind kind) {
 void Device::DeleteTexture(uint32_t texture) {
     Forget(texture, true);
     std::replace(boundTextures.begin(), boundTextures.end(), texture, 0u);
+    objectsDeleted += texture != 0;
     glDeleteTextures(1, &texture);
 }
 
@@ -495,6 +498,7 @@ void Device::DeleteFramebuffer(uint32_t id) {
     if (framebuffer == id) {
         BindFramebuffer(0);
     }
+    objectsDeleted += id != 0;
     glDeleteFramebuffers(1, &id);
 }
 
@@ -616,6 +620,7 @@ void Device::CancelRead(PendingRead& read) {
         glDeleteSync(static_cast<GLsync>(read.fence));
     }
     if (read.pixelBuffer) {
+        ++objectsDeleted;
         glDeleteBuffers(1, &read.pixelBuffer);
     }
     read = {};
@@ -671,6 +676,7 @@ std::optional<ProgramInfo> Device::CreateProgram(std::span<const StageSource> st
             glGetProgramInfoLog(id, length, nullptr, log.data());
             log.resize(log.find('\0') == std::string::npos ? log.size() : log.find('\0'));
         }
+        ++objectsDeleted;
         glDeleteProgram(id);
         return std::nullopt;
     }
@@ -737,6 +743,7 @@ void Device::DeleteProgram(uint32_t id) {
     if (program == id) {
         UseProgram(0);
     }
+    objectsDeleted += id != 0;
     glDeleteProgram(id);
 }
 

@@ -214,6 +214,8 @@ public:
     uint32_t BoundFramebuffer() const { return framebuffer; }
     /// How many GL objects (buffers, vertex arrays, textures, samplers, framebuffers, programs) were made so far.
     uint64_t ObjectsMade() const { return objectsMade; }
+    /// How many of those are still there.
+    uint64_t LiveObjects() const { return objectsMade - objectsDeleted; }
     /// The video memory that the live buffers and textures take, in bytes.
     size_t GpuBytes() const { return gpuBytes; }
     void SetViewport(const Rect& pixels);
@@ -294,6 +296,7 @@ private:
     Capabilities caps;
     uint32_t framebuffer = 0;
     uint64_t objectsMade = 0;
+    uint64_t objectsDeleted = 0;
     uint32_t program = 0;
     uint32_t vertexArray = 0;
     std::optional<RenderState> state;

@@ -92,8 +92,12 @@ bool CanvasBatcher::Patch(Canvas& canvas) {
         if (!fits) {
             return false;
         }
-        const Matrix4x4 toOwner = toCanvas * renderer->GetTransform().LocalToWorld();
-        WriteVertices(*renderer, toOwner, tint, &out.vertices[renderer->batchedFirst]);
+        // A new colour keeps the place; only a move has to look at the transforms again.
+        if (!renderer->placementKnown) {
+            renderer->batchedPlacement = toCanvas * renderer->GetTransform().LocalToWorld();
+            renderer->placementKnown = true;
+        }
+        WriteVertices(*renderer, renderer->batchedPlacement, tint, &out.vertices[renderer->batchedFirst]);
         out.patched.emplace_back(renderer->batchedFirst, renderer->batchedFirst + renderer->batchedCount);
     }
     canvas.patches.clear();
@@ -179,6 +183,8 @@ void CanvasBatcher::Collect(Canvas& owner, Transform& at, int depth, float alpha
             renderer->batchedBy = &owner;
             renderer->batchedGeneration = owner.batches.generation;
             renderer->batchedCount = 0;
+            // A patch queued with a canvas that has gone since was never made; this rebuild covers it.
+            renderer->patchQueued = false;
             renderers.push_back({renderer, here, false});
             if (renderer->GetPopMaterial()) {
                 popping = renderer;
@@ -211,7 +217,9 @@ void CanvasBatcher::Append(Canvas& owner, CanvasRenderer& renderer, float alpha,
     const auto base = static_cast<uint32_t>(out.vertices.size());
     const auto count = static_cast<uint32_t>(mesh.CurrentVertCount());
     out.vertices.resize(base + count);
-    WriteVertices(renderer, toCanvas * renderer.GetTransform().LocalToWorld(), tint, &out.vertices[base]);
+    renderer.batchedPlacement = toCanvas * renderer.GetTransform().LocalToWorld();
+    renderer.placementKnown = true;
+    WriteVertices(renderer, renderer.batchedPlacement, tint, &out.vertices[base]);
     renderer.batchedFirst = base;
     renderer.batchedCount = count;
     renderer.batchedAlpha = alpha;

@@ -107,7 +107,16 @@ Ref<Material> CanvasDrawing::MaterialFor(const CanvasBatch& batch, bool overlay)
 }
 
 void CanvasDrawing::Build() {
-    std::erase_if(drawn, [](const Drawn& each) { return !each.canvas; });
+    // A canvas's batches mesh is ours alone, and goes with the canvas.
+    std::erase_if(drawn, [](const Drawn& each) {
+        if (each.canvas) {
+            return false;
+        }
+        if (each.mesh) {
+            Destroy(each.mesh);
+        }
+        return true;
+    });
     std::erase_if(fonts, [](const Ref<Font>& each) { return !each; });
     // Glyphs added since the last frame reach the GPU; an unchanged atlas uploads nothing.
     for (const Ref<Font>& font : fonts) {

@@ -1,6 +1,5 @@
 #include "engine/ui/graphic/CanvasRenderer.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/graphics/Texture.h"
@@ -55,8 +54,13 @@ void CanvasRenderer::SetMesh(const VertexHelper& source) {
 }
 
 void CanvasRenderer::TakeMesh(VertexHelper& source) {
-    const bool sameShape =
-        source.CurrentVertCount() == mesh.CurrentVertCount() && std::ranges::equal(source.Indices(), mesh.Indices());
+    // By hand: a quad's six indices are compared sooner than a library call gets going.
+    const auto indices = source.Indices();
+    const auto old = mesh.Indices();
+    bool sameShape = source.CurrentVertCount() == mesh.CurrentVertCount() && indices.size() == old.size();
+    for (size_t i = 0; sameShape && i < indices.size(); ++i) {
+        sameShape = indices[i] == old[i];
+    }
     mesh.Swap(source);
     mesh.ReplaceNonFinite();
     if (sameShape) {

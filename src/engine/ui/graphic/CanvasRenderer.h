@@ -76,8 +76,14 @@ private:
 
     void OnEnable() override;
     void OnDisable() override;
-    void OnParentChanged() override { Changed(); }
-    void OnTransformChanged() override { VerticesChanged(); }
+    void OnParentChanged() override {
+        placementKnown = false;
+        Changed();
+    }
+    void OnTransformChanged() override {
+        placementKnown = false;
+        VerticesChanged();
+    }
     void OnCanvasGroupChanged() override { Changed(); }
 
     /// Tells the canvas that draws this renderer that its batches must be built again.
@@ -104,6 +110,8 @@ private:
     uint32_t batchedCount = 0;
     float batchedAlpha = 1.0f;
     bool patchQueued = false;
+    bool placementKnown = false;       ///< Whether batchedPlacement is still where the renderer stands.
+    Matrix4x4 batchedPlacement{1.0f};  ///< From the renderer into the canvas that batches it.
 };
 
 }  // namespace Engine

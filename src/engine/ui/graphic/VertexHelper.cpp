@@ -5,6 +5,16 @@
 #include "engine/base/Error.h"
 
 namespace Engine {
+namespace {
+
+// The bits of VertexHelper::givenStreams.
+constexpr uint8_t kPositions = 1;
+constexpr uint8_t kNormals = 2;
+constexpr uint8_t kTangents = 4;
+constexpr uint8_t kFirstUv = 8;
+constexpr uint8_t kAllStreams = 0x7f;
+
+}  // namespace
 
 void UIVertex::Describe(TypeBuilder<UIVertex>& type) {
     type.Named("Engine.UIVertex");
@@ -51,6 +61,7 @@ void VertexHelper::Describe(TypeBuilder<VertexHelper>& type) {
 }
 
 void VertexHelper::Clear() {
+    givenStreams = 0;
     positions.clear();
     colors.clear();
     for (auto& channel : uvs) {
@@ -76,6 +87,7 @@ UIVertex VertexHelper::GetUIVertex(int index) const {
 void VertexHelper::SetUIVertex(const UIVertex& vertex, int index) {
     CheckIndex(index);
     const auto i = static_cast<size_t>(index);
+    givenStreams = kAllStreams;
     positions[i] = vertex.position;
     normals[i] = vertex.normal;
     tangents[i] = vertex.tangent;
@@ -90,6 +102,7 @@ void VertexHelper::AddVert(const UIVertex& vertex) {
     if (CurrentVertCount() >= kMaxVertices) {
         Throw("a UI mesh holds at most {} vertices", kMaxVertices);
     }
+    givenStreams = kAllStreams;
     positions.push_back(vertex.position);
     normals.push_back(vertex.normal);
     tangents.push_back(vertex.tangent);
@@ -105,6 +118,7 @@ void VertexHelper::AddVert(const Vector3& position, Color32 color, const Vector4
         Throw("a UI mesh holds at most {} vertices", kMaxVertices);
     }
     // The defaults of UIVertex, without making one: images and texts add their quads this way.
+    givenStreams |= kPositions | kFirstUv;
     positions.push_back(position);
     normals.emplace_back(0.0f, 0.0f, -1.0f);
     tangents.emplace_back(1.0f, 0.0f, 0.0f, -1.0f);
@@ -203,6 +217,15 @@ namespace {
 
 template <class Vector>
 void ReplaceNonFiniteIn(std::vector<Vector>& stream) {
+    // x - x is 0 for every finite x and NaN otherwise, and a NaN stays in a sum: a pass without branches finds out
+    // whether there is anything to replace.
+    Vector sum(0.0f);
+    for (const Vector& vector : stream) {
+        sum += vector - vector;
+    }
+    if (sum == Vector(0.0f)) {
+        return;
+    }
     for (Vector& vector : stream) {
         for (int i = 0; i < Vector::length(); ++i) {
             if (!std::isfinite(vector[i])) {
@@ -215,28 +238,20 @@ void ReplaceNonFiniteIn(std::vector<Vector>& stream) {
 }  // namespace
 
 void VertexHelper::ReplaceNonFinite() {
-    // x - x is 0 for every finite x and NaN otherwise, and a NaN stays in a sum: one pass over all the streams
-    // without branches finds out whether there is anything to replace.
-    Vector3 spatial(0.0f);
-    Vector4 sum(0.0f);
-    const size_t count = positions.size();
-    for (size_t i = 0; i < count; ++i) {
-        spatial += positions[i] - positions[i];
-        spatial += normals[i] - normals[i];
-        sum += tangents[i] - tangents[i];
-        sum += uvs[0][i] - uvs[0][i];
-        sum += uvs[1][i] - uvs[1][i];
-        sum += uvs[2][i] - uvs[2][i];
-        sum += uvs[3][i] - uvs[3][i];
+    // Streams that hold only defaults need no look.
+    if (givenStreams & kPositions) {
+        ReplaceNonFiniteIn(positions);
     }
-    if (spatial == Vector3(0.0f) && sum == Vector4(0.0f)) {
-        return;
+    if (givenStreams & kNormals) {
+        ReplaceNonFiniteIn(normals);
     }
-    ReplaceNonFiniteIn(positions);
-    ReplaceNonFiniteIn(normals);
-    ReplaceNonFiniteIn(tangents);
-    for (auto& channel : uvs) {
-        ReplaceNonFiniteIn(channel);
+    if (givenStreams & kTangents) {
+        ReplaceNonFiniteIn(tangents);
+    }
+    for (int channel = 0; channel < kUvChannels; ++channel) {
+        if (givenStreams & (kFirstUv << channel)) {
+            ReplaceNonFiniteIn(uvs[channel]);
+        }
     }
 }
 
@@ -249,6 +264,7 @@ void VertexHelper::Swap(VertexHelper& other) noexcept {
     normals.swap(other.normals);
     tangents.swap(other.tangents);
     indices.swap(other.indices);
+    std::swap(givenStreams, other.givenStreams);
 }
 
 void VertexHelper::CopyFrom(const VertexHelper& other) {

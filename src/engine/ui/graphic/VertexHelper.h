@@ -88,6 +88,9 @@ private:
     std::vector<Vector3> normals;
     std::vector<Vector4> tangents;
     std::vector<uint32_t> indices;
+    /// Streams that hold values a caller gave, not only defaults, since the last Clear: those that
+    /// ReplaceNonFinite must look at. Bits: positions, normals, tangents, then the UV channels.
+    uint8_t givenStreams = 0;
 };
 
 }  // namespace Engine

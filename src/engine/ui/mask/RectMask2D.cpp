@@ -117,6 +117,7 @@ void RectMask2D::PerformClipping() {
             member.clippable->Cull(rect, valid);
         }
     }
+    OnClipSoftnessUpdated();
 }
 
 RectMask2D* RectMask2D::Of(const Transform& element, bool includeSelf) {

@@ -11,8 +11,9 @@ class Canvas;
 class RectTransform;
 
 /// Clips everything below it to its rectangle, less the padding, and to the masks of this kind above it, without
-/// the stencil. Checks its rectangle once a frame and tells its clippables only when it changed.
-class RectMask2D final : public Component {
+/// the stencil. Checks its rectangle once a frame and tells its clippables only when it changed. A subclass may
+/// hand more to the graphics below once they have their rectangle and softness.
+class RectMask2D : public Component {
 public:
     static void Describe(TypeBuilder<RectMask2D>& type);
 
@@ -45,6 +46,10 @@ public:
 
     /// Tells every clippable below `root` to find its mask again.
     static void NotifyClippablesBelow(Transform& root);
+
+protected:
+    /// At the end of each clipping step that told the clippables anew, after their softness.
+    virtual void OnClipSoftnessUpdated() {}
 
 private:
     struct Member {

@@ -33,6 +33,11 @@ SrpEngine::Modules::ModulesSetting* ActiveModules() {
     return asset ? asset->modulesSetting.Get() : nullptr;
 }
 
+SrpEngine::TerrainSetting* ActiveTerrain() {
+    auto* asset = ActiveAsset();
+    return asset ? asset->terrainSetting.Get() : nullptr;
+}
+
 SrpEngine::LodSetting* ActiveLod() {
     auto* asset = ActiveAsset();
     return asset ? asset->lodSetting.Get() : nullptr;
@@ -108,6 +113,8 @@ void QualityConfig::Describe(Engine::TypeBuilder<QualityConfig>& type) {
     type.StaticProperty<&QualityConfig::GetUseHighQualityLevel, &QualityConfig::SetUseHighQualityLevel>(
         "UseHighQualityLevel");
     type.StaticProperty<&QualityConfig::GetOpenActorLOD, &QualityConfig::SetOpenActorLOD>("OpenActorLOD");
+    type.StaticProperty<&QualityConfig::GetTerrainDetailsSync, &QualityConfig::SetTerrainDetailsSync>(
+        "TerrainDetailsSync");
     type.StaticProperty<&QualityConfig::GetForceMidShader, &QualityConfig::SetForceMidShader>("ForceMidShader");
     type.StaticProperty<&QualityConfig::GetLODSync, &QualityConfig::SetLODSync>("LODSync");
     type.StaticProperty<&QualityConfig::GetOpenBoundsCPUCulling, &QualityConfig::SetOpenBoundsCPUCulling>(
@@ -228,6 +235,17 @@ void QualityConfig::SetOpenActorLOD(bool value) {
     if (auto* modules = ActiveModules()) {
         modules->actorSetting.useActorLod = value;
         modules->actorSetting.isDirty = true;
+    }
+}
+
+bool QualityConfig::GetTerrainDetailsSync() {
+    const auto* terrain = ActiveTerrain();
+    return terrain && terrain->detail.cpuSetting.isSync;
+}
+
+void QualityConfig::SetTerrainDetailsSync(bool value) {
+    if (auto* terrain = ActiveTerrain()) {
+        terrain->detail.cpuSetting.isSync = value;
     }
 }
 

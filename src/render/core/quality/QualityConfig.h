@@ -91,6 +91,8 @@ public:
     static bool GetOpenActorLOD();
     /// Also marks the actor settings dirty, so that the actor module applies them again.
     static void SetOpenActorLOD(bool value);
+    static bool GetTerrainDetailsSync();
+    static void SetTerrainDetailsSync(bool value);
     static bool GetForceMidShader();
     static void SetForceMidShader(bool value);
     static bool GetLODSync();

@@ -66,7 +66,7 @@ void AmbientOcclusionPost::Execute(ProcessStep processStep, PipelineContext& con
     }
     using Ids = AmbientOcclusionConstantBuffer;
     const auto cmd = Engine::CommandBufferPool::Get("AmbientOcclusion");
-    const RtDimensionSize size = m_Settings->mode.Value();
+    const RtDimensionSize size = ValidSize(m_Settings->mode.Value());
     material->SetVector(Ids::paramsId, Engine::Vector4(m_Settings->intensity.Value(), m_Settings->radius.Value(),
                                                        static_cast<float>(size) / 100.0f,
                                                        static_cast<float>(m_Settings->quaility.Value())));

@@ -88,7 +88,7 @@ void BloomPost::Render(PipelineContext& context) {
     const PipelinePostProcessingSetting& setting = *context.postProcessing;
     int width = 0;
     int height = 0;
-    RenderTextures::GetRenderTextureSize(setting.bloomPrefilterSize, width, height);
+    RenderTextures::GetRenderTextureSize(ValidSize(setting.bloomPrefilterSize), width, height);
     const Engine::Ref<Engine::Material> material = context.TryGetSharedMaterial(context.resources->postShaders.bloom);
     RenderTarget& targets = *RenderTarget::Instance();
     if (width < 1 || height < 1 || !material || targets.IntermediateIndex() == -1) {

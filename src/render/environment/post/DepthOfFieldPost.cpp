@@ -74,7 +74,7 @@ Engine::Vector4 DepthOfFieldPost::KernelCoCParams(const DepthOfField& settings, 
     const float f = settings.focalLength.Value() / 1000.0f;
     const float focus = std::max(settings.focusDistance.Value(), f);
     const float aperture = settings.aperture.Value();
-    const auto kernel = static_cast<float>(settings.kernelSize.Value());
+    const auto kernel = static_cast<float>(std::clamp(static_cast<int>(settings.kernelSize.Value()), 0, 3));
     const auto h = static_cast<float>(height);
     const float maxCoC = std::min(0.05f, (kernel * 4.0f + 6.0f) / h);
     // With the focus on the lens itself everything beyond it is out of focus: a tiny distance in place of none

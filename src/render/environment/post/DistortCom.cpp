@@ -6,6 +6,7 @@
 #include "render/core/pipeline/QVFeaturesSettings.h"
 #include "render/core/pipeline/WexRenderPipelineAsset.h"
 #include "render/core/targets/RenderTextures.h"
+#include "render/environment/post/PostProcessing.h"
 
 namespace Game {
 
@@ -22,7 +23,8 @@ SrpEngine::RtDimensionSize MaskSize() {
     const auto* asset = dynamic_cast<const SrpEngine::WexRenderPipelineAsset*>(active.Get());
     const auto* settings =
         asset ? dynamic_cast<const SrpEngine::QVFeaturesSettings*>(asset->featuresSetting.Get()) : nullptr;
-    return settings ? settings->sceneDistortSetting.rtSize : SrpEngine::SceneDistortSetting{}.rtSize;
+    return SrpEngine::ValidSize(settings ? settings->sceneDistortSetting.rtSize
+                                         : SrpEngine::SceneDistortSetting{}.rtSize);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "render/environment/post/PostProcessing.h"
 
+#include <algorithm>
+
 #include "engine/base/Service.h"
 #include "engine/graphics/Camera.h"
 #include "engine/scene/GameObject.h"
@@ -30,6 +32,11 @@ Engine::VolumeStack& PostStack() {
     return *Engine::Service<Engine::VolumeManager>().stack;
 }
 
+RtDimensionSize ValidSize(RtDimensionSize size) {
+    return static_cast<RtDimensionSize>(std::clamp(static_cast<int>(size), static_cast<int>(RtDimensionSize::Percent10),
+                                                   static_cast<int>(RtDimensionSize::Full)));
+}
+
 Engine::Vector4 DepthProjectionParams(const Engine::Camera& camera) {
     const Engine::Matrix4x4 projection = camera.ProjectionMatrix();
     const float scaleX = projection[0][0] != 0.0f ? 1.0f / projection[0][0] : 1.0f;
@@ -37,23 +44,25 @@ Engine::Vector4 DepthProjectionParams(const Engine::Camera& camera) {
     return {camera.nearClipPlane, camera.farClipPlane, scaleX, scaleY};
 }
 
-PostProcessing::PostProcessing() : uberData(std::make_unique<UberData>()) {
-    const auto append = [this](auto step) {
-        IPost* post = nullptr;
-        if constexpr (std::is_base_of_v<IPost, typename decltype(step)::element_type>) {
-            post = step.get();
-        }
-        executeList.push_back({step.get(), post});
-        owned.push_back(std::move(step));
-    };
-    append(std::make_unique<DepthOfFieldPost>());
-    append(std::make_unique<BloomPost>(*uberData));
-    append(std::make_unique<AmbientOcclusionPost>());
-    append(std::make_unique<ColorLutPost>(*uberData));
-    append(std::make_unique<DistortionPost>(*uberData));
-    append(std::make_unique<RadiaBlurPost>());
-    append(std::make_unique<MotionBlurPost>());
-    append(std::make_unique<UberPost>(*uberData));
+PostProcessing::PostProcessing()
+    : uberData(std::make_unique<UberData>()),
+      depthOfFieldPost(std::make_unique<DepthOfFieldPost>()),
+      ambientOcclusionPost(std::make_unique<AmbientOcclusionPost>()),
+      colorLutPost(std::make_unique<ColorLutPost>(*uberData)),
+      bloomPost(std::make_unique<BloomPost>(*uberData)),
+      distortionPost(std::make_unique<DistortionPost>(*uberData)),
+      radiaBlurPost(std::make_unique<RadiaBlurPost>()),
+      motionBlurPost(std::make_unique<MotionBlurPost>()),
+      uberPost(std::make_unique<UberPost>(*uberData)) {
+    const auto append = [this](auto& step) { executeList.push_back({step.get(), step.get()}); };
+    append(depthOfFieldPost);
+    append(bloomPost);
+    append(ambientOcclusionPost);
+    append(colorLutPost);
+    append(distortionPost);
+    append(radiaBlurPost);
+    append(motionBlurPost);
+    executeList.push_back({uberPost.get(), nullptr});
 }
 
 PostProcessing::~PostProcessing() = default;

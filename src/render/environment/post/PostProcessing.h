@@ -16,6 +16,15 @@ class Texture;
 
 namespace SrpEngine {
 
+class AmbientOcclusionPost;
+class BloomPost;
+class ColorLutPost;
+class DepthOfFieldPost;
+class DistortionPost;
+class MotionBlurPost;
+class RadiaBlurPost;
+class UberPost;
+
 /// What the bloom, grading and distortion steps hand to the uber composite of the same camera.
 struct UberData {
     bool bloomIsActed = false;
@@ -47,6 +56,10 @@ public:
 
 /// The blended post settings of the camera being drawn.
 Engine::VolumeStack& PostStack();
+
+/// A size read from a profile or a settings document, brought into the enumeration's range of 10 to 100 percent:
+/// documents may hold any number, and a target of none or of many times the screen is no target to draw.
+RtDimensionSize ValidSize(RtDimensionSize size);
 
 /// (near, far, 1 / projection x scale, 1 / projection y scale) of a camera: what the post shaders that read the
 /// depth map need for eye depths and view positions, since a blit draws with matrices of its own.
@@ -83,8 +96,15 @@ private:
     static void UpdateVolumes(Engine::Camera& camera);
 
     std::unique_ptr<UberData> uberData;
-    std::vector<std::unique_ptr<IExecute>> owned;
-    std::vector<Step> executeList;
+    std::unique_ptr<DepthOfFieldPost> depthOfFieldPost;
+    std::unique_ptr<AmbientOcclusionPost> ambientOcclusionPost;
+    std::unique_ptr<ColorLutPost> colorLutPost;
+    std::unique_ptr<BloomPost> bloomPost;
+    std::unique_ptr<DistortionPost> distortionPost;
+    std::unique_ptr<RadiaBlurPost> radiaBlurPost;
+    std::unique_ptr<MotionBlurPost> motionBlurPost;
+    std::unique_ptr<UberPost> uberPost;
+    std::vector<Step> executeList;  ///< In the order of execution.
 };
 
 }  // namespace SrpEngine

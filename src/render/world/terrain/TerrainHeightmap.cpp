@@ -108,6 +108,26 @@ float TerrainHeightmap::SampleHeightByFormula(const Engine::Vector3& a, const En
     return (A * x + C * z + D) / -B;
 }
 
+Engine::Vector2 TerrainHeightmap::RangeUnder(float x, float z, float side, const Engine::Vector3& size) {
+    TryValidData();
+    const int last = heightmapResolution - 1;
+    const float toSampleX = static_cast<float>(last) / size.x;
+    const float toSampleZ = static_cast<float>(last) / size.z;
+    const int x0 = std::clamp(Engine::FloorToInt(x * toSampleX), 0, last);
+    const int x1 = std::clamp(Engine::CeilToInt((x + side) * toSampleX), 0, last);
+    const int z0 = std::clamp(Engine::FloorToInt(z * toSampleZ), 0, last);
+    const int z1 = std::clamp(Engine::CeilToInt((z + side) * toSampleZ), 0, last);
+    float low = heights[static_cast<size_t>(x0) + static_cast<size_t>(z0) * static_cast<size_t>(heightmapResolution)];
+    float high = low;
+    for (int row = z0; row <= z1; ++row) {
+        const float* line = heights.data() + static_cast<size_t>(row) * static_cast<size_t>(heightmapResolution);
+        const auto [rowLow, rowHigh] = std::minmax_element(line + x0, line + x1 + 1);
+        low = std::min(low, *rowLow);
+        high = std::max(high, *rowHigh);
+    }
+    return {low, high};
+}
+
 Engine::Ref<Engine::Texture2D> TerrainHeightmap::GetHeightmap() {
     TryValidData();
     if (heightmap) {

@@ -39,6 +39,10 @@ public:
     static float SampleHeightByFormula(const Engine::Vector3& a, const Engine::Vector3& b, const Engine::Vector3& c,
                                        float x, float z);
 
+    /// The lowest and highest sample (fractions) under the square of `side` at terrain-space (x, z) of a terrain of
+    /// `size`: every sample counts, so a peak inside the square raises it as much as one at a corner.
+    Engine::Vector2 RangeUnder(float x, float z, float side, const Engine::Vector3& size);
+
     /// The CPU-made heightmap: resolution² texels of one 32-bit float channel, made on first use.
     Engine::Ref<Engine::Texture2D> GetHeightmap();
     /// The samples as the engine's height field wants them: element [z][x] = sample (x, z) flattened row by row,

@@ -1,6 +1,7 @@
 #include "render/world/terrain/TerrainLayer.h"
 
 #include "core/engine/SRPEngine.h"
+#include "engine/graphics/Graphics.h"
 #include "engine/object/TypeBuilder.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scenes.h"
@@ -74,6 +75,37 @@ TerrainLayer& TerrainLayer::operator=(const TerrainLayer& other) {
 
 TerrainLayer::~TerrainLayer() {
     DeleteTerrainRenderer();
+    ReleaseSplatControlRT();
+    ReleaseSplatIDRT();
+    ReleaseMaskRT();
+}
+
+Engine::Ref<Engine::RenderTexture> TerrainLayer::EditingCopy(const Engine::Ref<Engine::Texture2D>& texture,
+                                                             Engine::Ref<Engine::RenderTexture>& copy) {
+    if (!copy && texture) {
+        copy = Engine::RenderTexture::GetTemporary(texture->Width(), texture->Height(), 0);
+        Engine::Graphics::CopyTexture(texture, copy);
+    }
+    return copy;
+}
+
+void TerrainLayer::WriteBack(const Engine::Ref<Engine::Texture2D>& texture,
+                             const Engine::Ref<Engine::RenderTexture>& copy, const Engine::Rect& /*region*/) {
+    if (!copy || !texture) {
+        return;
+    }
+    const Engine::Ref<Engine::RenderTexture> previous = Engine::RenderTexture::Active();
+    Engine::RenderTexture::SetActive(copy);
+    texture->ReadPixels({0, 0, static_cast<float>(copy->Width()), static_cast<float>(copy->Height())}, 0, 0, false);
+    texture->Apply(false);
+    Engine::RenderTexture::SetActive(previous);
+}
+
+void TerrainLayer::ReleaseCopy(Engine::Ref<Engine::RenderTexture>& copy) {
+    if (copy) {
+        Engine::RenderTexture::ReleaseTemporary(copy);
+    }
+    copy = nullptr;
 }
 
 Engine::Ref<Engine::GameObject> TerrainLayer::layerObject() {

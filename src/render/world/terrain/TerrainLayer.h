@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/Geometry.h"
+#include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -48,6 +50,20 @@ public:
     void DeleteTerrainRenderer();
     TerrainLayerRenderer* Renderer() const { return terrainRenderer.get(); }
 
+    /// Editing copies for painting tools: a render target of the texture's size holding its pixels, made on first
+    /// use; none without the texture.
+    Engine::Ref<Engine::RenderTexture> GetSplatControlRT() { return EditingCopy(splatControlTexture, splatControlRT); }
+    Engine::Ref<Engine::RenderTexture> GetSplatIDRT() { return EditingCopy(splatIdTexture, splatIDRT); }
+    Engine::Ref<Engine::RenderTexture> GetMaskRT() { return EditingCopy(maskTexture, maskRT); }
+    /// Brings what was painted into the copy back into the texture, pixels and all. The region is where the painting
+    /// happened; the whole copy is read back.
+    void DirtySplatControl(const Engine::Rect& region) { WriteBack(splatControlTexture, splatControlRT, region); }
+    void DirtySplatID(const Engine::Rect& region) { WriteBack(splatIdTexture, splatIDRT, region); }
+    void DirtyMaskTexture(const Engine::Rect& region) { WriteBack(maskTexture, maskRT, region); }
+    void ReleaseSplatControlRT() { ReleaseCopy(splatControlRT); }
+    void ReleaseSplatIDRT() { ReleaseCopy(splatIDRT); }
+    void ReleaseMaskRT() { ReleaseCopy(maskRT); }
+
     std::string layerPath;
     Engine::Ref<Engine::Texture2D> splatIdTexture;       ///< Four splat ids a texel.
     Engine::Ref<Engine::Texture2D> splatControlTexture;  ///< Four weights a texel.
@@ -56,8 +72,17 @@ public:
     TerrainDrawDrivenType drawDrivenType = TerrainDrawDrivenType::None;
 
 private:
+    static Engine::Ref<Engine::RenderTexture> EditingCopy(const Engine::Ref<Engine::Texture2D>& texture,
+                                                          Engine::Ref<Engine::RenderTexture>& copy);
+    static void WriteBack(const Engine::Ref<Engine::Texture2D>& texture, const Engine::Ref<Engine::RenderTexture>& copy,
+                          const Engine::Rect& region);
+    static void ReleaseCopy(Engine::Ref<Engine::RenderTexture>& copy);
+
     std::unique_ptr<TerrainLayerRenderer> terrainRenderer;
     Engine::Ref<Engine::GameObject> _layerObject;
+    Engine::Ref<Engine::RenderTexture> splatControlRT;
+    Engine::Ref<Engine::RenderTexture> splatIDRT;
+    Engine::Ref<Engine::RenderTexture> maskRT;
 };
 
 }  // namespace SrpEngine::Terrain

@@ -24,8 +24,8 @@ namespace SrpEngine::Terrain {
 
 namespace {
 
-/// The names under which the lit shaders read baked light.
-struct LightmapIds {
+/// The names under which the lit shaders read baked light and the depth state.
+struct MaterialIds {
     int lightmap = Engine::PropertyId("_Lightmap");
     int scaleOffset = Engine::PropertyId("_LightmapST");
     int decode = Engine::PropertyId("_Lightmap_HDR");
@@ -132,14 +132,14 @@ void TerrainLayerRenderer::UpdateMaterialProperty(PipelineContext& context, Engi
         return;
     }
     const TerrainShaderID& ids = TerrainShaderID::Get();
-    const LightmapIds& lightmapIds = Engine::Service<LightmapIds>();
+    const MaterialIds& materialIds = Engine::Service<MaterialIds>();
     material->SetTexture(ids.SplatControl, terrainLayer.splatControlTexture);
     material->SetTexture(ids.SplatID, terrainLayer.splatIdTexture);
     material->SetTexture(ids.MaskTexture, terrainLayer.maskTexture);
     material->SetFloat(ids.Transition, terrainLayer.terrainTransition);
     material->SetMatrix(ids.PatchMatrix, Engine::Matrix4x4(1.0f));
-    material->SetFloat(lightmapIds.zWrite, usePreZPass ? 0.0f : 1.0f);
-    material->SetFloat(lightmapIds.zTest, usePreZPass ? 3.0f : 4.0f);
+    material->SetFloat(materialIds.zWrite, usePreZPass ? 0.0f : 1.0f);
+    material->SetFloat(materialIds.zTest, usePreZPass ? 3.0f : 4.0f);
     terrainData.terrainSplats.ApplyForRendering(*material);
     UpdateLightmapMaterialProperty(meshRenderer);
     UpdateReflectionProbesMaterialProperty(context, meshRenderer);
@@ -152,7 +152,7 @@ void TerrainLayerRenderer::UpdateMaterialProperty(PipelineContext& context, Engi
 }
 
 void TerrainLayerRenderer::UpdateLightmapMaterialProperty(Engine::MeshRenderer* /*meshRenderer*/) {
-    const LightmapIds& ids = Engine::Service<LightmapIds>();
+    const MaterialIds& ids = Engine::Service<MaterialIds>();
     const auto& lightmaps = Engine::Service<Engine::LightmapSettings>().lightmaps;
     const int index = terrainData.lightmapIndex;
     if (index >= 0 && static_cast<size_t>(index) < lightmaps.size() &&
@@ -179,7 +179,8 @@ void TerrainLayerRenderer::UpdateReflectionProbeMaterialProperty(const Engine::R
 }
 
 void TerrainLayerRenderer::TryUpdateTerrainCollider(const Engine::Ref<Engine::Mesh>& /*mesh*/) {
-    if (isDirty) {
+    // A renderer made moments ago already built it: a large grid is not rebuilt for nothing.
+    if (isDirty && !colliderCurrent) {
         UpdateHeightFieldCollider();
     }
 }
@@ -202,6 +203,7 @@ void TerrainLayerRenderer::UpdateHeightFieldCollider() {
     }
     collider->SetSize(terrainData.terrainSize);
     collider->SetHeights(heightmap.heightmapResolution, heightmap.heightmapResolution, std::move(metres));
+    colliderCurrent = true;
 }
 
 void TerrainLayerRenderer::DrawPatchShadows(PipelineContext& context, const Engine::Ref<Engine::Texture>& heightmap) {

@@ -37,7 +37,10 @@ public:
     TerrainLayerRenderer(TerrainLayer& layer, SRPTerrainData& data);
     ~TerrainLayerRenderer() override;
 
-    void SetDirty() override { isDirty = true; }
+    void SetDirty() override {
+        isDirty = true;
+        colliderCurrent = false;
+    }
     virtual void AsyncCompute(PipelineContext& /*context*/) {}
     void PreDraw(PipelineContext& /*context*/) override {}
     void Draw(PipelineContext& /*context*/) override {}
@@ -72,6 +75,8 @@ public:
     std::array<Engine::Vector4, TerrainCore::MaxPatchMeshLodCount> meshLodSettings{};
 
 protected:
+    bool colliderCurrent = false;  ///< The collider was built since the renderer last became dirty.
+
     /// The layer object's mesh collider goes and a height field comes; shared by the patch renderers.
     void UpdateHeightFieldCollider();
     /// Every patch of the grid with the finest mesh and the material's "ShadowCaster" pass, over `heightmap`. The

@@ -24,7 +24,6 @@ namespace SrpEngine::Terrain {
 namespace {
 
 constexpr size_t kIdVectors = TerrainCore::PathCBufferLength;
-constexpr int kArgsStride = 5;
 
 Engine::Vector4 Point(const Engine::Vector3& value) {
     return {value, 0.0f};
@@ -40,28 +39,6 @@ void ReleaseBuffer(Engine::Ref<Engine::GraphicsBuffer>& buffer) {
 Engine::Ref<Engine::GraphicsBuffer> ConstantBuffer(size_t bytes) {
     return Engine::Create<Engine::GraphicsBuffer>(Engine::GraphicsBuffer::kConstant,
                                                   static_cast<int>(std::max<size_t>(bytes, 16) / 16), 16);
-}
-
-/// The lowest and highest sample of the heightmap under a patch, as fractions of the height range. Every sample
-/// counts, so a peak inside a patch raises its box as much as one at a corner.
-Engine::Vector2 MeasurePatch(TerrainHeightmap& heightmap, const Engine::Vector3& size, float x, float z, float side) {
-    const int resolution = heightmap.heightmapResolution;
-    const std::vector<float>& heights = heightmap.GetHeights();
-    const float toSampleX = static_cast<float>(resolution - 1) / size.x;
-    const float toSampleZ = static_cast<float>(resolution - 1) / size.z;
-    const int x0 = std::clamp(Engine::FloorToInt(x * toSampleX), 0, resolution - 1);
-    const int x1 = std::clamp(Engine::CeilToInt((x + side) * toSampleX), 0, resolution - 1);
-    const int z0 = std::clamp(Engine::FloorToInt(z * toSampleZ), 0, resolution - 1);
-    const int z1 = std::clamp(Engine::CeilToInt((z + side) * toSampleZ), 0, resolution - 1);
-    float low = heights[static_cast<size_t>(x0 + z0 * resolution)];
-    float high = low;
-    for (int row = z0; row <= z1; ++row) {
-        const float* line = heights.data() + static_cast<size_t>(row) * static_cast<size_t>(resolution);
-        const auto [rowLow, rowHigh] = std::minmax_element(line + x0, line + x1 + 1);
-        low = std::min(low, *rowLow);
-        high = std::max(high, *rowHigh);
-    }
-    return {low, high};
 }
 
 }  // namespace
@@ -91,13 +68,13 @@ bool TerrainLayerRendererCPU::IsNeedSampleLightProbe() const {
 }
 
 uint32_t TerrainLayerRendererCPU::InstanceCount(int lod) const {
-    const auto at = static_cast<size_t>(lod * kArgsStride + 1);
+    const auto at = static_cast<size_t>(lod * argsStride + 1);
     return at < bufferWithArgs.size() ? bufferWithArgs[at] : 0;
 }
 
 void TerrainLayerRendererCPU::ClearPass(PipelineContext& /*context*/) {
     for (int lod = 0; lod < meshLodCount; ++lod) {
-        const auto at = static_cast<size_t>(lod * kArgsStride + 1);
+        const auto at = static_cast<size_t>(lod * argsStride + 1);
         if (at < bufferWithArgs.size()) {
             bufferWithArgs[at] = 0;
         }
@@ -155,7 +132,7 @@ void TerrainLayerRendererCPU::TryUpdateCullingBuffer(PipelineContext& context) {
         patchsPosOSArray[static_cast<size_t>(i)] = corner;
         if (measured) {
             patchsHeightOSArray[static_cast<size_t>(i)] =
-                MeasurePatch(terrainData.heightmap, terrainData.terrainSize, corner.x, corner.y, side) *
+                terrainData.heightmap.RangeUnder(corner.x, corner.y, side, terrainData.terrainSize) *
                 terrainData.terrainSize.y;
         }
     }
@@ -168,12 +145,12 @@ void TerrainLayerRendererCPU::TryUpdateCullingBuffer(PipelineContext& context) {
     patchShaderLodSettingArray.assign(3, Engine::Vector4(0.0f));
     matrices.assign(static_cast<size_t>(count), Engine::Matrix4x4(1.0f));
     planes.assign(6, Engine::Vector4(0.0f));
-    bufferWithArgs.assign(meshes * kArgsStride, 0u);
+    bufferWithArgs.assign(meshes * argsStride, 0u);
     for (size_t lod = 0; lod < meshes; ++lod) {
         const Engine::SubMeshDescriptor& sub = patchLodMeshs[lod]->GetSubMesh(0);
-        bufferWithArgs[lod * kArgsStride] = static_cast<uint32_t>(sub.indexCount);
-        bufferWithArgs[lod * kArgsStride + 2] = static_cast<uint32_t>(sub.indexStart);
-        bufferWithArgs[lod * kArgsStride + 3] = static_cast<uint32_t>(sub.baseVertex);
+        bufferWithArgs[lod * argsStride] = static_cast<uint32_t>(sub.indexCount);
+        bufferWithArgs[lod * argsStride + 2] = static_cast<uint32_t>(sub.indexStart);
+        bufferWithArgs[lod * argsStride + 3] = static_cast<uint32_t>(sub.baseVertex);
     }
     patchPosOSBuffer = ConstantBuffer(static_cast<size_t>(count) * sizeof(Engine::Vector2));
     patchLodLevelBuffer = ConstantBuffer(kIdVectors * sizeof(glm::ivec4));
@@ -239,8 +216,11 @@ void TerrainLayerRendererCPU::Draw(PipelineContext& context) {
     }
     TryCreateMaterial(context);
     TerrainLayerRenderer::TryUpdateTerrainCollider(nullptr);
+    if (patchLodMeshs.empty() && !skipLayer) {
+        return;  // Not prepared for this camera yet: the rebuild is still due.
+    }
     isDirty = false;
-    if (skipLayer || !material || patchLodMeshs.empty()) {
+    if (skipLayer || !material) {
         return;
     }
     const bool lightmapped = terrainData.lightmapIndex >= 0;
@@ -397,9 +377,22 @@ void TerrainLayerMeshRendererCPU::UpdateReflectionProbesMaterialProperty(Pipelin
     if (!meshRenderer) {
         return;
     }
-    const Engine::ReflectionProbe* probe = Engine::ReflectionProbe::Choose(meshRenderer->GetTransform().Position());
-    if (probe && probe->ProbeTexture()) {
-        UpdateReflectionProbeMaterialProperty(*probe, 0, 1.0f);
+    // The probes whose boxes hold the renderer, nearest first; the first two with a texture fill the two slots.
+    const Engine::Vector3 at = meshRenderer->GetTransform().Position();
+    nearProbes.clear();
+    for (const Engine::ReflectionProbe* probe : Engine::ReflectionProbe::EnabledProbes()) {
+        if (probe->WorldBounds().Contains(at)) {
+            nearProbes.push_back(probe);
+        }
+    }
+    std::ranges::stable_sort(nearProbes, [&](const Engine::ReflectionProbe* a, const Engine::ReflectionProbe* b) {
+        return glm::distance(a->WorldBounds().center, at) < glm::distance(b->WorldBounds().center, at);
+    });
+    int slot = 0;
+    for (const Engine::ReflectionProbe* probe : nearProbes) {
+        if (slot < 2 && probe->ProbeTexture()) {
+            UpdateReflectionProbeMaterialProperty(*probe, slot++, 1.0f);
+        }
     }
 }
 

@@ -48,7 +48,7 @@ private:
     std::vector<Engine::Vector4> patchLodSettingArray;
     std::vector<Engine::Vector4> patchShaderLodSettingArray;
     std::vector<Engine::Vector4> planes;
-    [[maybe_unused]] int argsStride = 5;  // Arguments a batch, as the GPU path lays them out.
+    int argsStride = 5;  // Arguments a batch, as the GPU path lays them out.
     std::vector<uint32_t> bufferWithArgs;
     std::vector<glm::uvec4> patchIds;
     std::vector<glm::ivec4> patchsLodLevelArray;
@@ -81,6 +81,7 @@ private:
     uint32_t oldRenderingLayerMask = 0;
     Engine::Ref<Engine::MeshRenderer> oldMeshRenderer;
     int passIndex = -1;
+    std::vector<const Engine::ReflectionProbe*> nearProbes;  ///< Reused from frame to frame.
 };
 
 }  // namespace SrpEngine::Terrain

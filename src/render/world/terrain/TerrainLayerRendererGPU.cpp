@@ -93,19 +93,29 @@ void TerrainLayerRendererGPU::UpdatePatchBuffer(PipelineContext& context) {
     batchCount = static_cast<int>(patchLodMeshs.size()) * 2;
     patchIdsRWTex = RenderTextures::GetRWTexture(std::max(batchCount * patchCount, 1), "TerrainLayer_PatchIds",
                                                  Engine::RenderTextureFormat::RFloat);
-    // Records of 12 bytes: the flags and the two heights, as scalars.
-    std::vector<float> packed;
-    packed.reserve(terrainData.patchBakeInfos.size() * 3);
-    for (const SRPTerrainData::PatchBakeInfo& info : terrainData.patchBakeInfos) {
-        float flag = 0.0f;
-        std::memcpy(&flag, &info.keywordFlag, sizeof(flag));
-        packed.insert(packed.end(), {flag, info.heightOS.x, info.heightOS.y});
+    // Records of 12 bytes: the flags and the two heights, as scalars. Without baked bounds for every patch, the
+    // kernel reads the measured ground range of each patch from here instead of walking its samples every frame.
+    const bool baked = context.terrainSetting->patch.useBakeInfoInMobile && terrainData.HasBakeInfoForAllPatches();
+    const int records = baked ? static_cast<int>(terrainData.patchBakeInfos.size()) : std::max(patchCount, 1);
+    std::vector<float> packed(static_cast<size_t>(records) * 3, 0.0f);
+    const int columns = terrainData.PatchColumns();
+    const auto side = static_cast<float>(terrainData.patchSize.x);
+    for (int i = 0; i < records; ++i) {
+        SRPTerrainData::PatchBakeInfo info;
+        if (baked) {
+            info = terrainData.patchBakeInfos[static_cast<size_t>(i)];
+        } else if (i < patchCount) {
+            info.keywordFlag = 0xFFFFFFFFu;
+            info.heightOS = terrainData.heightmap.RangeUnder(side * static_cast<float>(i % columns),
+                                                             side * static_cast<float>(i / columns), side,
+                                                             terrainData.terrainSize) *
+                            terrainData.terrainSize.y;
+        }
+        std::memcpy(&packed[static_cast<size_t>(i) * 3], &info.keywordFlag, sizeof(float));
+        packed[static_cast<size_t>(i) * 3 + 1] = info.heightOS.x;
+        packed[static_cast<size_t>(i) * 3 + 2] = info.heightOS.y;
     }
-    if (packed.empty()) {
-        packed.assign(3, 0.0f);
-    }
-    patchBakeInfosBuffer = Engine::Create<Engine::GraphicsBuffer>(Engine::GraphicsBuffer::kStructured,
-                                                                  static_cast<int>(packed.size() / 3), 12);
+    patchBakeInfosBuffer = Engine::Create<Engine::GraphicsBuffer>(Engine::GraphicsBuffer::kStructured, records, 12);
     patchBakeInfosBuffer->SetElements(packed);
 }
 

@@ -72,6 +72,7 @@ public:
     /// 1024-vector block of a LOD are dropped.
     void AnalyzeVisiblePatchs();
     void ClearCullingBuffers();
+    const SRPTerrainData& TerrainData() const { return *terrainData; }
 
     int32_t patchsPosOSArraySize = 0;
     Engine::Vector3 cameraPosition{0.0f};

@@ -11,4 +11,7 @@ struct TerrainUtility {
     static std::string GetGameObjectPath(const Engine::GameObject* object, std::string_view splitter);
 };
 
+/// Texture helpers of the terrain authoring side; the run time needs none.
+struct TerrainTextureUtility {};
+
 }  // namespace SrpEngine::Terrain

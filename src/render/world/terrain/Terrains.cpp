@@ -139,9 +139,11 @@ void Terrains::Draw(PipelineContext& context) {
     }
     {
         ProfilingScope sample("TerrainCulling", ProfilingLevel::Level3);
-        const std::vector<ITerrainCullingPass*> cullings = cullingPasses;
-        for (ITerrainCullingPass* pass : cullings) {
-            pass->Culling(context);
+        cullingWalk = cullingPasses;
+        for (ITerrainCullingPass* pass : cullingWalk) {
+            if (std::ranges::find(cullingPasses, pass) != cullingPasses.end()) {
+                pass->Culling(context);
+            }
         }
     }
     walk = drawPasses;

@@ -60,6 +60,7 @@ private:
     std::vector<ITerrainDrawPass*> drawPasses;
     std::vector<ITerrainCullingPass*> cullingPasses;
     std::vector<ITerrainDrawPass*> walk;  ///< A copy for the walk: passes may come and go while they are called.
+    std::vector<ITerrainCullingPass*> cullingWalk;
     bool beginCollect = false;
     bool isCollectFinished = false;
     int32_t tileCount = 0;

@@ -205,15 +205,17 @@ TEST_F(QualityLevelsTest, SwitchesWriteTheActivePipelineAssetsSettingsInPlace) {
         q.LODSync = true
         q.OpenBoundsCPUCulling = true
         q.ForceMidShader = true
+        q.TerrainDetailsSync = true
         q.OpenSrpEffectsCulling = true
         return tostring(q.OpenSceneObjCulling) .. tostring(q.OpenActorLOD) .. tostring(q.LODSync)
-            .. tostring(q.OpenBoundsCPUCulling) .. tostring(q.ForceMidShader)
+            .. tostring(q.OpenBoundsCPUCulling) .. tostring(q.ForceMidShader) .. tostring(q.TerrainDetailsSync)
     )"),
-              "falsefalsefalsefalsefalse");
+              "falsefalsefalsefalsefalsefalse");
 
     asset->modulesSetting = Engine::Create<SrpEngine::Modules::ModulesSetting>();
     asset->lodSetting = Engine::Create<SrpEngine::LodSetting>();
     asset->optimizeSetting = Engine::Create<SrpEngine::PipelineOptimizeSetting>();
+    asset->terrainSetting = Engine::Create<SrpEngine::TerrainSetting>();
     auto& modules = *asset->modulesSetting;
     EXPECT_EQ(RunLua(R"(
         local q = Corvane.QualityConfig
@@ -223,11 +225,13 @@ TEST_F(QualityLevelsTest, SwitchesWriteTheActivePipelineAssetsSettingsInPlace) {
         q.OpenBoundsCPUCulling = false
         q.ForceMidShader = true
         q.UseHighQualityLevel = true
+        q.TerrainDetailsSync = true
         q.OpenSrpEffectsCulling = true
         return tostring(q.OpenSceneObjCulling) .. tostring(q.OpenActorLOD) .. tostring(q.LODSync)
             .. tostring(q.OpenBoundsCPUCulling) .. tostring(q.ForceMidShader) .. tostring(q.UseHighQualityLevel)
+            .. tostring(q.TerrainDetailsSync)
     )"),
-              "falsefalsetruefalsetruetrue");
+              "falsefalsetruefalsetruetruetrue");
     EXPECT_FALSE(modules.sceneObjBoundsCullingSetting.useBoundsCulling);
     EXPECT_FALSE(modules.actorSetting.useActorLod);
     EXPECT_TRUE(modules.actorSetting.isDirty);
@@ -235,6 +239,7 @@ TEST_F(QualityLevelsTest, SwitchesWriteTheActivePipelineAssetsSettingsInPlace) {
     EXPECT_FALSE(modules.boundsCPUCulling.useBoundsCpuCulling);
     EXPECT_TRUE(asset->optimizeSetting->forceUseShaderMid);
     EXPECT_TRUE(asset->quality.useHighQualityLevel);
+    EXPECT_TRUE(asset->terrainSetting->detail.cpuSetting.isSync);
     EXPECT_TRUE(modules.effect.useCulling);
     EXPECT_TRUE(modules.effect.useQualityLod);
 

@@ -1,3 +1,4 @@
+#include "engine/graphics/TemporaryTextures.h"
 #include "engine/graphics/Texture2D.h"
 #include "render/environment/post/ColorLutPost.h"
 #include "render/environment/post/PostSceneTest.h"
@@ -132,6 +133,36 @@ TEST_F(ColorGradingTest, NeutralToneMappingBringsBrightLightBelowWhite) {
     volume->SetSharedProfile(profile);
     const Engine::Color warm = Ground();
     EXPECT_GT(warm.r, warm.b + 0.05f);
+}
+
+}  // namespace
+}  // namespace SrpEngine::Testing
+
+namespace SrpEngine::Testing {
+namespace {
+
+TEST_F(ColorGradingTest, TheTableOutlivesFramesButNotThePipeline) {
+    auto& pool = Engine::Service<Engine::TemporaryTextures>();
+    const size_t before = pool.InUseCount();
+    adjustments->saturation.SetValue(-100.0f);
+    Frame();
+    Frame();
+    EXPECT_EQ(pool.InUseCount(), before + 1);  // Built once, kept between frames.
+    Engine::Service<Engine::RenderPipelines>().SetAsset(nullptr);
+    EXPECT_EQ(pool.InUseCount(), before);
+}
+
+}  // namespace
+}  // namespace SrpEngine::Testing
+
+namespace SrpEngine::Testing {
+namespace {
+
+TEST_F(ColorGradingTest, AWhiteLevelOfNothingTakesEverythingToWhiteAndNotToNoNumber) {
+    const auto tonemapping = Add<Tonemapping>();
+    tonemapping->mode.SetValue(TonemappingMode::Neutral);
+    tonemapping->whiteLevel.SetValue(0.0f);
+    EXPECT_GT(Brightness(Ground()), 2.9f);
 }
 
 }  // namespace

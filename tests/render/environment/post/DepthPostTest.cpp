@@ -128,6 +128,17 @@ TEST_F(DepthPostTest, OcclusionRunsAtItsShareOfTheCameraSize) {
     Features::Instance().RemoveFeature(&read);
     EXPECT_EQ(width, kSize / 2);
     EXPECT_EQ(params, Engine::Vector4(0.25f, 0.25f, 0.5f, 4.0f));
+
+    // A document may hold any number: none and many times the screen come to the nearest size there is.
+    occlusion->mode.SetValue(static_cast<RtDimensionSize>(0));
+    Features::Instance().AddFeature(&read, CameraTagFlag::MainCamera, PassEvent::AfterRenderingPostProcessing);
+    Frame();
+    EXPECT_EQ(width, kSize / 10);
+    occlusion->mode.SetValue(static_cast<RtDimensionSize>(5000));
+    Frame();
+    Features::Instance().RemoveFeature(&read);
+    EXPECT_EQ(width, kSize);
+    EXPECT_EQ(params.z, 1.0f);
 }
 
 }  // namespace

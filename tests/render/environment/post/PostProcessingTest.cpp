@@ -115,6 +115,10 @@ TEST_F(PostProcessingTest, ASinglePyramidLevelHandsOnThePrefilterAndEveryBloomTa
         bloom->intensity.Override(1.0f);
         EXPECT_GT(Column()[10], plain + 0.1f) << size;  // The ground gains its own bright part back.
     }
+    // A prefilter size of none, as a document may hold, is the smallest there is.
+    asset->postProcessing.bloomPrefilterSize = static_cast<RtDimensionSize>(0);
+    EXPECT_GT(Column()[10], plain + 0.1f);
+    asset->postProcessing.bloomPrefilterSize = RtDimensionSize::Full;
 
     asset->postProcessing.bloomPyramidSize = 8;
     size_t before = 0;

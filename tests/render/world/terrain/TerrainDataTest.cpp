@@ -8,6 +8,7 @@
 #include "render/core/pipeline/PipelineContext.h"
 #include "render/core/pipeline/TerrainSetting.h"
 #include "render/world/WorldModule.h"
+#include "render/world/terrain/SRPTerrain.h"
 #include "render/world/terrain/SRPTerrainData.h"
 #include "render/world/terrain/TerrainLayerRenderer.h"
 #include "render/world/terrain/TerrainUtility.h"
@@ -252,6 +253,32 @@ TEST_F(TerrainDataTest, DrawingNothingKeepsTheLayersWithoutRenderersUntilDrawnAg
     data->SetTerrainDrawDriven(Terrain::TerrainDrawDrivenType::CPUDriven);
     EXPECT_NE(data->terrainLayers[0]->Renderer(), nullptr);
     EXPECT_EQ(data->drawDrivenType, Terrain::TerrainDrawDrivenType::CPUDriven);
+}
+
+TEST_F(TerrainDataTest, TheComponentMakesItsAssetsRenderersWhileEnabledAndSwapsThemWithTheAsset) {
+    const auto object = Engine::GameObject::Create("Ground");
+    auto layer = std::make_shared<Terrain::TerrainLayer>();
+    layer->drawDrivenType = Terrain::TerrainDrawDrivenType::CPUDriven;
+    layer->SetLayerObject(object);
+    data->terrainLayers.push_back(layer);
+    const auto terrain = object->AddComponent<Terrain::SRPTerrain>();
+    terrain->terrainData = data;
+    runtime.StepFrame();
+    EXPECT_NE(layer->Renderer(), nullptr);
+    EXPECT_EQ(data->terrainObject, object);
+    EXPECT_EQ(Terrain::Terrains::Instance().TerrainList().size(), 1u);
+
+    terrain->SetEnabled(false);
+    EXPECT_EQ(layer->Renderer(), nullptr);
+    EXPECT_TRUE(Terrain::Terrains::Instance().TerrainList().empty());
+    terrain->SetEnabled(true);
+    EXPECT_NE(layer->Renderer(), nullptr);
+
+    auto other = Engine::Create<SRPTerrainData>();
+    terrain->terrainData = other;
+    runtime.StepFrame();
+    EXPECT_EQ(layer->Renderer(), nullptr);
+    EXPECT_EQ(terrain->ActiveTerrainData(), other);
 }
 
 TEST_F(TerrainDataTest, AGpuLayerCollidesOnItsHeightsAndACpuLayerOnItsMesh) {

@@ -69,6 +69,86 @@ TEST_F(TerrainDrawingTest, TheHeightmapKernelFillsTheLastRowAndColumnToo) {
     EXPECT_NEAR(texel(32, 32), Hill(32, 32) / data->terrainSize.y, 1e-6f);
 }
 
+TEST_F(TerrainDrawingTest, PaintingIntoALayersEditingCopyReachesItsTexture) {
+    MakeTerrain();
+    Terrain::TerrainLayer& layer = *data->terrainLayers.front();
+    const Engine::Ref<Engine::RenderTexture> copy = layer.GetSplatControlRT();
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(layer.GetSplatControlRT(), copy);
+    Engine::Graphics::SetRenderTarget(copy);
+    EXPECT_THAT(ReadBack()->GetPixel(0, 0), ::Testing::NearColor(Engine::Color{1, 0, 0, 0}));
+    Engine::Graphics::ClearRenderTarget(false, true, {0, 0, 1, 0});
+    layer.DirtySplatControl({0, 0, 4, 4});
+    EXPECT_THAT(layer.splatControlTexture->GetPixel(3, 3), ::Testing::NearColor(Engine::Color{0, 0, 1, 0}));
+    layer.ReleaseSplatControlRT();
+}
+
+TEST_F(TerrainDrawingTest, AMeshLayerIsDrawnInTheGroundMaterialInsteadOfItsOwn) {
+    MakeTerrain();
+    data->terrainLayers.clear();
+    const Engine::Ref<Engine::MeshRenderer> plane = AddPlane("MeshGround", {32, 0.5f, 32}, 30.0f, Lit({0, 0, 1, 1}));
+    plane->SetRenderingLayerMask(5);
+    data->AddTerrainLayer(Engine::Ref<Engine::GameObject>(&plane->GetGameObject()),
+                          Terrain::TerrainDrawDrivenType::CPUDriven);
+    data->terrainLayers.front()->splatIdTexture = Solid({0, 0, 0, 0});
+    data->terrainLayers.front()->splatControlTexture = Solid({1, 0, 0, 0});
+    Shot("mesh");
+    const Engine::Color ground = PixelAt({32, 0.5f, 20});
+    EXPECT_GT(ground.g, 0.2f);
+    EXPECT_LT(ground.b, ground.g * 0.5f);
+    EXPECT_EQ(plane->RenderingLayerMask(), 0u);
+    data->RemoveTerrainLayer(data->terrainLayers.front().get());
+    EXPECT_EQ(plane->RenderingLayerMask(), 5u);
+}
+
+TEST_F(TerrainDrawingTest, ADepthPrePassThenEqualShadingDrawsTheSamePicture) {
+    MakeTerrain();
+    const auto plain = Shot("plain");
+    terrainSetting->patch.usePreZPass = true;
+    terrainSetting->MarkDirty();
+    const auto preZ = Shot("prez");
+    int differing = 0;
+    for (int y = 0; y < kView; ++y) {
+        for (int x = 0; x < kView; ++x) {
+            const Engine::Color a = plain->GetPixel(x, y);
+            const Engine::Color b = preZ->GetPixel(x, y);
+            differing += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 0.03f ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(data->terrainLayers.front()->Renderer()->material->GetFloat("_ZTest"), 3.0f);
+}
+
+TEST_F(TerrainDrawingTest, PatchIdsAbove2048SurviveTheIdTexture) {
+    MakeTerrain();
+    data->terrainSize = {400, 16, 400};  // 50 x 50 patches of 8
+    terrain->SetDirty(true);
+    camera->GetTransform().SetPosition({200, 400, 200});
+    camera->GetTransform().SetEulerAngles({90, 0, 0});
+    camera->farClipPlane = 1000.0f;
+    Frame();
+    auto* gpu = dynamic_cast<Terrain::TerrainLayerRendererGPU*>(LayerRenderer());
+    ASSERT_NE(gpu, nullptr);
+    ASSERT_EQ(gpu->PatchCount(), 2500);
+    const std::vector<uint32_t> args = gpu->ArgsBuffer()->GetElements<uint32_t>();
+    const Engine::Ref<Engine::RenderTexture> ids = gpu->PatchIdsTexture();
+    std::vector<Engine::Vector4> rows(static_cast<size_t>(ids->Width()) * static_cast<size_t>(ids->Height()));
+    device.BindFramebuffer(ids->Framebuffer(0, 0));
+    device.ReadPixels({0, 0}, {ids->Width(), ids->Height()}, true, rows.data());
+    std::vector<int> seen(2500, 0);
+    for (size_t b = 0; b < args.size() / 5; ++b) {
+        for (uint32_t k = 0; k < args[b * 5 + 1]; ++k) {
+            const float id = rows[b * 2500 + k].r;
+            ASSERT_EQ(id, std::floor(id));
+            ASSERT_GE(id, 0.0f);
+            ASSERT_LT(id, 2500.0f);
+            ++seen[static_cast<size_t>(id)];
+        }
+    }
+    // Every patch is in view, and each is drawn exactly once.
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), 2500);
+}
+
 TEST_F(TerrainDrawingTest, TheCpuAndGpuPathsDrawTheSamePicture) {
     MakeTerrain();
     const auto gpu = Shot("gpu");

@@ -1,0 +1,55 @@
+-- The screen over the valley. Its texts are bound to the variables of its table, so the game only sets values:
+-- who plays, how many companions walk the valley, where the player stands, the quality level and the bag.
+local Bag = require "sample.Bag"
+
+local Hud = {}
+Hud.__index = Hud
+
+-- The pipeline's quality levels, best first, as the switch names them.
+local kQualityNames = {"极致 Perfect", "高 Good", "中 Normal", "低 Low"}
+
+function Hud.Show(bundle, playerName, companions)
+    local root = Engine.Object.Instantiate(bundle:LoadAsset("Hud.prefab", Engine.GameObject), nil)
+    Engine.GameObject("EventSystem"):AddComponent(Engine.EventSystem)
+    local variables = root:GetComponent(Corvane.UIVariableTable)
+    local self = setmetatable({root = root, variables = variables, bag = Bag.New(root, bundle, variables)}, Hud)
+    variables:FindVariable("player"):SetString(playerName)
+    variables:FindVariable("companions"):SetInteger(companions)
+    self:ShowQuality()
+
+    local function OnClick(path, action)
+        root.transform:Find(path):GetComponent(Engine.Button).onClick:Add(action)
+    end
+    OnClick("Banner/Quality", function() self:NextQuality() end)
+    OnClick("Banner/Bag", function() self.bag:Toggle() end)
+    OnClick("Banner/Restart", function()
+        print("[Sample] restarting")
+        GameRoot.Instance:Restart()
+    end)
+    return self
+end
+
+function Hud:ShowQuality()
+    local level = Corvane.QualityConfig.QualityLevel
+    self.variables:FindVariable("quality"):SetString(kQualityNames[level + 1] or tostring(level))
+end
+
+-- Steps to the next lower quality level, and from the lowest back to the best.
+function Hud:NextQuality()
+    local count = math.min(#kQualityNames, Corvane.QualityConfig.Instance:GetLevelCount())
+    Corvane.QualityConfig.QualityLevel = (Corvane.QualityConfig.QualityLevel + 1) % count
+    self:ShowQuality()
+    print("[Sample] quality " .. self.variables:FindVariable("quality"):GetString())
+end
+
+-- Where the player stands, to a tenth of a unit; the texts change only when the tenths do.
+function Hud:SetPosition(x, z)
+    x, z = math.floor(x * 10 + 0.5) / 10, math.floor(z * 10 + 0.5) / 10
+    if x ~= self.x or z ~= self.z then
+        self.x, self.z = x, z
+        self.variables:FindVariable("x"):SetFloat(x)
+        self.variables:FindVariable("z"):SetFloat(z)
+    end
+end
+
+return Hud

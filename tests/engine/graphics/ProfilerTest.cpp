@@ -1,0 +1,54 @@
+#include <fstream>
+#include <latch>
+#include <thread>
+
+#include "GraphicsTest.h"
+#include "engine/graphics/Profiler.h"
+#include "engine/object/ObjectStore.h"
+#include "engine/scene/GameObject.h"
+
+namespace Engine {
+namespace {
+
+class ProfilerTest : public Testing::GraphicsTest {};
+
+TEST_F(ProfilerTest, CountsRiseWithWhatIsMadeAndFallBackWhenItGoes) {
+    Target(4, 4);
+    runtime.StepFrame();
+    const int64_t objects = Profiler::LivingObjects();
+    const int64_t graphics = Profiler::GraphicsObjects();
+    const int64_t threads = Profiler::Threads();
+    const int64_t files = Profiler::OpenFiles();
+
+    const auto holder = GameObject::Create("holder");
+    const auto texture = Create<Texture2D>(16, 8);
+    texture->GpuHandle();
+    std::latch started(1);
+    std::latch release(1);
+    std::thread worker([&] {
+        started.count_down();
+        release.wait();
+    });
+    started.wait();
+    auto opened = std::make_unique<std::ifstream>("/proc/self/status");
+
+    EXPECT_GT(Profiler::LivingObjects(), objects);
+    EXPECT_EQ(Profiler::GraphicsObjects(), graphics + 1);
+    EXPECT_EQ(Profiler::Threads(), threads + 1);
+    EXPECT_EQ(Profiler::OpenFiles(), files + 1);
+
+    release.count_down();
+    worker.join();
+    opened.reset();
+    DestroyImmediate(holder);
+    DestroyImmediate(texture);
+    runtime.StepFrame();
+
+    EXPECT_EQ(Profiler::LivingObjects(), objects);
+    EXPECT_EQ(Profiler::GraphicsObjects(), graphics);
+    EXPECT_EQ(Profiler::Threads(), threads);
+    EXPECT_EQ(Profiler::OpenFiles(), files);
+}
+
+}  // namespace
+}  // namespace Engine
