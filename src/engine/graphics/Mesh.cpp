@@ -470,8 +470,8 @@ VertexSpans Mesh::EditVertices(int first, int count) {
         constexpr size_t kMaxRuns = 1024;
         if (written.size() == kMaxRuns) {
             std::pair<size_t, size_t> all{at, at + length};
-            for (const auto& [first, end] : written) {
-                all = {std::min(all.first, first), std::max(all.second, end)};
+            for (const auto& [from, to] : written) {
+                all = {std::min(all.first, from), std::max(all.second, to)};
             }
             written.assign(1, all);
         } else {

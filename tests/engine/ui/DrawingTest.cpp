@@ -163,6 +163,13 @@ TEST_F(DrawingTest, ACameraCanvasStandsBeforeItsCameraAndIsDrawnAndClickedWhereA
         EXPECT_TRUE(hits.empty());
     }
 
+    // A camera that stands still leaves its canvas idle.
+    const auto& registry = Service<CanvasUpdateRegistry>();
+    const uint64_t work = registry.BatchRebuildCount() + registry.BatchPatchCount();
+    Frame();
+    Frame();
+    EXPECT_EQ(registry.BatchRebuildCount() + registry.BatchPatchCount(), work);
+
     // Without its camera it is an overlay again.
     DestroyImmediate(camera->GetGameObject());
     EXPECT_TRUE(canvas->DrawsAsOverlay());

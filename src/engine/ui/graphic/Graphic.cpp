@@ -172,12 +172,7 @@ void Graphic::OnPopulateMesh(VertexHelper& mesh) {
     const Vector2 min = area.Min();
     const Vector2 max = area.Max();
     mesh.Clear();
-    mesh.AddVert({min.x, min.y, 0.0f}, tint, {0.0f, 0.0f, 0.0f, 0.0f});
-    mesh.AddVert({min.x, max.y, 0.0f}, tint, {0.0f, 1.0f, 0.0f, 0.0f});
-    mesh.AddVert({max.x, max.y, 0.0f}, tint, {1.0f, 1.0f, 0.0f, 0.0f});
-    mesh.AddVert({max.x, min.y, 0.0f}, tint, {1.0f, 0.0f, 0.0f, 0.0f});
-    mesh.AddTriangle(0, 1, 2);
-    mesh.AddTriangle(2, 3, 0);
+    mesh.AddQuad(min, max, {0.0f, 0.0f}, {1.0f, 1.0f}, tint);
 }
 
 void Graphic::UpdateGeometry() {

@@ -49,12 +49,7 @@ void RawImage::OnPopulateMesh(VertexHelper& mesh) {
     const Vector2 uvMin = uvRect.Min();
     const Vector2 uvMax = uvRect.Max();
     mesh.Clear();
-    mesh.AddVert({min.x, min.y, 0.0f}, tint, {uvMin.x, uvMin.y, 0.0f, 0.0f});
-    mesh.AddVert({min.x, max.y, 0.0f}, tint, {uvMin.x, uvMax.y, 0.0f, 0.0f});
-    mesh.AddVert({max.x, max.y, 0.0f}, tint, {uvMax.x, uvMax.y, 0.0f, 0.0f});
-    mesh.AddVert({max.x, min.y, 0.0f}, tint, {uvMax.x, uvMin.y, 0.0f, 0.0f});
-    mesh.AddTriangle(0, 1, 2);
-    mesh.AddTriangle(2, 3, 0);
+    mesh.AddQuad(min, max, uvMin, uvMax, tint);
 }
 
 }  // namespace Engine

@@ -149,6 +149,35 @@ void VertexHelper::AddUIVertexQuad(std::span<const UIVertex, 4> quad) {
     AddTriangle(start + 2, start + 3, start);
 }
 
+void VertexHelper::AddQuad(Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax, Color32 color) {
+    const size_t first = positions.size();
+    if (first + 4 > static_cast<size_t>(kMaxVertices)) {
+        Throw("a UI mesh holds at most {} vertices", kMaxVertices);
+    }
+    // Each stream grows once, by the whole quad: images and texts are made of these.
+    givenStreams |= kPositions | kFirstUv;
+    const size_t end = first + 4;
+    const UIVertex defaults;
+    positions.resize(end);
+    normals.resize(end, defaults.normal);
+    tangents.resize(end, defaults.tangent);
+    colors.resize(end, color);
+    uvs[0].resize(end);
+    uvs[1].resize(end, defaults.uv1);
+    uvs[2].resize(end, defaults.uv2);
+    uvs[3].resize(end, defaults.uv3);
+    positions[first] = {min.x, min.y, 0.0f};
+    positions[first + 1] = {min.x, max.y, 0.0f};
+    positions[first + 2] = {max.x, max.y, 0.0f};
+    positions[first + 3] = {max.x, min.y, 0.0f};
+    uvs[0][first] = {uvMin.x, uvMin.y, 0.0f, 0.0f};
+    uvs[0][first + 1] = {uvMin.x, uvMax.y, 0.0f, 0.0f};
+    uvs[0][first + 2] = {uvMax.x, uvMax.y, 0.0f, 0.0f};
+    uvs[0][first + 3] = {uvMax.x, uvMin.y, 0.0f, 0.0f};
+    const auto a = static_cast<uint32_t>(first);
+    indices.insert(indices.end(), {a, a + 1, a + 2, a + 2, a + 3, a});
+}
+
 void VertexHelper::AddUIVertexStream(std::span<const UIVertex> vertices, std::span<const int> triangleIndices) {
     const int start = CurrentVertCount();
     for (const int index : triangleIndices) {

@@ -50,6 +50,10 @@ public:
     /// Four vertices and the two triangles of the quad.
     void AddUIVertexQuad(std::span<const UIVertex, 4> quad);
 
+    /// The quad over the rectangle [min, max] with texture coordinates [uvMin, uvMax], from the bottom-left corner
+    /// clockwise, in one colour and otherwise the vertex defaults, with its two triangles.
+    void AddQuad(Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax, Color32 color);
+
     /// Vertices and the triangles over them, which index into `vertices`.
     void AddUIVertexStream(std::span<const UIVertex> vertices, std::span<const int> triangleIndices);
 

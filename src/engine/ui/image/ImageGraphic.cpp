@@ -28,13 +28,7 @@ Vector2 Lerp(const Vector2& a, const Vector2& b, const Vector2& t) {
 
 /// A quad from the bottom-left corner clockwise, as every image gives its quads.
 void AddQuad(VertexHelper& mesh, Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax, Color32 tint) {
-    const int first = mesh.CurrentVertCount();
-    mesh.AddVert({min.x, min.y, 0.0f}, tint, {uvMin.x, uvMin.y, 0.0f, 0.0f});
-    mesh.AddVert({min.x, max.y, 0.0f}, tint, {uvMin.x, uvMax.y, 0.0f, 0.0f});
-    mesh.AddVert({max.x, max.y, 0.0f}, tint, {uvMax.x, uvMax.y, 0.0f, 0.0f});
-    mesh.AddVert({max.x, min.y, 0.0f}, tint, {uvMax.x, uvMin.y, 0.0f, 0.0f});
-    mesh.AddTriangle(first, first + 1, first + 2);
-    mesh.AddTriangle(first + 2, first + 3, first);
+    mesh.AddQuad(min, max, uvMin, uvMax, tint);
 }
 
 /// A convex polygon in the unit square, corners in clockwise order.
