@@ -73,7 +73,7 @@ void Jobs::RunNextBatch(Job& job, std::unique_lock<std::mutex>& lock) {
     const size_t begin = job.handedOut;
     const size_t remaining = job.count - begin;
     const size_t batchesLeft = (remaining + job.batchSize - 1) / job.batchSize;
-    const size_t share = std::max<size_t>(1, batchesLeft / (2 * (workers.size() + 1)));
+    const size_t share = std::max<size_t>(1, batchesLeft / (8 * (workers.size() + 1)));
     const size_t end = begin + std::min(share * job.batchSize, remaining);
     job.handedOut = end;
     if (end == job.count) {

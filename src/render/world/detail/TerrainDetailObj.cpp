@@ -72,10 +72,26 @@ TerrainDetailObj::TerrainDetailObj(const TerrainDetailObj& other)
       bakeShadowColor(other.bakeShadowColor) {}
 
 TerrainDetailObj& TerrainDetailObj::operator=(const TerrainDetailObj& other) {
-    if (this != &other) {
-        DelSpawn();
-        *this = TerrainDetailObj(other);
+    if (this == &other) {
+        return *this;
     }
+    DelSpawn();
+    prefab = other.prefab;
+    meshLod1 = other.meshLod1;
+    meshLod2 = other.meshLod2;
+    positions = other.positions;
+    rotaionsOffsetY = other.rotaionsOffsetY;
+    scales = other.scales;
+    flags = other.flags;
+    needNormal = other.needNormal;
+    bakeShadowColor = other.bakeShadowColor;
+    ownTileIndexList.clear();
+    ownTilesBornIndices.clear();
+    ownTilesPositions.clear();
+    ownTilesCounters.clear();
+    positionsWS.clear();
+    tileSize = 0;
+    isDirty = true;
     return *this;
 }
 

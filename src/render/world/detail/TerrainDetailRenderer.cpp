@@ -43,11 +43,11 @@ bool TerrainDetailRenderer::CheckValid() const {
 }
 
 bool TerrainDetailRenderer::GatherDetailInfo(int32_t tileSize, bool isGPUDriven) {
-    detailObject->TryFixtoBackground();
     const Engine::Ref<Engine::MeshRenderer> renderer = TemplateRenderer(detailObject->prefab);
-    if (!renderer) {
+    if (!renderer || !detailObject->HasCompletePointLists()) {
         return false;
     }
+    detailObject->TryFixtoBackground();
     material = renderer->SharedMaterial();
     mesh = TemplateMesh(*renderer);
     meshLod1 = detailObject->meshLod1;

@@ -79,8 +79,11 @@ TEST_F(TerrainDetailObjTest, RendererFollowsThePointCount) {
     const Engine::Rect area{0, 0, 8, 8};
     none.Spawn({1, 1, 1}, {0, 0, 4, 4}, false, terrainData.Get());
     EXPECT_EQ(none.SpwanOrignalPosWS(), Vector3(0, 0, 0)) << "an object with a renderer is left as it is";
-    none.DelSpawn();
+    const TerrainDetailObj other = Points({{1, 0, 1}});
+    none = other;
+    EXPECT_EQ(none.Renderer(), nullptr) << "taking another's points drops the renderer";
     EXPECT_TRUE(terrains.DrawPasses().empty());
+    EXPECT_EQ(none.PositionsOS().size(), 1u);
 
     TerrainDetailObj uneven = Points({{1, 0, 1}, {2, 0, 2}});
     uneven.scales.pop_back();
@@ -175,6 +178,39 @@ TEST_F(TerrainDetailObjTest, SceneObjectRendererNumberNChecksDistancesEveryNthPr
     }
     third.Prepare(context);
     EXPECT_EQ(masks(), std::pair(1u, 0u)) << "near stays drawn, beyond the cull distance none draws it";
+}
+
+}  // namespace
+}  // namespace Testing
+
+namespace Testing {
+namespace {
+
+TEST_F(TerrainDetailObjTest, PointsOverATerrainStandOnItsGroundAndLeanWithIt) {
+    // A slope rising 1 m for every metre along x, over 16 x 16 m.
+    terrainData->terrainSize = {16, 16, 16};
+    std::vector<float> heights(17 * 17);
+    for (int z = 0; z < 17; ++z) {
+        for (int x = 0; x < 17; ++x) {
+            heights[static_cast<size_t>(x + z * 17)] = static_cast<float>(x) / 16.0f;
+        }
+    }
+    terrainData->heightmap.SetData(heights, 17);
+    TerrainDetailObj detail = Points({{4.5f, 0, 4.5f}, {10.5f, 0, 2.5f}});
+    detail.prefab = bladeTemplate;
+    detail.needNormal = true;
+    detail.Spawn({100, 5, 200}, {100, 200, 16, 16}, true, terrainData.Get());
+    SrpEngine::Terrain::TerrainDetailRendererCPU renderer(detail, terrainData.Get());
+    BeginFrame();
+    renderer.Prepare(context);
+    ASSERT_TRUE(renderer.IsPrepared());
+    const std::vector<Vector3>& world = detail.PositionsWS();
+    EXPECT_NEAR(world[0].y, 5.0f + 4.5f, 0.05f) << "on the ground, above the terrain's origin";
+    EXPECT_NEAR(world[1].y, 5.0f + 10.5f, 0.05f);
+    // The blade's up axis follows the ground normal, which the neighbouring samples give: tilted away from the rise.
+    const Vector3 up = glm::normalize(Vector3(renderer.ObjToWorldMatrixs()[0][1]));
+    EXPECT_LT(up.x, -0.3f);
+    EXPECT_LT(up.y, 0.9f);
 }
 
 }  // namespace

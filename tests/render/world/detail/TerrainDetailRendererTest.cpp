@@ -291,3 +291,37 @@ TEST_F(TerrainDetailRendererTest, GpuGrassBehindTheLastFramesDepthIsRemoved) {
 
 }  // namespace
 }  // namespace Testing
+
+namespace Testing {
+namespace {
+
+TEST_F(TerrainDetailRendererTest, GpuLodSortsPointsIntoThreeBatchRegionsByDistance) {
+    auto field = Field(32);
+    field->meshLod1 = blade;
+    field->meshLod2 = blade;
+    TerrainDetailRendererGPU plain(*field, terrainData.Get());
+    DrawGpu(plain, 1);
+    const uint32_t all = plain.BufferWithArgs()->GetElements<uint32_t>()[1];
+    EXPECT_EQ(plain.BatchCount(), 1) << "without LOD one batch takes every point";
+
+    detail().gpuSetting.detailLod.useLod = true;
+    detail().gpuSetting.detailLod.cameraDistance = {12.0f, 24.0f};
+    TerrainDetailRendererGPU lod(*field, terrainData.Get());
+    DrawGpu(lod, 1);
+    ASSERT_EQ(lod.BatchCount(), 3);
+    const auto args = lod.BufferWithArgs()->GetElements<uint32_t>();
+    EXPECT_GT(args[1], 0u);
+    EXPECT_GT(args[6], 0u);
+    EXPECT_GT(args[11], 0u);
+    EXPECT_EQ(args[1] + args[6] + args[11], all);
+    // The far batch's region starts at twice the point count, and holds points beyond the far distance.
+    Engine::Graphics::SetRenderTarget(lod.IndicesTexture());
+    const auto indices = ReadBack();
+    const int regionStart = 2 * field->DetailisObjCount();
+    const int point = static_cast<int>(indices->GetPixel(regionStart % 2048, regionStart / 2048).r);
+    const Engine::Vector3 where(lod.ObjToWorldMatrixs()[static_cast<size_t>(point)][3]);
+    EXPECT_GE(glm::distance(where, camera->GetTransform().Position()), 24.0f);
+}
+
+}  // namespace
+}  // namespace Testing
