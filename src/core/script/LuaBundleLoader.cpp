@@ -90,15 +90,18 @@ LuaBundleLoader::LuaBundleLoader(bool isAndroid64)
     : AssetPrefxi(isAndroid64 ? "Assets/Game/LuaBundleJit64/" : "Assets/Game/LuaBundleJit32/"),
       isAndroid64(isAndroid64) {}
 
-void LuaBundleLoader::AddLuaBundle(std::string_view luaFile, std::string luaBundle) {
-    lookup.try_emplace(Text::ToLower(luaFile), std::move(luaBundle));
+void LuaBundleLoader::AddLuaBundle(std::string_view luaFile, std::string_view luaBundle) {
+    if (bundleFiles.empty() || bundleFiles.back() != luaBundle) {
+        bundleFiles.emplace_back(luaBundle);
+    }
+    lookup.try_emplace(Text::ToLower(luaFile), static_cast<uint32_t>(bundleFiles.size() - 1));
 }
 
 void LuaBundleLoader::SetupLuaLoader(LuaState& state) {
     Log::Info("Start setup lua lookup");
     state.SetGlobalFunction("AddLuaBundle", [this](CallFrame& frame) {
         const std::string_view luaFile = frame.ToText(1);
-        AddLuaBundle(luaFile, std::string(frame.ToText(2)));
+        AddLuaBundle(luaFile, frame.ToText(2));
     });
     state.SetGlobalFunction("LuaBundleLoader_FileText", [](CallFrame& frame) {
         const Path path(frame.ToText(1));
@@ -147,7 +150,7 @@ std::optional<Bytes> LuaBundleLoader::ReadAssetBundleFile(std::string_view fileN
         Log::Error("Load lua file failed: {}, bundle is not existed.", key);
         return std::nullopt;
     }
-    const Ref<AssetBundle> bundle = OpenBundle(found->second);
+    const Ref<AssetBundle> bundle = OpenBundle(bundleFiles[found->second]);
     if (!bundle) {
         return std::nullopt;
     }

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/base/Bytes.h"
 #include "engine/content/AssetBundle.h"
@@ -23,7 +24,7 @@ public:
     LuaBundleLoader& operator=(const LuaBundleLoader&) = delete;
 
     /// Registers the script's bundle file; the first registration of a script wins.
-    void AddLuaBundle(std::string_view luaFile, std::string luaBundle);
+    void AddLuaBundle(std::string_view luaFile, std::string_view luaBundle);
 
     /// Runs the bootstrap in the state, with a global `AddLuaBundle` that it removes again. Its errors throw.
     void SetupLuaLoader(Engine::LuaState& state);
@@ -51,7 +52,9 @@ private:
     Engine::Ref<Engine::AssetBundle> OpenBundle(const std::string& bundleFile);
 
     const bool isAndroid64;
-    std::unordered_map<std::string, std::string> lookup;
+    /// Script path to its bundle file in `bundleFiles`: the manifest names each file for many scripts in a row.
+    std::unordered_map<std::string, uint32_t> lookup;
+    std::vector<std::string> bundleFiles;
     std::unordered_map<std::string, Engine::Ref<Engine::AssetBundle>> assetBundleDict;
 };
 
