@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
 #include "engine/content/TextAsset.h"
+#include "engine/content/Zip.h"
 #include "engine/device/Application.h"
 #include "engine/object/ObjectStore.h"
 
@@ -82,6 +83,21 @@ AddLuaBundle = nil
 /// The scrambled form of "/BundleCache/", which only cached bundle paths contain.
 std::string CacheMarker() {
     return "/" + Game::EncryptMgr::GetEncryptPath(std::string(kCacheFolder)) + "/";
+}
+
+/// The bundle, or nothing when the file is missing or damaged; the damage is logged. The file is not looked at
+/// beforehand: a game start opens a hundred of them.
+Ref<AssetBundle> OpenPublished(const Path& path) {
+    try {
+        const Ref<AssetBundle> bundle = AssetBundle::Open(std::make_unique<ZipReader>(path));
+        bundle->Publish();
+        return bundle;
+    } catch (const std::exception& error) {
+        if (Files::IsFile(path)) {
+            Log::Error("Cannot open the bundle \"{}\": {}", path.string(), error.what());
+        }
+        return nullptr;
+    }
 }
 
 }  // namespace
@@ -186,7 +202,7 @@ Ref<AssetBundle> LuaBundleLoader::OpenBundle(const std::string& bundleFile) {
             path = target;
         }
     }
-    Ref<AssetBundle> bundle = Files::IsFile(path) ? AssetBundle::LoadFromFile(path) : nullptr;
+    const Ref<AssetBundle> bundle = OpenPublished(path);
     if (!bundle) {
         Log::Error("[LuaBundleLoader] ReadAssetBundleFile, not exists assetbundle, {}", bundleFile);
         const size_t at = bundleFile.find(marker);
