@@ -107,10 +107,29 @@ LuaBundleLoader::LuaBundleLoader(bool isAndroid64)
       isAndroid64(isAndroid64) {}
 
 void LuaBundleLoader::AddLuaBundle(std::string_view luaFile, std::string_view luaBundle) {
+    lowered.assign(luaFile);
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    if (lookup.contains(lowered)) {
+        return;
+    }
     if (bundleFiles.empty() || bundleFiles.back() != luaBundle) {
         bundleFiles.emplace_back(luaBundle);
     }
-    lookup.try_emplace(Text::ToLower(luaFile), static_cast<uint32_t>(bundleFiles.size() - 1));
+    lookup.emplace(Keep(lowered), static_cast<uint32_t>(bundleFiles.size() - 1));
+}
+
+std::string_view LuaBundleLoader::Keep(std::string_view text) {
+    constexpr size_t kBlockSize = 64 << 10;
+    if (text.size() > blockRoom) {
+        blockRoom = std::max(kBlockSize, text.size());
+        pathBlocks.push_back(std::make_unique_for_overwrite<char[]>(blockRoom));
+        blockEnd = pathBlocks.back().get() + blockRoom;
+    }
+    char* at = blockEnd - blockRoom;
+    std::copy(text.begin(), text.end(), at);
+    blockRoom -= text.size();
+    return {at, text.size()};
 }
 
 void LuaBundleLoader::SetupLuaLoader(LuaState& state) {

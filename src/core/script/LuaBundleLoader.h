@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,9 +53,17 @@ private:
     Engine::Ref<Engine::AssetBundle> OpenBundle(const std::string& bundleFile);
 
     const bool isAndroid64;
-    /// Script path to its bundle file in `bundleFiles`: the manifest names each file for many scripts in a row.
-    std::unordered_map<std::string, uint32_t> lookup;
+    /// A copy of the text that stays where it is for the loader's life.
+    std::string_view Keep(std::string_view text);
+
+    /// Lower-case script path to its bundle file in `bundleFiles`: the manifest names each file for many scripts in
+    /// a row. The paths live in `pathBlocks`, so that thousands of them cost a few allocations.
+    std::unordered_map<std::string_view, uint32_t> lookup;
     std::vector<std::string> bundleFiles;
+    std::vector<std::unique_ptr<char[]>> pathBlocks;
+    size_t blockRoom = 0;
+    char* blockEnd = nullptr;
+    std::string lowered;
     std::unordered_map<std::string, Engine::Ref<Engine::AssetBundle>> assetBundleDict;
 };
 
