@@ -52,7 +52,7 @@ bool Runs(pid_t pid) {
 
 /// One open, one status and one read for a whole file: loading starts with many small files.
 template <class Container>
-Container ReadWhole(const Path& path) {
+std::optional<Container> ReadWhole(const Path& path, size_t sizeLimit = SIZE_MAX) {
     const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (file < 0) {
         Fail("read", path, LastError());
@@ -67,6 +67,9 @@ Container ReadWhole(const Path& path) {
              std::make_error_code(S_ISDIR(status.st_mode) ? std::errc::is_a_directory : std::errc::not_supported));
     }
     const auto size = static_cast<size_t>(status.st_size);
+    if (size > sizeLimit) {
+        return std::nullopt;
+    }
     Container contents(size, 0);
     size_t filled = 0;
     while (filled < size) {
@@ -136,11 +139,15 @@ bool IsFolder(const Path& path) {
 }
 
 Bytes ReadBytes(const Path& path) {
-    return ReadWhole<Bytes>(path);
+    return *ReadWhole<Bytes>(path);
 }
 
 std::string ReadText(const Path& path) {
-    return ReadWhole<std::string>(path);
+    return *ReadWhole<std::string>(path);
+}
+
+std::optional<Bytes> ReadBytesUpTo(const Path& path, size_t sizeLimit) {
+    return ReadWhole<Bytes>(path, sizeLimit);
 }
 
 void Write(const Path& path, ByteView data) {

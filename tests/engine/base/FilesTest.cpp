@@ -66,9 +66,12 @@ TEST(FilesTest, ReadsWholeFilesAndRefusesWhatIsNoFile) {
     EXPECT_EQ(Files::ReadText(folder / "large.bin"), large);
     EXPECT_EQ(Files::ReadBytes(folder / "large.bin").size(), large.size());
     EXPECT_EQ(Files::ReadText(folder / "empty.txt"), "");
+    EXPECT_EQ(Files::ReadBytesUpTo(folder / "large.bin", large.size()), Files::ReadBytes(folder / "large.bin"));
+    EXPECT_EQ(Files::ReadBytesUpTo(folder / "large.bin", large.size() - 1), std::nullopt);
     for (const Path& bad : {folder / "missing.txt", folder}) {
         SCOPED_TRACE(bad.string());
         EXPECT_THROW(Files::ReadBytes(bad), Error);
+        EXPECT_THROW(Files::ReadBytesUpTo(bad, 1 << 20), Error);
     }
     std::filesystem::remove_all(folder);
 }
