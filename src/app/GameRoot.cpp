@@ -17,6 +17,7 @@
 #include "core/scheduling/Scheduler.h"
 #include "core/script/EventDispatcher.h"
 #include "core/script/UtilEngine.h"
+#include "core/scripting/LuaLog.h"
 #include "engine/base/Base64.h"
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
@@ -299,6 +300,7 @@ void GameRoot::StartGame() {
         return std::nullopt;
     });
     luaState->BindTypes(Service<TypeRegistry>());
+    Game::LuaLog::OpenLibs(*luaState);
 
     looper = GetGameObject().AddComponent<Corvane::LuaLooper>();
     looper->luaState = luaState;

@@ -1,6 +1,7 @@
 #include "app/Modules.h"
 
 #include "app/GameRoot.h"
+#include "app/ScriptBindingReRegister.h"
 #include "assets/bundles/AssetManager.h"
 #include "assets/bundles/BundlesModule.h"
 #include "assets/downloads/DownloadsModule.h"
@@ -84,7 +85,7 @@ void RegisterModules() {
     SrpEngine::RegisterPassTypes(types);
     SrpEngine::RegisterWorldTypes(types);
     SrpEngine::RegisterPostTypes(types);
-    types.Add<GameRoot, Corvane::UtilEngine>();
+    types.Add<GameRoot, Corvane::UtilEngine, ScriptBindingReRegister>();
     Corvane::RegisterI18NTypes(types);
     Corvane::RegisterTranslatedTextTypes(types);
     Corvane::I18N::SetCatalogLoader([](const Corvane::AssetID& asset, auto done) {

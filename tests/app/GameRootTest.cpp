@@ -39,6 +39,7 @@ TEST_F(GameRootProgramTest, TheStartRunsBundledScriptsWithTheHostsGlobals) {
             tostring(GameRoot.IsLuaFileExist("game/util")), tostring(GameRoot.IsLuaFileExist("game/none.lua")),
             GameRoot.GetAliasResPath("a/b")))
         print("answer", util.answer, GameRoot.Instance:GetDebugTrackback() == "")
+        print("log functions", type(print_log), type(print_warning), type(print_error), type(c_print))
         function GetDebugTrackback() return "trace" end
         function GameUpdate()
             if Engine.Time.frameCount == 3 then
@@ -54,6 +55,7 @@ TEST_F(GameRootProgramTest, TheStartRunsBundledScriptsWithTheHostsGlobals) {
     EXPECT_THAT(run.output, HasSubstr("globals true true true nil nil"));
     EXPECT_THAT(run.output, HasSubstr("root qk47 true true false a/b"));
     EXPECT_THAT(run.output, HasSubstr("answer\t42\ttrue"));
+    EXPECT_THAT(run.output, HasSubstr("log functions\tfunction\tfunction\tfunction\tfunction"));
     EXPECT_THAT(run.output, HasSubstr("later\ttrue"));
 }
 

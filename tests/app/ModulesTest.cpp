@@ -34,5 +34,21 @@ TEST_F(ModulesTest, ResettingTheCameraZeroesTheFieldOfViewOfTheMainCamerasRig) {
     EXPECT_EQ(follow->FieldOfView(), 0);
 }
 
+TEST_F(ModulesTest, ScriptsReadAndWriteObjectNamesThroughTheNameCache) {
+    const auto hero = Engine::GameObject::Create("hero");
+    const auto sword = Engine::GameObject::Create("sword", &hero->GetTransform());
+    Lua().SetGlobal("hero", Engine::Ref<Engine::Object>(hero));
+    Lua().SetGlobal("sword", Engine::Ref<Engine::Object>(sword));
+    EXPECT_EQ(RunLua("return hero.name .. '/' .. sword.name"), "hero/sword");
+
+    // A name once asked for is kept: a rename that bypasses the cache is not seen.
+    hero->SetName("renamed elsewhere");
+    EXPECT_EQ(RunLua("return hero.name"), "hero");
+
+    RunLua("sword.name = '剑'");
+    EXPECT_EQ(sword->Name(), "剑");
+    EXPECT_EQ(RunLua("return sword.name .. ' ' .. sword.transform.name"), "剑 剑");
+}
+
 }  // namespace
 }  // namespace Game

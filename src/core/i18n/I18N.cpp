@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/logging/LogSystem.h"
+#include "core/signals/HandlerChain.h"
 #include "engine/base/Format.h"
 #include "engine/base/OrderedMap.h"
 #include "engine/base/Service.h"
@@ -29,8 +30,7 @@ constexpr std::array<std::string_view, 43> kLanguageNames = {
 struct I18NState {
     std::optional<GettextCatalog> catalog;
     SystemLanguage language = SystemLanguage::Unknown;
-    std::vector<std::pair<int64_t, I18N::Task>> onLanguageChanged;
-    int64_t nextHandle = 1;
+    HandlerChain<I18N::Task> onLanguageChanged;
     Ref<I18NCatalog> Catalog;
     I18N::CatalogLoader loader;
 };
@@ -216,14 +216,13 @@ void I18N::OnLanguageChanged() {
 }
 
 int64_t I18N::ListenLanguageChanged(Task task) {
-    I18NState& state = State();
-    const int64_t handle = state.nextHandle++;
-    state.onLanguageChanged.emplace_back(handle, std::move(task));
-    return handle;
+    return static_cast<int64_t>(State().onLanguageChanged.Append(std::move(task)));
 }
 
 void I18N::UnlistenLanguageChanged(int64_t handle) {
-    std::erase_if(State().onLanguageChanged, [handle](const auto& listener) { return listener.first == handle; });
+    if (handle > 0) {
+        State().onLanguageChanged.Remove(static_cast<uint64_t>(handle));
+    }
 }
 
 void I18N::LoadMO(const Bytes& bytes) {
@@ -231,25 +230,14 @@ void I18N::LoadMO(const Bytes& bytes) {
 }
 
 void I18N::NotifyChanged() {
-    // A listener may add or remove others; one removed before its turn is not called.
-    std::vector<int64_t> handles;
-    for (const auto& [handle, task] : State().onLanguageChanged) {
-        handles.push_back(handle);
-    }
-    for (const int64_t handle : handles) {
-        auto& listeners = State().onLanguageChanged;
-        const auto found = std::find_if(listeners.begin(), listeners.end(),
-                                        [handle](const auto& entry) { return entry.first == handle; });
-        if (found == listeners.end()) {
-            continue;
-        }
-        const Task task = found->second;
+    // A listener may add or remove others: the walk takes each successor before the call, as the scheduler does.
+    State().onLanguageChanged.Walk([](const Task& task) {
         try {
             task();
         } catch (const std::exception& error) {
-            I18NLogger().Log(LogSeverity::Error, error.what());
+            I18NLogger().Log(LogSeverity::Error, error);
         }
-    }
+    });
 }
 
 std::string I18N::GetString(std::string_view text, const Arguments& args) {

@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
 #include "engine/content/TextAsset.h"
+#include "engine/content/Zip.h"
 #include "engine/device/Application.h"
 #include "engine/object/ObjectStore.h"
 
@@ -84,21 +85,58 @@ std::string CacheMarker() {
     return "/" + Game::EncryptMgr::GetEncryptPath(std::string(kCacheFolder)) + "/";
 }
 
+/// The bundle, or nothing when the file is missing or damaged; the damage is logged. The file is not looked at
+/// beforehand: a game start opens a hundred of them.
+Ref<AssetBundle> OpenPublished(const Path& path) {
+    try {
+        const Ref<AssetBundle> bundle = AssetBundle::Open(std::make_unique<ZipReader>(path));
+        bundle->Publish();
+        return bundle;
+    } catch (const std::exception& error) {
+        if (Files::IsFile(path)) {
+            Log::Error("Cannot open the bundle \"{}\": {}", path.string(), error.what());
+        }
+        return nullptr;
+    }
+}
+
 }  // namespace
 
 LuaBundleLoader::LuaBundleLoader(bool isAndroid64)
     : AssetPrefxi(isAndroid64 ? "Assets/Game/LuaBundleJit64/" : "Assets/Game/LuaBundleJit32/"),
       isAndroid64(isAndroid64) {}
 
-void LuaBundleLoader::AddLuaBundle(std::string_view luaFile, std::string luaBundle) {
-    lookup.try_emplace(Text::ToLower(luaFile), std::move(luaBundle));
+void LuaBundleLoader::AddLuaBundle(std::string_view luaFile, std::string_view luaBundle) {
+    lowered.assign(luaFile);
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    if (lookup.contains(lowered)) {
+        return;
+    }
+    if (bundleFiles.empty() || bundleFiles.back() != luaBundle) {
+        bundleFiles.emplace_back(luaBundle);
+    }
+    lookup.emplace(Keep(lowered), static_cast<uint32_t>(bundleFiles.size() - 1));
+}
+
+std::string_view LuaBundleLoader::Keep(std::string_view text) {
+    constexpr size_t kBlockSize = 64 << 10;
+    if (text.size() > blockRoom) {
+        blockRoom = std::max(kBlockSize, text.size());
+        pathBlocks.push_back(std::make_unique_for_overwrite<char[]>(blockRoom));
+        blockEnd = pathBlocks.back().get() + blockRoom;
+    }
+    char* at = blockEnd - blockRoom;
+    std::copy(text.begin(), text.end(), at);
+    blockRoom -= text.size();
+    return {at, text.size()};
 }
 
 void LuaBundleLoader::SetupLuaLoader(LuaState& state) {
     Log::Info("Start setup lua lookup");
     state.SetGlobalFunction("AddLuaBundle", [this](CallFrame& frame) {
         const std::string_view luaFile = frame.ToText(1);
-        AddLuaBundle(luaFile, std::string(frame.ToText(2)));
+        AddLuaBundle(luaFile, frame.ToText(2));
     });
     state.SetGlobalFunction("LuaBundleLoader_FileText", [](CallFrame& frame) {
         const Path path(frame.ToText(1));
@@ -147,7 +185,7 @@ std::optional<Bytes> LuaBundleLoader::ReadAssetBundleFile(std::string_view fileN
         Log::Error("Load lua file failed: {}, bundle is not existed.", key);
         return std::nullopt;
     }
-    const Ref<AssetBundle> bundle = OpenBundle(found->second);
+    const Ref<AssetBundle> bundle = OpenBundle(bundleFiles[found->second]);
     if (!bundle) {
         return std::nullopt;
     }
@@ -183,7 +221,7 @@ Ref<AssetBundle> LuaBundleLoader::OpenBundle(const std::string& bundleFile) {
             path = target;
         }
     }
-    Ref<AssetBundle> bundle = Files::IsFile(path) ? AssetBundle::LoadFromFile(path) : nullptr;
+    const Ref<AssetBundle> bundle = OpenPublished(path);
     if (!bundle) {
         Log::Error("[LuaBundleLoader] ReadAssetBundleFile, not exists assetbundle, {}", bundleFile);
         const size_t at = bundleFile.find(marker);

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/base/Bytes.h"
 #include "engine/content/AssetBundle.h"
@@ -23,7 +25,7 @@ public:
     LuaBundleLoader& operator=(const LuaBundleLoader&) = delete;
 
     /// Registers the script's bundle file; the first registration of a script wins.
-    void AddLuaBundle(std::string_view luaFile, std::string luaBundle);
+    void AddLuaBundle(std::string_view luaFile, std::string_view luaBundle);
 
     /// Runs the bootstrap in the state, with a global `AddLuaBundle` that it removes again. Its errors throw.
     void SetupLuaLoader(Engine::LuaState& state);
@@ -51,7 +53,17 @@ private:
     Engine::Ref<Engine::AssetBundle> OpenBundle(const std::string& bundleFile);
 
     const bool isAndroid64;
-    std::unordered_map<std::string, std::string> lookup;
+    /// A copy of the text that stays where it is for the loader's life.
+    std::string_view Keep(std::string_view text);
+
+    /// Lower-case script path to its bundle file in `bundleFiles`: the manifest names each file for many scripts in
+    /// a row. The paths live in `pathBlocks`, so that thousands of them cost a few allocations.
+    std::unordered_map<std::string_view, uint32_t> lookup;
+    std::vector<std::string> bundleFiles;
+    std::vector<std::unique_ptr<char[]>> pathBlocks;
+    size_t blockRoom = 0;
+    char* blockEnd = nullptr;
+    std::string lowered;
     std::unordered_map<std::string, Engine::Ref<Engine::AssetBundle>> assetBundleDict;
 };
 

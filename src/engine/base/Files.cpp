@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <system_error>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/base/Error.h"
@@ -48,22 +50,42 @@ bool Runs(pid_t pid) {
     return pid == getpid() || kill(pid, 0) == 0 || errno == EPERM;
 }
 
+/// One open, one status and one read for a whole file: loading starts with many small files.
 template <class Container>
-Container ReadWhole(const Path& path) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error) {
-        Fail("read", path, error);
-    }
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(std::fopen(path.c_str(), "rbe"), std::fclose);
-    if (!stream) {
+std::optional<Container> ReadWhole(const Path& path, size_t sizeLimit = SIZE_MAX) {
+    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) {
         Fail("read", path, LastError());
+    }
+    const ScopeGuard closing([file] { close(file); });
+    struct stat status {};
+    if (fstat(file, &status) != 0) {
+        Fail("read", path, LastError());
+    }
+    if (!S_ISREG(status.st_mode)) {
+        Fail("read", path,
+             std::make_error_code(S_ISDIR(status.st_mode) ? std::errc::is_a_directory : std::errc::not_supported));
+    }
+    const auto size = static_cast<size_t>(status.st_size);
+    if (size > sizeLimit) {
+        return std::nullopt;
     }
     Container contents(size, 0);
-    contents.resize(size == 0 ? 0 : std::fread(contents.data(), 1, size, stream.get()));
-    if (std::ferror(stream.get())) {
-        Fail("read", path, LastError());
+    size_t filled = 0;
+    while (filled < size) {
+        const ssize_t count = read(file, contents.data() + filled, size - filled);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            Fail("read", path, LastError());
+        }
+        if (count == 0) {
+            break;
+        }
+        filled += static_cast<size_t>(count);
     }
+    contents.resize(filled);
     return contents;
 }
 
@@ -117,11 +139,15 @@ bool IsFolder(const Path& path) {
 }
 
 Bytes ReadBytes(const Path& path) {
-    return ReadWhole<Bytes>(path);
+    return *ReadWhole<Bytes>(path);
 }
 
 std::string ReadText(const Path& path) {
-    return ReadWhole<std::string>(path);
+    return *ReadWhole<std::string>(path);
+}
+
+std::optional<Bytes> ReadBytesUpTo(const Path& path, size_t sizeLimit) {
+    return ReadWhole<Bytes>(path, sizeLimit);
 }
 
 void Write(const Path& path, ByteView data) {

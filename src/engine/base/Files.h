@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,8 @@ bool IsFolder(const Path& path);
 
 Bytes ReadBytes(const Path& path);
 std::string ReadText(const Path& path);
+/// The whole file when it holds at most `sizeLimit` bytes, else nothing; fails as ReadBytes does.
+std::optional<Bytes> ReadBytesUpTo(const Path& path, size_t sizeLimit);
 
 /// Writes in place, making the folder when it is missing.
 void Write(const Path& path, ByteView data);

@@ -1,5 +1,7 @@
 #include "engine/content/BundleIndex.h"
 
+#include <optional>
+
 #include "engine/base/JsonCursor.h"
 #include "engine/base/Text.h"
 
@@ -7,6 +9,154 @@ namespace Engine {
 namespace {
 
 constexpr int kFormatVersion = 1;
+
+/// Reads the plain shape that `Dump` writes, which is most of the cost of opening a bundle when the general JSON
+/// reader does it. Anything else (other members, numbers or escapes, non-ASCII text, a damaged index) answers
+/// nothing, and the general reader takes over with its own rules and messages.
+class PlainIndexReader {
+public:
+    explicit PlainIndexReader(std::string_view text) : at(text.data()), end(text.data() + text.size()) {}
+
+    std::optional<BundleIndex> Read() {
+        BundleIndex index;
+        bool hasFormat = false;
+        bool hasName = false;
+        bool hasAssets = false;
+        if (!Take('{')) {
+            return std::nullopt;
+        }
+        do {
+            std::string key;
+            if (!ReadString(key) || !Take(':')) {
+                return std::nullopt;
+            }
+            bool read = false;
+            if (key == "format" && !hasFormat) {
+                read = hasFormat = ReadFormat();
+            } else if (key == "name" && !hasName) {
+                read = hasName = ReadString(index.name);
+            } else if (key == "assets" && !hasAssets) {
+                read = hasAssets = ReadAssets(index.items);
+            }
+            if (!read) {
+                return std::nullopt;
+            }
+        } while (Take(','));
+        if (!Take('}') || !hasFormat || !hasName || !hasAssets) {
+            return std::nullopt;
+        }
+        SkipBlanks();
+        return at == end ? std::optional(std::move(index)) : std::nullopt;
+    }
+
+private:
+    void SkipBlanks() {
+        while (at != end && (*at == ' ' || *at == '\n' || *at == '\r' || *at == '\t')) {
+            ++at;
+        }
+    }
+
+    bool Take(char wanted) {
+        SkipBlanks();
+        if (at == end || *at != wanted) {
+            return false;
+        }
+        ++at;
+        return true;
+    }
+
+    bool ReadFormat() {
+        SkipBlanks();
+        int version = 0;
+        const char* digits = at;
+        while (at != end && *at >= '0' && *at <= '9' && at - digits < 6) {
+            version = version * 10 + (*at++ - '0');
+        }
+        // A leading zero, a fraction or an exponent is left to the general reader.
+        const bool plain = at != digits && (*digits != '0' || at - digits == 1);
+        SkipBlanks();
+        return plain && version == kFormatVersion && at != end && (*at == ',' || *at == '}');
+    }
+
+    bool ReadString(std::string& text) {
+        if (!Take('"')) {
+            return false;
+        }
+        text.clear();
+        while (at != end) {
+            const char* run = at;
+            while (at != end && *at != '"' && *at != '\\' && static_cast<unsigned char>(*at) >= 0x20 &&
+                   static_cast<unsigned char>(*at) < 0x80) {
+                ++at;
+            }
+            if (at == end) {
+                return false;
+            }
+            if (*at == '"') {
+                // Most names hold no escape, and are copied once.
+                text.empty() ? text.assign(run, at) : text.append(run, at);
+                ++at;
+                return true;
+            }
+            text.append(run, at);
+            if (*at != '\\' || ++at == end) {
+                return false;
+            }
+            const char escaped = Unescaped(*at++);
+            if (escaped == 0) {
+                return false;
+            }
+            text += escaped;
+        }
+        return false;
+    }
+
+    static char Unescaped(char code) {
+        switch (code) {
+            case '"':
+            case '\\':
+            case '/':
+                return code;
+            case 'b':
+                return '\b';
+            case 'f':
+                return '\f';
+            case 'n':
+                return '\n';
+            case 'r':
+                return '\r';
+            case 't':
+                return '\t';
+            default:
+                return 0;
+        }
+    }
+
+    bool ReadAssets(std::vector<BundleIndex::Item>& items) {
+        if (!Take('[')) {
+            return false;
+        }
+        if (Take(']')) {
+            return true;
+        }
+        do {
+            BundleIndex::Item& item = items.emplace_back();
+            if (!Take('[') || !ReadString(item.path) || !Take(',') || !ReadString(item.type)) {
+                return false;
+            }
+            if (Take(',') && !ReadString(item.subName)) {
+                return false;
+            }
+            if (!Take(']')) {
+                return false;
+            }
+        } while (Take(','));
+        return Take(']');
+    }
+
+    const char* at;
+    const char* end;
+};
 
 }  // namespace
 
@@ -24,6 +174,9 @@ std::string BundleIndex::TypeOfDocument(std::string_view path, const Json& docum
 }
 
 BundleIndex BundleIndex::Parse(std::string_view text) {
+    if (std::optional<BundleIndex> plain = PlainIndexReader(text).Read()) {
+        return std::move(*plain);
+    }
     const Json document = Json::Parse(text);
     const JsonCursor root(document);
     if (root["format"].Int() != kFormatVersion) {

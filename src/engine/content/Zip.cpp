@@ -49,9 +49,12 @@ ZipHandle OpenMemory(const Bytes& memory) {
 constexpr uintmax_t kWholeFileLimit = 1 << 20;
 
 Bytes SmallFile(const Path& path) {
-    std::error_code error;
-    const uintmax_t size = std::filesystem::file_size(path, error);
-    return !error && size <= kWholeFileLimit ? Files::ReadBytes(path) : Bytes();
+    try {
+        return Files::ReadBytesUpTo(path, kWholeFileLimit).value_or(Bytes());
+    } catch (const Error&) {
+        // Opening it entry by entry tells what is wrong with it.
+        return Bytes();
+    }
 }
 
 }  // namespace

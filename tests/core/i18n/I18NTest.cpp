@@ -104,6 +104,35 @@ TEST_F(I18NTest, ProblemsWithTheTableAreLoggedAndListenersStillHear) {
     EXPECT_THROW(I18N::LoadMO(Engine::ToBytes("garbage")), Engine::Error);
 }
 
+TEST_F(I18NTest, ListenersAddedOrRemovedDuringANoticeFollowTheSchedulersWalk) {
+    std::vector<std::string> heard;
+    int64_t second = 0;
+    bool added = false;
+    I18N::ListenLanguageChanged([&] {
+        heard.emplace_back("first");
+        I18N::UnlistenLanguageChanged(second);
+        if (!std::exchange(added, true)) {
+            I18N::ListenLanguageChanged([&] {
+                heard.emplace_back("added by first");
+                // Added by the one that is last now: heard from the next notice on.
+                I18N::ListenLanguageChanged([&] { heard.emplace_back("added by the last"); });
+            });
+        }
+    });
+    second = I18N::ListenLanguageChanged([&] { heard.emplace_back("second"); });
+    I18N::ListenLanguageChanged([&] { heard.emplace_back("third"); });
+
+    I18N::SetLanguage(SystemLanguage::French);
+    EXPECT_THAT(heard, testing::ElementsAre("first", "third", "added by first"));
+
+    heard.clear();
+    I18N::SetLanguage(SystemLanguage::German);
+    // Now "added by first" is not last when it adds: that one is heard at once.
+    EXPECT_THAT(heard,
+                testing::ElementsAre("first", "third", "added by first", "added by the last", "added by the last"));
+    EXPECT_EQ(TakeLogs("Can not find i18n catalog."), 2);
+}
+
 TEST_F(I18NTest, ADisabledCaptionKeepsItsTextUntilTheNextChange) {
     UseTable({{SystemLanguage::French, AssetID("lang", "fr.mo")}, {SystemLanguage::German, AssetID("lang", "de.mo")}});
     const auto caption = Engine::GameObject::Create("caption")->AddComponent<Caption>();

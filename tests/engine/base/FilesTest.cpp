@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "engine/base/Error.h"
 #include "engine/base/Files.h"
 
 namespace Engine {
@@ -51,6 +52,27 @@ TEST(FilesTest, SweepsOnlyTheAsideFilesOfWritersThatAreGone) {
     EXPECT_TRUE(Files::IsFile(outside)) << "a linked folder is not entered";
     EXPECT_EQ(Files::SweepAsideFiles(folder / "missing"), 0);
     std::filesystem::remove(outside);
+    std::filesystem::remove_all(folder);
+}
+
+TEST(FilesTest, ReadsWholeFilesAndRefusesWhatIsNoFile) {
+    const Path folder = std::filesystem::path(testing::TempDir()) / "whole";
+    std::filesystem::remove_all(folder);
+    std::string large(300'000, 'x');
+    large[123'456] = '\0';
+    Files::Write(folder / "large.bin", large);
+    Files::Write(folder / "empty.txt", "");
+
+    EXPECT_EQ(Files::ReadText(folder / "large.bin"), large);
+    EXPECT_EQ(Files::ReadBytes(folder / "large.bin").size(), large.size());
+    EXPECT_EQ(Files::ReadText(folder / "empty.txt"), "");
+    EXPECT_EQ(Files::ReadBytesUpTo(folder / "large.bin", large.size()), Files::ReadBytes(folder / "large.bin"));
+    EXPECT_EQ(Files::ReadBytesUpTo(folder / "large.bin", large.size() - 1), std::nullopt);
+    for (const Path& bad : {folder / "missing.txt", folder}) {
+        SCOPED_TRACE(bad.string());
+        EXPECT_THROW(Files::ReadBytes(bad), Error);
+        EXPECT_THROW(Files::ReadBytesUpTo(bad, 1 << 20), Error);
+    }
     std::filesystem::remove_all(folder);
 }
 
