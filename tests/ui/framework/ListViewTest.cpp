@@ -231,6 +231,13 @@ TEST_F(ListViewTest, MissingCallbacksAndCellsAreReportedAndCallbacksMayReload) {
     EXPECT_EQ(asked, 10);
     runtime.StepFrame();
     EXPECT_EQ(asked, 10);
+
+    // A linear view without its size callback says so once, however many cells it has.
+    Engine::DestroyImmediate(grid);
+    const auto linear = Make<LinearView>(true, 1000);
+    linear->Reload(nullptr);
+    runtime.StepFrame();
+    EXPECT_EQ(TakeLogs("GetCellSizeDel is not set"), 1);
 }
 
 TEST_F(ListViewTest, PagesCentreShrinkWithDistanceAndSnap) {
