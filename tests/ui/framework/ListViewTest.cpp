@@ -196,6 +196,33 @@ TEST_F(ListViewTest, DragsThroughTenThousandCellsKeepOnlyThoseInSight) {
     EXPECT_EQ(linear->ActiveCellsStartIndex(), 0);
 }
 
+TEST_F(ListViewTest, DragsThroughTenThousandGridCellsLineByLine) {
+    const auto grid = Make<GridView>(true, 10000);
+    grid->arrangeCount = 4;
+    grid->cellSize = {50, 20};
+    grid->Reload(nullptr);
+    runtime.StepFrame();
+    EXPECT_EQ(content->GetRect().height, 50000);
+    scroll->SetVerticalNormalizedPosition(1);
+    runtime.StepFrame();
+    EXPECT_EQ(grid->ActiveCellsStartIndex(), 0);
+    EXPECT_EQ(grid->ActiveCellsEndIndex(), 44);  // Ten lines in sight and the one cut by the bottom edge.
+
+    fetched = 0;
+    recycled = 0;
+    // The content moves up 180: nine lines of four go at the top and nine come in at the bottom.
+    Drag({500, 300}, {500, 500}, 10);
+    EXPECT_EQ(grid->ActiveCellsStartIndex(), 36);
+    EXPECT_EQ(grid->ActiveCellsEndIndex(), 80);
+    EXPECT_EQ(fetched, 36);
+    EXPECT_EQ(recycled, 36);
+    EXPECT_TRUE(resetOnReturn);
+    const auto cells = grid->ActiveCells();
+    ASSERT_EQ(cells.size(), 44u);
+    const auto* first = dynamic_cast<Engine::RectTransform*>(&cells[0].Cell->GetTransform());
+    EXPECT_EQ(first->AnchoredPosition(), Vector2(0, 50000 - 9 * 20));
+}
+
 TEST_F(ListViewTest, MissingCallbacksAndCellsAreReportedAndCallbacksMayReload) {
     const auto grid = scroll->GetGameObject().AddComponent<GridView>();
     grid->cellSize = {20, 20};
@@ -231,6 +258,13 @@ TEST_F(ListViewTest, MissingCallbacksAndCellsAreReportedAndCallbacksMayReload) {
     EXPECT_EQ(asked, 10);
     runtime.StepFrame();
     EXPECT_EQ(asked, 10);
+
+    // A linear view without its size callback says so once, however many cells it has.
+    Engine::DestroyImmediate(grid);
+    const auto linear = Make<LinearView>(true, 1000);
+    linear->Reload(nullptr);
+    runtime.StepFrame();
+    EXPECT_EQ(TakeLogs("GetCellSizeDel is not set"), 1);
 }
 
 TEST_F(ListViewTest, PagesCentreShrinkWithDistanceAndSnap) {

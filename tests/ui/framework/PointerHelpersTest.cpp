@@ -82,5 +82,43 @@ TEST_F(PointerHelpersTest, AnOverlayPassesItsClickToTheButtonBelowAsSubmitAndCli
     EXPECT_EQ(played, "ui:tap");
 }
 
+TEST_F(PointerHelpersTest, AnOverlayThatIsTheOnlyHitPassesNothingOn) {
+    const auto root = Spawn(R"({"name": "screen", "components": [{"type": "Engine.Canvas"},
+        {"type": "Engine.GraphicRaycaster"}], "children": [
+        {"name": "overlay", "components": [{"type": "Engine.RectTransform", "sizeDelta": [100, 100]},
+                                           {"type": "Engine.RawImage"}, {"type": "Corvane.PassPointerClickEvent"},
+                                           {"type": "Corvane.PassPointerDownEvent"},
+                                           {"type": "Corvane.EventTriggerListener"}]}]})");
+    const auto listener = root->GetTransform().Find("overlay")->GetGameObject().GetComponent<EventTriggerListener>();
+    int clicks = 0;
+    int presses = 0;
+    listener->PointerClickEvent.Add([&](Engine::PointerEventData&) { ++clicks; });
+    listener->PointerDownEvent.Add([&](Engine::PointerEventData&) { ++presses; });
+    Click();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(presses, 1);
+}
+
+TEST_F(PointerHelpersTest, ScriptsHandANotificationOnToAnotherListener) {
+    Spawn(R"({"name": "screen", "components": [{"type": "Engine.Canvas"}, {"type": "Engine.GraphicRaycaster"}],
+        "children": [{"name": "front", "components": [{"type": "Engine.RectTransform", "sizeDelta": [100, 100]},
+                                                      {"type": "Engine.RawImage"},
+                                                      {"type": "Corvane.EventTriggerListener"}]},
+                     {"name": "back", "components": [{"type": "Engine.RectTransform"},
+                                                     {"type": "Corvane.EventTriggerListener"}]}]})");
+    Lua();
+    RunLua(R"(
+        local front = Engine.GameObject.Find("front"):GetComponent(Corvane.EventTriggerListener)
+        local back = Engine.GameObject.Find("back"):GetComponent(Corvane.EventTriggerListener)
+        front.PointerClickEvent:Add(function(data) back:OnPointerClick(data) end)
+        front.PointerDownEvent:Add(function(data) back:OnPointerDown(data) end)
+        heard = {}
+        back.PointerClickEvent:Add(function(data) heard[#heard + 1] = "click " .. data.position.x end)
+        back.PointerDownEvent:Add(function(data) heard[#heard + 1] = "down " .. data.position.y end)
+    )");
+    Click();
+    EXPECT_EQ(RunLua("return table.concat(heard, ', ')"), "down 200, click 200");
+}
+
 }  // namespace
 }  // namespace Corvane

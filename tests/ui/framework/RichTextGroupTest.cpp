@@ -132,6 +132,21 @@ TEST_F(RichTextGroupTest, ObjectsTakeTheirWidthInTheRowAndALineBreakFillsWhatThe
     group->Clear();
     ASSERT_EQ(returned.size(), 1u);
     EXPECT_EQ(returned[0], icon);
+
+    // The pool's callback may fill the group again while it clears: what it adds stays, and goes back next time.
+    const auto badge = GameObject::Create("badge");
+    RichTextGroup::SetPool(Ref<Engine::Transform>(&pool->GetTransform()), [&](Ref<GameObject> object) {
+        returned.push_back(object);
+        if (object == icon) {
+            group->AddObject(badge);
+        }
+    });
+    group->AddObject(icon);
+    group->Clear();
+    EXPECT_EQ(badge->GetTransform().Parent(), &group->GetTransform());
+    group->Clear();
+    ASSERT_EQ(returned.size(), 3u);
+    EXPECT_EQ(returned[2], badge);
     RichTextGroup::ClearPool();
 }
 

@@ -73,5 +73,20 @@ TEST_F(UIFollowTargetTest, TheElementStaysOverItsTarget) {
     EXPECT_NEAR(Plate().x, 200, 1e-3f);
 }
 
+TEST_F(UIFollowTargetTest, ACanvasThatACameraDrawsIsMetThroughThatCamera) {
+    // The UI camera stands 100 to the right of the game camera: the middle of the screen is, on its canvas, the
+    // point straight ahead of it.
+    const auto eye = GameObject::Create("ui camera")->AddComponent<Engine::Camera>();
+    eye->GetTransform().SetPosition({100, 0, 0});
+    canvas->SetRenderMode(Engine::RenderMode::ScreenSpaceCamera);
+    canvas->SetWorldCamera(eye);
+    canvas->SetPlaneDistance(10);
+    follow->canvas = canvas;
+    runtime.StepFrames(2);
+    EXPECT_NEAR(Plate().x, 100, 1e-3f);
+    EXPECT_NEAR(Plate().y, 0, 1e-3f);
+    EXPECT_NEAR(Plate().z, 10, 1e-3f);
+}
+
 }  // namespace
 }  // namespace Corvane

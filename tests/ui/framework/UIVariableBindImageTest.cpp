@@ -81,10 +81,11 @@ TEST_F(UIVariableBindImageTest, RawImagesHoldOneUseOfTheLatestTexture) {
         return entry ? entry->ReferenceCount() : 0;
     };
 
-    // Changes within one frame make one load.
+    // Changes within one frame make one load: the first asset is never asked for.
     icon->SetAsset("icons", "shield");
     icon->SetAsset("icons", "sword");
     runtime.StepFrame();
+    EXPECT_EQ(TexturePool::Instance().QueuedCount(), 1u);
     // Then sword, shield, sword again while the first loads are in flight: one use of sword is held at the end.
     bind->ChangeSprite(AssetID("icons", "shield"));
     bind->ChangeSprite(AssetID("icons", "sword"));

@@ -43,6 +43,19 @@ TEST_F(UIVariableBindValueTest, TextsFormatTheirVariables) {
     EXPECT_EQ(TakeLogs("both"), 1);
 }
 
+TEST_F(UIVariableBindValueTest, ATextLetsGoOfTheVariablesOfATableThatWentFirst) {
+    const auto root = Screen(R"({"name": "hp", "type": 1, "integerValue": 7})",
+                             R"({"name": "label", "components": [{"type": "Engine.Text"},
+                                 {"type": "Corvane.UIVariableBindText", "paramBinds": ["hp"]}]})");
+    const std::weak_ptr<UIVariable> hp = Var("hp");
+    Engine::DestroyImmediate(table);
+    runtime.StepFrame();
+    EXPECT_TRUE(hp.expired());
+    // A variable that went formats as empty text.
+    On<UIVariableBindText>(root, "label")->SetFormat("{0}!");
+    EXPECT_EQ(On<Engine::TextGraphic>(root, "label")->GetText(), "!");
+}
+
 TEST_F(UIVariableBindValueTest, SlidersJumpOrRunTheirWayToTheValue) {
     const auto root = Screen(R"({"name": "progress", "type": 2, "floatValue": 0.8})",
                              R"({"name": "bar", "components": [{"type": "Engine.Slider"},

@@ -26,8 +26,9 @@ Color32 Tint(Color32 vertex, const Color& tint) {
     return {scale(vertex.r, tint.r), scale(vertex.g, tint.g), scale(vertex.b, tint.b), scale(vertex.a, tint.a)};
 }
 
-/// The renderer's mesh in the canvas's space, tinted, into `out`, which has room for all its vertices.
-void WriteVertices(const CanvasRenderer& renderer, const Matrix4x4& toOwner, const Color& tint, UIVertex* out) {
+/// The renderer's mesh in the canvas's space, tinted, handed to `put` vertex by vertex, each made whole at once.
+template <class Put>
+void EachVertex(const CanvasRenderer& renderer, const Matrix4x4& toOwner, const Color& tint, Put&& put) {
     const VertexHelper& mesh = renderer.Mesh();
     const auto count = static_cast<size_t>(mesh.CurrentVertCount());
     const auto positions = mesh.Positions();
@@ -40,16 +41,14 @@ void WriteVertices(const CanvasRenderer& renderer, const Matrix4x4& toOwner, con
     const auto uv3 = mesh.Uv(3);
     const bool white = tint == kWhite;
     for (size_t i = 0; i < count; ++i) {
-        UIVertex& vertex = out[i];
-        vertex.position = MultiplyPoint(toOwner, positions[i]);
-        vertex.normal = MultiplyVector(toOwner, normals[i]);
-        vertex.tangent = tangents[i];
-        vertex.color = white ? colors[i] : Tint(colors[i], tint);
-        vertex.uv0 = uv0[i];
-        vertex.uv1 = uv1[i];
-        vertex.uv2 = uv2[i];
-        vertex.uv3 = uv3[i];
+        put(UIVertex{MultiplyPoint(toOwner, positions[i]), MultiplyVector(toOwner, normals[i]), tangents[i],
+                     white ? colors[i] : Tint(colors[i], tint), uv0[i], uv1[i], uv2[i], uv3[i]});
     }
+}
+
+/// Over the renderer's vertices in place: `out` has room for all of them.
+void WriteVertices(const CanvasRenderer& renderer, const Matrix4x4& toOwner, const Color& tint, UIVertex* out) {
+    EachVertex(renderer, toOwner, tint, [&out](const UIVertex& vertex) { *out++ = vertex; });
 }
 
 Color TintOf(const CanvasRenderer& renderer, float alpha) {
@@ -216,10 +215,11 @@ void CanvasBatcher::Append(Canvas& owner, CanvasRenderer& renderer, float alpha,
     }
     const auto base = static_cast<uint32_t>(out.vertices.size());
     const auto count = static_cast<uint32_t>(mesh.CurrentVertCount());
-    out.vertices.resize(base + count);
     renderer.batchedPlacement = toCanvas * renderer.GetTransform().LocalToWorld();
     renderer.placementKnown = true;
-    WriteVertices(renderer, renderer.batchedPlacement, tint, &out.vertices[base]);
+    // Appended as they are made: growing the list first would write every vertex twice.
+    EachVertex(renderer, renderer.batchedPlacement, tint,
+               [&vertices = out.vertices](const UIVertex& vertex) { vertices.push_back(vertex); });
     renderer.batchedFirst = base;
     renderer.batchedCount = count;
     renderer.batchedAlpha = alpha;

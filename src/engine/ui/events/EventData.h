@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/base/Math.h"
@@ -25,8 +26,9 @@ struct RaycastResult {
     Vector3 worldPosition{0.0f, 0.0f, 0.0f};
 };
 
-/// What every UI event carries. A handler that uses the event keeps later ones from acting on it.
-struct BaseEventData {
+/// What every UI event carries. A handler that uses the event keeps later ones from acting on it. The event system
+/// makes its events shared, so that a script handler can be handed one, keep it and pass it on.
+struct BaseEventData : std::enable_shared_from_this<BaseEventData> {
     static void Describe(TypeBuilder<BaseEventData>& type);
 
     virtual ~BaseEventData() = default;

@@ -71,7 +71,7 @@ void EventSystem::OnDisable() {
                   [this](const Ref<EventSystem>& each) { return !each || each.Get() == this; });
     // Whatever is pressed or hovered hears no more of it.
     for (auto& [id, data] : pointers) {
-        HandleEnterAndExit(data, nullptr);
+        HandleEnterAndExit(*data, nullptr);
     }
     pointers.clear();
 }
@@ -92,11 +92,11 @@ void EventSystem::SetSelectedGameObject(GameObject* object) {
     }
     selecting = true;
     const ScopeGuard done([this] { selecting = false; });
-    BaseEventData data;
-    ExecuteEvents::Execute<DeselectHandler>(selected.Get(), [&](DeselectHandler& h) { h.OnDeselect(data); });
+    const auto data = std::make_shared<BaseEventData>();
+    ExecuteEvents::Execute<DeselectHandler>(selected.Get(), [&](DeselectHandler& h) { h.OnDeselect(*data); });
     selected = object;
-    data.selectedObject = object;
-    ExecuteEvents::Execute<SelectHandler>(object, [&](SelectHandler& h) { h.OnSelect(data); });
+    data->selectedObject = object;
+    ExecuteEvents::Execute<SelectHandler>(object, [&](SelectHandler& h) { h.OnSelect(*data); });
 }
 
 void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) {
@@ -114,13 +114,16 @@ void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<Rayc
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) const {
     const auto found = pointers.find(pointerId);
-    return found != pointers.end() && found->second.pointerEnter;
+    return found != pointers.end() && found->second->pointerEnter;
 }
 
 PointerEventData& EventSystem::PointerData(int pointerId) {
-    PointerEventData& data = pointers[pointerId];
-    data.pointerId = pointerId;
-    return data;
+    std::shared_ptr<PointerEventData>& data = pointers[pointerId];
+    if (!data) {
+        data = std::make_shared<PointerEventData>();
+    }
+    data->pointerId = pointerId;
+    return *data;
 }
 
 void EventSystem::Hit(PointerEventData& data) {
@@ -131,7 +134,11 @@ void EventSystem::Hit(PointerEventData& data) {
 void EventSystem::Process() {
     bool used = false;
     if (GameObject* target = selected.Get()) {
-        BaseEventData data;
+        if (!updateSelectedData) {
+            updateSelectedData = std::make_shared<BaseEventData>();
+        }
+        BaseEventData& data = *updateSelectedData;
+        data.Reset();
         data.selectedObject = target;
         ExecuteEvents::Execute<UpdateSelectedHandler>(target,
                                                       [&](UpdateSelectedHandler& h) { h.OnUpdateSelected(data); });
@@ -340,7 +347,8 @@ void EventSystem::ProcessNavigation(bool used) {
         return;
     }
     for (const KeyCode key : Input::KeyStrokes()) {
-        AxisEventData move;
+        const auto data = std::make_shared<AxisEventData>();
+        AxisEventData& move = *data;
         switch (key) {
             case KeyCode::LeftArrow:
                 move.moveDir = MoveDirection::Left;
@@ -360,12 +368,18 @@ void EventSystem::ProcessNavigation(bool used) {
         move.selectedObject = target;
         ExecuteEvents::Execute<MoveHandler>(selected.Get(), [&](MoveHandler& h) { h.OnMove(move); });
     }
-    BaseEventData data;
+    const bool submit = Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::KeypadEnter);
+    const bool cancel = Input::GetKeyDown(KeyCode::Escape);
+    if (!submit && !cancel) {
+        return;
+    }
+    const auto shared = std::make_shared<BaseEventData>();
+    BaseEventData& data = *shared;
     data.selectedObject = selected;
-    if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::KeypadEnter)) {
+    if (submit) {
         ExecuteEvents::Execute<SubmitHandler>(selected.Get(), [&](SubmitHandler& h) { h.OnSubmit(data); });
     }
-    if (Input::GetKeyDown(KeyCode::Escape)) {
+    if (cancel) {
         ExecuteEvents::Execute<CancelHandler>(selected.Get(), [&](CancelHandler& h) { h.OnCancel(data); });
     }
 }

@@ -57,7 +57,8 @@ private:
 
     Ref<GameObject> selected;
     bool selecting = false;
-    std::map<int, PointerEventData> pointers;
+    std::map<int, std::shared_ptr<PointerEventData>> pointers;
+    std::shared_ptr<BaseEventData> updateSelectedData;  ///< Reused by every frame's notice to the selected object.
     std::vector<RaycastResult> raycastResults;
     Vector2 lastMousePosition{0.0f, 0.0f};
     bool mouseSeen = false;

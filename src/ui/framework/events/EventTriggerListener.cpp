@@ -31,6 +31,20 @@ void EventTriggerListener::Describe(Engine::TypeBuilder<EventTriggerListener>& t
     type.Event<&EventTriggerListener::DeselectEvent>("DeselectEvent");
     type.Event<&EventTriggerListener::UpdateSelectedEvent>("UpdateSelectedEvent");
     type.Event<&EventTriggerListener::MoveEvent>("MoveEvent");
+    type.Method<&EventTriggerListener::OnBeginDrag>("OnBeginDrag");
+    type.Method<&EventTriggerListener::OnCancel>("OnCancel");
+    type.Method<&EventTriggerListener::OnDrag>("OnDrag");
+    type.Method<&EventTriggerListener::OnDrop>("OnDrop");
+    type.Method<&EventTriggerListener::OnEndDrag>("OnEndDrag");
+    type.Method<&EventTriggerListener::OnPointerClick>("OnPointerClick");
+    type.Method<&EventTriggerListener::OnPointerDown>("OnPointerDown");
+    type.Method<&EventTriggerListener::OnPointerEnter>("OnPointerEnter");
+    type.Method<&EventTriggerListener::OnPointerExit>("OnPointerExit");
+    type.Method<&EventTriggerListener::OnPointerUp>("OnPointerUp");
+    type.Method<&EventTriggerListener::OnSelect>("OnSelect");
+    type.Method<&EventTriggerListener::OnDeselect>("OnDeselect");
+    type.Method<&EventTriggerListener::OnUpdateSelected>("OnUpdateSelected");
+    type.Method<&EventTriggerListener::OnMove>("OnMove");
 }
 
 void PassEvent::Describe(Engine::TypeBuilder<PassEvent>& type) {

@@ -247,7 +247,12 @@ Engine::Ref<Engine::GameObject> RichTextGroup::TakeFromPool(std::string_view kin
 
 void RichTextGroup::Clear() {
     RichTextPool& pool = Pool();
-    for (const Engine::Ref<Engine::GameObject>& child : childrens) {
+    // Taken out first: the pool's callback may add to this group while the old content goes back.
+    const std::vector<Engine::Ref<Engine::GameObject>> leaving = std::move(childrens);
+    childrens.clear();
+    lastRowWidth = 0.0f;
+    Flow().SetLastRowWidth(0.0f);
+    for (const Engine::Ref<Engine::GameObject>& child : leaving) {
         if (!child) {
             continue;
         }
@@ -272,9 +277,6 @@ void RichTextGroup::Clear() {
             Engine::Destroy(child);
         }
     }
-    childrens.clear();
-    lastRowWidth = 0.0f;
-    Flow().SetLastRowWidth(0.0f);
 }
 
 void RichTextGroup::SetPool(const Engine::Ref<Engine::Transform>& poolTransform, BackPool backPoolCallback) {

@@ -30,7 +30,7 @@ void UIVariableBindText::BindVariables() {
     if (paramBinds.empty()) {
         return;
     }
-    paramVariables.assign(paramBinds.size(), nullptr);
+    paramVariables.assign(paramBinds.size(), {});
     for (size_t i = 0; i < paramBinds.size(); ++i) {
         paramVariables[i] =
             Bind(paramBinds[i], [](UIVariableBind& self) { static_cast<UIVariableBindText&>(self).OnValueChanged(); });
@@ -53,8 +53,8 @@ void UIVariableBindText::OnValueChanged() {
     if (!format.empty()) {
         std::vector<Engine::FormatArgument> arguments(paramBinds.size());
         for (size_t i = 0; i < arguments.size() && i < paramVariables.size(); ++i) {
-            if (paramVariables[i]) {
-                arguments[i] = paramVariables[i]->ValueObject();
+            if (const std::shared_ptr<UIVariable> variable = paramVariables[i].lock()) {
+                arguments[i] = variable->ValueObject();
             }
         }
         try {
@@ -64,8 +64,8 @@ void UIVariableBindText::OnValueChanged() {
         }
         return;
     }
-    const Engine::FormatArgument first =
-        paramVariables[0] ? paramVariables[0]->ValueObject() : Engine::FormatArgument();
+    const std::shared_ptr<UIVariable> variable = paramVariables[0].lock();
+    const Engine::FormatArgument first = variable ? variable->ValueObject() : Engine::FormatArgument();
     if (!std::holds_alternative<std::monostate>(first)) {
         text->SetText(Engine::FormatValue(first));
     }

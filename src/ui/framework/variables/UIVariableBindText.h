@@ -28,8 +28,9 @@ public:
 
     std::vector<std::string> paramBinds;
     std::string format;
-    /// One a name while bound; null where the name is empty or missing.
-    std::vector<std::shared_ptr<UIVariable>> paramVariables;
+    /// One a name while bound; empty where the name is empty or missing. Held weakly, as the bind holds every
+    /// variable: the table may go first.
+    std::vector<std::weak_ptr<UIVariable>> paramVariables;
 
 private:
     void BindVariables() override;

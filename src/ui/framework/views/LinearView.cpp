@@ -24,10 +24,15 @@ Engine::Vector2 LinearView::CalculateContentSize(int32_t count) {
         cellSizeArray.resize(cells);
         cellOffsetArray.resize(cells);
     }
+    // Without a size callback every cell is empty, and that is told once rather than once a cell.
+    const bool sized = static_cast<bool>(GetCellSizeDel);
+    if (!sized) {
+        CellSize(0);
+    }
     float sum = 0.0f;
     float across = 0.0f;
     for (size_t i = 0; i < cells; ++i) {
-        const Engine::Vector2 size = CellSize(static_cast<int32_t>(i));
+        const Engine::Vector2 size = sized ? CellSize(static_cast<int32_t>(i)) : Engine::Vector2(0.0f, 0.0f);
         cellSizeArray[i] = size[axis];
         cellOffsetArray[i] = sum;
         sum += size[axis] + spacing;

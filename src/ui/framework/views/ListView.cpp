@@ -224,12 +224,7 @@ void ListView::RefreshData() {
     }
     activeCellsStartIndex = start;
     activeCellsEndIndex = end;
-    const std::vector<CellData> shown = activeCells;
-    for (const CellData& cell : shown) {
-        if (cell.Cell) {
-            UpdateCell(*cell.Cell, cell.Index);
-        }
-    }
+    UpdateActiveCells();
 }
 
 void ListView::RefreshActive() {
@@ -237,7 +232,8 @@ void ListView::RefreshActive() {
     int32_t end = 0;
     ActiveRange(start, end);
     if (start != activeCellsStartIndex || end != activeCellsEndIndex) {
-        std::vector<CellData> leaving;
+        std::vector<CellData>& leaving = leavingScratch;
+        leaving.clear();
         std::erase_if(activeCells, [&](const CellData& cell) {
             const bool outside = cell.Index < start || cell.Index >= end;
             if (outside) {
@@ -261,15 +257,22 @@ void ListView::RefreshActive() {
                 Fetch(index);
             }
         }
+        leaving.clear();
         activeCellsStartIndex = start;
         activeCellsEndIndex = end;
     }
-    const std::vector<CellData> shown = activeCells;
-    for (const CellData& cell : shown) {
+    UpdateActiveCells();
+}
+
+void ListView::UpdateActiveCells() {
+    // Over a copy, kept from frame to frame: an update may lead to a reload.
+    shownScratch.assign(activeCells.begin(), activeCells.end());
+    for (const CellData& cell : shownScratch) {
         if (cell.Cell) {
             UpdateCell(*cell.Cell, cell.Index);
         }
     }
+    shownScratch.clear();
 }
 
 void ListView::UpdateJumping() {

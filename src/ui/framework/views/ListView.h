@@ -86,6 +86,8 @@ private:
     void RefreshData();
     void RefreshActive();
     void UpdateJumping();
+    /// UpdateCell for every cell on screen.
+    void UpdateActiveCells();
     void ActiveRange(int32_t& start, int32_t& end);
     void HandBack(const CellData& cell);
     /// Asks for, places and keeps the cell of an index; false when the owner gives none.
@@ -100,6 +102,8 @@ private:
     int32_t activeCellsStartIndex = 0;
     int32_t activeCellsEndIndex = 0;
     std::vector<CellData> activeCells;
+    std::vector<CellData> leavingScratch;  ///< Cells on their way back, reused by every scroll.
+    std::vector<CellData> shownScratch;    ///< The cells that an update walks, reused likewise.
     bool draging = false;
     int32_t jumpIndex = -1;
     float jumpOffset = 0.0f;

@@ -37,8 +37,13 @@ Engine::Vector3 UIFollowTarget::CalculateScreenPosition(const Engine::Vector3& p
             break;
         case Engine::RenderMode::ScreenSpaceCamera:
         case Engine::RenderMode::WorldSpace:
-            // Canvases that cameras draw are seen through the game camera.
-            ray = camera.ScreenPointToRay({screen, 0.0f});
+            // The point on the screen is found again through the camera that shows the canvas, which is seldom the
+            // game camera; without one the canvas is met as an overlay would be.
+            if (const Engine::Camera* shows = canvas.WorldCamera()) {
+                ray = shows->ScreenPointToRay({screen, 0.0f});
+            } else {
+                ray = Engine::RectTransformUtility::OverlayRay(screen);
+            }
             break;
         default:
             return Engine::kZero;

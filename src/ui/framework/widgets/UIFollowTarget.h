@@ -17,8 +17,9 @@ class UIFollowTarget final : public Engine::Component {
 public:
     static void Describe(Engine::TypeBuilder<UIFollowTarget>& type);
 
-    /// The point of `rect`'s plane under the screen projection of `position`; a point behind the camera goes to
-    /// the screen point (10000, 10000), far out of sight.
+    /// The point of `rect`'s plane under the screen projection of `position`, met through the camera that draws
+    /// the canvas when it has one; a point behind the camera goes to the screen point (10000, 10000), far out of
+    /// sight.
     static Engine::Vector3 CalculateScreenPosition(const Engine::Vector3& position, const Engine::Camera& camera,
                                                    const Engine::Canvas& canvas, const Engine::RectTransform& rect);
     void SyncPosition();
