@@ -4,6 +4,7 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/GraphicsModule.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/object/ObjectStore.h"
@@ -174,6 +175,38 @@ TEST_F(DrawingTest, ACameraCanvasStandsBeforeItsCameraAndIsDrawnAndClickedWhereA
     DestroyImmediate(camera->GetGameObject());
     EXPECT_TRUE(canvas->DrawsAsOverlay());
     EXPECT_EQ(At(*Frame(), 68, 32), (Color32{255, 0, 0, 255}));
+}
+
+TEST_F(DrawingTest, ACameraCanvasIsDrawnByItsOwnCameraAlone) {
+    const auto own = GameObject::Create("own camera")->AddComponent<Camera>();
+    own->clearFlags = CameraClearFlags::SolidColor;
+    own->backgroundColor = kBlack;
+    own->GetTransform().SetPosition({0, 0, -20});
+    // A second camera in the same place, into a texture of its own, sees the same layer.
+    const auto other = GameObject::Create("other camera")->AddComponent<Camera>();
+    other->clearFlags = CameraClearFlags::SolidColor;
+    other->backgroundColor = kBlack;
+    other->GetTransform().SetPosition({0, 0, -20});
+    const auto side = Create<RenderTexture>(kWidth, kHeight, 24);
+    other->SetTargetTexture(side);
+    const auto canvas = Overlay("camera canvas", 0);
+    canvas->SetRenderMode(RenderMode::ScreenSpaceCamera);
+    canvas->SetWorldCamera(own);
+    canvas->SetPlaneDistance(10);
+    Rectangle(canvas, {20, 20}, {0, 0}, {1, 0, 0, 1});
+
+    EXPECT_EQ(At(*Frame(), 48, 32), (Color32{255, 0, 0, 255}));
+    Graphics::SetRenderTarget(side);
+    auto seen = Create<Texture2D>(kWidth, kHeight, TextureFormat::RGBA32, false);
+    seen->ReadPixels({0, 0, kWidth, kHeight}, 0, 0, false);
+    EXPECT_EQ(At(*seen, 48, 32), (Color32{0, 0, 0, 255}));
+
+    // Given to the other camera, it leaves the first.
+    canvas->SetWorldCamera(other);
+    EXPECT_EQ(At(*Frame(), 48, 32), (Color32{0, 0, 0, 255}));
+    Graphics::SetRenderTarget(side);
+    seen->ReadPixels({0, 0, kWidth, kHeight}, 0, 0, false);
+    EXPECT_EQ(At(*seen, 48, 32), (Color32{255, 0, 0, 255}));
 }
 
 TEST_F(DrawingTest, AWorldCanvasSortsWithTransparentMeshesByDistance) {
