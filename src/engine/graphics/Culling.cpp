@@ -3,6 +3,7 @@
 #include "engine/base/Error.h"
 #include "engine/base/Service.h"
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/Renderer.h"
 #include "engine/graphics/RendererRegistry.h"
 #include "engine/object/TypeBuilder.h"
 #include "engine/scene/GameObject.h"
@@ -128,12 +129,14 @@ bool InsideAll(const CullPlane* planes, size_t count, const Bounds& box) {
 }
 
 template <size_t kCount>
-void CullSlots(const RendererRegistry& registry, uint32_t mask, const CullPlane* planes, size_t count,
-               std::vector<uint32_t>& visible) {
+void CullSlots(const RendererRegistry& registry, uint32_t mask, const Camera* camera, const CullPlane* planes,
+               size_t count, std::vector<uint32_t>& visible) {
     const size_t slots = registry.Count();
     for (size_t index = 0; index < slots; ++index) {
         const RendererRegistry::Slot& slot = registry.At(index);
+        // A renderer kept for one camera is seen by no other; one whose camera has gone, by none.
         if ((slot.layerBit & mask) != 0 && (slot.flags & RendererRegistry::kForcedOff) == 0 &&
+            ((slot.flags & RendererRegistry::kOneCamera) == 0 || registry.RendererAt(index).OnlyCamera() == camera) &&
             InsideAll<kCount>(planes, count, slot.bounds)) {
             visible.push_back(static_cast<uint32_t>(index));
         }
@@ -163,9 +166,9 @@ CullingResults& CullingSystem::Cull(const ScriptableCullingParameters& parameter
         prepared[index] = {planes[index].normal, planes[index].distance, glm::abs(planes[index].normal)};
     }
     if (planes.size() == 6) {
-        CullSlots<6>(registry, mask, prepared.data(), 6, results.renderers);
+        CullSlots<6>(registry, mask, camera, prepared.data(), 6, results.renderers);
     } else {
-        CullSlots<0>(registry, mask, prepared.data(), planes.size(), results.renderers);
+        CullSlots<0>(registry, mask, camera, prepared.data(), planes.size(), results.renderers);
     }
 
     if (parameters.cullLights) {

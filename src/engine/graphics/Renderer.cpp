@@ -2,6 +2,7 @@
 
 #include "engine/base/Service.h"
 #include "engine/base/Time.h"
+#include "engine/graphics/Camera.h"
 #include "engine/graphics/LightProbes.h"
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/RenderContext.h"
@@ -136,6 +137,18 @@ void Renderer::SetRenderingLayerMask(uint32_t mask) {
 
 void Renderer::SetForceRenderingOff(bool value) {
     forceRenderingOff = value;
+    Service<RendererRegistry>().Refresh(*this);
+}
+
+Camera* Renderer::OnlyCamera() const {
+    return onlyCamera.Get();
+}
+
+void Renderer::SetOnlyCamera(const Ref<Camera>& camera) {
+    if (onlyCamera.Get() == camera.Get()) {
+        return;
+    }
+    onlyCamera = camera;
     Service<RendererRegistry>().Refresh(*this);
 }
 

@@ -9,6 +9,7 @@
 
 namespace Engine {
 
+class Camera;
 class Mesh;
 
 enum class ShadowCastingMode { Off = 0, On = 1, TwoSided = 2, ShadowsOnly = 3 };
@@ -57,6 +58,9 @@ public:
     void SetRenderingLayerMask(uint32_t mask);
     bool ForceRenderingOff() const { return forceRenderingOff; }
     void SetForceRenderingOff(bool value);
+    /// The one camera that draws it, or null where every camera whose mask takes its layer does.
+    Camera* OnlyCamera() const;
+    void SetOnlyCamera(const Ref<Camera>& camera);
     ShadowCastingMode ShadowCasting() const { return shadowCasting; }
     void SetShadowCasting(ShadowCastingMode mode);
     bool ReceiveShadows() const { return receiveShadows; }
@@ -120,6 +124,7 @@ private:
     std::vector<Ref<Material>> materials;
     uint32_t renderingLayerMask = 1;
     bool forceRenderingOff = false;
+    Ref<Camera> onlyCamera;
     ShadowCastingMode shadowCasting = ShadowCastingMode::On;
     bool receiveShadows = true;
     int sortingOrder = 0;

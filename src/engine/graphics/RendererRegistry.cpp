@@ -17,6 +17,9 @@ RendererRegistry::Slot SlotOf(const Renderer& renderer) {
     if (renderer.ShadowCasting() == ShadowCastingMode::ShadowsOnly) {
         flags |= RendererRegistry::kShadowsOnly;
     }
+    if (renderer.OnlyCamera()) {
+        flags |= RendererRegistry::kOneCamera;
+    }
     const int layer = renderer.GetGameObject().Layer();
     return {renderer.WorldBounds(), 1u << (layer & 31), renderer.RenderingLayerMask(), flags, false};
 }

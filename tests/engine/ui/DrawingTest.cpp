@@ -4,11 +4,13 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/GraphicsModule.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/object/ObjectStore.h"
 #include "engine/ui/canvas/CanvasDrawing.h"
 #include "engine/ui/canvas/CanvasUpdateRegistry.h"
+#include "engine/ui/events/EventSystem.h"
 #include "engine/ui/events/GraphicRaycaster.h"
 #include "engine/ui/graphic/RawImage.h"
 #include "engine/ui/text/TextGraphic.h"
@@ -174,6 +176,78 @@ TEST_F(DrawingTest, ACameraCanvasStandsBeforeItsCameraAndIsDrawnAndClickedWhereA
     DestroyImmediate(camera->GetGameObject());
     EXPECT_TRUE(canvas->DrawsAsOverlay());
     EXPECT_EQ(At(*Frame(), 68, 32), (Color32{255, 0, 0, 255}));
+}
+
+TEST_F(DrawingTest, ACameraCanvasIsDrawnByItsOwnCameraAlone) {
+    const auto own = GameObject::Create("own camera")->AddComponent<Camera>();
+    own->clearFlags = CameraClearFlags::SolidColor;
+    own->backgroundColor = kBlack;
+    own->GetTransform().SetPosition({0, 0, -20});
+    // A second camera in the same place, into a texture of its own, sees the same layer.
+    const auto other = GameObject::Create("other camera")->AddComponent<Camera>();
+    other->clearFlags = CameraClearFlags::SolidColor;
+    other->backgroundColor = kBlack;
+    other->GetTransform().SetPosition({0, 0, -20});
+    const auto side = Create<RenderTexture>(kWidth, kHeight, 24);
+    other->SetTargetTexture(side);
+    const auto canvas = Overlay("camera canvas", 0);
+    canvas->SetRenderMode(RenderMode::ScreenSpaceCamera);
+    canvas->SetWorldCamera(own);
+    canvas->SetPlaneDistance(10);
+    Rectangle(canvas, {20, 20}, {0, 0}, {1, 0, 0, 1});
+
+    EXPECT_EQ(At(*Frame(), 48, 32), (Color32{255, 0, 0, 255}));
+    Graphics::SetRenderTarget(side);
+    auto seen = Create<Texture2D>(kWidth, kHeight, TextureFormat::RGBA32, false);
+    seen->ReadPixels({0, 0, kWidth, kHeight}, 0, 0, false);
+    EXPECT_EQ(At(*seen, 48, 32), (Color32{0, 0, 0, 255}));
+
+    // Given to the other camera, it leaves the first.
+    canvas->SetWorldCamera(other);
+    EXPECT_EQ(At(*Frame(), 48, 32), (Color32{0, 0, 0, 255}));
+    Graphics::SetRenderTarget(side);
+    seen->ReadPixels({0, 0, kWidth, kHeight}, 0, 0, false);
+    EXPECT_EQ(At(*seen, 48, 32), (Color32{255, 0, 0, 255}));
+}
+
+TEST_F(DrawingTest, HitsOnCanvasesInTheSceneComeNearestFirstAndOverlaysBeforeThem) {
+    const auto camera = GameObject::Create("camera")->AddComponent<Camera>();
+    camera->GetTransform().SetPosition({0, 0, -10});
+    const auto events = GameObject::Create("events")->AddComponent<EventSystem>();
+    const auto worldCanvas = [&](const std::string& name, int graphics) {
+        const auto canvas = Overlay(name, 0);
+        canvas->SetRenderMode(RenderMode::WorldSpace);
+        canvas->SetWorldCamera(camera);
+        canvas->GetGameObject().AddComponent<GraphicRaycaster>();
+        // Graphics before the hit one give it a higher depth than the other canvas's.
+        for (int i = 0; i < graphics; ++i) {
+            Rectangle(canvas, {4, 4}, {0, 0}, {1, 1, 1, 1})->SetRaycastTarget(i + 1 == graphics);
+        }
+        return canvas;
+    };
+    const auto a = worldCanvas("a", 1);
+    const auto b = worldCanvas("b", 3);
+    const auto frontOf = [&] {
+        Frame();
+        PointerEventData pointer;
+        pointer.position = {kWidth / 2.0f, kHeight / 2.0f};
+        std::vector<RaycastResult> hits;
+        events->RaycastAll(pointer, hits);
+        return hits.empty() ? std::string() : hits.front().gameObject->GetTransform().Parent()->Name();
+    };
+    for (const float aAt : {-2.0f, 2.0f}) {
+        a->GetTransform().SetPosition({0, 0, aAt});
+        b->GetTransform().SetPosition({0, 0, -aAt});
+        EXPECT_EQ(frontOf(), aAt < 0 ? "a" : "b") << aAt;
+    }
+    // A higher sorting order is drawn later, so over the nearer canvas.
+    a->SetSortingOrder(1);
+    EXPECT_EQ(frontOf(), "a");
+
+    const auto overlay = Overlay("overlay", -5);
+    overlay->GetGameObject().AddComponent<GraphicRaycaster>();
+    Rectangle(overlay, {kWidth, kHeight}, {0, 0}, {0, 0, 0, 0});
+    EXPECT_EQ(frontOf(), "overlay");
 }
 
 TEST_F(DrawingTest, AWorldCanvasSortsWithTransparentMeshesByDistance) {

@@ -48,6 +48,19 @@ public:
     static void Describe(TypeBuilder<StandInTexture>& type) { type.Named("Testing.StandInTexture").Base<Texture>(); }
 };
 
+/// Notes when its mesh is made and when the frame's update of every graphic is over.
+class Watcher final : public Graphic {
+public:
+    std::vector<std::string>* notes = nullptr;
+
+protected:
+    void OnPopulateMesh(VertexHelper& mesh) override {
+        Graphic::OnPopulateMesh(mesh);
+        notes->push_back("mesh " + Name());
+    }
+    void GraphicUpdateComplete() override { notes->push_back("complete " + Name()); }
+};
+
 class GraphicTest : public Testing::UiTest {
 protected:
     GraphicTest() {
@@ -195,6 +208,23 @@ TEST_F(GraphicTest, AnIdleFrameRebuildsNothingAndAChangeRebuildsOnlyItself) {
     EXPECT_EQ(Batches().vertices[16].color, (Color32{0, 0, 255, 255}));
     EXPECT_EQ(Batches().vertices[12].color, (Color32{255, 255, 255, 255}));
     EXPECT_THAT(Batches().patched, ElementsAre(std::pair<uint32_t, uint32_t>{16, 20}));
+}
+
+TEST_F(GraphicTest, TheUpdateOfAllGraphicsIsCompleteBeforeAnyHearsOfIt) {
+    std::vector<std::string> notes;
+    const auto first = Add<Watcher>("a", {10, 10}, {0, 0});
+    const auto second = Add<Watcher>("b", {10, 10}, {20, 0});
+    first->notes = &notes;
+    second->notes = &notes;
+    runtime.StepFrame();
+    EXPECT_THAT(notes, ElementsAre("mesh a", "mesh b", "complete a", "complete b"));
+
+    notes.clear();
+    runtime.StepFrame();
+    EXPECT_THAT(notes, testing::IsEmpty());
+    second->SetVerticesDirty();
+    runtime.StepFrame();
+    EXPECT_THAT(notes, ElementsAre("mesh b", "complete b"));
 }
 
 TEST_F(GraphicTest, AGraphicWhoseCanvasWentWhileItWaitedForAPatchIsPatchedUnderItsNextCanvas) {

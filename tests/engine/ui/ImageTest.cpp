@@ -157,6 +157,66 @@ TEST_F(ImageTest, FilledShowsTheFractionFromItsOrigin) {
     EXPECT_NEAR(*ys.rbegin(), 0, 1e-4f);
 }
 
+TEST_F(ImageTest, AnAlphaThresholdOnAFilledImageHitsOnlyWhatTheFillDraws) {
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            texture->SetPixel(x, y, {1, 1, 1, 1});
+        }
+    }
+    const auto image = Add({40, 20}, Bordered(0), ImageType::Filled);
+    image->SetAlphaHitTestMinimumThreshold(0.5f);
+    const auto drawnAt = [&](Vector2 point) {
+        const VertexHelper& mesh = MeshOf(*image);
+        const auto positions = mesh.Positions();
+        const auto indices = mesh.Indices();
+        const auto side = [](Vector2 a, Vector2 b, Vector2 p) {
+            return (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y);
+        };
+        for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+            const Vector2 a(positions[indices[i]]);
+            const Vector2 b(positions[indices[i + 1]]);
+            const Vector2 c(positions[indices[i + 2]]);
+            const float ab = side(a, b, point);
+            const float bc = side(b, c, point);
+            const float ca = side(c, a, point);
+            if ((ab >= 0 && bc >= 0 && ca >= 0) || (ab <= 0 && bc <= 0 && ca <= 0)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    struct Case {
+        FillMethod method;
+        int origin;
+        bool clockwise;
+        float amount;
+    };
+    const Case cases[] = {
+        {FillMethod::Horizontal, 1, true, 0.3f}, {FillMethod::Vertical, 0, true, 0.6f},
+        {FillMethod::Radial90, 2, false, 0.4f},  {FillMethod::Radial180, 3, true, 0.7f},
+        {FillMethod::Radial360, 1, true, 0.35f}, {FillMethod::Radial360, 2, false, 0.8f},
+        {FillMethod::Radial360, 0, true, 0.0f},
+    };
+    for (const Case& each : cases) {
+        image->SetFillMethod(each.method);
+        image->SetFillOrigin(each.origin);
+        image->SetFillClockwise(each.clockwise);
+        image->SetFillAmount(each.amount);
+        runtime.StepFrame();
+        int hits = 0;
+        for (float x = -19.45f; x < 20; x += 2.3f) {
+            for (float y = -9.55f; y < 10; y += 1.45f) {
+                const Vector3 at = image->GetTransform().TransformPoint({x, y, 0});
+                const bool hit = image->Raycast(RectTransformUtility::OverlayRay({at.x, at.y}));
+                hits += hit ? 1 : 0;
+                EXPECT_EQ(hit, drawnAt({x, y})) << static_cast<int>(each.method) << " from " << each.origin << " at "
+                                                << each.amount << ": " << x << ", " << y;
+            }
+        }
+        EXPECT_EQ(hits > 0, each.amount > 0) << static_cast<int>(each.method);
+    }
+}
+
 TEST_F(ImageTest, TheSpriteSetsNativeAndPreferredSizesAndTheAspect) {
     const auto wide = Sprite::Create(texture, {0, 0, 32, 16}, {0.5f, 0.5f}, 100, {0, 0, 0, 0});
     const auto image = Add({100, 100}, wide, ImageType::Simple);

@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/device/Screen.h"
+#include "engine/graphics/Camera.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/RenderPipeline.h"
 #include "engine/graphics/Shader.h"
@@ -152,6 +153,9 @@ void CanvasDrawing::Build() {
             renderer->SetSharedMaterials(found->materials);
             renderer->SetSortingOrder(canvas->SortingOrder());
             renderer->SetShadowCasting(ShadowCastingMode::Off);
+            // A camera canvas stands at its camera's plane: another camera would see it hanging in its scene.
+            const bool ownCamera = canvas->GetRenderMode() == RenderMode::ScreenSpaceCamera;
+            renderer->SetOnlyCamera(Ref<Camera>(ownCamera ? canvas->WorldCamera() : nullptr));
         }
     }
 }

@@ -147,6 +147,16 @@ void CanvasUpdateRegistry::RebuildElements() {
         }
         ++elementRebuilds;
     }
+    for (const QueuedElement& queued : elementWork) {
+        if (!queued.owner) {
+            continue;
+        }
+        try {
+            queued.element->GraphicUpdateComplete();
+        } catch (const std::exception& error) {
+            Log::Error("Finishing the update of \"{}\" failed: {}", queued.owner->Name(), error.what());
+        }
+    }
     elementWork.clear();
 }
 

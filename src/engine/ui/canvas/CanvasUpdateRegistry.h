@@ -19,6 +19,9 @@ class RectTransform;
 class CanvasElement {
 public:
     virtual void Rebuild() = 0;
+    /// Once every element queued for the frame has been rebuilt: for work that needs the others' results, such as
+    /// the materials that the masks above have handed out.
+    virtual void GraphicUpdateComplete() {}
 
 protected:
     ~CanvasElement() = default;

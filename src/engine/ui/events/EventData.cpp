@@ -1,10 +1,13 @@
 #include "engine/ui/events/EventData.h"
 
+#include "engine/ui/events/GraphicRaycaster.h"
+
 namespace Engine {
 
 void RaycastResult::Describe(TypeBuilder<RaycastResult>& type) {
     type.Named("Engine.RaycastResult");
     type.Field<&RaycastResult::gameObject>("gameObject");
+    type.Field<&RaycastResult::module>("module");
     type.Field<&RaycastResult::distance>("distance");
     type.Field<&RaycastResult::depth>("depth");
     type.Field<&RaycastResult::sortingOrder>("sortingOrder");

@@ -11,14 +11,17 @@
 namespace Engine {
 
 class Graphic;
+class GraphicRaycaster;
 
-/// What a ray cast from the screen hit, front first by `depth` and `sortingOrder`.
+/// What a ray cast from the screen hit. Overlays come first; camera and world canvases after, by their camera, the
+/// sorting order of their canvas and then distance, as their batches are drawn; within one canvas by `depth`.
 struct RaycastResult {
     static void Describe(TypeBuilder<RaycastResult>& type);
 
     bool IsValid() const { return static_cast<bool>(gameObject); }
 
     Ref<GameObject> gameObject;
+    Ref<GraphicRaycaster> module;  ///< The ray caster that found it.
     float distance = 0.0f;
     int depth = 0;         ///< Within its canvas, later drawn is higher.
     int sortingOrder = 0;  ///< The render order of its canvas.

@@ -5,7 +5,9 @@
 #include "engine/base/ScopeGuard.h"
 #include "engine/base/Time.h"
 #include "engine/device/Input.h"
+#include "engine/graphics/Camera.h"
 #include "engine/scene/Runtime.h"
+#include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/events/EventHandlers.h"
 #include "engine/ui/events/ExecuteEvents.h"
 #include "engine/ui/events/GraphicRaycaster.h"
@@ -99,6 +101,35 @@ void EventSystem::SetSelectedGameObject(GameObject* object) {
     ExecuteEvents::Execute<SelectHandler>(object, [&](SelectHandler& h) { h.OnSelect(*data); });
 }
 
+bool EventSystem::InFront(const RaycastResult& a, const RaycastResult& b) {
+    if (a.module.Get() == b.module.Get()) {
+        return a.depth != b.depth ? a.depth > b.depth : a.distance < b.distance;
+    }
+    const Canvas* first = a.module ? a.module->SortingCanvas() : nullptr;
+    const Canvas* second = b.module ? b.module->SortingCanvas() : nullptr;
+    if (first && second) {
+        // Overlays are drawn after every camera; cameras in the order of their depth.
+        const Camera* firstCamera = first->EventCamera();
+        const Camera* secondCamera = second->EventCamera();
+        if (!firstCamera != !secondCamera) {
+            return !firstCamera;
+        }
+        if (firstCamera && secondCamera) {
+            if (firstCamera != secondCamera && firstCamera->depth != secondCamera->depth) {
+                return firstCamera->depth > secondCamera->depth;
+            }
+            // One camera draws its canvases with the transparent meshes: by sorting order, then the nearer later.
+            if (first->SortingOrder() != second->SortingOrder()) {
+                return first->SortingOrder() > second->SortingOrder();
+            }
+            if (a.distance != b.distance) {
+                return a.distance < b.distance;
+            }
+        }
+    }
+    return a.sortingOrder != b.sortingOrder ? a.sortingOrder > b.sortingOrder : a.depth > b.depth;
+}
+
 void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) {
     results.clear();
     const std::vector<Ref<GraphicRaycaster>> casters = GraphicRaycaster::All();
@@ -107,9 +138,7 @@ void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<Rayc
             caster->Raycast(eventData, results);
         }
     }
-    std::stable_sort(results.begin(), results.end(), [](const RaycastResult& a, const RaycastResult& b) {
-        return a.sortingOrder != b.sortingOrder ? a.sortingOrder > b.sortingOrder : a.depth > b.depth;
-    });
+    std::stable_sort(results.begin(), results.end(), InFront);
 }
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) const {

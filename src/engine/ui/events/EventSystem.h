@@ -32,6 +32,8 @@ public:
 
     /// Everything under the pointer, front first, from all enabled ray casters.
     void RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results);
+    /// Whether the first hit lies in front of the second.
+    static bool InFront(const RaycastResult& a, const RaycastResult& b);
 
     /// Whether the pointer (the mouse by default) is over a UI object.
     bool IsPointerOverGameObject(int pointerId = -1) const;

@@ -58,11 +58,16 @@ void GraphicRaycaster::OnDisable() {
                   [this](const Ref<GraphicRaycaster>& each) { return !each || each.Get() == this; });
 }
 
-int GraphicRaycaster::SortOrderPriority() const {
+const Canvas* GraphicRaycaster::SortingCanvas() const {
     const Canvas* canvas = Canvas::Of(GetTransform());
     while (canvas && !canvas->SortsItself()) {
         canvas = canvas->ParentCanvas();
     }
+    return canvas;
+}
+
+int GraphicRaycaster::SortOrderPriority() const {
+    const Canvas* canvas = SortingCanvas();
     return canvas ? canvas->RenderOrder() : -1;
 }
 
@@ -122,6 +127,7 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
     for (const auto& [graphic, depth] : hits) {
         RaycastResult result;
         result.gameObject = &graphic->GetGameObject();
+        result.module = this;
         result.depth = depth;
         result.sortingOrder = order;
         result.screenPosition = eventData.position;

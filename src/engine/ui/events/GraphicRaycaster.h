@@ -21,6 +21,8 @@ public:
 
     /// The order of the canvas's batches among all canvases; the event system puts higher ones first.
     int SortOrderPriority() const;
+    /// The canvas whose batches hold its graphics' order: its own, or the nearest above that sorts itself.
+    const Canvas* SortingCanvas() const;
 
     /// All enabled ray casters, in the order enabled.
     static const std::vector<Ref<GraphicRaycaster>>& All();

@@ -128,6 +128,10 @@ bool ImageGraphic::Raycast(const Ray& ray) const {
     if (!texture || !local) {
         return true;
     }
+    // What the fill cuts away is not drawn, so it cannot be hit.
+    if (!FillShows(*local)) {
+        return false;
+    }
     const Vector2 uv = TextureCoordinateAt(*shown, *local);
     try {
         return texture->GetPixelBilinear(uv.x, uv.y).a >= threshold;
@@ -507,8 +511,8 @@ void ImageGraphic::FilledMesh(VertexHelper& mesh, const Sprite* shown) const {
     RadialMesh(mesh, area, uv);
 }
 
-void ImageGraphic::RadialMesh(VertexHelper& mesh, const Rect& area, const Vector4& uv) const {
-    const float amount = std::clamp(fillAmount, 0.0f, 1.0f);
+ImageGraphic::Sweep ImageGraphic::RadialSweep() const {
+    const float amount = std::isfinite(fillAmount) ? std::clamp(fillAmount, 0.0f, 1.0f) : 0.0f;
     const int origin = std::clamp(fillOrigin, 0, 3);
     Vector2 center;
     float range = 0.0f;
@@ -543,7 +547,37 @@ void ImageGraphic::RadialMesh(VertexHelper& mesh, const Rect& area, const Vector
     }
     // Clockwise fills run from the end of the range backwards.
     const float sweep = range * amount;
-    const float from = fillClockwise ? middle + range * 0.5f - sweep : middle - range * 0.5f;
+    return {center, fillClockwise ? middle + range * 0.5f - sweep : middle - range * 0.5f, sweep};
+}
+
+bool ImageGraphic::FillShows(const Vector2& local) const {
+    if (type != ImageType::Filled) {
+        return true;
+    }
+    const float amount = std::isfinite(fillAmount) ? std::clamp(fillAmount, 0.0f, 1.0f) : 0.0f;
+    if (amount <= 0.0f) {
+        return false;
+    }
+    const Rect area = DrawingRect();
+    if (amount >= 1.0f || !(area.width > 0.0f) || !(area.height > 0.0f)) {
+        return true;
+    }
+    const Vector2 at = (local - area.Min()) / area.Size();
+    if (fillMethod == FillMethod::Horizontal || fillMethod == FillMethod::Vertical) {
+        const float along = fillMethod == FillMethod::Horizontal ? at.x : at.y;
+        return (fillOrigin & 1) != 0 ? along >= 1.0f - amount : along <= amount;
+    }
+    const Sweep fill = RadialSweep();
+    const Vector2 offset = at - fill.center;
+    if (glm::dot(offset, offset) < 1e-12f) {
+        return true;
+    }
+    const float direction = std::atan2(offset.y, offset.x) / kDegrees;
+    return std::fmod(std::fmod(direction - fill.from, 360.0f) + 360.0f, 360.0f) <= fill.sweep;
+}
+
+void ImageGraphic::RadialMesh(VertexHelper& mesh, const Rect& area, const Vector4& uv) const {
+    const auto [center, from, sweep] = RadialSweep();
     const Vector2 areaMin = area.Min();
     const Vector2 areaMax = area.Max();
     const Vector2 uvMin{uv.x, uv.y};

@@ -87,6 +87,16 @@ private:
     void TiledMesh(VertexHelper& mesh, const Sprite& shown) const;
     void FilledMesh(VertexHelper& mesh, const Sprite* shown) const;
     void RadialMesh(VertexHelper& mesh, const Rect& area, const Vector4& uv) const;
+    /// A radial fill in the unit square of the drawing rectangle: its centre, and the directions (degrees,
+    /// anticlockwise from +x) that it sweeps from `from` on.
+    struct Sweep {
+        Vector2 center;
+        float from;
+        float sweep;
+    };
+    Sweep RadialSweep() const;
+    /// Whether the fill shows this point of the rectangle; every point of other types.
+    bool FillShows(const Vector2& local) const;
     /// The border in units of the rectangle, shrunk in proportion where the rectangle is smaller than it.
     Vector4 FittedBorder(const Sprite& shown, const Rect& area) const;
     /// Where a point of the rectangle samples the sprite, in texture coordinates, as the mesh lays it out.
