@@ -5,16 +5,28 @@
 namespace Engine {
 namespace {
 
+enum class HazeShape : int32_t { Flat = 0, Layered = 1 };
+
+constexpr bool IsKnownValue(HazeShape shape) {
+    return shape == HazeShape::Flat || shape == HazeShape::Layered;
+}
+
 /// A settings component as a post effect would declare it.
 class Haze final : public VolumeComponent {
 public:
-    static void Describe(TypeBuilder<Haze>& type) { type.Named("Test.Haze").Base<VolumeComponent>(); }
+    static void Describe(TypeBuilder<Haze>& type) {
+        type.Named("Test.Haze").Base<VolumeComponent>();
+        StoredParameter<&Haze::density>(type, "density");
+        StoredParameter<&Haze::tint>(type, "tint");
+        StoredParameter<&Haze::shape>(type, "shape");
+    }
 
-    Haze() { Parameters(density, tint, mode); }
+    Haze() { Parameters(density, tint, mode, shape); }
 
     ClampedFloatParameter density{0.0f, 0.0f, 1.0f};
     ColorParameter tint{kWhite};
     IntParameter mode{0};
+    EnumParameter<HazeShape> shape{HazeShape::Flat};
 };
 
 class VolumeTest : public Testing::GraphicsTest {
@@ -86,6 +98,39 @@ TEST_F(VolumeTest, AVolumesOwnProfileIsACopyAndAssigningCounts) {
     // Clamped parameters keep their range.
     own->Get<Haze>()->density.Override(7.0f);
     EXPECT_EQ(own->Get<Haze>()->density.Value(), 1.0f);
+}
+
+TEST_F(VolumeTest, ScriptsAddSettingsToAProfileAndWritingAParameterOverridesItInItsRange) {
+    const auto volume = AddVolume("base", 0.3f, 0);
+    RunLua(R"(
+        local volume = Engine.GameObject.Find("base"):GetComponent(Engine.Volume)
+        local profile = volume.profile
+        profile:Remove(Test.Haze)
+        assert(not profile:Has(Test.Haze))
+        local haze = profile:Add(Test.Haze)
+        assert(profile:Get(Test.Haze) == haze and haze.density == 0)
+        haze.density = 5
+        haze.shape = 1
+        assert(haze.density == 1 and haze.shape == 1)
+    )");
+    const Ref<Haze> haze = volume->Profile()->Get<Haze>();
+    ASSERT_TRUE(haze);
+    EXPECT_TRUE(haze->density.overrideState);
+    EXPECT_FALSE(haze->tint.overrideState);  // Untouched parameters do not blend.
+    volumes.Update(eye.Get(), -1);
+    EXPECT_FLOAT_EQ(volumes.stack->GetComponent<Haze>()->density.Value(), 1.0f);
+    EXPECT_EQ(volumes.stack->GetComponent<Haze>()->shape.Value(), HazeShape::Layered);
+
+    for (const char* wrong : {"profile:Add(Test.Haze)", "profile:Add(Engine.Transform)",
+                              "profile:Add(Engine.VolumeComponent)", "profile:Get(Test.Haze).shape = 7"}) {
+        SCOPED_TRACE(wrong);
+        EXPECT_NE(LuaError(std::string("local profile = Engine.GameObject.Find('base'):GetComponent(Engine.Volume)"
+                                       ".profile; ") +
+                           wrong),
+                  "");
+    }
+    EXPECT_EQ(haze->shape.Value(), HazeShape::Layered);
+    EXPECT_EQ(volume->Profile()->components.size(), 1u);
 }
 
 }  // namespace

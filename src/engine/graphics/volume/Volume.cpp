@@ -26,6 +26,14 @@ void VolumeProfile::Describe(TypeBuilder<VolumeProfile>& type) {
     type.Stored<&VolumeProfile::components>("components");
     type.Constructor<>();
     type.List<&VolumeProfile::components>("components");
+    type.Method("Add", [](VolumeProfile& self, const TypeInfo& component,
+                          bool overrides) { return self.Add(component, overrides); })
+        .Defaults(false);
+    type.Method("Get", [](const VolumeProfile& self, const TypeInfo& component) { return self.Find(component); });
+    type.Method("Has", [](const VolumeProfile& self, const TypeInfo& component) {
+        return static_cast<bool>(self.Find(component));
+    });
+    type.Method<&VolumeProfile::Remove>("Remove");
 }
 
 Ref<VolumeComponent> VolumeProfile::Find(const TypeInfo& type) const {
@@ -35,6 +43,25 @@ Ref<VolumeComponent> VolumeProfile::Find(const TypeInfo& type) const {
         }
     }
     return nullptr;
+}
+
+Ref<VolumeComponent> VolumeProfile::Add(const TypeInfo& type, bool overrides) {
+    if (!type.IsA(TypeOf<VolumeComponent>()) || &type == &TypeOf<VolumeComponent>()) {
+        Throw("{} is no kind of volume settings", type.Name());
+    }
+    if (Find(type)) {
+        Throw("The profile already has {}", type.Name());
+    }
+    Ref<VolumeComponent> component = static_cast<VolumeComponent&>(Service<ObjectStore>().Make(type));
+    component->SetName(std::string(type.Name()));
+    component->SetAllOverridesTo(overrides);
+    components.push_back(component);
+    return component;
+}
+
+void VolumeProfile::Remove(const TypeInfo& type) {
+    std::erase_if(components,
+                  [&](const Ref<VolumeComponent>& component) { return component && &component->Type() == &type; });
 }
 
 Ref<VolumeProfile> VolumeProfile::Duplicate() const {

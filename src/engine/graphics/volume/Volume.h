@@ -35,6 +35,10 @@ public:
         return component;
     }
     Ref<VolumeComponent> Find(const TypeInfo& type) const;
+    /// A fresh component of a settings type that the profile does not hold yet; anything else is an error.
+    Ref<VolumeComponent> Add(const TypeInfo& type, bool overrides = false);
+    /// Drops the components of exactly that type.
+    void Remove(const TypeInfo& type);
     /// A deep copy: the components are copies too.
     Ref<VolumeProfile> Duplicate() const;
 };

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstdint>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Color.h"
+#include "engine/base/Error.h"
 #include "engine/base/Math.h"
 #include "engine/object/Ref.h"
 #include "engine/object/TypeBuilder.h"
@@ -132,6 +136,36 @@ void DescribeParameter(TypeBuilder<Parameter>& type) {
     type.template Stored<&Parameter::value>("value").Scripted();
     type.template Stored<&Parameter::overrideState>("overrideState").Scripted();
     type.template Method<&Parameter::Override>("Override");
+}
+
+namespace Detail {
+
+template <class T, auto kMember>
+struct ParameterAccess {
+    using Parameter = std::remove_cvref_t<decltype(std::declval<T&>().*kMember)>;
+    using Value = std::remove_cvref_t<decltype(std::declval<const Parameter&>().Value())>;
+
+    static Value Get(const T& self) { return (self.*kMember).Value(); }
+    static void Set(T& self, Value value) {
+        if constexpr (std::is_enum_v<Value>) {
+            if (!IsKnownValue(value)) {
+                Throw("{} is no value of this setting", static_cast<int64_t>(value));
+            }
+        }
+        (self.*kMember).Override(value);
+    }
+};
+
+}  // namespace Detail
+
+/// A parameter member of a volume component, for documents and scripts. Scripts read its value under its name, and
+/// writing one overrides it within the parameter's range, as the game's drivers do. An enumeration's type needs an
+/// `IsKnownValue` beside it, so that scripts cannot set a value that has no name.
+template <auto kMember, class T>
+void StoredParameter(TypeBuilder<T>& type, const char* name) {
+    type.template Stored<kMember>(name);
+    using Access = Detail::ParameterAccess<T, kMember>;
+    type.template Property<&Access::Get, &Access::Set>(name);
 }
 
 // Parameters are records of their components, so that profiles can be authored: a document gives

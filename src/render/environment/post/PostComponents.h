@@ -10,6 +10,24 @@ enum class KernelSize : int32_t { Small = 0, Medium = 1, Large = 2, VeryLarge = 
 enum class TonemappingMode : int32_t { None = 0, Neutral = 1 };
 enum class DistortionMode : int32_t { Off = 0, Wave = 1 };
 
+/// Whether a value that scripts give names a member.
+constexpr bool IsKnownValue(DepthOfFieldMode mode) {
+    return mode >= DepthOfFieldMode::Off && mode <= DepthOfFieldMode::Kernels;
+}
+constexpr bool IsKnownValue(KernelSize size) {
+    return size >= KernelSize::Small && size <= KernelSize::VeryLarge;
+}
+constexpr bool IsKnownValue(TonemappingMode mode) {
+    return mode == TonemappingMode::None || mode == TonemappingMode::Neutral;
+}
+constexpr bool IsKnownValue(DistortionMode mode) {
+    return mode == DistortionMode::Off || mode == DistortionMode::Wave;
+}
+constexpr bool IsKnownValue(RtDimensionSize size) {
+    const auto percent = static_cast<int32_t>(size);
+    return percent >= 10 && percent <= 100 && percent % 10 == 0;
+}
+
 using DepthOfFieldModeParameter = Engine::EnumParameter<DepthOfFieldMode>;
 using KernelSizeParameter = Engine::EnumParameter<KernelSize>;
 using TonemappingModeParameter = Engine::EnumParameter<TonemappingMode>;
