@@ -9,6 +9,8 @@ uniform vec4 terrain_TerrainSize;
 uniform vec4 terrain_PatchSize;
 uniform float terrain_HeightmapResoulution;
 uniform float terrain_PatchIdOffset;
+// Shadow casters: the first column and row of the patches drawn, and how many columns they span.
+uniform vec4 terrain_ShadowPatchRect;
 
 #ifdef ENABLE_TERRAIN_CBUFFER
 layout(std140) uniform PatchIdsPerDraw {
@@ -94,10 +96,11 @@ vec3 TerrainNormal(vec2 terrainXZ) {
 // The terrain-space position (x, z) of this vertex of this instance, stitched against its neighbours.
 vec2 PatchVertexXZ(out int patchId) {
 #ifdef SHADOW_CASTER
-    // Shadows draw every patch with one mesh: instance i is patch i, and no edge needs stitching.
-    patchId = gl_InstanceID;
-    ivec2 shadowGrid = PatchGrid();
-    return vec2(ivec2(patchId % shadowGrid.x, patchId / shadowGrid.x)) * terrain_PatchSize.x + inPosition.xz;
+    // Shadows draw a rectangle of patches with one mesh, row by row, and no edge needs stitching.
+    int across = max(int(terrain_ShadowPatchRect.z + 0.5), 1);
+    ivec2 shadowCell = ivec2(terrain_ShadowPatchRect.xy + 0.5) + ivec2(gl_InstanceID % across, gl_InstanceID / across);
+    patchId = shadowCell.y * PatchGrid().x + shadowCell.x;
+    return vec2(shadowCell) * terrain_PatchSize.x + inPosition.xz;
 #endif
     patchId = PatchIdOfInstance(gl_InstanceID);
     ivec2 grid = PatchGrid();
