@@ -1,5 +1,5 @@
-// Where a terrain vertex lies: its patchId, the patchId's LOD, the stitching of edges against coarser neighbours, and
-// the height under it. The GPU path reads patchId ids and LOD levels from the culling kernel's textures; the
+// Where a terrain vertex lies: its patch, the patch's LOD, the stitching of edges against coarser neighbours, and
+// the height under it. The GPU path reads patch ids and LOD levels from the culling kernel's textures; the
 // constant-buffer path (ENABLE_TERRAIN_CBUFFER) from blocks that the CPU fills, four to a vector.
 uniform highp sampler2D terrain_HeightmapTexture;
 uniform highp sampler2D terrain_PatchsLodLevelRWTex;
