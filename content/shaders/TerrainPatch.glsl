@@ -44,12 +44,15 @@ int PatchLodLevel(int patchId) {
 #endif
 }
 
-// The level of the neighbour at (column, row), or -1 past the grid.
+// The level of the neighbour at (column, row), or -1 past the grid. A neighbour not drawn since the level texture
+// was made reads whatever that texture held; kept within the levels a patch can have, such a value can only coarsen
+// the shared edge, whose ends stay put, and never tear it open.
 int NeighbourLevel(ivec2 cell, ivec2 grid) {
     if (cell.x < 0 || cell.y < 0 || cell.x >= grid.x || cell.y >= grid.y) {
         return -1;
     }
-    return PatchLodLevel(cell.y * grid.x + cell.x);
+    int coarsest = int(floor(log2(max(min(terrain_PatchSize.x, terrain_PatchSize.y), 1.0)) + 1e-4));
+    return clamp(PatchLodLevel(cell.y * grid.x + cell.x), 0, coarsest);
 }
 
 // Moves an edge vertex onto the nearest-below vertex of a coarser neighbour's edge, so both edges share their
