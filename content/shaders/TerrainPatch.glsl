@@ -1,5 +1,5 @@
-// Where a terrain vertex lies: its patchId, the patchId's LOD, the stitching of edges against coarser neighbours, and
-// the height under it. The GPU path reads patchId ids and LOD levels from the culling kernel's textures; the
+// Where a terrain vertex lies: its patch, the patch's LOD, the stitching of edges against coarser neighbours, and
+// the height under it. The GPU path reads patch ids and LOD levels from the culling kernel's textures; the
 // constant-buffer path (ENABLE_TERRAIN_CBUFFER) from blocks that the CPU fills, four to a vector.
 uniform highp sampler2D terrain_HeightmapTexture;
 uniform highp sampler2D terrain_PatchsLodLevelRWTex;
@@ -9,6 +9,8 @@ uniform vec4 terrain_TerrainSize;
 uniform vec4 terrain_PatchSize;
 uniform float terrain_HeightmapResoulution;
 uniform float terrain_PatchIdOffset;
+// Shadow casters: the first column and row of the patches drawn, and how many columns they span.
+uniform vec4 terrain_ShadowPatchRect;
 
 #ifdef ENABLE_TERRAIN_CBUFFER
 layout(std140) uniform PatchIdsPerDraw {
@@ -42,12 +44,15 @@ int PatchLodLevel(int patchId) {
 #endif
 }
 
-// The level of the neighbour at (column, row), or -1 past the grid.
+// The level of the neighbour at (column, row), or -1 past the grid. A neighbour not drawn since the level texture
+// was made reads whatever that texture held; kept within the levels a patch can have, such a value can only coarsen
+// the shared edge, whose ends stay put, and never tear it open.
 int NeighbourLevel(ivec2 cell, ivec2 grid) {
     if (cell.x < 0 || cell.y < 0 || cell.x >= grid.x || cell.y >= grid.y) {
         return -1;
     }
-    return PatchLodLevel(cell.y * grid.x + cell.x);
+    int coarsest = int(floor(log2(max(min(terrain_PatchSize.x, terrain_PatchSize.y), 1.0)) + 1e-4));
+    return clamp(PatchLodLevel(cell.y * grid.x + cell.x), 0, coarsest);
 }
 
 // Moves an edge vertex onto the nearest-below vertex of a coarser neighbour's edge, so both edges share their
@@ -94,10 +99,11 @@ vec3 TerrainNormal(vec2 terrainXZ) {
 // The terrain-space position (x, z) of this vertex of this instance, stitched against its neighbours.
 vec2 PatchVertexXZ(out int patchId) {
 #ifdef SHADOW_CASTER
-    // Shadows draw every patch with one mesh: instance i is patch i, and no edge needs stitching.
-    patchId = gl_InstanceID;
-    ivec2 shadowGrid = PatchGrid();
-    return vec2(ivec2(patchId % shadowGrid.x, patchId / shadowGrid.x)) * terrain_PatchSize.x + inPosition.xz;
+    // Shadows draw a rectangle of patches with one mesh, row by row, and no edge needs stitching.
+    int across = max(int(terrain_ShadowPatchRect.z + 0.5), 1);
+    ivec2 shadowCell = ivec2(terrain_ShadowPatchRect.xy + 0.5) + ivec2(gl_InstanceID % across, gl_InstanceID / across);
+    patchId = shadowCell.y * PatchGrid().x + shadowCell.x;
+    return vec2(shadowCell) * terrain_PatchSize.x + inPosition.xz;
 #endif
     patchId = PatchIdOfInstance(gl_InstanceID);
     ivec2 grid = PatchGrid();

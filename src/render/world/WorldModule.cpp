@@ -33,9 +33,9 @@ public:
             terrains->Draw(context);
         }
     }
-    void DrawShadowCasters(PipelineContext& context) override {
+    void DrawShadowCasters(PipelineContext& context, const Engine::Matrix4x4& viewProjection) override {
         if (Terrain::Terrains* terrains = Engine::ExistingService<Terrain::Terrains>()) {
-            terrains->DrawShadowCasters(context);
+            terrains->DrawShadowCasters(context, viewProjection);
         }
     }
 };

@@ -214,7 +214,7 @@ void MainShadowmap::RenderCSM(PipelineContext& context) {
         mainLight.light->renderingLayerMask = setting.renderingLayerMask;
         context.context->DrawShadows(*context.cullingResults, context.mainLightIndex, split, true);
         if (IWorldDrawing* world = Engine::Service<PipelineStepProviders>().worldDrawing) {
-            world->DrawShadowCasters(context);
+            world->DrawShadowCasters(context, slice.projectionMatrix * slice.viewMatrix);
         }
         buffer->DisableScissorRect();
         context.context->ExecuteCommandBuffer(*buffer);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/Math.h"
 #include "render/core/pipeline/PipelineTypes.h"
 
 namespace SrpEngine {
@@ -50,8 +51,8 @@ public:
     virtual void DrawClusters(PipelineContext& context) = 0;
     virtual void DrawTerrain(PipelineContext& context) = 0;
     /// Inside each shadow cascade, after the renderers cast: the world's own casters, with the cascade's view and
-    /// biases already set.
-    virtual void DrawShadowCasters(PipelineContext& /*context*/) {}
+    /// biases already set; `viewProjection` is that view's, for the casters to leave out what cannot reach it.
+    virtual void DrawShadowCasters(PipelineContext& /*context*/, const Engine::Matrix4x4& /*viewProjection*/) {}
 };
 
 /// Pass names that the draw passes add to their own lists, as interned tags; `session` changes with every edit.

@@ -206,14 +206,58 @@ void TerrainLayerRenderer::UpdateHeightFieldCollider() {
     colliderCurrent = true;
 }
 
-void TerrainLayerRenderer::DrawPatchShadows(PipelineContext& context, const Engine::Ref<Engine::Texture>& heightmap) {
+PatchRect ShadowCasterRect(const Engine::Matrix4x4& viewProjection, const Engine::Vector3& terrainPos,
+                           const Engine::Vector3& terrainSize, float side, int columns, int rows) {
+    int firstColumn = columns;
+    int firstRow = rows;
+    int lastColumn = -1;
+    int lastRow = -1;
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const Engine::Vector3 low =
+                terrainPos + Engine::Vector3(side * static_cast<float>(column), 0.0f, side * static_cast<float>(row));
+            // Outside one side of the tile with all eight corners: left, right, bottom, top.
+            bool outside[4] = {true, true, true, true};
+            for (int corner = 0; corner < 8; ++corner) {
+                const Engine::Vector3 at =
+                    low + Engine::Vector3((corner & 1) ? side : 0.0f, (corner & 2) ? terrainSize.y : 0.0f,
+                                          (corner & 4) ? side : 0.0f);
+                const Engine::Vector4 clip = viewProjection * Engine::Vector4(at, 1.0f);
+                outside[0] = outside[0] && clip.x < -clip.w;
+                outside[1] = outside[1] && clip.x > clip.w;
+                outside[2] = outside[2] && clip.y < -clip.w;
+                outside[3] = outside[3] && clip.y > clip.w;
+            }
+            if (outside[0] || outside[1] || outside[2] || outside[3]) {
+                continue;
+            }
+            firstColumn = std::min(firstColumn, column);
+            lastColumn = std::max(lastColumn, column);
+            firstRow = std::min(firstRow, row);
+            lastRow = std::max(lastRow, row);
+        }
+    }
+    if (lastColumn < 0) {
+        return {};
+    }
+    return {firstColumn, firstRow, lastColumn - firstColumn + 1, lastRow - firstRow + 1};
+}
+
+void TerrainLayerRenderer::DrawPatchShadows(PipelineContext& context, const Engine::Ref<Engine::Texture>& heightmap,
+                                            const Engine::Matrix4x4& viewProjection) {
     const Engine::Ref<Engine::GameObject> object = terrainLayer.layerObject();
-    const int patches = terrainData.PatchCount();
-    if (!material || patchLodMeshs.empty() || !object || !heightmap || !context.context || patches < 1) {
+    if (!material || patchLodMeshs.empty() || !object || !heightmap || !context.context ||
+        terrainData.PatchCount() < 1) {
         return;
     }
     const int pass = material->FindPass("ShadowCaster");
     if (pass < 0) {
+        return;
+    }
+    const PatchRect rect = ShadowCasterRect(viewProjection, object->GetTransform().Position(), terrainData.terrainSize,
+                                            static_cast<float>(terrainData.patchSize.x), terrainData.PatchColumns(),
+                                            terrainData.PatchRows());
+    if (rect.Count() < 1) {
         return;
     }
     const TerrainShaderID& ids = TerrainShaderID::Get();
@@ -226,7 +270,9 @@ void TerrainLayerRenderer::DrawPatchShadows(PipelineContext& context, const Engi
     cmd->SetGlobalVector(ids.PatchSize, {static_cast<float>(terrainData.patchSize.x),
                                          static_cast<float>(terrainData.patchSize.y), 0.0f, 0.0f});
     cmd->SetGlobalFloat(ids.HeightmapResoulution, static_cast<float>(terrainData.heightmap.heightmapResolution));
-    cmd->DrawMeshInstancedProcedural(patchLodMeshs.front(), 0, material, pass, patches);
+    cmd->SetGlobalVector(ids.ShadowPatchRect, {static_cast<float>(rect.column), static_cast<float>(rect.row),
+                                               static_cast<float>(rect.columns), 0.0f});
+    cmd->DrawMeshInstancedProcedural(patchLodMeshs.front(), 0, material, pass, rect.Count());
     cmd->Execute(*context.context);
     Engine::CommandBufferPool::Release(cmd);
 }

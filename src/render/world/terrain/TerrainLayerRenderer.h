@@ -30,6 +30,24 @@ public:
     std::unordered_map<int64_t, Engine::Ref<Engine::Mesh>> meshsPool;
 };
 
+/// A rectangle of the patch grid: its first column and row, and how many columns and rows it spans.
+struct PatchRect {
+    int column = 0;
+    int row = 0;
+    int columns = 0;
+    int rows = 0;
+
+    int Count() const { return columns * rows; }
+    bool operator==(const PatchRect&) const = default;
+};
+
+/// The patches that may throw a shadow into the cascade of `viewProjection` (an orthographic light view), as the
+/// smallest rectangle of a grid of `columns` x `rows` patches of `side` that holds them all. Each patch is a box over
+/// the terrain's whole height range, kept when it reaches into the cascade's tile across the light. Depth is not
+/// tested: a caster nearer the light than the tile's near plane still shades what is in it.
+PatchRect ShadowCasterRect(const Engine::Matrix4x4& viewProjection, const Engine::Vector3& terrainPos,
+                           const Engine::Vector3& terrainSize, float side, int columns, int rows);
+
 /// The base of the layer renderers: the layer material and its values, lightmap and reflection probes, the
 /// collider and the patch LOD table.
 class TerrainLayerRenderer : public ITerrainDrawPass {
@@ -49,8 +67,8 @@ public:
     virtual void UpdateLightmapMaterialProperty(Engine::MeshRenderer* meshRenderer);
     virtual void UpdateReflectionProbesMaterialProperty(PipelineContext& context, Engine::MeshRenderer* meshRenderer);
     void Release(PipelineContext& /*context*/) override {}
-    /// Inside a shadow cascade: the layer into the shadow map.
-    virtual void DrawShadowCaster(PipelineContext& /*context*/) {}
+    /// Inside a shadow cascade of `viewProjection`: the layer into the shadow map.
+    virtual void DrawShadowCaster(PipelineContext& /*context*/, const Engine::Matrix4x4& /*viewProjection*/) {}
     /// Destroys the material unless it is the asset's override.
     void Dispose() override;
     void Prepare(PipelineContext& /*context*/) override {}
@@ -79,9 +97,10 @@ protected:
 
     /// The layer object's mesh collider goes and a height field comes; shared by the patch renderers.
     void UpdateHeightFieldCollider();
-    /// Every patch of the grid with the finest mesh and the material's "ShadowCaster" pass, over `heightmap`. The
-    /// casters are not culled by the camera: a hill outside the view still shades what is in it.
-    void DrawPatchShadows(PipelineContext& context, const Engine::Ref<Engine::Texture>& heightmap);
+    /// The patches of `ShadowCasterRect` with the finest mesh and the material's "ShadowCaster" pass, over
+    /// `heightmap`. The casters are not culled by the camera: a hill outside the view still shades what is in it.
+    void DrawPatchShadows(PipelineContext& context, const Engine::Ref<Engine::Texture>& heightmap,
+                          const Engine::Matrix4x4& viewProjection);
 };
 
 }  // namespace SrpEngine::Terrain

@@ -285,13 +285,14 @@ void TerrainLayerRendererCPU::Draw(PipelineContext& context) {
     Engine::CommandBufferPool::Release(cmd);
 }
 
-void TerrainLayerRendererCPU::DrawShadowCaster(PipelineContext& context) {
+void TerrainLayerRendererCPU::DrawShadowCaster(PipelineContext& context, const Engine::Matrix4x4& viewProjection) {
     if (IsDraw(context) && !skipLayer) {
-        DrawPatchShadows(context, terrainData.heightmap.GetHeightmap());
+        DrawPatchShadows(context, terrainData.heightmap.GetHeightmap(), viewProjection);
     }
 }
 
-void TerrainLayerMeshRendererCPU::DrawShadowCaster(PipelineContext& context) {
+void TerrainLayerMeshRendererCPU::DrawShadowCaster(PipelineContext& context,
+                                                   const Engine::Matrix4x4& /*viewProjection*/) {
     const Engine::Ref<Engine::GameObject> object = terrainLayer.layerObject();
     if (!material || !object || !object->ActiveInHierarchy() || !context.context) {
         return;

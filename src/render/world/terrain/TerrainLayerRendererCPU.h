@@ -28,7 +28,7 @@ public:
     void CullingPatchPass(PipelineContext& context);
     void Prepare(PipelineContext& context) override;
     void Draw(PipelineContext& context) override;
-    void DrawShadowCaster(PipelineContext& context) override;
+    void DrawShadowCaster(PipelineContext& context, const Engine::Matrix4x4& viewProjection) override;
     void Dispose() override;
 
     void TryUpdateCullingBuffer(PipelineContext& context);
@@ -70,7 +70,7 @@ public:
     using TerrainLayerRenderer::TerrainLayerRenderer;
 
     void Draw(PipelineContext& context) override;
-    void DrawShadowCaster(PipelineContext& context) override;
+    void DrawShadowCaster(PipelineContext& context, const Engine::Matrix4x4& viewProjection) override;
     void TryUpdateTerrainCollider(const Engine::Ref<Engine::Mesh>& mesh) override;
     void UpdateLightmapMaterialProperty(Engine::MeshRenderer* meshRenderer) override;
     void UpdateReflectionProbesMaterialProperty(PipelineContext& context, Engine::MeshRenderer* meshRenderer) override;

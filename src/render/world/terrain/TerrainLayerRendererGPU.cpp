@@ -256,9 +256,9 @@ void TerrainLayerRendererGPU::PreDraw(PipelineContext& context) {
     });
 }
 
-void TerrainLayerRendererGPU::DrawShadowCaster(PipelineContext& context) {
+void TerrainLayerRendererGPU::DrawShadowCaster(PipelineContext& context, const Engine::Matrix4x4& viewProjection) {
     if (isPrepared && isHeithmapCreated) {
-        DrawPatchShadows(context, heightmapRWTex);
+        DrawPatchShadows(context, heightmapRWTex, viewProjection);
     }
 }
 

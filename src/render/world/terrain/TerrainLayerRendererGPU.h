@@ -22,7 +22,7 @@ public:
     void Prepare(PipelineContext& context) override;
     void PreDraw(PipelineContext& context) override;
     void Draw(PipelineContext& context) override;
-    void DrawShadowCaster(PipelineContext& context) override;
+    void DrawShadowCaster(PipelineContext& context, const Engine::Matrix4x4& viewProjection) override;
     void Dispose() override;
 
     void UpdatePatchBuffer(PipelineContext& context);

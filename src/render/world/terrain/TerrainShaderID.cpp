@@ -29,6 +29,7 @@ TerrainShaderID::TerrainShaderID()
       PatchLodSettingArray(Engine::PropertyId("terrain_PatchLodSettingArray")),
       PatchIdsRWTex(Engine::PropertyId("terrain_PatchIdsRWTex")),
       PatchIdOffset(Engine::PropertyId("terrain_PatchIdOffset")),
+      ShadowPatchRect(Engine::PropertyId("terrain_ShadowPatchRect")),
       TerrainPos(Engine::PropertyId("terrain_TerrainPos")),
       TerrainSize(Engine::PropertyId("terrain_TerrainSize")),
       PatchSize(Engine::PropertyId("terrain_PatchSize")),

@@ -27,6 +27,7 @@ struct TerrainShaderID {
     int PatchLodSettingArray;
     int PatchIdsRWTex;
     int PatchIdOffset;
+    int ShadowPatchRect;
     int TerrainPos;
     int TerrainSize;
     int PatchSize;

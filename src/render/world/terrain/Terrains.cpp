@@ -186,7 +186,7 @@ void Terrains::Draw(PipelineContext& context) {
     }
 }
 
-void Terrains::DrawShadowCasters(PipelineContext& context) {
+void Terrains::DrawShadowCasters(PipelineContext& context, const Engine::Matrix4x4& viewProjection) {
     if (!Draws(context)) {
         return;
     }
@@ -194,7 +194,7 @@ void Terrains::DrawShadowCasters(PipelineContext& context) {
     for (ITerrainDrawPass* pass : walk) {
         auto* layer = dynamic_cast<TerrainLayerRenderer*>(pass);
         if (layer && std::ranges::find(drawPasses, pass) != drawPasses.end()) {
-            layer->DrawShadowCaster(context);
+            layer->DrawShadowCaster(context, viewProjection);
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/base/Math.h"
 #include "render/core/pipeline/PipelineTypes.h"
 #include "render/core/pipeline/RendererProfilerMgr.h"
 #include "render/world/terrain/TerrainCore.h"
@@ -42,7 +43,7 @@ public:
     /// Culling passes, then detail renderers, then layer renderers.
     void Draw(PipelineContext& context);
     /// Inside a shadow cascade: every layer renderer casts.
-    void DrawShadowCasters(PipelineContext& context);
+    void DrawShadowCasters(PipelineContext& context, const Engine::Matrix4x4& viewProjection);
 
     void BeginGatherTriangles(int32_t tileCount) override;
     bool IsGatherCompleted() override { return isCollectFinished; }

@@ -287,5 +287,43 @@ TEST_F(TerrainModuleTest, AGatheringCompletesWithZeroesForEveryTile) {
     terrains.RemoveDrawPass(&pass);
 }
 
+struct ShadowRectCase {
+    const char* name;
+    Engine::Vector3 towardsTarget;  // the light's direction
+    Engine::Vector3 up;
+    float height;  // the terrain's height range
+    Terrain::PatchRect expected;
+};
+
+class ShadowCasterRectTest : public ::testing::TestWithParam<ShadowRectCase> {};
+
+// A 10 x 10 grid of 16-unit patches under a 38-unit-wide cascade centred on (60, 0, 60).
+TEST_P(ShadowCasterRectTest, KeepsThePatchesThatReachTheCascadeAcrossTheLight) {
+    const ShadowRectCase& c = GetParam();
+    const Engine::Vector3 target(60.0f, 0.0f, 60.0f);
+    const Engine::Matrix4x4 view = glm::lookAt(target - glm::normalize(c.towardsTarget) * 200.0f, target, c.up);
+    const Engine::Matrix4x4 projection = glm::ortho(-19.0f, 19.0f, -19.0f, 19.0f, 1.0f, 400.0f);
+    const Terrain::PatchRect rect =
+        Terrain::ShadowCasterRect(projection * view, Engine::Vector3(0.0f), {160.0f, c.height, 160.0f}, 16.0f, 10, 10);
+    EXPECT_EQ(rect, c.expected) << rect.column << " " << rect.row << " " << rect.columns << " " << rect.rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lights, ShadowCasterRectTest,
+                         ::testing::Values(
+                             // Straight down: the patches under x and z in [41, 79].
+                             ShadowRectCase{"Overhead", {0, -1, 0}, {0, 0, 1}, 50.0f, {2, 2, 3, 3}},
+                             // Shining down at 45 degrees towards +x: the tile meets the ground over x in [33.1, 86.9],
+                             // and the tops of hills up to 50 units high as far back as x = -16.9.
+                             ShadowRectCase{"SlantedOverFlatGround", {1, -1, 0}, {0, 1, 0}, 0.0f, {2, 2, 4, 3}},
+                             ShadowRectCase{"SlantedOverHills", {1, -1, 0}, {0, 1, 0}, 50.0f, {0, 2, 6, 3}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ShadowCasterRect, IsEmptyForACascadeBesideTheTerrain) {
+    const Engine::Matrix4x4 view = glm::lookAt(Engine::Vector3(400, 200, 60), Engine::Vector3(400, 0, 60), {0, 0, 1});
+    const Engine::Matrix4x4 projection = glm::ortho(-19.0f, 19.0f, -19.0f, 19.0f, 1.0f, 400.0f);
+    EXPECT_EQ(
+        Terrain::ShadowCasterRect(projection * view, Engine::Vector3(0.0f), {160, 50, 160}, 16.0f, 10, 10).Count(), 0);
+}
+
 }  // namespace
 }  // namespace SrpEngine::Testing

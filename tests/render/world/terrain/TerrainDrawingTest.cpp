@@ -1,6 +1,7 @@
 #include <fstream>
 
 #include "TerrainScene.h"
+#include "render/core/targets/RenderTextures.h"
 #include "render/world/terrain/TerrainLayerRendererCPU.h"
 #include "render/world/terrain/TerrainLayerRendererGPU.h"
 
@@ -218,6 +219,34 @@ TEST_F(TerrainDrawingTest, HiZRemovesThePatchesThatTheHillHides) {
         }
     }
     EXPECT_EQ(differing, 0);
+}
+
+TEST_F(TerrainDrawingTest, LevelsLeftInAReusedTextureOpenNoHolesAtTheEdgeOfTheView) {
+    // The pool hands back a texture shaped like the patch level texture, still holding another user's values.
+    const Engine::Ref<Engine::RenderTexture> stale =
+        RenderTextures::GetRWTexture(64, "Stale", Engine::RenderTextureFormat::RFloat);
+    Engine::Graphics::SetRenderTarget(stale);
+    Engine::Graphics::ClearRenderTarget(false, true, {300.0f, 300.0f, 300.0f, 300.0f});
+    RenderTextures::ReleaseTemporary(stale);
+    // Down onto the middle of the terrain: every pixel is ground, the patches past the view are never drawn, and
+    // the view takes in the outer strip of the patches next to them.
+    camera->GetTransform().SetPosition({32, 26.5f, 32});
+    camera->GetTransform().SetEulerAngles({90, 0, 0});
+    camera->fieldOfView = 60.0f;
+    MakeTerrain();
+    const auto picture = Shot("stale-levels");
+    // The renderer got that very texture, so the patches around the view read its values as their levels.
+    auto* gpu = dynamic_cast<Terrain::TerrainLayerRendererGPU*>(LayerRenderer());
+    ASSERT_NE(gpu, nullptr);
+    ASSERT_EQ(gpu->PatchLodLevelTexture().Get(), stale.Get());
+    int holes = 0;
+    for (int y = 0; y < kView; ++y) {
+        for (int x = 0; x < kView; ++x) {
+            const Engine::Color c = picture->GetPixel(x, y);
+            holes += c.r + c.g + c.b < 0.02f ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(holes, 0);
 }
 
 }  // namespace
