@@ -243,12 +243,12 @@ void CanvasDrawing::PatchOne(Drawn& target) {
             run.colors[i] = vertex.color;
             run.uvs[0][i] = vertex.uv0;
             run.uvs[1][i] = vertex.uv1;
-            if (target.thirdUv) {
-                run.uvs[2][i] = vertex.uv2;
-            }
-            if (target.fourthUv) {
-                run.uvs[3][i] = vertex.uv3;
-            }
+        }
+        for (size_t i = 0; target.thirdUv && i < end - first; ++i) {
+            run.uvs[2][i] = batches.vertices[first + i].uv2;
+        }
+        for (size_t i = 0; target.fourthUv && i < end - first; ++i) {
+            run.uvs[3][i] = batches.vertices[first + i].uv3;
         }
         if (!overlay) {
             for (size_t i = first; i < end; ++i) {
