@@ -145,11 +145,15 @@ Camera* Renderer::OnlyCamera() const {
 }
 
 void Renderer::SetOnlyCamera(const Ref<Camera>& camera) {
-    if (onlyCamera.Get() == camera.Get()) {
+    // A camera that has gone reads as none, but its slot still keeps the renderer for it.
+    RendererRegistry& registry = Service<RendererRegistry>();
+    const bool kept = registryIndex >= 0 &&
+                      (registry.At(static_cast<size_t>(registryIndex)).flags & RendererRegistry::kOneCamera) != 0;
+    if (onlyCamera.Get() == camera.Get() && kept == static_cast<bool>(camera)) {
         return;
     }
     onlyCamera = camera;
-    Service<RendererRegistry>().Refresh(*this);
+    registry.Refresh(*this);
 }
 
 void Renderer::SetShadowCasting(ShadowCastingMode mode) {

@@ -75,6 +75,36 @@ TEST_F(ShadowCullingTest, CascadesMoveInWholeTexelsAsTheCameraMoves) {
     }
 }
 
+TEST_F(ShadowCullingTest, ARendererKeptForOneCameraIsCulledForThatCameraAlone) {
+    auto mesh = Create<Mesh>();
+    mesh->SetVertices({{-1, -1, 0}, {-1, 1, 0}, {1, -1, 0}});
+    mesh->SetTriangles({0, 1, 2}, 0);
+    const auto object = GameObject::Create("kept");
+    object->GetTransform().SetPosition({0, 0, 5});
+    object->AddComponent<MeshFilter>()->SetSharedMesh(mesh);
+    const auto renderer = object->AddComponent<MeshRenderer>();
+    renderer->SetSharedMaterial(Create<Material>(Shader::Find("Corvane/Lit")));
+    const auto other = GameObject::Create("other")->AddComponent<Camera>();
+    other->SetTargetTexture(Create<RenderTexture>(16, 16, 24));
+    const auto seenBy = [&](const Ref<Camera>& by) {
+        context.SetupCameraProperties(*by);
+        ScriptableCullingParameters parameters;
+        EXPECT_TRUE(CullingSystem::TryGetCullingParameters(*by, parameters));
+        return context.Cull(parameters).VisibleRenderers().size();
+    };
+    EXPECT_EQ(seenBy(camera), 1u);
+    EXPECT_EQ(seenBy(other), 1u);
+
+    renderer->SetOnlyCamera(camera);
+    EXPECT_EQ(seenBy(camera), 1u);
+    EXPECT_EQ(seenBy(other), 0u);
+    // Its camera gone, no other takes it up.
+    DestroyImmediate(camera->GetGameObject());
+    EXPECT_EQ(seenBy(other), 0u);
+    renderer->SetOnlyCamera(nullptr);
+    EXPECT_EQ(seenBy(other), 1u);
+}
+
 TEST_F(ShadowCullingTest, ShadowCasterDrawsTakeOnlyCastersInTheSplit) {
     auto mesh = Create<Mesh>();
     mesh->SetVertices({{-1, -1, 0}, {-1, 1, 0}, {1, -1, 0}});

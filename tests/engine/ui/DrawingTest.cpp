@@ -12,11 +12,27 @@
 #include "engine/ui/canvas/CanvasUpdateRegistry.h"
 #include "engine/ui/events/EventSystem.h"
 #include "engine/ui/events/GraphicRaycaster.h"
+#include "engine/ui/graphic/MeshModifier.h"
 #include "engine/ui/graphic/RawImage.h"
 #include "engine/ui/text/TextGraphic.h"
 
 namespace Engine {
 namespace {
+
+/// Writes its value into the third texture coordinates of every vertex.
+class ThirdCoordinates final : public Component, public MeshModifier {
+public:
+    Vector2 value{0, 0};
+
+private:
+    void ModifyMesh(VertexHelper& mesh) override {
+        for (int i = 0; i < mesh.CurrentVertCount(); ++i) {
+            UIVertex vertex = mesh.GetUIVertex(i);
+            vertex.uv2 = {value, 0, 0};
+            mesh.SetUIVertex(vertex, i);
+        }
+    }
+};
 
 /// Draws canvases on a real GL context and reads the screen back.
 class DrawingTest : public Testing::UiTest {
@@ -130,6 +146,27 @@ TEST_F(DrawingTest, ANewColourOrPlaceReachesTheScreenWithoutANewMesh) {
     EXPECT_EQ(At(*later, 18, 32), (Color32{0, 255, 255, 255}));  // i = 2999
     EXPECT_EQ(At(*later, 48, 32), (Color32{0, 128, 255, 255}));  // i = 2998
     EXPECT_EQ(Service<CanvasDrawing>().MeshBuildCount(), builds);
+}
+
+TEST_F(DrawingTest, TheThirdCoordinatesReachTheMeshWhenTheCanvasAsksForThem) {
+    const auto canvas = Overlay("screen", 0);
+    const auto image = Rectangle(canvas, {10, 10}, {0, 0}, {1, 1, 1, 1});
+    const auto third = image->GetGameObject().AddComponent<ThirdCoordinates>();
+    third->value = {0.25f, 0.75f};
+    image->SetVerticesDirty();
+    Frame();
+    EXPECT_TRUE(Service<CanvasDrawing>().MeshOf(*canvas)->GetUVs(2).empty());
+
+    canvas->SetAdditionalShaderChannels(kChannelTexCoord1 | kChannelTexCoord2 | kChannelTangent);
+    Frame();
+    EXPECT_THAT(Service<CanvasDrawing>().MeshOf(*canvas)->GetUVs(2), testing::Each(Vector2(0.25f, 0.75f)));
+    // A new value is written in place, into that stream too.
+    const uint64_t builds = Service<CanvasDrawing>().MeshBuildCount();
+    third->value = {0.5f, 0.125f};
+    image->SetVerticesDirty();
+    Frame();
+    EXPECT_EQ(Service<CanvasDrawing>().MeshBuildCount(), builds);
+    EXPECT_THAT(Service<CanvasDrawing>().MeshOf(*canvas)->GetUVs(2), testing::Each(Vector2(0.5f, 0.125f)));
 }
 
 TEST_F(DrawingTest, ACameraCanvasStandsBeforeItsCameraAndIsDrawnAndClickedWhereAnOverlayWouldBe) {

@@ -113,6 +113,20 @@ TEST_F(EventTest, AClickReachesTheFrontmostGraphicOnly) {
                                      "back.drop:front", "front.end"));
 }
 
+TEST_F(EventTest, ANestedCanvasWithARayCasterOfItsOwnTakesClicksInDrawingOrder) {
+    // The nested canvas sorts with the root, so its graphics are drawn where they stand in the hierarchy: the
+    // root's later one over them.
+    const auto nested = GameObject::Create("nested", &canvas->GetTransform());
+    nested->AddComponent<Canvas>();
+    nested->AddComponent<GraphicRaycaster>();
+    Place<Recorder>("filler", {600, 600})->GetGameObject().GetTransform().SetParent(&nested->GetTransform(), false);
+    Place<Recorder>("inner", {150, 150})->GetGameObject().GetTransform().SetParent(&nested->GetTransform(), false);
+    Place<Recorder>("outer", {150, 150});
+    runtime.StepFrame();
+    Click({150, 150});
+    EXPECT_THAT(Taken(), ElementsAre("outer.enter", "outer.down", "outer.up", "outer.click1"));
+}
+
 TEST_F(EventTest, DragsBeginPastTheThresholdAndDropOnWhatLiesBelow) {
     Place<Recorder>("target", {400, 100}, {100, 100});
     Place<Recorder>("source", {100, 100});

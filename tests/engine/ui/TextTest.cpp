@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "UiTest.h"
@@ -14,6 +15,21 @@ using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::IsEmpty;
 using testing::SizeIs;
+
+/// Keeps the markup it was given and draws it in capitals.
+class ShoutingText final : public TextGraphic {
+public:
+    static void Describe(TypeBuilder<ShoutingText>& type) { type.Named("Testing.ShoutingText").Base<TextGraphic>(); }
+
+    const std::string& GetText() const override { return markup; }
+    void SetText(std::string value) override {
+        markup = value;
+        std::transform(value.begin(), value.end(), value.begin(), [](unsigned char c) { return std::toupper(c); });
+        TextGraphic::SetText(std::move(value));
+    }
+
+    std::string markup;
+};
 
 class TextTest : public Testing::UiTest {
 protected:
@@ -242,6 +258,17 @@ TEST_F(TextTest, ScriptsSetTextAndReadItsLayout) {
         return #sources .. " " .. sources[1] .. " " .. sources[3] .. " " .. text.characterCountVisible
     )"),
               "7 3 10 7");
+
+    // A text that keeps a form of its own is set and read by scripts through it.
+    types.Add<ShoutingText>();
+    const auto shouting = GameObject::Create("shouting", &canvas->GetTransform())->AddComponent<ShoutingText>();
+    EXPECT_EQ(RunLua(R"(
+        local text = Engine.GameObject.Find("canvas/shouting"):GetComponent(Engine.Text)
+        text.text = "calm"
+        return text.text
+    )"),
+              "calm");
+    EXPECT_EQ(shouting->TextGraphic::GetText(), "CALM");
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ void Canvas::Describe(TypeBuilder<Canvas>& type) {
     type.Stored<&Canvas::overrideSorting>("overrideSorting");
     type.Stored<&Canvas::pixelPerfect>("pixelPerfect");
     type.Stored<&Canvas::sortingOrder>("sortingOrder");
+    type.Stored<&Canvas::additionalShaderChannels>("additionalShaderChannels");
     type.Stored<&Canvas::scaleFactor>("scaleFactor");
     type.Stored<&Canvas::referencePixelsPerUnit>("referencePixelsPerUnit");
     type.Stored<&Canvas::planeDistance>("planeDistance");
@@ -34,6 +35,7 @@ void Canvas::Describe(TypeBuilder<Canvas>& type) {
         "worldCamera", [](const Canvas& self) { return Ref<Camera>(self.WorldCamera()); },
         [](Canvas& self, const Ref<Camera>& camera) { self.SetWorldCamera(camera); });
     type.Property<&Canvas::PixelPerfect, &Canvas::SetPixelPerfect>("pixelPerfect");
+    type.Property<&Canvas::AdditionalShaderChannels, &Canvas::SetAdditionalShaderChannels>("additionalShaderChannels");
     type.Property<&Canvas::IsRootCanvas>("isRootCanvas");
     type.Property<&Canvas::RootCanvas>("rootCanvas");
     type.Property<&Canvas::RenderOrder>("renderOrder");

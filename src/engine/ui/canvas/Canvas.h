@@ -55,6 +55,17 @@ enum class RenderMode {
     WorldSpace = 2,         ///< A rectangle in the scene like any other object.
 };
 
+/// The vertex streams beyond position, colour and the first texture coordinates that a canvas's meshes carry, as bits:
+/// the second coordinates, normals and tangents always go; the third and fourth only when asked for.
+enum AdditionalCanvasShaderChannels : int {
+    kChannelsNone = 0,
+    kChannelTexCoord1 = 1,
+    kChannelTexCoord2 = 2,
+    kChannelTexCoord3 = 4,
+    kChannelNormal = 8,
+    kChannelTangent = 16,
+};
+
 /// The root of a tree of UI elements, or a nested canvas that groups its elements into batches of their own. A nested
 /// canvas takes the root's render mode and scale, and its sorting order too unless it overrides sorting.
 class Canvas final : public Component {
@@ -95,6 +106,8 @@ public:
     /// null for what draws as an overlay.
     Camera* EventCamera() const;
 
+    int AdditionalShaderChannels() const { return additionalShaderChannels; }
+    void SetAdditionalShaderChannels(int channels) { additionalShaderChannels = channels; }
     bool PixelPerfect() const { return pixelPerfect; }
     void SetPixelPerfect(bool value) { pixelPerfect = value; }
 
@@ -142,6 +155,7 @@ private:
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     bool overrideSorting = false;
     bool pixelPerfect = false;
+    int additionalShaderChannels = kChannelsNone;
     int sortingOrder = 0;
     float scaleFactor = 1.0f;
     float referencePixelsPerUnit = 100.0f;

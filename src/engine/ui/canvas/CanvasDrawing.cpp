@@ -134,7 +134,10 @@ void CanvasDrawing::Build() {
         }
         const CanvasBatches& batches = canvas->Batches();
         // A canvas that became an overlay, or stopped being one, needs materials with the other depth test.
-        if (found->generation != batches.generation || found->overlay != canvas->DrawsAsOverlay()) {
+        const int channels = canvas->AdditionalShaderChannels();
+        if (found->generation != batches.generation || found->overlay != canvas->DrawsAsOverlay() ||
+            found->thirdUv != ((channels & kChannelTexCoord2) != 0) ||
+            found->fourthUv != ((channels & kChannelTexCoord3) != 0)) {
             BuildOne(*found);
         } else if (found->patches + 1 == batches.patches) {
             PatchOne(*found);
@@ -165,6 +168,8 @@ void CanvasDrawing::Split(const CanvasBatches& batches, size_t first, size_t end
     colors.resize(end - first);
     uvs[0].resize(end - first);
     uvs[1].resize(end - first);
+    uvs[2].resize(end - first);
+    uvs[3].resize(end - first);
     normals.resize(end - first);
     tangents.resize(end - first);
     for (size_t i = first; i < end; ++i) {
@@ -174,6 +179,8 @@ void CanvasDrawing::Split(const CanvasBatches& batches, size_t first, size_t end
         colors[at] = vertex.color;
         uvs[0][at] = vertex.uv0;
         uvs[1][at] = vertex.uv1;
+        uvs[2][at] = vertex.uv2;
+        uvs[3][at] = vertex.uv3;
         normals[at] = vertex.normal;
         tangents[at] = vertex.tangent;
     }
@@ -187,6 +194,8 @@ void CanvasDrawing::BuildOne(Drawn& target) {
     ++meshBuilds;
     const bool overlay = canvas.DrawsAsOverlay();
     target.overlay = overlay;
+    target.thirdUv = (canvas.AdditionalShaderChannels() & kChannelTexCoord2) != 0;
+    target.fourthUv = (canvas.AdditionalShaderChannels() & kChannelTexCoord3) != 0;
     Split(batches, 0, batches.vertices.size());
     Mesh& mesh = *target.mesh;
     mesh.Clear();
@@ -195,6 +204,12 @@ void CanvasDrawing::BuildOne(Drawn& target) {
     mesh.SetColors32(colors);
     mesh.SetUVs(0, uvs[0]);
     mesh.SetUVs(1, uvs[1]);
+    if (target.thirdUv) {
+        mesh.SetUVs(2, uvs[2]);
+    }
+    if (target.fourthUv) {
+        mesh.SetUVs(3, uvs[3]);
+    }
     mesh.SetNormals(normals);
     mesh.SetTangents(tangents);
     mesh.SetSubMeshCount(static_cast<int>(batches.batches.size()));
@@ -228,6 +243,12 @@ void CanvasDrawing::PatchOne(Drawn& target) {
             run.colors[i] = vertex.color;
             run.uvs[0][i] = vertex.uv0;
             run.uvs[1][i] = vertex.uv1;
+        }
+        for (size_t i = 0; target.thirdUv && i < end - first; ++i) {
+            run.uvs[2][i] = batches.vertices[first + i].uv2;
+        }
+        for (size_t i = 0; target.fourthUv && i < end - first; ++i) {
+            run.uvs[3][i] = batches.vertices[first + i].uv3;
         }
         if (!overlay) {
             for (size_t i = first; i < end; ++i) {

@@ -55,6 +55,8 @@ private:
         uint64_t generation = 0;
         uint64_t patches = 0;
         bool overlay = false;  ///< Whether the materials were made for an overlay.
+        bool thirdUv = false;  ///< Whether the mesh carries the third and fourth texture coordinates.
+        bool fourthUv = false;
     };
     using MaterialKey =
         std::tuple<const void*, const void*, const void*, bool, float, float, float, float, float, float, bool>;
@@ -77,7 +79,7 @@ private:
     Ref<Shader> shader;
     std::vector<Vector3> positions;
     std::vector<Color32> colors;
-    std::vector<Vector2> uvs[2];
+    std::vector<Vector2> uvs[4];
     std::vector<Vector3> normals;
     std::vector<Vector4> tangents;
     std::vector<int> indices;

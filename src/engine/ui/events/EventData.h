@@ -23,7 +23,7 @@ struct RaycastResult {
     Ref<GameObject> gameObject;
     Ref<GraphicRaycaster> module;  ///< The ray caster that found it.
     float distance = 0.0f;
-    int depth = 0;         ///< Within its canvas, later drawn is higher.
+    int depth = 0;         ///< Within the batches of its canvas, later drawn is higher.
     int sortingOrder = 0;  ///< The render order of its canvas.
     Vector2 screenPosition{0.0f, 0.0f};
     Vector3 worldPosition{0.0f, 0.0f, 0.0f};

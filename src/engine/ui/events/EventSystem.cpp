@@ -102,11 +102,12 @@ void EventSystem::SetSelectedGameObject(GameObject* object) {
 }
 
 bool EventSystem::InFront(const RaycastResult& a, const RaycastResult& b) {
-    if (a.module.Get() == b.module.Get()) {
-        return a.depth != b.depth ? a.depth > b.depth : a.distance < b.distance;
-    }
     const Canvas* first = a.module ? a.module->SortingCanvas() : nullptr;
     const Canvas* second = b.module ? b.module->SortingCanvas() : nullptr;
+    // Hits drawn in the batches of one canvas, also by the ray casters of nested canvases, go by drawing order.
+    if (a.module.Get() == b.module.Get() || (first && first == second)) {
+        return a.depth != b.depth ? a.depth > b.depth : a.distance < b.distance;
+    }
     if (first && second) {
         // Overlays are drawn after every camera; cameras in the order of their depth.
         const Camera* firstCamera = first->EventCamera();

@@ -118,7 +118,10 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
         Graphic& graphic = *candidates[i];
         if (graphic.RaycastTarget() && !graphic.GetCanvasRenderer().Cull() && graphic.Raycast(ray) &&
             CanvasGroup::BlocksRaycastsOf(graphic.GetTransform()) && InsideMasks(graphic, ray)) {
-            hits.emplace_back(&graphic, static_cast<int>(i));
+            // The place in the drawing order of the canvas's batches, which nested ray casters share; until the
+            // first batching, the place in this caster's own walk.
+            const int drawn = graphic.GetCanvasRenderer().AbsoluteDepth();
+            hits.emplace_back(&graphic, drawn >= 0 ? drawn : static_cast<int>(i));
         }
     }
     // Later in the hierarchy is drawn later, so it is in front.

@@ -16,8 +16,9 @@ class TextGraphic : public MaskableGraphic, public LayoutSource, public CanvasSc
 public:
     static void Describe(TypeBuilder<TextGraphic>& type);
 
-    const std::string& GetText() const { return text; }
-    void SetText(std::string value);
+    /// What the text shows. A text of richer markup overrides both, to keep its own form beside the drawn one.
+    virtual const std::string& GetText() const { return text; }
+    virtual void SetText(std::string value);
     /// The font that draws: its own, or the default.
     Font* GetFont() const;
     void SetFont(const Ref<Font>& value);
@@ -44,6 +45,8 @@ public:
 
     /// The layout of the mesh last made, in pixels: quads, their source indices, characters and lines.
     const TextGenerator& CachedTextGenerator() const { return generator; }
+    /// The generator that measures preferred sizes, apart from the one that draws.
+    TextGenerator& CachedTextGeneratorForLayout() const { return layoutGenerator; }
 
     float MinWidth() const override { return 0.0f; }
     float PreferredWidth() const override;
