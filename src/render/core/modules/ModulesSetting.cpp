@@ -103,6 +103,7 @@ void ModulesSetting::Describe(Engine::TypeBuilder<ModulesSetting>& type) {
     type.Stored<&ModulesSetting::sceneObjBoundsCullingSetting>("sceneObjBoundsCullingSetting").Scripted();
     type.Stored<&ModulesSetting::actorSetting>("actorSetting").Scripted();
     type.Stored<&ModulesSetting::sceneSetting>("sceneSetting").Scripted();
+    type.Stored<&ModulesSetting::dynamicResoluction>("dynamicResoluction").Scripted();
     type.Stored<&ModulesSetting::dynamicSortingOrderSetting>("dynamicSortingOrderSetting").Scripted();
     type.Method<&ModulesSetting::MarkDirty>("MarkDirty");
 }

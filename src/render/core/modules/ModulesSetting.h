@@ -5,6 +5,7 @@
 
 #include "engine/graphics/Shader.h"
 #include "engine/object/Asset.h"
+#include "render/core/quality/DynamicResoluctionSetting.h"
 #include "render/core/quality/PipelineQualitySetting.h"
 
 namespace SrpEngine::Modules {
@@ -110,6 +111,7 @@ public:
     SceneObjBoundsCullingSetting sceneObjBoundsCullingSetting;
     ActorSetting actorSetting;
     SceneSetting sceneSetting;
+    DynamicResoluctionSetting dynamicResoluction;
     DynamicSortingOrderSetting dynamicSortingOrderSetting;
 };
 

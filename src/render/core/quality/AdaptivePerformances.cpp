@@ -5,8 +5,10 @@
 #include "engine/base/Service.h"
 #include "engine/base/Time.h"
 #include "engine/object/TypeBuilder.h"
+#include "render/core/modules/ModulesSetting.h"
 #include "render/core/pipeline/Cameras.h"
 #include "render/core/pipeline/Executers.h"
+#include "render/core/pipeline/PipelineContext.h"
 #include "render/core/quality/SystemInfos.h"
 
 namespace SrpEngine {
@@ -108,9 +110,11 @@ void AdaptivePerformances::Dispose() {
     Executers::Instance().RemoveExectuter(this);
 }
 
-void AdaptivePerformances::Execute(ProcessStep processStep, PipelineContext& /*context*/) {
+void AdaptivePerformances::Execute(ProcessStep processStep, PipelineContext& context) {
     if (processStep == ProcessStep::MonitorRenderBegin && dynamicResoluction) {
-        dynamicResoluction->Execute(dynamicResoluctionSetting, Cameras::mainCameraPosition());
+        const DynamicResoluctionSetting& setting =
+            context.modulesSetting ? context.modulesSetting->dynamicResoluction : dynamicResoluctionSetting;
+        dynamicResoluction->Execute(setting, Cameras::mainCameraPosition());
     }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/base/Math.h"
 #include "engine/graphics/FrameTimingManager.h"
 #include "render/core/pipeline/PipelineTypes.h"
+#include "render/core/quality/DynamicResoluctionSetting.h"
 
 namespace SrpEngine {
 
@@ -17,17 +18,6 @@ public:
     virtual ~IAdaptivePerformance() = default;
     virtual void OnAdaptivePerformance(float totalTimePassed, float deltaTime, int32_t fps, float cpuFrameTime,
                                        float gpuFrameTime) = 0;
-};
-
-/// The dynamic-resolution switches of the modules setting.
-struct DynamicResoluctionSetting {
-    static void Describe(Engine::TypeBuilder<DynamicResoluctionSetting>& type);
-
-    bool useDynaimcResoluction = false;     ///< The master switch.
-    bool useAutoScaleInCameraMove = false;  ///< Scale down while the main camera moves.
-    float autoScaleMin = 0.7f;              ///< The scale while moving.
-    float autoScaleSpeed = 0.01f;           ///< Scale change per frame while moving.
-    float autoResumeSpeed = 0.1f;           ///< Scale change per frame when returning to 1.
 };
 
 /// Lowers the resolution of scalable render buffers while the main camera moves, and brings it back when the camera

@@ -12,7 +12,7 @@ namespace Game {
 
 void DistortCom::Describe(Engine::TypeBuilder<DistortCom>& type) {
     type.Named("DistortCom").Base<Engine::Component>();
-    type.Stored<&DistortCom::material>("material");
+    type.Stored<&DistortCom::material>("material").Scripted();
 }
 
 namespace {

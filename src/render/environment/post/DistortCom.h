@@ -17,7 +17,8 @@ class DistortCom final : public Engine::Component {
 public:
     static void Describe(Engine::TypeBuilder<DistortCom>& type);
 
-    Engine::Ref<Engine::Material> material;  ///< The distortion, pass 0; none draws only the mask.
+    /// The distortion, pass 0, taken when the component first wakes; none draws only the mask.
+    Engine::Ref<Engine::Material> material;
 
     const Engine::Ref<Engine::RenderTexture>& MaskTexture() const { return rt; }
 

@@ -1,7 +1,9 @@
 #include "engine/base/Service.h"
 #include "engine/graphics/RenderPipeline.h"
 #include "engine/graphics/gl/GlDevice.h"
+#include "render/core/modules/ModulesSetting.h"
 #include "render/core/pipeline/Executers.h"
+#include "render/core/pipeline/PipelineContext.h"
 #include "render/core/quality/AdaptivePerformances.h"
 #include "support/EngineTest.h"
 
@@ -76,6 +78,24 @@ TEST_F(AdaptivePerformancesTest, RunsAsAStepAndAFrameListenerUntilDisposed) {
     Modules::SRPScheduler::Instance().Update();
     EXPECT_EQ(AdaptivePerformances::Published().fameCount, before + 1);
     EXPECT_TRUE(std::none_of(items.begin(), items.end(), [&](const auto& item) { return item.executer == &module; }));
+}
+
+TEST_F(AdaptivePerformancesTest, TheFrameReadsTheSwitchesOfThePipelinesModulesSetting) {
+    SetDynamicScale(true);
+    AdaptivePerformances& module = AdaptivePerformances::Instance();
+    module.dynamicResoluctionSetting.useDynaimcResoluction = true;
+    const auto modules = Engine::Create<Modules::ModulesSetting>();
+    PipelineContext context(nullptr);
+    context.modulesSetting = modules.Get();
+    DynamicResoluction& resolution = *module.GetDynamicResoluction();
+    resolution.TweenScaleTo(0.5f, 0.1f);
+
+    module.Execute(ProcessStep::MonitorRenderBegin, context);  // The pipeline's switch is off.
+    EXPECT_EQ(resolution.GetScale(), 1.0f);
+    modules->dynamicResoluction.useDynaimcResoluction = true;
+    module.Execute(ProcessStep::MonitorRenderBegin, context);
+    EXPECT_FLOAT_EQ(resolution.GetScale(), 0.9f);
+    module.Dispose();
 }
 
 TEST_F(AdaptivePerformancesTest, WithoutDynamicScalingNothingIsEverResized) {
