@@ -10,6 +10,12 @@
 
 namespace SrpEngine::Terrain {
 
+ITerrainEffect::~ITerrainEffect() {
+    if (TerrainEffects* registry = Engine::ExistingService<TerrainEffects>()) {
+        registry->RemoveEffect(this);
+    }
+}
+
 TerrainEffects& TerrainEffects::Instance() {
     return Engine::Service<TerrainEffects>();
 }

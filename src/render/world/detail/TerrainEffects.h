@@ -24,10 +24,11 @@ public:
     virtual TerrainEffectType GetTerrainEffectType() const = 0;
 
 protected:
-    ~ITerrainEffect() = default;
+    /// Leaves the registry, so that no draw applies an effect that is gone.
+    ~ITerrainEffect();
 };
 
-/// The registry of active terrain effects, a service. Effects are not owned: their owner removes them before they go.
+/// The registry of active terrain effects, a service. Effects are not owned; one that is destroyed leaves it.
 class TerrainEffects {
 public:
     static TerrainEffects& Instance();

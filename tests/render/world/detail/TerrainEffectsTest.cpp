@@ -79,5 +79,17 @@ TEST_F(TerrainEffectsTest, RegistryKeepsOneEntryAndAppendsByType) {
     EXPECT_EQ(effects.Count(), 0u);
 }
 
+TEST_F(TerrainEffectsTest, AnEffectDestroyedWhileRegisteredLeavesTheRegistry) {
+    TerrainEffects& effects = TerrainEffects::Instance();
+    {
+        TerrainDetailTouchEffect touch;
+        effects.AddEffect(&touch);
+        EXPECT_EQ(effects.Count(), 1u);
+    }
+    std::vector<ITerrainEffect*> list;
+    effects.GetEffect(TerrainEffectType::Touch, list);
+    EXPECT_TRUE(list.empty()) << "a draw would apply an effect that is gone";
+}
+
 }  // namespace
 }  // namespace Testing

@@ -1,6 +1,8 @@
 #include <fstream>
 
 #include "TerrainScene.h"
+#include "render/core/pipeline/Cameras.h"
+#include "render/core/pipeline/Features.h"
 #include "render/core/targets/RenderTextures.h"
 #include "render/world/terrain/TerrainLayerRendererCPU.h"
 #include "render/world/terrain/TerrainLayerRendererGPU.h"
@@ -247,6 +249,44 @@ TEST_F(TerrainDrawingTest, LevelsLeftInAReusedTextureOpenNoHolesAtTheEdgeOfTheVi
         }
     }
     EXPECT_EQ(holes, 0);
+}
+
+TEST_F(TerrainDrawingTest, APyramidOfFarDepthHidesNoPatchWhateverLevelItIsReadAt) {
+    MakeTerrain();
+    Shot();
+    // Every texel of every level at the far plane: nothing may be removed, also where a patch's footprint is read
+    // at an upper level from the right or top of the screen.
+    auto pyramid = Engine::Create<Engine::RenderTexture>(
+        Engine::RenderTextureDescriptor{.width = kView,
+                                        .height = kView,
+                                        .colorFormat = Engine::RenderTextureFormat::RFloat,
+                                        .useMipMap = true,
+                                        .mipCount = 8,
+                                        .autoGenerateMips = false});
+    for (int level = 0; level < 8; ++level) {
+        Engine::Graphics::SetRenderTarget(pyramid, level);
+        Engine::Graphics::ClearRenderTarget(false, true, {1, 1, 1, 1});
+    }
+    cullingSetting->hiz.useHiz = true;
+    uint32_t withoutPyramid = 0;
+    uint32_t withPyramid = 0;
+    Probe probe([&](PipelineContext& context) {
+        const Engine::Ref<Engine::RenderTexture> kept = context.lastHizMipmap;
+        context.lastVpMatrix = Cameras::GetGpuVpMatrix(context);
+        context.lastHizMipmap = nullptr;
+        LayerRenderer()->Prepare(context);
+        withoutPyramid = DrawnPatches();
+        context.lastHizMipmap = pyramid;
+        LayerRenderer()->Prepare(context);
+        withPyramid = DrawnPatches();
+        context.lastHizMipmap = kept;
+    });
+    AllowFeature("SrpEngine.Testing.Probe");
+    Features::Instance().AddFeature(&probe, CameraTagFlag::MainCamera, PassEvent::AfterRenderingOpaques);
+    Frame();
+    Features::Instance().RemoveFeature(&probe);
+    EXPECT_GT(withoutPyramid, 8u);
+    EXPECT_EQ(withPyramid, withoutPyramid);
 }
 
 }  // namespace
