@@ -217,6 +217,29 @@ TEST_F(FrameRoadTest, AFrameThatThrowsLeavesTheNextOneClean) {
     EXPECT_EQ(Profilings::OpenSampleCount(), 0);
 }
 
+TEST_F(FrameRoadTest, AFinalCopyThatThrowsFailsOnlyItsFrame) {
+    struct FailingCopy final : IFeature, IBlit {
+        void Execute(PassEvent, PipelineContext&) override { RenderTarget::Instance()->SetFinalBlit(this); }
+        void Execute(ProcessStep, PipelineContext&) override {}
+        AttributeFlag GetAttributeFlag(PipelineContext&) override { return AttributeFlag::Intermediate; }
+        void BlitToBackBuffer(PipelineContext&, const Engine::RenderTargetIdentifier&) override {
+            throw std::runtime_error("copy failed");
+        }
+    } copy;
+    auto row = Engine::Create<SrpFeaturesComponent>();
+    row->typeFeatureFullName = FullClassName(typeid(copy));
+    profile->components.push_back(row);
+    Features::Instance().AddFeature(&copy, CameraTagFlag::MainCamera, PassEvent::AfterRenderingTransparents);
+    AddCamera("MainCamera");
+    AddQuad({0, 0, 0}, Unlit({0, 1, 0, 1}));
+    runtime.StepFrame();
+    EXPECT_EQ(TakeLogs("copy failed"), 1);
+
+    Features::Instance().RemoveFeature(&copy);
+    runtime.StepFrame();
+    EXPECT_EQ(RenderTarget::Instance()->StackDepth(), 0u);
+}
+
 TEST_F(FrameRoadTest, ExtraPassNamesJoinEveryListAtTheNextCamera) {
     ExtraPassNames extra;
     Engine::Service<PipelineStepProviders>().extraShaderTags = &extra;

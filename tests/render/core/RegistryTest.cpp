@@ -190,6 +190,25 @@ TEST_F(RegistryTest, SamplesNestAndAnUnknownEndIsLogged) {
     EXPECT_EQ(Profilings::OpenSampleCount(), 0);
 }
 
+TEST_F(RegistryTest, AScopeEndsOnlyTheSampleItOpenedWhenTheLevelChangesInside) {
+    Profilings::SetMaxLevel(4);
+    {
+        ProfilingScope frame("Frame", ProfilingLevel::Level1);
+        Profilings::SetMaxLevel(0);
+    }
+    EXPECT_EQ(Profilings::OpenSampleCount(), 0);
+
+    Profilings::SetMaxLevel(4);
+    Profilings::Begin("Script", ProfilingLevel::Level4);
+    Profilings::SetMaxLevel(0);
+    {
+        ProfilingScope frame("Frame", ProfilingLevel::Level1);
+        Profilings::SetMaxLevel(4);
+    }
+    EXPECT_EQ(Profilings::OpenSampleCount(), 1);
+    Profilings::CloseOpenSamples();
+}
+
 TEST_F(RegistryTest, TheHostStartsModulesInTheEnginesOrderAndStopsThemInReverse) {
     // Shared: the table outlives this test's body, and the fixture disposes the engine once more.
     auto order = std::make_shared<std::vector<std::string>>();

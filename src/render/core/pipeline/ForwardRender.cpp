@@ -1,6 +1,5 @@
 #include "render/core/pipeline/ForwardRender.h"
 
-#include "engine/base/ScopeGuard.h"
 #include "engine/base/Service.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/RenderContext.h"
@@ -145,8 +144,15 @@ void ForwardRender::CameraRender(Engine::Camera& camera) {
     }
     RenderPipelineUtil::ResetBlitSource();
     // The target that the early draw pass pushed comes off however the steps end, so the stack stays balanced.
-    Engine::ScopeGuard pop([this] { earlyDrawPass->OnCameraRenderExecuteComplete(pipelineContext); });
-    Run(ProcessStep::CamerRender);
+    // Not from a scope guard: the pop may run the final copy, and a copy that throws must fail the frame, which
+    // an exception leaving a destructor would not.
+    try {
+        Run(ProcessStep::CamerRender);
+    } catch (...) {
+        earlyDrawPass->OnCameraRenderExecuteComplete(pipelineContext);
+        throw;
+    }
+    earlyDrawPass->OnCameraRenderExecuteComplete(pipelineContext);
 }
 
 void ForwardRender::CameraRenderEnd(Engine::Camera& /*camera*/) {

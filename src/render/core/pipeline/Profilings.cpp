@@ -12,10 +12,10 @@ Profilings& Profilings::State() {
     return Engine::Service<Profilings>();
 }
 
-void Profilings::Begin(std::string_view name, ProfilingLevel level) {
+bool Profilings::Begin(std::string_view name, ProfilingLevel level) {
     Profilings& state = State();
     if (static_cast<int>(level) > state.maxProfillingLevel) {
-        return;
+        return false;
     }
     auto known = std::find(state.knownNames.begin(), state.knownNames.end(), name);
     if (known == state.knownNames.end()) {
@@ -24,6 +24,7 @@ void Profilings::Begin(std::string_view name, ProfilingLevel level) {
     }
     state.samplingStatck.emplace_back(static_cast<size_t>(known - state.knownNames.begin()), static_cast<int>(level));
     Corvane::CpuSpans::Begin(*known, static_cast<int>(level));
+    return true;
 }
 
 void Profilings::End(std::string_view name, ProfilingLevel level) {
@@ -40,9 +41,9 @@ void Profilings::End(std::string_view name, ProfilingLevel level) {
     Corvane::CpuSpans::End(state.knownNames[index], openLevel);
 }
 
-void Profilings::EndInnermost(ProfilingLevel level) {
+void Profilings::EndInnermost() {
     Profilings& state = State();
-    if (static_cast<int>(level) > state.maxProfillingLevel || state.samplingStatck.empty()) {
+    if (state.samplingStatck.empty()) {
         return;
     }
     const auto [index, openLevel] = state.samplingStatck.back();

@@ -13,11 +13,13 @@ enum class ProfilingLevel : int32_t { Level1 = 1, Level2 = 2, Level3 = 3, Level4
 /// closes the innermost open sample. A service; all of it on the main thread.
 class Profilings {
 public:
-    static void Begin(std::string_view name, ProfilingLevel level);
+    /// True when the sample was opened, false when its level is above the configured one.
+    static bool Begin(std::string_view name, ProfilingLevel level);
     static void End(std::string_view name, ProfilingLevel level);
 
-    /// Ends the innermost open sample, whatever its name; what a scope ends with.
-    static void EndInnermost(ProfilingLevel level);
+    /// Ends the innermost open sample, whatever its name and the level now configured: what a scope that opened
+    /// one ends with, so that a level changed inside the scope leaves the stack balanced.
+    static void EndInnermost();
 
     /// Closes samples left open by a step that threw, so that the next frame starts balanced.
     static void CloseOpenSamples();
@@ -37,13 +39,17 @@ private:
 /// Samples a scope.
 class [[nodiscard]] ProfilingScope {
 public:
-    ProfilingScope(std::string_view name, ProfilingLevel level) : level(level) { Profilings::Begin(name, level); }
+    ProfilingScope(std::string_view name, ProfilingLevel level) : opened(Profilings::Begin(name, level)) {}
     ProfilingScope(const ProfilingScope&) = delete;
     ProfilingScope& operator=(const ProfilingScope&) = delete;
-    ~ProfilingScope() { Profilings::EndInnermost(level); }
+    ~ProfilingScope() {
+        if (opened) {
+            Profilings::EndInnermost();
+        }
+    }
 
 private:
-    ProfilingLevel level;
+    bool opened;
 };
 
 }  // namespace SrpEngine
