@@ -14,6 +14,7 @@
 #include "engine/graphics/ScreenCapture.h"
 #include "engine/scene/Scenes.h"
 #include "platform/PlatformModule.h"
+#include "render/core/quality/QualityConfig.h"
 
 namespace Game {
 
@@ -42,6 +43,10 @@ void Client::StartEngineAfterFirstScene() {
         if (!std::exchange(*started, true)) {
             SrpEngine::SRPEngine::StartUpEngine();
             SrpEngine::SRPEngine::CheckRuntimeInstance();
+            // The shipped quality configuration becomes the active one and applies the level that the game starts
+            // at; else the first pipeline drew until the scripts changed the level, and asking for that same level
+            // changed nothing.
+            Corvane::QualityConfig::Instance();
         }
     });
 }
