@@ -96,10 +96,14 @@ void TextWarmup::Dispose() {
 }
 
 void TextWarmup::InternalWarmup(const WarmupItem& item) {
-    if (!item.generationSetting.font) {
+    // The warm-up spans frames: a font unloaded since the list was made is skipped, not read through the settings'
+    // plain pointer.
+    if (!item.font) {
         return;
     }
-    Engine::Service<Shared>().textGenerator.Populate(item.content, item.generationSetting);
+    Engine::TextGenerationSettings settings = item.generationSetting;
+    settings.font = item.font.Get();
+    Engine::Service<Shared>().textGenerator.Populate(item.content, settings);
 }
 
 int TextWarmup::SortContentLength(const WarmupItem& x, const WarmupItem& y) {

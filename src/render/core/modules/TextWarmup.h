@@ -36,7 +36,7 @@ class TextWarmup {
 public:
     struct WarmupItem {
         Engine::TextGenerationSettings generationSetting;
-        Engine::Ref<Engine::Font> font;  ///< Keeps the settings' font alive.
+        Engine::Ref<Engine::Font> font;  ///< Empty once the font is destroyed; the settings' pointer is not.
         std::string fontName;
         std::string content;
     };

@@ -84,7 +84,7 @@ void MainShadowmap::Execute(ProcessStep processStep, PipelineContext& context) {
         return;
     }
     isUseScreenShadow = context.shadowSetting->useScreenShadow;
-    shadowCamera = context.camera;
+    shadowCamera = Engine::Ref<Engine::Camera>(context.camera);
     if (!shadowmap) {
         shadowmap = ShadowUtils::GetTemporaryShadowTexture(shadowmapWidth, shadowmapHeight, k_ShadowmapBufferBits);
     }
@@ -110,7 +110,7 @@ AttributeFlag MainShadowmap::GetAttributeFlag(PipelineContext& context) {
 
 void MainShadowmap::ClearShadows(PipelineContext& context) {
     isUseScreenShadow = false;
-    shadowCamera = nullptr;
+    shadowCamera = {};
     const ConstantBuffer& ids = Ids();
     const auto buffer = Engine::CommandBufferPool::Get("ClearShadowState");
     buffer->SetShaderKeyword(ids.MainLightShadows, false);
@@ -268,7 +268,7 @@ void MainShadowmap::SetupReceiverConstants(Engine::CommandBuffer& buffer, Pipeli
 }
 
 void MainShadowmap::ResolveScreenSpaceShadow(PipelineContext& context) {
-    if (!isUseScreenShadow || !context.camera || context.camera != shadowCamera || !context.shadowSetting) {
+    if (!isUseScreenShadow || !context.camera || context.camera != shadowCamera.Get() || !context.shadowSetting) {
         return;
     }
     const Engine::Ref<Engine::Material> material =

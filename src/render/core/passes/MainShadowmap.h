@@ -88,7 +88,9 @@ private:
     CSMData csmData;
     std::array<Engine::ShadowSplitData, 4> splits;
     bool isUseScreenShadow = false;
-    const Engine::Camera* shadowCamera = nullptr;  ///< The camera that drew the shadows of this frame.
+    /// The camera that drew the shadows of this frame; a reference, so that a camera made later at the same
+    /// address is not taken for it.
+    Engine::Ref<Engine::Camera> shadowCamera;
 };
 
 }  // namespace SrpEngine

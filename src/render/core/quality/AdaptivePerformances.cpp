@@ -144,10 +144,15 @@ void AdaptivePerformances::Measure(float deltaTime) {
         published.cpuFrameTime = static_cast<float>(frameTimings[0].cpuFrameTime);
         published.gpuFrameTime = static_cast<float>(frameTimings[0].gpuFrameTime);
     }
-    // By index over the live list: an observer may remove itself, and a steady frame copies nothing.
-    for (size_t i = 0; i < adaptiveList.size(); ++i) {
-        adaptiveList[i]->OnAdaptivePerformance(published.totalTimePassed, deltaTime, published.fps,
-                                               published.cpuFrameTime, published.gpuFrameTime);
+    // By index over the live list, so that a steady frame copies nothing. An observer may remove itself: then the
+    // next one has moved into its place and is told without stepping on.
+    for (size_t i = 0; i < adaptiveList.size();) {
+        IAdaptivePerformance* observer = adaptiveList[i];
+        observer->OnAdaptivePerformance(published.totalTimePassed, deltaTime, published.fps, published.cpuFrameTime,
+                                        published.gpuFrameTime);
+        if (i < adaptiveList.size() && adaptiveList[i] == observer) {
+            ++i;
+        }
     }
 }
 

@@ -46,6 +46,24 @@ TEST_F(WarmupTest, TextsAreLaidOutShortestFirstAndReportHalfTheProgress) {
     EXPECT_TRUE(WarmupMgr::Instance());
 }
 
+TEST_F(WarmupTest, AFontUnloadedDuringTheWarmupIsSkipped) {
+    auto setting = Engine::Create<TextWarmupSetting>();
+    const auto font = Engine::Font::FromFile(Engine::Font::DefaultPath());
+    ASSERT_TRUE(font);
+    setting->fontList = {font};
+    for (const char* text : {"a", "bc", "def", "ghij"}) {
+        setting->textList.push_back({font->Name(), 20, text});
+    }
+    const Engine::Ref<WarmupMgr> manager = WarmupMgr::Instance();
+    manager->WarmupText(setting);
+    manager->Text()->stepSeconds = 0.0;
+    manager->StartWarmUp();
+    runtime.StepFrames(1);
+    Engine::DestroyImmediate(font);  // Freed at the frame's end, with texts still waiting.
+    runtime.StepFrames(5);
+    EXPECT_EQ(completions, 1);
+}
+
 TEST_F(WarmupTest, ShaderCollectionsOfABundleWarmOnePerFrame) {
     const auto bundle = MakeBundle("shaders", {{"warmupconfig.asset",
                                                 R"({"type": "SrpEngine.Rendering.ShaderWarmupConfig",

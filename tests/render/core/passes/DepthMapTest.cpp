@@ -62,6 +62,8 @@ TEST_F(DepthMapTest, TheComputeCopyFillsTheWholeMapEvenWhereGroupsOverhangAndIsH
     EXPECT_EQ(map->Width(), 70);
     EXPECT_EQ(map->Height(), 40);
     EXPECT_EQ(DepthMap::GetDepthmapIdentifier(context).texture, map);
+    // Bound under its name, so that shaders sampling the camera's depth read the copy.
+    EXPECT_EQ(Engine::Shader::Globals().GetTexture(Engine::PropertyId("_CameraDepthTexture")), map);
     // 70 x 40 is 2.19 x 2.5 groups: the last column and row lie in groups that truncation would drop.
     Engine::Graphics::SetRenderTarget(map);
     const auto pixels = ReadBack();

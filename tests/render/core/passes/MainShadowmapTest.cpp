@@ -1,6 +1,7 @@
 #include "PassSceneTest.h"
 #include "render/core/passes/ForwardLight.h"
 #include "render/core/passes/MainShadowmap.h"
+#include "render/core/passes/PipelineShadowSetting.h"
 
 namespace SrpEngine::Testing {
 namespace {
@@ -186,6 +187,34 @@ TEST(ShadowMathsTest, TilesHalveUntilTheCascadesFitAndSliceTransformsMoveIntoThe
     EXPECT_FLOAT_EQ(corner.x, 1.0f);
     EXPECT_FLOAT_EQ(corner.y, 1.0f);
     EXPECT_FLOAT_EQ(corner.z, 0.5f);
+}
+
+TEST(ShadowMathsTest, SplitsClampInOrderAndKeepTheirOrderWhenTheBoundsCross) {
+    using Option = PipelineShadowSetting::ShadowCascadesOption;
+    struct Case {
+        Option cascades;
+        Engine::Vector3 splits;
+        Engine::Vector3 clamped;
+    };
+    const Case cases[] = {
+        {Option::FourCascades, {15, 10, 23.35f}, {9.9f, 10, 23.35f}},
+        // Split 2 sits below split 1's lowest bound: the bounds cross and the upper one wins, keeping the order.
+        {Option::FourCascades, {0.005f, 0.05f, 60}, {-0.05f, 0.05f, 50}},
+        {Option::TwoCascades, {70, 10, 20}, {50, 0, 0}},
+        {Option::NoCascades, {5, 10, 20}, {1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.splits.x);
+        PipelineShadowSetting setting;
+        setting.shadowCascades = c.cascades;
+        setting.csSplit1 = c.splits.x;
+        setting.csSplit2 = c.splits.y;
+        setting.csSplit3 = c.splits.z;
+        setting.ClampSplits();
+        EXPECT_NEAR(setting.csSplit1, c.clamped.x, 1e-5f);
+        EXPECT_NEAR(setting.csSplit2, c.clamped.y, 1e-5f);
+        EXPECT_NEAR(setting.csSplit3, c.clamped.z, 1e-5f);
+    }
 }
 
 }  // namespace

@@ -57,6 +57,25 @@ TEST_F(AdaptivePerformancesTest, CountsFramesPerSecondOverWholeWindowsAndTellsOb
     EXPECT_EQ(observer.calls, 10);
 }
 
+TEST_F(AdaptivePerformancesTest, AnObserverThatRemovesItselfDoesNotCostTheNextOneItsCall) {
+    AdaptivePerformances& module = AdaptivePerformances::Instance();
+    struct Leaving final : IAdaptivePerformance {
+        void OnAdaptivePerformance(float, float, int32_t, float, float) override {
+            ++calls;
+            AdaptivePerformances::Instance().RemoveObserver(this);
+        }
+        int calls = 0;
+    } leaving;
+    Observer staying;
+    module.AddObserver(&leaving);
+    module.AddObserver(&staying);
+    module.Measure(0.1f);
+    module.Measure(0.1f);
+    EXPECT_EQ(leaving.calls, 1);
+    EXPECT_EQ(staying.calls, 2);
+    module.RemoveObserver(&staying);
+}
+
 TEST_F(AdaptivePerformancesTest, PublishesTheLatestFinishedFramesTimes) {
     AdaptivePerformances& module = AdaptivePerformances::Instance();
     Engine::Service<Engine::RenderPipelines>();  // The engine's frame hook, which marks each frame's rendering.
