@@ -78,7 +78,10 @@ void FrameTimingManager::BeginFrame(bool timeGpu) {
     }
     Gl::Device& device = Service<Gl::Device>();
     if (slot.query == 0) {
-        slot.query = device.CreateTimerQuery();
+        // All of them at the first timed frame, so that later frames make no GL object.
+        for (Pending& each : pending) {
+            each.query = each.query == 0 ? device.CreateTimerQuery() : each.query;
+        }
     }
     device.BeginTimer(slot.query);
     slot.waiting = true;
