@@ -296,7 +296,7 @@ void TerrainDetailRendererGPU::ClearCpBuffers() {
          {&objToWorldBuffer, &bufferWithArgs, &ownTilesBuffer, &ownTilesPositionBuffer, &ownTilesCounterBuffer,
           &lodVisibleCounterBuffer}) {
         if (*buffer) {
-            (*buffer)->Release();
+            Engine::DestroyImmediate(*buffer);
         }
         *buffer = nullptr;
     }
