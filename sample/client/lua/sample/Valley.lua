@@ -30,20 +30,12 @@ local function Listen(event, handler)
     listening[#listening + 1] = {event, handler}
 end
 
--- The ground, one material for each of its layers; it receives the sun's shadow but casts none.
-local function Ground()
-    local ground = Engine.GameObject("Ground")
-    ground:AddComponent(Engine.MeshFilter).sharedMesh = Own(Shapes.Ground(80, 48))
-    local materials = {}
-    for i, layer in ipairs(Shapes.kLayers) do
-        materials[i] = Own(Engine.Material(Engine.Shader.Find("Corvane/Lit")))
-        materials[i].name = layer.name
-        materials[i].color = layer.color
-        materials[i]:SetFloat("_Smoothness", 0.1)
-    end
-    local renderer = ground:AddComponent(Engine.MeshRenderer)
-    renderer.sharedMaterials = materials
-    renderer.renderingLayerMask = Sky.kReceiver
+-- The ground, a terrain baked from the heights that Shapes.Height gives, with its layers and its grass. Its layer
+-- object is found by name, so the copy wakes, from the template's sleep, only once it has the template's name.
+local function Ground(bundle)
+    local ground = Engine.Object.Instantiate(bundle:LoadAsset("Ground.prefab", Engine.GameObject), nil)
+    ground.name = "Ground"
+    ground:SetActive(true)
 end
 
 -- A skinned figure from the bundle, with the animator that runs, stands and jumps.
@@ -80,7 +72,7 @@ function Valley.Enter(bundles, connection, playerName)
     local bundle = bundles.valley
     local hud = Hud.Show(bundle, playerName, connection.figureCount)
     Own(Sky.Light())
-    Ground()
+    Ground(bundle)
     Props.Place(bundle, Sky.kCaster)
     local rig = CameraRig.New(bundle:LoadAsset("ValleyLook.asset", Engine.VolumeProfile))
     local player = Player.New(Figure(bundle, "Hero", "Player"))
