@@ -69,11 +69,11 @@ void UI3DDisplayRecord::Initialize(const Engine::Ref<Engine::Renderer>& renderer
 }
 
 void UI3DDisplayRecord::ManualDestroy() {
-    if (!attachRenderer) {
-        return;
+    if (attachRenderer) {
+        attachRenderer->SetEnabled(visible);
+        attachRenderer->GetGameObject().SetLayer(layer);
     }
-    attachRenderer->SetEnabled(visible);
-    attachRenderer->GetGameObject().SetLayer(layer);
+    // Also when the renderer went first: this record still holds the texture, and the last holder restores it.
     if (texture) {
         Unsharpen(texture, oldMipMapBias);
     }
