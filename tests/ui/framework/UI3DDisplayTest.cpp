@@ -203,6 +203,17 @@ TEST_F(UI3DDisplayTest, AModelDestroyedWhileShownStillGivesBackItsHoldOnASharedT
     EXPECT_EQ(Bar(second)->GetGameObject().Layer(), 2);
 }
 
+TEST_F(UI3DDisplayTest, ATextureIsRestoredEvenWhenItsRendererWentBeforeTheModel) {
+    const auto model = Model("hero");
+    display->DisplayPerspectiveSimple(model, {0, 0, -5}, {0, 0, 0});
+    runtime.StepFrame();
+    ASSERT_EQ(texture->MipMapBias(), UI3DDisplayRecord::kDisplayMipBias);
+    Engine::DestroyImmediate(Bar(model)->GetGameObject().GetComponent<Engine::MeshRenderer>());
+    display->ClearDisplay();
+    Engine::DestroyImmediate(model);
+    EXPECT_EQ(texture->MipMapBias(), 0.5f);
+}
+
 TEST_F(UI3DDisplayTest, TheCameraWalksOnlyWhatIsActiveAndRestoresWhatLeaves) {
     const auto model = Model("hero");
     const auto late = Bar(model);
