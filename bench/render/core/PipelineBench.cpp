@@ -20,6 +20,7 @@
 #include "render/core/pipeline/Features.h"
 #include "render/core/pipeline/WexRenderPipelineAsset.h"
 #include "support/Goal.h"
+#include "support/SteadyFrames.h"
 
 namespace SrpEngine {
 namespace {
@@ -114,23 +115,7 @@ struct Frame {
 /// Frames after the first few: what they allocate, what GL objects they make and which names they look up.
 void SteadyPipelineFrame(benchmark::State& state) {
     Frame frame;
-    frame.runtime.StepFrames(4);
-    auto& device = Engine::Service<Engine::Gl::Device>();
-    auto& names = Engine::Service<Engine::ShaderNames>();
-    const uint64_t allocations = Bench::AllocationCount();
-    const uint64_t objects = device.ObjectsMade();
-    const uint64_t lookups = names.Lookups();
-    int64_t frames = 0;
-    for (auto _ : state) {
-        frame.runtime.StepFrame();
-        ++frames;
-    }
-    const auto perFrame = [&](uint64_t count) {
-        return static_cast<double>(count) / static_cast<double>(std::max<int64_t>(frames, 1));
-    };
-    state.counters["allocations per frame"] = perFrame(Bench::AllocationCount() - allocations);
-    state.counters["GL objects per frame"] = perFrame(device.ObjectsMade() - objects);
-    state.counters["names looked up per frame"] = perFrame(names.Lookups() - lookups);
+    Bench::MeasureSteadyFrames(state, frame.runtime);
     if (frame.features[0].runs == 0) {
         state.SkipWithError("the features did not run");
     }

@@ -1,33 +1,16 @@
 #pragma once
 
+#include "render/world/terrain/TerrainShaderID.h"
+
 namespace SrpEngine::Terrain {
 
-/// The property and keyword ids that the detail renderers, their shaders and kernels share, resolved once; a service.
-struct DetailShaderIDs {
+/// The property and keyword ids that the detail renderers, their shaders and kernels use, resolved once; a service.
+/// Those the terrain shaders share come from `TerrainShaderID`.
+struct DetailShaderIDs : TerrainShaderID {
     static const DetailShaderIDs& Get();
 
     DetailShaderIDs();
 
-    int CameraPos;
-    int ObjectToWorldArray;
-    int ObjectToWorldRWTex;
-    int ObjectToWorldArraySize;
-    int ObjectToWorldIndicesRWTex;
-    int ObjectToWorldIndexOffset;
-    int BufferWithArgs;
-    int TouchCount;
-    int TouchPosition;
-    int DetailCulling;
-    int DetailLodParams;
-    int DetailMulDensity;
-    int DetailOwnTilesBornIndices;
-    int DetailOwnTilesPositions;
-    int DetailOwnTilesCounters;
-    int DetailLodVisibleCounters;
-    int DetailBoundsExtents;
-    int DetailMaxLodCount;
-    int DetailBatchCount;
-    int DetailOwnTilesCountersSize;
     int InstanceMatrices;  ///< The matrices of a CPU instanced batch.
     int ZWrite;
     int ZTest;
