@@ -1,10 +1,9 @@
 #include "Core.glsl"
+#include "ui/UIClip.glsl"
 
 uniform sampler2D _MainTex;
 uniform vec4 _MainTex_TexelSize;
 uniform vec4 _Color;
-uniform vec4 _ClipRect;
-uniform vec4 _ClipSoftness;
 uniform float _BlurDistance;
 uniform sampler2D _OverlayTex;
 uniform float _OverlayColorMode;  // 0 blend, 1 additive, 2 screen: as the highlight and shadow modes.
@@ -40,14 +39,6 @@ in vec4 tint;
 in vec2 canvasPosition;
 in vec4 bevelDirections;
 out vec4 fragColor;
-
-float Inside(vec2 position) {
-    vec2 soft = max(_ClipSoftness.xy, vec2(0.0001));
-    vec2 low = clamp((position - _ClipRect.xy) / soft, 0.0, 1.0);
-    vec2 high = clamp((_ClipRect.zw - position) / soft, 0.0, 1.0);
-    vec2 both = low * high;
-    return both.x * both.y;
-}
 
 vec3 Combine(vec3 base, vec4 effect, float mode) {
     if (mode < 0.5) {
@@ -101,17 +92,7 @@ void main() {
     color.rgb = mix(vec3(gray), color.rgb, _GrayLerp);
 #endif
 #endif
-#ifdef UI_CLIP_RECT
-    color.a *= Inside(canvasPosition);
-    if (color.a <= 0.001) {
-        discard;
-    }
-#endif
-#ifdef UI_ALPHA_CLIP
-    if (color.a <= 0.001) {
-        discard;
-    }
-#endif
+    ClipFragment(color, canvasPosition);
     fragColor = color;
 }
 #endif
