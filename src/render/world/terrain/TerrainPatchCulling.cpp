@@ -13,7 +13,7 @@ constexpr size_t kIdVectorsPerLod = TerrainCore::PathCBufferLength;
 
 PatchInfo CullJob::GetPatchInfo(int32_t patchId) const {
     const Engine::Vector2 corner = patchsPosOSArray[static_cast<size_t>(patchId)];
-    const float side = terrain_PatchSize.x;
+    const float side = patchSize.x;
     PatchInfo info;
     if (patchUseBakeInfo == 1) {
         const SRPTerrainData::PatchBakeInfo& baked = patchBakeInfoArray[static_cast<size_t>(patchId)];
@@ -92,22 +92,8 @@ void TerrainPatchCulling::Execute() {
         visiblePatches.assign(patchsPosOSArray.size(), VisiblePatch{});
     }
     job.Complete();
-    cullJob = CullJob{patchsPosOSArraySize,
-                      cameraPosition,
-                      patchSize,
-                      patchUseBakeInfo,
-                      terrainPos,
-                      terrainSize,
-                      heightmapResoulution,
-                      patchMaxLodCount,
-                      patchGlobalKeyWordFlag,
-                      planes,
-                      patchsPosOSArray,
-                      patchsHeightOSArray,
-                      patchBakeInfoArray,
-                      patchLodSettingArray,
-                      patchShaderLodSettingArray,
-                      visiblePatches};
+    static_cast<PatchCullingInputs&>(cullJob) = *this;
+    cullJob.visiblePatches = visiblePatches;
     if (patchUseBakeInfo == 1 && patchBakeInfoArray.size() < patchsPosOSArray.size()) {
         // Baked bounds that do not cover every patch would be read past their end: measure instead.
         cullJob.patchUseBakeInfo = 0;

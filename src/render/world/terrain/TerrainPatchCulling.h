@@ -25,19 +25,11 @@ struct PatchInfo {
     Engine::Vector3 extent{0.0f};
 };
 
-/// The per-patch step of a culling run, by value, over the owner's arrays. A patch is visible when its box is not
-/// wholly behind a plane; its camera distance is the distance from the camera to the box centre and its height the
-/// range of its own ground heights. The patch-culling kernel applies the same rule.
-struct CullJob {
-    void Execute(size_t index) const;
-    PatchInfo GetPatchInfo(int32_t patchId) const;
-    /// Leaves the outputs alone when no row applies.
-    void GetMeshLodLevel(float distance, float height, int32_t& lodLevel, int32_t& lodIndex) const;
-    int32_t GetShaderLodLevel(float distance) const;
-
+/// What a culling run reads: the camera, the terrain's placement and the owning renderer's arrays.
+struct PatchCullingInputs {
     int32_t patchsPosOSArraySize = 0;
     Engine::Vector3 cameraPosition{0.0f};
-    Engine::Vector4 terrain_PatchSize{0.0f};
+    Engine::Vector4 patchSize{0.0f};
     int32_t patchUseBakeInfo = 0;
     Engine::Vector3 terrainPos{0.0f};
     Engine::Vector4 terrainSize{0.0f};
@@ -50,13 +42,25 @@ struct CullJob {
     std::span<const SRPTerrainData::PatchBakeInfo> patchBakeInfoArray;
     std::span<const Engine::Vector4> patchLodSettingArray;
     std::span<const Engine::Vector4> patchShaderLodSettingArray;
+};
+
+/// The per-patch step of a culling run, by value, over the owner's arrays. A patch is visible when its box is not
+/// wholly behind a plane; its camera distance is the distance from the camera to the box centre and its height the
+/// range of its own ground heights. The patch-culling kernel applies the same rule.
+struct CullJob : PatchCullingInputs {
+    void Execute(size_t index) const;
+    PatchInfo GetPatchInfo(int32_t patchId) const;
+    /// Leaves the outputs alone when no row applies.
+    void GetMeshLodLevel(float distance, float height, int32_t& lodLevel, int32_t& lodIndex) const;
+    int32_t GetShaderLodLevel(float distance) const;
+
     std::span<VisiblePatch> visiblePatches;
 };
 
 /// The CPU counterpart of the patch-culling kernel: a job over the patch grid that writes one record per patch,
 /// then, on the main thread, the instance count of each mesh LOD, the visible ids per LOD and every patch's LOD
 /// level. The arrays are the owning renderer's; they must outlive any run and stay unresized while one is pending.
-class TerrainPatchCulling {
+class TerrainPatchCulling : public PatchCullingInputs {
 public:
     explicit TerrainPatchCulling(SRPTerrainData& data) : terrainData(&data) {}
     TerrainPatchCulling(const TerrainPatchCulling&) = delete;
@@ -74,21 +78,6 @@ public:
     void ClearCullingBuffers();
     const SRPTerrainData& TerrainData() const { return *terrainData; }
 
-    int32_t patchsPosOSArraySize = 0;
-    Engine::Vector3 cameraPosition{0.0f};
-    Engine::Vector4 patchSize{0.0f};
-    int32_t patchUseBakeInfo = 0;
-    Engine::Vector3 terrainPos{0.0f};
-    Engine::Vector4 terrainSize{0.0f};
-    int32_t heightmapResoulution = 0;
-    int32_t patchMaxLodCount = 0;
-    uint32_t patchGlobalKeyWordFlag = 0;
-    std::span<const Engine::Vector4> planes;
-    std::span<const Engine::Vector2> patchsPosOSArray;
-    std::span<const Engine::Vector2> patchsHeightOSArray;
-    std::span<const SRPTerrainData::PatchBakeInfo> patchBakeInfoArray;
-    std::span<const Engine::Vector4> patchLodSettingArray;
-    std::span<const Engine::Vector4> patchShaderLodSettingArray;
     std::span<uint32_t> bufferWithArgs;
     std::span<glm::uvec4> patchIds;
     std::span<glm::ivec4> patchsLodLevelArray;

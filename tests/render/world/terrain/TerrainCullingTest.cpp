@@ -68,7 +68,7 @@ TEST(PatchCullingRulesTest, APatchBoxSpansItsGroundAndFlagsEverythingWithoutBake
     const std::vector<Engine::Vector2> corners = {{0, 0}, {32, 0}};
     const std::vector<Engine::Vector2> heights = {{1, 5}, {2, 9}};
     CullJob job;
-    job.terrain_PatchSize = {32, 32, 0, 0};
+    job.patchSize = {32, 32, 0, 0};
     job.terrainPos = {100, 10, 200};
     job.patchsPosOSArray = corners;
     job.patchsHeightOSArray = heights;
