@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "PackedTerrain.h"
 #include "engine/base/Files.h"
 #include "engine/content/AssetBundle.h"
 #include "engine/graphics/GraphicsModule.h"
@@ -47,15 +48,7 @@ protected:
         return Process::Run({ProgramPath("corvane-pack"), folder / "source", folder / "package"});
     }
 
-    Engine::Ref<SrpEngine::Terrain::SRPTerrainData> Load() {
-        for (const auto& entry : std::filesystem::directory_iterator(folder / "package/AssetBundle")) {
-            if (entry.path().filename().string().starts_with("land-")) {
-                bundle = Engine::AssetBundle::LoadFromFile(entry.path());
-                return bundle->LoadAsset<SrpEngine::Terrain::SRPTerrainData>("assets/land/hills.terrain.asset");
-            }
-        }
-        return nullptr;
-    }
+    Engine::Ref<SrpEngine::Terrain::SRPTerrainData> Load() { return LoadPackedHills(folder / "package", bundle); }
 
     TempFolder folder;
     Engine::Ref<Engine::AssetBundle> bundle;

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "PackedTerrain.h"
 #include "engine/content/AssetBundle.h"
 #include "engine/graphics/GraphicsModule.h"
 #include "engine/graphics/ImageCodec.h"
@@ -105,15 +106,7 @@ protected:
         return Process::Run({ProgramPath("corvane-pack"), folder / "source", folder / "package"});
     }
 
-    Engine::Ref<SrpEngine::Terrain::SRPTerrainData> Load() {
-        for (const auto& entry : std::filesystem::directory_iterator(folder / "package/AssetBundle")) {
-            if (entry.path().filename().string().starts_with("land-")) {
-                bundle = Engine::AssetBundle::LoadFromFile(entry.path());
-                return bundle->LoadAsset<SrpEngine::Terrain::SRPTerrainData>("assets/land/hills.terrain.asset");
-            }
-        }
-        return nullptr;
-    }
+    Engine::Ref<SrpEngine::Terrain::SRPTerrainData> Load() { return LoadPackedHills(folder / "package", bundle); }
 
     TempFolder folder;
     Engine::Ref<Engine::AssetBundle> bundle;
