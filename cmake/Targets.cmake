@@ -1,22 +1,24 @@
 # corvane_library(USES <our libraries> WRAPS <outside libraries> [PACKAGES <pkg-config names>]
-#                 [TEST_USES <more libraries for the folder's tests, benchmarks and fuzz targets>])
+#                 [TEST_USES <more libraries for the folder's tests, benchmarks and fuzz targets>]
+#                 [TEST_PACKAGES <pkg-config names that those programs call themselves>])
 #
 # Makes the library of the calling folder, named after its path: src/engine/scene gives engine_scene. The folders of
 # the same path under tests/ and bench/ give the programs test_engine_scene and bench_engine_scene.
 function(corvane_library)
-    cmake_parse_arguments(arg "" "" "USES;WRAPS;PACKAGES;TEST_USES" ${ARGN})
+    cmake_parse_arguments(arg "" "" "USES;WRAPS;PACKAGES;TEST_USES;TEST_PACKAGES" ${ARGN})
     file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     string(REGEX REPLACE "^src/" "" folder ${folder})
     string(REPLACE "/" "_" name ${folder})
 
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS *.cpp)
     list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
-    add_library(${name} STATIC ${sources})
+    add_library(${name} ${CORVANE_LIBRARY_KIND} ${sources})
     target_precompile_headers(${name} REUSE_FROM pch)
     target_link_libraries(${name} PUBLIC ${arg_USES} PRIVATE ${arg_WRAPS})
     corvane_link_packages(${name} ${arg_PACKAGES})
 
-    set_target_properties(${name} PROPERTIES CORVANE_FOLDER ${folder} CORVANE_TEST_USES "${arg_TEST_USES}")
+    set_target_properties(${name} PROPERTIES CORVANE_FOLDER ${folder} CORVANE_TEST_USES "${arg_TEST_USES}"
+                                             CORVANE_TEST_PACKAGES "${arg_TEST_PACKAGES}")
     set_property(GLOBAL APPEND PROPERTY CORVANE_LIBRARIES ${name})
 endfunction()
 
@@ -37,11 +39,13 @@ function(corvane_programs_per_library prefix support header result)
     foreach(library IN LISTS libraries)
         get_target_property(folder ${library} CORVANE_FOLDER)
         get_target_property(uses ${library} CORVANE_TEST_USES)
+        get_target_property(packages ${library} CORVANE_TEST_PACKAGES)
         file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
         if(sources)
             add_executable(${prefix}_${library} ${sources})
             target_precompile_headers(${prefix}_${library} REUSE_FROM ${header})
             target_link_libraries(${prefix}_${library} PRIVATE ${library} ${support} ${uses})
+            corvane_link_packages(${prefix}_${library} ${packages})
             set_target_properties(${prefix}_${library} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
             list(APPEND programs ${prefix}_${library})
         endif()

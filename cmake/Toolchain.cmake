@@ -7,6 +7,15 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 
 set(CORVANE_SANITIZERS "" CACHE STRING "Value of -fsanitize=, or empty")
 option(CORVANE_FUZZ "Link the fuzz targets with libFuzzer" OFF)
+# Sanitized programs are large, and forty of them linking the same static libraries would fill a small disk.
+option(CORVANE_SHARED_LIBRARIES "Make our libraries shared, so that each program does not carry a copy" OFF)
+if(CORVANE_SHARED_LIBRARIES)
+    set(CORVANE_LIBRARY_KIND SHARED)
+    # One code model for libraries and programs alike, so that every target can share the precompiled headers.
+    add_compile_options(-fPIC)
+else()
+    set(CORVANE_LIBRARY_KIND STATIC)
+endif()
 
 # Truncations of float32 products carry meaning, so products are never fused.
 add_compile_options(-Wall -Wextra -Werror -Wno-missing-field-initializers -ffp-contract=off)
