@@ -46,6 +46,29 @@ TEST_F(DrawPassTest, LowResolutionTransparentsAreDrawnApartAndBlendedBackAsIfInP
     EXPECT_THAT(Pixel(camera->TargetTexture(), 8, 15), NearColor(kBlack));
 }
 
+TEST_F(DrawPassTest, LowResolutionTransparentsStayBehindNearerOpaques) {
+    asset->quality.mainCameraTransparentResolution = RtDimensionSize::Percent50;
+    const auto camera = AddCamera("MainCamera");
+    AddQuad({0, 0, -1}, Unlit(kGreen));
+    AddQuad({0, 0, 0}, Unlit({1, 0, 0, 0.5f}, 3000))->GetGameObject().GetTransform().SetLocalScale({3, 3, 1});
+    runtime.StepFrame();
+
+    // The low-resolution pass tests against a copy of the full image's depth.
+    EXPECT_THAT(Pixel(camera->TargetTexture(), 8, 8), NearColor(kGreen));
+    EXPECT_THAT(Pixel(camera->TargetTexture(), 1, 8), NearColor(Color{0.5f, 0, 0, 1}));
+}
+
+TEST_F(DrawPassTest, WithoutItsBlendShaderTheLowResolutionPassDrawsInPlace) {
+    asset->quality.mainCameraTransparentResolution = RtDimensionSize::Percent50;
+    resources->builtinShaders.blendBlit = nullptr;
+    const auto camera = AddCamera("MainCamera");
+    AddQuad({0, 0, 0}, Unlit(kGreen));
+    AddQuad({0, 0, -1}, Unlit({1, 0, 0, 0.5f}, 3000));
+    runtime.StepFrame();
+
+    EXPECT_THAT(Pixel(camera->TargetTexture(), 8, 8), NearColor(Color{0.5f, 0.5f, 0, 0.75f}));
+}
+
 TEST_F(DrawPassTest, AReducedResolutionCameraReachesItsTargetThroughTheFinalBlit) {
     asset->quality.mainCameraResolution = RtDimensionSize::Percent50;
     const auto camera = AddCamera("MainCamera");

@@ -277,6 +277,10 @@ bool DrawPass::TryDrawLowResolutionTransparent(PipelineContext& context) {
     }
     const Engine::Ref<Engine::Material> blendBlit =
         context.TryGetSharedMaterial(context.resources->builtinShaders.blendBlit);
+    if (!blendBlit) {
+        // A plain copy back would replace the opaque image with the transparent layer: draw in place instead.
+        return false;
+    }
     const Engine::Ref<Engine::Material> copyDepth =
         context.TryGetSharedMaterial(context.resources->builtinShaders.copyDepth);
     const RtDimensionSize size = quality.mainCameraTransparentResolution;
