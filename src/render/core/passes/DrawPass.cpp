@@ -277,12 +277,13 @@ bool DrawPass::TryDrawLowResolutionTransparent(PipelineContext& context) {
     }
     const Engine::Ref<Engine::Material> blendBlit =
         context.TryGetSharedMaterial(context.resources->builtinShaders.blendBlit);
-    if (!blendBlit) {
-        // A plain copy back would replace the opaque image with the transparent layer: draw in place instead.
-        return false;
-    }
     const Engine::Ref<Engine::Material> copyDepth =
         context.TryGetSharedMaterial(context.resources->builtinShaders.copyDepth);
+    if (!blendBlit || !copyDepth) {
+        // Without the depth the layer would cover nearer opaques, and a plain copy back would replace the opaque
+        // image with it: the transparents are drawn in place instead.
+        return false;
+    }
     const RtDimensionSize size = quality.mainCameraTransparentResolution;
     const Engine::Ref<Engine::RenderTexture>& depth = targets->IntermediateDepthTexture();
     {
@@ -291,13 +292,7 @@ bool DrawPass::TryDrawLowResolutionTransparent(PipelineContext& context) {
         Engine::RenderTextureDescriptor depthDescriptor =
             RenderTextures::GetDepthRtDescriptor(context, size, depth->Depth());
         cmd->GetTemporaryRT(rtDepthHandle.id, depthDescriptor, depth->Filter());
-        if (copyDepth) {
-            cmd->Blit(targets->GetIntermediateDepthRT(), rtDepthHandle.Identifier(), copyDepth);
-        } else {
-            // Without the copy the new depth would hold whatever the texture held: start it at the far plane.
-            cmd->SetRenderTarget(rtDepthHandle.Identifier());
-            cmd->ClearRenderTarget(true, false, {0, 0, 0, 0});
-        }
+        cmd->Blit(targets->GetIntermediateDepthRT(), rtDepthHandle.Identifier(), copyDepth);
         cmd->Execute(*context.context);
         Engine::CommandBufferPool::Release(cmd);
         RenderPipelineUtil::ResetBlitSource();
