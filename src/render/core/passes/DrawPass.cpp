@@ -23,23 +23,6 @@ constexpr uint32_t kDefaultOnly = static_cast<uint32_t>(RenderingLayerMask::Defa
 constexpr uint32_t kMidLodOnly = static_cast<uint32_t>(RenderingLayerMask::DefaultMidLod);
 constexpr uint8_t kDepthEqual = 3;
 
-std::array<int, 1> One(int tag) {
-    return {tag};
-}
-
-/// The shader tags of the base lists, in the order the passes take them.
-struct BaseTags {
-    std::array<int, 1> depthOnly;
-    std::array<int, 1> depthOnlyMid;
-    std::array<int, 2> forward;
-    std::array<int, 1> forwardMid;
-};
-
-BaseTags MakeBaseTags() {
-    const ShaderTagIds& tags = ShaderTagIds::Get();
-    return {One(tags.DepthOnly), One(tags.DepthOnly_Mid), {tags.Forward, tags.SRPDefaultUnlit}, One(tags.Forward_Mid)};
-}
-
 /// The optimisation switches that the draws read; all off without a settings object.
 struct Switches {
     PreZSetting preZSetting;
@@ -77,10 +60,10 @@ void DrawPass::ShaderTagItem::UpdateExtraShaderTag(std::span<const int> extra, s
 }
 
 DrawPass::DrawPass(IDepthMapStep* depthMap, IShadowStep* mainShadowmap, ICullingStep* cullings)
-    : depthOnlyTagItem(MakeBaseTags().depthOnly),
-      depthOnlyMidTagItem(MakeBaseTags().depthOnlyMid),
-      shaderTagTagItem(MakeBaseTags().forward),
-      shaderMidTagTagItem(MakeBaseTags().forwardMid),
+    : depthOnlyTagItem(std::array{ShaderTagIds::Get().DepthOnly}),
+      depthOnlyMidTagItem(std::array{ShaderTagIds::Get().DepthOnly_Mid}),
+      shaderTagTagItem(std::array{ShaderTagIds::Get().Forward, ShaderTagIds::Get().SRPDefaultUnlit}),
+      shaderMidTagTagItem(std::array{ShaderTagIds::Get().Forward_Mid}),
       depthMap(depthMap),
       mainShadowmap(mainShadowmap),
       cullings(cullings) {
