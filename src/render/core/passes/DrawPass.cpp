@@ -66,7 +66,9 @@ DrawPass::DrawPass(IDepthMapStep* depthMap, IShadowStep* mainShadowmap, ICulling
       shaderMidTagTagItem(std::array{ShaderTagIds::Get().Forward_Mid}),
       depthMap(depthMap),
       mainShadowmap(mainShadowmap),
-      cullings(cullings) {
+      cullings(cullings),
+      opaqueNoAlpahTestQueue(RenderQueues::kOpaqueNoAlphaTest),
+      alphaTestQueue(RenderQueues::kAlphaTest) {
     UpdateExtraShaderTag();
     rtColorHandle.Init("_TransparentTexture");
     rtDepthHandle.Init("_TransparentTextureDepth");
@@ -167,7 +169,7 @@ void DrawPass::DrawFullOpaque(PipelineContext& context) {
         world->PreDrawTerrain(context);
     }
     const Engine::RenderQueueRange preZQueues =
-        optimize.preZSetting.onlyAlphaTest ? RenderQueues::kAlphaTest : RenderQueues::kOpaque;
+        optimize.preZSetting.onlyAlphaTest ? alphaTestQueue : RenderQueues::kOpaque;
     if (usePreZ) {
         Draw(context, depthOnlyTagItem.TagIdList(), Engine::SortingCriteria::CommonOpaque, preZQueues,
              midLod ? kDefaultOnly : kBothLods, nullptr, true);
@@ -180,8 +182,7 @@ void DrawPass::DrawFullOpaque(PipelineContext& context) {
     const std::vector<int>& mainTags = forceMid ? shaderMidTagTagItem.TagIdList() : shaderTagTagItem.TagIdList();
     const bool midDraws = midLod && !forceMid;
     for (const bool alphaTest : {false, true}) {
-        const Engine::RenderQueueRange& queues =
-            alphaTest ? RenderQueues::kAlphaTest : RenderQueues::kOpaqueNoAlphaTest;
+        const Engine::RenderQueueRange& queues = alphaTest ? alphaTestQueue : opaqueNoAlpahTestQueue;
         if (alphaTest && usePreZ) {
             RenderPipelineUtil::SetKeyword(context, "OffAlphaTest(On)", ShaderProperties::Get().OffAlphaTest, true);
         }
