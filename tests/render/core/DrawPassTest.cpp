@@ -46,6 +46,31 @@ TEST_F(DrawPassTest, LowResolutionTransparentsAreDrawnApartAndBlendedBackAsIfInP
     EXPECT_THAT(Pixel(camera->TargetTexture(), 8, 15), NearColor(kBlack));
 }
 
+TEST_F(DrawPassTest, LowResolutionTransparentsStayBehindNearerOpaques) {
+    asset->quality.mainCameraTransparentResolution = RtDimensionSize::Percent50;
+    const auto camera = AddCamera("MainCamera");
+    AddQuad({0, 0, -1}, Unlit(kGreen));
+    AddQuad({0, 0, 0}, Unlit({1, 0, 0, 0.5f}, 3000))->GetGameObject().GetTransform().SetLocalScale({3, 3, 1});
+    // The low-resolution layer tests against a copy of the full image's depth and is blended back; without either
+    // shader the transparents are drawn in place.
+    for (Engine::Ref<Engine::Shader>* missing :
+         {static_cast<Engine::Ref<Engine::Shader>*>(nullptr), &resources->builtinShaders.blendBlit,
+          &resources->builtinShaders.copyDepth}) {
+        SCOPED_TRACE(missing ? (*missing)->Name() : "none missing");
+        Engine::Ref<Engine::Shader> kept;
+        if (missing) {
+            kept = std::exchange(*missing, nullptr);
+        }
+        runtime.StepFrame();
+        EXPECT_THAT(Pixel(camera->TargetTexture(), 8, 8), NearColor(kGreen));
+        // Blended back, the layer keeps the opaque alpha; drawn in place, the transparents blend it too.
+        EXPECT_THAT(Pixel(camera->TargetTexture(), 1, 8), NearColor(Color{0.5f, 0, 0, missing ? 0.75f : 1.0f}));
+        if (missing) {
+            *missing = kept;
+        }
+    }
+}
+
 TEST_F(DrawPassTest, AReducedResolutionCameraReachesItsTargetThroughTheFinalBlit) {
     asset->quality.mainCameraResolution = RtDimensionSize::Percent50;
     const auto camera = AddCamera("MainCamera");

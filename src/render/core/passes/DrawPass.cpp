@@ -23,23 +23,6 @@ constexpr uint32_t kDefaultOnly = static_cast<uint32_t>(RenderingLayerMask::Defa
 constexpr uint32_t kMidLodOnly = static_cast<uint32_t>(RenderingLayerMask::DefaultMidLod);
 constexpr uint8_t kDepthEqual = 3;
 
-std::array<int, 1> One(int tag) {
-    return {tag};
-}
-
-/// The shader tags of the base lists, in the order the passes take them.
-struct BaseTags {
-    std::array<int, 1> depthOnly;
-    std::array<int, 1> depthOnlyMid;
-    std::array<int, 2> forward;
-    std::array<int, 1> forwardMid;
-};
-
-BaseTags MakeBaseTags() {
-    const ShaderTagIds& tags = ShaderTagIds::Get();
-    return {One(tags.DepthOnly), One(tags.DepthOnly_Mid), {tags.Forward, tags.SRPDefaultUnlit}, One(tags.Forward_Mid)};
-}
-
 /// The optimisation switches that the draws read; all off without a settings object.
 struct Switches {
     PreZSetting preZSetting;
@@ -77,13 +60,15 @@ void DrawPass::ShaderTagItem::UpdateExtraShaderTag(std::span<const int> extra, s
 }
 
 DrawPass::DrawPass(IDepthMapStep* depthMap, IShadowStep* mainShadowmap, ICullingStep* cullings)
-    : depthOnlyTagItem(MakeBaseTags().depthOnly),
-      depthOnlyMidTagItem(MakeBaseTags().depthOnlyMid),
-      shaderTagTagItem(MakeBaseTags().forward),
-      shaderMidTagTagItem(MakeBaseTags().forwardMid),
+    : depthOnlyTagItem(std::array{ShaderTagIds::Get().DepthOnly}),
+      depthOnlyMidTagItem(std::array{ShaderTagIds::Get().DepthOnly_Mid}),
+      shaderTagTagItem(std::array{ShaderTagIds::Get().Forward, ShaderTagIds::Get().SRPDefaultUnlit}),
+      shaderMidTagTagItem(std::array{ShaderTagIds::Get().Forward_Mid}),
       depthMap(depthMap),
       mainShadowmap(mainShadowmap),
-      cullings(cullings) {
+      cullings(cullings),
+      opaqueNoAlpahTestQueue(RenderQueues::kOpaqueNoAlphaTest),
+      alphaTestQueue(RenderQueues::kAlphaTest) {
     UpdateExtraShaderTag();
     rtColorHandle.Init("_TransparentTexture");
     rtDepthHandle.Init("_TransparentTextureDepth");
@@ -184,7 +169,7 @@ void DrawPass::DrawFullOpaque(PipelineContext& context) {
         world->PreDrawTerrain(context);
     }
     const Engine::RenderQueueRange preZQueues =
-        optimize.preZSetting.onlyAlphaTest ? RenderQueues::kAlphaTest : RenderQueues::kOpaque;
+        optimize.preZSetting.onlyAlphaTest ? alphaTestQueue : RenderQueues::kOpaque;
     if (usePreZ) {
         Draw(context, depthOnlyTagItem.TagIdList(), Engine::SortingCriteria::CommonOpaque, preZQueues,
              midLod ? kDefaultOnly : kBothLods, nullptr, true);
@@ -197,8 +182,7 @@ void DrawPass::DrawFullOpaque(PipelineContext& context) {
     const std::vector<int>& mainTags = forceMid ? shaderMidTagTagItem.TagIdList() : shaderTagTagItem.TagIdList();
     const bool midDraws = midLod && !forceMid;
     for (const bool alphaTest : {false, true}) {
-        const Engine::RenderQueueRange& queues =
-            alphaTest ? RenderQueues::kAlphaTest : RenderQueues::kOpaqueNoAlphaTest;
+        const Engine::RenderQueueRange& queues = alphaTest ? alphaTestQueue : opaqueNoAlpahTestQueue;
         if (alphaTest && usePreZ) {
             RenderPipelineUtil::SetKeyword(context, "OffAlphaTest(On)", ShaderProperties::Get().OffAlphaTest, true);
         }
@@ -279,6 +263,11 @@ bool DrawPass::TryDrawLowResolutionTransparent(PipelineContext& context) {
         context.TryGetSharedMaterial(context.resources->builtinShaders.blendBlit);
     const Engine::Ref<Engine::Material> copyDepth =
         context.TryGetSharedMaterial(context.resources->builtinShaders.copyDepth);
+    if (!blendBlit || !copyDepth) {
+        // Without the depth the layer would cover nearer opaques, and a plain copy back would replace the opaque
+        // image with it: the transparents are drawn in place instead.
+        return false;
+    }
     const RtDimensionSize size = quality.mainCameraTransparentResolution;
     const Engine::Ref<Engine::RenderTexture>& depth = targets->IntermediateDepthTexture();
     {
@@ -287,13 +276,7 @@ bool DrawPass::TryDrawLowResolutionTransparent(PipelineContext& context) {
         Engine::RenderTextureDescriptor depthDescriptor =
             RenderTextures::GetDepthRtDescriptor(context, size, depth->Depth());
         cmd->GetTemporaryRT(rtDepthHandle.id, depthDescriptor, depth->Filter());
-        if (copyDepth) {
-            cmd->Blit(targets->GetIntermediateDepthRT(), rtDepthHandle.Identifier(), copyDepth);
-        } else {
-            // Without the copy the new depth would hold whatever the texture held: start it at the far plane.
-            cmd->SetRenderTarget(rtDepthHandle.Identifier());
-            cmd->ClearRenderTarget(true, false, {0, 0, 0, 0});
-        }
+        cmd->Blit(targets->GetIntermediateDepthRT(), rtDepthHandle.Identifier(), copyDepth);
         cmd->Execute(*context.context);
         Engine::CommandBufferPool::Release(cmd);
         RenderPipelineUtil::ResetBlitSource();

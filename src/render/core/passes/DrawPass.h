@@ -62,6 +62,8 @@ private:
     RenderTargetHandle rtDepthHandle;
     Engine::RenderStateBlock defaultRenderStateBlock;
     Engine::RenderStateBlock preZStateBlock;
+    Engine::RenderQueueRange opaqueNoAlpahTestQueue;  ///< 1000 to 2449.
+    Engine::RenderQueueRange alphaTestQueue;          ///< 2450 to 2500.
 };
 
 }  // namespace SrpEngine

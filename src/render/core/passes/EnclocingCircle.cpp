@@ -6,7 +6,7 @@
 namespace Game {
 namespace {
 
-bool IsValidCircle(const EnclocingCircle::Circle& circle, std::span<const Engine::Vector3> points) {
+bool isValidCircle(const EnclocingCircle::Circle& circle, std::span<const Engine::Vector3> points) {
     for (const Engine::Vector3& point : points) {
         if (glm::distance(point, circle.center) > circle.radius) {
             return false;
@@ -40,7 +40,7 @@ EnclocingCircle::Circle EnclocingCircle::GetEnclosingCircle(std::span<const Engi
     Circle best(Engine::Vector3(0.0f), std::numeric_limits<float>::max());
     const size_t count = points.size();
     const auto consider = [&](const Circle& circle) {
-        if (circle.radius < best.radius && IsValidCircle(circle, points)) {
+        if (circle.radius < best.radius && isValidCircle(circle, points)) {
             best = circle;
         }
     };

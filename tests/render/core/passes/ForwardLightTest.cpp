@@ -65,5 +65,36 @@ TEST_F(ForwardLightTest, TheMainLightLeavesTheIndexMapAndTheLightsAfterItMoveDow
     EXPECT_EQ(Engine::Shader::GetGlobalVector("_MainLightColor"), Engine::Vector4(0.0f));
 }
 
+TEST_F(ForwardLightTest, AtMostThirtyTwoLightsTakeSlotsAndTheRestLeaveTheIndexMap) {
+    sun->GetGameObject().SetActive(false);
+    for (int light = 0; light < 40; ++light) {
+        if (light == 35) {
+            AddLight(Engine::LightType::Directional, {0, 5, 0}, 1.0f);
+            continue;
+        }
+        AddLight(Engine::LightType::Point, {static_cast<float>(light % 8) - 3.5f, 1, static_cast<float>(light / 8)},
+                 0.1f);
+    }
+    Frame();
+    EXPECT_EQ(mainLight, 35);
+    EXPECT_EQ(additional, 32);
+    EXPECT_EQ(Engine::Shader::GetGlobalVector("_AdditionalLightsCount").x, 32.0f);
+    ASSERT_EQ(indexMap.size(), 40u);
+    for (int light = 0; light < 40; ++light) {
+        EXPECT_EQ(indexMap[static_cast<size_t>(light)], light < 32 ? light : -1) << "light " << light;
+    }
+}
+
+TEST_F(ForwardLightTest, OnlyAShadowedSubtractiveMixedSunTurnsOnSubtractiveLightingUntilTheNextFrame) {
+    sun->lightmapBakeType = Engine::LightmapBakeType::Mixed;
+    sun->mixedLightingMode = Engine::MixedLightingMode::Subtractive;
+    Frame();
+    EXPECT_TRUE(Engine::Shader::IsKeywordEnabled("_MIXED_LIGHTING_SUBTRACTIVE"));
+
+    sun->shadows = Engine::LightShadows::None;
+    Frame();
+    EXPECT_FALSE(Engine::Shader::IsKeywordEnabled("_MIXED_LIGHTING_SUBTRACTIVE"));
+}
+
 }  // namespace
 }  // namespace SrpEngine::Testing
