@@ -2,6 +2,7 @@
 
 #include "engine/base/Error.h"
 #include "engine/base/Service.h"
+#include "engine/graphics/QualitySettings.h"
 #include "engine/object/TypeBuilder.h"
 
 namespace Engine {
@@ -123,6 +124,7 @@ void CpuTexture::Apply(bool updateMipmaps, bool makeNoLongerReadable) {
     auto& device = Service<Gl::Device>();
     if (!handle) {
         handle = device.CreateTexture(Kind(), gpuFormat, size, mipCount);
+        baseLevel = 0;
         if (layout.alphaOnly) {
             device.SetAlphaSwizzle(handle, Kind());
         }
@@ -136,6 +138,11 @@ void CpuTexture::Apply(bool updateMipmaps, bool makeNoLongerReadable) {
         }
     }
     if (mipCount > 1 && (updateMipmaps || dirty)) {
+        // The chain grows from the base level, which must be the level just uploaded; the next bind lowers it again.
+        if (baseLevel != 0) {
+            device.SetBaseLevel(handle, Kind(), 0);
+            baseLevel = 0;
+        }
         device.GenerateMips(handle, Kind());
     }
     device.CheckErrors("uploading a texture");
@@ -150,7 +157,18 @@ uint32_t CpuTexture::GpuHandle() {
     if (readable && !handle) {
         Apply(wantsMips, false);
     }
+    if (handle && mipCount > 1) {
+        FollowTextureLimit();
+    }
     return handle;
+}
+
+void CpuTexture::FollowTextureLimit() {
+    const int wanted = std::min(Service<QualitySettings>().MasterTextureLimit(), mipCount - 1);
+    if (wanted != baseLevel) {
+        Service<Gl::Device>().SetBaseLevel(handle, Kind(), wanted);
+        baseLevel = wanted;
+    }
 }
 
 size_t CpuTexture::GpuBytes() const {

@@ -20,6 +20,7 @@ public:
     /// Uploads the edits and, when asked, remakes the mip chain. Unreadable afterwards, the CPU copy is freed.
     void Apply(bool updateMipmaps = true, bool makeNoLongerReadable = false);
 
+    /// Uploads on first use, and makes sampling start at the level that the quality's texture limit leaves.
     uint32_t GpuHandle() override;
     size_t GpuBytes() const override;
 
@@ -36,6 +37,7 @@ protected:
     int Layers() const { return layerCount; }
     void RequireReadable() const;
     void LoadedPixels(ByteView bytes);
+    void FollowTextureLimit();
 
     Bytes pixels;  ///< All layers, bottom row first.
     TextureFormat format = TextureFormat::RGBA32;
@@ -44,6 +46,7 @@ protected:
     bool readable = true;
     bool dirty = true;
     bool wantsMips = false;
+    int baseLevel = 0;  ///< The first mip level that the GPU texture samples.
 };
 
 }  // namespace Engine

@@ -1,5 +1,7 @@
 #include "engine/graphics/QualitySettings.h"
 
+#include <algorithm>
+
 #include "engine/base/Service.h"
 #include "engine/graphics/RenderPipeline.h"
 #include "engine/object/TypeBuilder.h"
@@ -27,6 +29,13 @@ void QualitySettings::Describe(TypeBuilder<QualitySettings>& type) {
     CORVANE_SETTING(streamingMipmapsMemoryBudget);
     CORVANE_SETTING(streamingMipmapsMaxLevelReduction);
 #undef CORVANE_SETTING
+    type.StaticProperty(
+        "masterTextureLimit", [] { return Service<QualitySettings>().MasterTextureLimit(); },
+        [](int limit) { Service<QualitySettings>().SetMasterTextureLimit(limit); });
+}
+
+void QualitySettings::SetMasterTextureLimit(int limit) {
+    masterTextureLimit = std::max(limit, 0);
 }
 
 }  // namespace Engine

@@ -31,6 +31,15 @@ struct QualitySettings {
     bool streamingMipmapsActive = true;
     float streamingMipmapsMemoryBudget = 512.0f;  ///< Megabytes.
     int streamingMipmapsMaxLevelReduction = 2;
+
+    /// Mip levels that every texture filled by the CPU drops when it is sampled: 0 full size, 1 half, 2 a quarter.
+    /// A texture never drops its last level; render targets keep all of theirs.
+    int MasterTextureLimit() const { return masterTextureLimit; }
+    /// Below 0 counts as 0. Textures follow the next time they are bound, also those made later.
+    void SetMasterTextureLimit(int limit);
+
+private:
+    int masterTextureLimit = 0;
 };
 
 }  // namespace Engine

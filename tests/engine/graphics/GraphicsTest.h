@@ -33,6 +33,24 @@ protected:
         return copy;
     }
 
+    /// A point-sampled texture of `side` pixels whose mip levels have one colour each, from `levels[0]` down; the
+    /// levels past the list keep the first colour.
+    Engine::Ref<Engine::Texture2D> MipColoured(int side, std::initializer_list<Engine::Color> levels) {
+        auto texture = Engine::Create<Engine::Texture2D>(side, side, Engine::TextureFormat::RGBA32, true);
+        texture->SetFilter(Engine::FilterMode::Point);
+        texture->Fill(*levels.begin());
+        texture->Apply(true, true);
+        int level = 0;
+        for (const Engine::Color& color : levels) {
+            const int levelSide = std::max(side >> level, 1);
+            const std::vector<Engine::Color32> pixels(static_cast<size_t>(levelSide * levelSide),
+                                                      Engine::Color32::From(color));
+            device.UploadTexture(texture->GpuHandle(), Engine::Gl::TextureKind::Texture2D,
+                                 Engine::Gl::PixelFormat::RGBA8, level++, 0, {levelSide, levelSide, 1}, pixels.data());
+        }
+        return texture;
+    }
+
     Engine::Gl::Device& device = Engine::Service<Engine::Gl::Device>();
 };
 

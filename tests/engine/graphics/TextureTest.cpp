@@ -3,6 +3,7 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/GraphicsBuffer.h"
 #include "engine/graphics/ImageCodec.h"
+#include "engine/graphics/QualitySettings.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/TemporaryTextures.h"
 #include "engine/graphics/Texture2D.h"
@@ -12,7 +13,15 @@ namespace {
 
 using Testing::NearColor;
 
-class TextureTest : public Testing::GraphicsTest {};
+class TextureTest : public Testing::GraphicsTest {
+protected:
+    /// The colour that a draw of the texture at its own size shows.
+    Color Shown(const Ref<Texture>& texture) {
+        const auto target = Target(texture->Width(), texture->Height());
+        Graphics::Blit(texture, target);
+        return ReadBack()->GetPixel(1, 1);
+    }
+};
 
 TEST_F(TextureTest, ClearedTargetsReadBackInTheirFormat) {
     // A float target keeps values above one, an 8-bit one rounds to 1/255.
@@ -114,6 +123,40 @@ TEST_F(TextureTest, DrawStatisticsCountTheVideoMemoryOfLiveTexturesAndBuffers) {
     DestroyImmediate(buffer);
     runtime.StepFrame();
     EXPECT_EQ(device.GpuBytes(), before);
+}
+
+TEST_F(TextureTest, TheMasterTextureLimitMakesTexturesSampleFromALowerMipLevel) {
+    const Color red{1, 0, 0, 1};
+    const Color green{0, 1, 0, 1};
+    const Color blue{0, 0, 1, 1};
+    const auto texture = MipColoured(4, {red, green, blue});
+    // A limit past the chain stops at its last level; one below 0 counts as 0.
+    const struct {
+        int limit;
+        Color expected;
+    } kCases[] = {{1, green}, {2, blue}, {7, blue}, {0, red}, {-2, red}};
+    for (const auto& [limit, expected] : kCases) {
+        RunLua(fmt::format("Engine.QualitySettings.masterTextureLimit = {}", limit));
+        EXPECT_THAT(Shown(texture), NearColor(expected)) << limit;
+    }
+    EXPECT_EQ(RunLua("return Engine.QualitySettings.masterTextureLimit"), "0");
+
+    // Textures made while a limit holds follow it too.
+    Service<QualitySettings>().SetMasterTextureLimit(1);
+    EXPECT_THAT(Shown(MipColoured(8, {red, green, blue})), NearColor(green));
+}
+
+TEST_F(TextureTest, ALimitedTextureRemakesItsMipsFromItsFullSizePixels) {
+    Service<QualitySettings>().SetMasterTextureLimit(1);
+    const auto texture = Create<Texture2D>(4, 4, TextureFormat::RGBA32, true);
+    texture->SetFilter(FilterMode::Point);
+    texture->Fill({1, 1, 0, 1});
+    texture->Apply();
+    EXPECT_THAT(Shown(texture), NearColor(Color{1, 1, 0, 1}));
+
+    texture->Fill({0, 1, 1, 1});
+    texture->Apply();
+    EXPECT_THAT(Shown(texture), NearColor(Color{0, 1, 1, 1}));
 }
 
 }  // namespace

@@ -133,5 +133,18 @@ TEST_F(VolumeTest, ScriptsAddSettingsToAProfileAndWritingAParameterOverridesItIn
     EXPECT_EQ(volume->Profile()->components.size(), 1u);
 }
 
+TEST_F(VolumeTest, AProfileDocumentsValuesAreHeldToTheirParametersRanges) {
+    const auto bundle = MakeBundle("profiles", {{"haze.asset", R"({
+        "type": "Engine.VolumeProfile",
+        "components": [{"type": "Test.Haze", "density": {"value": 4.5, "overrideState": true}}]
+    })"},
+                                                {"thin.asset", R"({
+        "type": "Engine.VolumeProfile",
+        "components": [{"type": "Test.Haze", "density": {"value": -2, "overrideState": true}}]
+    })"}});
+    EXPECT_EQ(bundle->LoadAsset<VolumeProfile>("haze.asset")->Get<Haze>()->density.Value(), 1.0f);
+    EXPECT_EQ(bundle->LoadAsset<VolumeProfile>("thin.asset")->Get<Haze>()->density.Value(), 0.0f);
+}
+
 }  // namespace
 }  // namespace Engine

@@ -363,5 +363,25 @@ TEST_F(FrameRoadTest, ObjectsDrawnIntoANamedTargetLeaveTheCamerasImageAlone) {
     shows->SetTexture("_MainTex", nullptr);
 }
 
+TEST_F(FrameRoadTest, APipelineDropsTheMipLevelsThatItsQualityLimitsTexturesTo) {
+    const Color red{1, 0, 0, 1};
+    const Color green{0, 1, 0, 1};
+    auto material = Unlit({1, 1, 1, 1});
+    material->SetTexture("_MainTex", MipColoured(16, {red, green}));
+    AddQuad({0, 0, 0}, material);
+    const auto camera = AddCamera("MainCamera");
+    asset->quality.masterTextureLimit = PipelineQualitySetting::MasterTextureLimit::HalfRes;
+    runtime.StepFrame();
+    EXPECT_THAT(Pixel(camera->TargetTexture(), 8, 8), NearColor(green));
+
+    // The limit is the pipeline's when it starts: a pipeline of a full-size quality shows level 0 again.
+    SRPEngine::DisposeEngine();
+    asset->quality.masterTextureLimit = PipelineQualitySetting::MasterTextureLimit::FullRes;
+    Engine::Service<Engine::RenderPipelines>().SetAsset(asset);
+    SRPEngine::StartUpEngine();
+    runtime.StepFrame();
+    EXPECT_THAT(Pixel(camera->TargetTexture(), 8, 8), NearColor(red));
+}
+
 }  // namespace
 }  // namespace SrpEngine

@@ -1,6 +1,9 @@
 #include <stdexcept>
 
 #include "core/engine/SRPEngine.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/GraphicsModule.h"
+#include "engine/graphics/Shader.h"
 #include "render/core/RenderCoreModule.h"
 #include "render/core/pipeline/Executers.h"
 #include "render/core/pipeline/FeatureProfiles.h"
@@ -48,6 +51,7 @@ struct Answer final : IFeatureTrigger {
 class RegistryTest : public Testing::EngineTest {
 protected:
     RegistryTest() {
+        Engine::RegisterGraphicsTypes(types);
         RegisterRenderCoreTypes(types);
         SRPEngine::StartUpEngine();
         profile = Engine::Create<SrpFeaturesProfile>();
@@ -242,6 +246,58 @@ TEST_F(RegistryTest, AssetSetsUnloadAtTheirOwnMoment) {
     EXPECT_TRUE(gameAsset);
     SRPEngine::UnloadAllAssets();
     EXPECT_FALSE(gameAsset);
+}
+
+TEST_F(RegistryTest, ARegistrationForADestroyedCameraPassesToNoCameraMadeAfterIt) {
+    Probe byCamera(calls, "mine");
+    const auto old = Engine::GameObject::Create("old")->AddComponent<Engine::Camera>();
+    features.AddFeature(&byCamera, old.Get(), PassEvent::AfterRenderingOpaques);
+    ForCamera(CameraTag::Untagged, 0);
+    context.SetCamera(old.Get());
+    features.Execute(PassEvent::AfterRenderingOpaques, context);
+    ASSERT_THAT(calls, testing::ElementsAre("mine:1"));
+
+    // Freed at the frame's end, so the next camera is likely made where the old one lay.
+    Engine::DestroyImmediate(old->GetGameObject());
+    runtime.StepFrame();
+    const auto next = Engine::GameObject::Create("next")->AddComponent<Engine::Camera>();
+    context.SetCamera(next.Get());
+    features.Execute(PassEvent::AfterRenderingOpaques, context);
+    EXPECT_THAT(calls, testing::ElementsAre("mine:1"));
+    EXPECT_EQ(features.GetAttributeFlag(context), AttributeFlag::None);
+    features.RemoveFeature(&byCamera);
+}
+
+TEST_F(RegistryTest, AnUnloadedShadersSharedMaterialGoesAndNoLaterShaderInheritsIt) {
+    const auto parse = [](const std::string& name) {
+        return Engine::Shader::Parse(
+            fmt::format(R"({{"name": "{}", "subShaders": [{{"passes": [{{"source": "Plain.glsl"}}]}}]}})", name),
+            [](std::string_view) { return std::optional<std::string>("void main() {}"); });
+    };
+    auto first = parse("Test/First");
+    const Engine::Ref<Engine::Material> firstMaterial = context.TryGetSharedMaterial(first);
+    ASSERT_TRUE(firstMaterial);
+    EXPECT_EQ(context.TryGetSharedMaterial(first), firstMaterial);
+
+    Engine::DestroyImmediate(first);
+    runtime.StepFrame();
+    const auto next = parse("Test/Next");
+    const Engine::Ref<Engine::Material> nextMaterial = context.TryGetSharedMaterial(next);
+    EXPECT_NE(nextMaterial, firstMaterial);
+    EXPECT_EQ(nextMaterial->GetShader(), next);
+    EXPECT_FALSE(firstMaterial);  // A material of a shader that is gone serves nobody.
+}
+
+TEST_F(RegistryTest, TheContextForgetsALastCameraThatIsDestroyedBetweenFrames) {
+    const auto camera = Engine::GameObject::Create("last")->AddComponent<Engine::Camera>();
+    context.SetCamera(camera.Get());
+    context.OnMonitorRenderBegin();
+    EXPECT_EQ(context.camera, camera.Get());
+
+    Engine::DestroyImmediate(camera->GetGameObject());
+    runtime.StepFrame();
+    context.OnMonitorRenderBegin();
+    EXPECT_EQ(context.camera, nullptr);
 }
 
 }  // namespace

@@ -407,6 +407,14 @@ void Device::SetSampling(uint32_t texture, TextureKind kind, const Sampling& sam
     glTexParameteri(target, GL_TEXTURE_MAG_FILTER, sampling.filter == Filter::Point ? GL_NEAREST : GL_LINEAR);
 }
 
+void Device::SetBaseLevel(uint32_t texture, TextureKind kind, int level) {
+    const GLenum target = TargetOf(kind);
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(ScratchUnit()));
+    glBindTexture(target, texture);
+    boundTextures[ScratchUnit()] = texture;
+    glTexParameteri(target, GL_TEXTURE_BASE_LEVEL, level);
+}
+
 void Device::SetAlphaSwizzle(uint32_t texture, TextureKind kind) {
     const GLenum target = TargetOf(kind);
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(ScratchUnit()));

@@ -196,6 +196,8 @@ public:
                        const void* data);
     void GenerateMips(uint32_t texture, TextureKind kind);
     void SetSampling(uint32_t texture, TextureKind kind, const Sampling& sampling, int mipCount);
+    /// The first mip level that sampling and mip generation read; levels below it are kept but not seen.
+    void SetBaseLevel(uint32_t texture, TextureKind kind, int level);
     /// Makes one channel read as alpha, for alpha-only textures.
     void SetAlphaSwizzle(uint32_t texture, TextureKind kind);
     void DeleteTexture(uint32_t texture);

@@ -17,6 +17,12 @@ void VolumeComponent::SetAllOverridesTo(bool state) {
     }
 }
 
+void VolumeComponent::OnLoaded() {
+    for (VolumeParameter* parameter : parameters) {
+        parameter->KeepInRange();
+    }
+}
+
 void VolumeComponent::BlendFrom(const VolumeComponent& from, float weight) {
     const size_t count = std::min(parameters.size(), from.parameters.size());
     for (size_t index = 0; index < count; ++index) {

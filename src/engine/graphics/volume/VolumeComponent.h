@@ -26,6 +26,9 @@ public:
     /// Takes every parameter's value and override state.
     void CopyFrom(const VolumeComponent& from);
 
+    /// A document gives values as they are; each is held to its parameter's range.
+    void OnLoaded() override;
+
 protected:
     template <class... Members>
     void Parameters(Members&... members) {

@@ -26,6 +26,8 @@ public:
     /// Moves this value towards `to`'s by `t` (0 to 1), and takes its override.
     virtual void BlendTowards(const VolumeParameter& to, float t) = 0;
     virtual void CopyValueFrom(const VolumeParameter& from) = 0;
+    /// Brings a value that was written around the range (a document's) back into it.
+    virtual void KeepInRange() {}
 };
 
 /// A parameter of type T, clamped to [min, max] where the kind has a range.
@@ -66,6 +68,8 @@ public:
         value = static_cast<const VolumeParameterOf&>(from).value;
         overrideState = from.overrideState;
     }
+
+    void KeepInRange() override { value = Limit(value); }
 
     T value{};
     T min{};

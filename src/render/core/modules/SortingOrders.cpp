@@ -35,7 +35,8 @@ int SortingOrderRange::Next(int& counter, const Engine::Vector2Int& range) {
 }
 
 int StaticSortingOrders::MaterialKey::GetRenderStateId() const {
-    int hash = Shader ? Shader->InstanceId() : 0;
+    // The id, which a shader keeps after it is gone and never passes on.
+    int hash = Shader.Id();
     for (const std::string& keyword : Keywords) {
         hash ^= KeywordHash(keyword);
     }
@@ -85,7 +86,7 @@ int StaticSortingOrders::RenderStateId(const Engine::Ref<Engine::Material>& mate
     if (const auto found = renderStateIdDic.find(material); found != renderStateIdDic.end()) {
         return found->second;
     }
-    const int id = MaterialKey{material->GetShader().Get(), material->ShaderKeywords()}.GetRenderStateId();
+    const int id = MaterialKey{material->GetShader(), material->ShaderKeywords()}.GetRenderStateId();
     renderStateIdDic.emplace(material, id);
     return id;
 }

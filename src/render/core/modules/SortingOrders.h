@@ -35,7 +35,7 @@ public:
 
     /// The identity of a render state: the shader, and the keywords in any order.
     struct MaterialKey {
-        const Engine::Shader* Shader = nullptr;
+        Engine::Ref<Engine::Shader> Shader;
         std::vector<std::string> Keywords;
         int GetRenderStateId() const;
     };

@@ -20,7 +20,7 @@ struct CameraState {
     Engine::Ref<Engine::Camera> uiCamera;
     Engine::Ref<Engine::Camera> uiSceneCamera;
     Engine::Ref<Engine::Camera> sceneCamera;
-    Engine::Camera* currentCamera = nullptr;
+    Engine::Ref<Engine::Camera> currentCamera;  ///< Kept between frames: it may go meanwhile.
     int cameraWidth = Cameras::kDefaultWidth;
     int cameraHeight = Cameras::kDefaultHeight;
     int mainCameraWidth = Cameras::kDefaultWidth;
@@ -109,7 +109,7 @@ Engine::Camera* Cameras::sceneCamera() {
 }
 
 Engine::Camera* Cameras::currentCamera() {
-    return State().currentCamera;
+    return State().currentCamera.Get();
 }
 
 std::span<Engine::Camera* const> Cameras::activeCameras() {

@@ -127,7 +127,7 @@ void Features::Add(FeatureItem item) {
     }
     // A registration without a camera is a by-kind one: it never counts as the main camera's own, even while
     // there is no main camera to compare with.
-    item.isMainCamera = item.camera && item.camera == Cameras::mainCamera();
+    item.isMainCamera = item.camera && item.camera.Get() == Cameras::mainCamera();
     const IFeature& feature = *item.feature;
     item.featureType = typeid(feature);
     item.featureFullName = FullClassName(typeid(feature));
@@ -155,7 +155,7 @@ void Features::RemoveFeature(IFeature* feature) {
 }
 
 bool Features::IsVisitCamera(const FeatureItem& item, const PipelineContext& context) {
-    if (item.camera && item.camera == context.camera) {
+    if (item.camera && item.camera.Get() == context.camera) {
         return true;
     }
     if (item.isMainCamera && context.isMainCamera) {

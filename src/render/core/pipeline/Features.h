@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/object/Asset.h"
+#include "engine/object/Ref.h"
 #include "render/core/pipeline/PipelineTypes.h"
 #include "render/core/quality/PipelineQualitySetting.h"
 
@@ -43,8 +44,9 @@ protected:
 
 /// One registration of a feature.
 struct FeatureItem {
-    Engine::Camera* camera = nullptr;  ///< The one camera of a by-camera registration.
-    bool isMainCamera = false;         ///< That camera was the main camera when it registered.
+    /// The one camera of a by-camera registration; once it is destroyed the registration meets no camera.
+    Engine::Ref<Engine::Camera> camera;
+    bool isMainCamera = false;  ///< That camera was the main camera when it registered.
     bool isExecuteInEditMode = false;
     PassEvent passEvent = PassEvent::BeforeEarlyDrawPass;
     IFeature* feature = nullptr;

@@ -35,8 +35,14 @@ void PipelineContext::OnCameraRenderBegin() {
     calcedFlag = CameraCalcedFlag::None;
 }
 
+void PipelineContext::OnMonitorRenderBegin() {
+    cameraRenderIndex = -1;
+    camera = heldCamera.Get();
+}
+
 void PipelineContext::SetCamera(Engine::Camera* newCamera) {
     camera = newCamera;
+    heldCamera = newCamera;
     cameraTag = Cameras::GetCameraTag(newCamera);
     isMainCamera = cameraTag == CameraTag::MainCamera;
     isEditModeCamera = cameraTag == CameraTag::SceneCamera;
@@ -45,18 +51,27 @@ void PipelineContext::SetCamera(Engine::Camera* newCamera) {
 }
 
 Engine::Ref<Engine::Material> PipelineContext::TryGetSharedMaterial(const Engine::Ref<Engine::Shader>& shader) {
-    const Engine::Shader* key = shader.Get();
-    if (!key) {
+    if (!shader) {
         return {};
     }
     for (const auto& [owner, material] : sharedMaterials) {
-        if (owner == key && material) {
+        if (owner == shader && material) {
             return material;
         }
     }
+    std::erase_if(sharedMaterials, [](const auto& entry) {
+        const auto& [owner, material] = entry;
+        if (owner && material) {
+            return false;
+        }
+        if (material) {
+            Engine::DestroyImmediate(material);
+        }
+        return true;
+    });
     Engine::Ref<Engine::Material> made = Engine::Create<Engine::Material>(shader);
-    made->SetName(key->Name());
-    sharedMaterials.emplace_back(key, made);
+    made->SetName(shader->Name());
+    sharedMaterials.emplace_back(shader, made);
     return made;
 }
 
@@ -68,6 +83,7 @@ void PipelineContext::OnPipelineDispose() {
     }
     sharedMaterials.clear();
     camera = nullptr;
+    heldCamera = nullptr;
 }
 
 }  // namespace SrpEngine

@@ -48,8 +48,10 @@ public:
     /// Copies the asset's settings in and applies the frame-wide switches that hang on them.
     void AssemblySetting();
     void OnCameraRenderBegin();
-    void OnMonitorRenderBegin() { cameraRenderIndex = -1; }
-    /// One pipeline-owned material per shader, made on first request; none for no shader.
+    /// Also forgets the last frame's camera if it has been destroyed since.
+    void OnMonitorRenderBegin();
+    /// One pipeline-owned material per shader, made on first request; none for no shader. The materials of
+    /// shaders destroyed since go with the next one made.
     Engine::Ref<Engine::Material> TryGetSharedMaterial(const Engine::Ref<Engine::Shader>& shader);
     /// Destroys the shared materials.
     void OnPipelineDispose();
@@ -97,7 +99,9 @@ public:
     void SetCamera(Engine::Camera* newCamera);
 
 private:
-    std::vector<std::pair<const Engine::Shader*, Engine::Ref<Engine::Material>>> sharedMaterials;
+    Engine::Ref<Engine::Camera> heldCamera;  ///< The same as `camera`, which the frames between may destroy.
+    /// By the shader's identity, which outlives it: a shader made where an unloaded one was gets its own.
+    std::vector<std::pair<Engine::Ref<Engine::Shader>, Engine::Ref<Engine::Material>>> sharedMaterials;
 };
 
 }  // namespace SrpEngine

@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Service.h"
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/QualitySettings.h"
 #include "render/core/pipeline/Cameras.h"
 #include "render/core/pipeline/ForwardRender.h"
 #include "render/core/pipeline/Profilings.h"
@@ -56,6 +57,8 @@ bool WexRenderPipeline::TryInitialize() {
     Engine::Log::Info("[WexRenderPipeline] Initialize");
     isInitialized = true;
     forwardRender = std::make_unique<ForwardRender>(pipelineAsset.Get());
+    Engine::Service<Engine::QualitySettings>().SetMasterTextureLimit(
+        static_cast<int>(pipelineAsset->quality.masterTextureLimit));
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "engine/graphics/TemporaryTextures.h"
+#include "render/core/RenderCoreModule.h"
 #include "render/environment/post/BloomPost.h"
 #include "render/environment/post/PostSceneTest.h"
 
@@ -37,6 +38,58 @@ TEST_F(PostComponentsTest, EachComponentIsActiveOnlyUnderItsOwnRule) {
     adjustments->saturation.SetValue(-500.0f);
     EXPECT_FLOAT_EQ(adjustments->saturation.Value(), -100.0f);
     EXPECT_TRUE(adjustments->IsActive());
+}
+
+TEST_F(PostComponentsTest, ProfileDocumentsCannotTakeParametersOutOfTheirRanges) {
+    RegisterRenderCoreTypes(types);
+    RegisterPostTypes(types);
+    const auto bundle = MakeBundle("post", {{"wild.asset", R"({
+        "type": "Engine.VolumeProfile",
+        "components": [
+            {"type": "SrpEngine.Bloom", "threshold": {"value": -2}, "scatter": {"value": 3}, "clamp": {"value": -1}},
+            {"type": "SrpEngine.DepthOfField", "focusDistance": {"value": 0}, "aperture": {"value": 100},
+             "gaussianMaxRadius": {"value": 0}, "focalLength": {"value": 0.5}, "blurFactor": {"value": 9}},
+            {"type": "SrpEngine.ColorAdjustments", "postExposure": {"value": 9}, "hueShift": {"value": 400}},
+            {"type": "SrpEngine.ColorLookup", "contribution": {"value": 2}},
+            {"type": "SrpEngine.Tonemapping", "factorA": {"value": -1}, "whiteLevel": {"value": 30}},
+            {"type": "SrpEngine.WhiteBalance", "temperature": {"value": -500}},
+            {"type": "SrpEngine.AmbientOcclusion", "quaility": {"value": 40}, "intensity": {"value": 2}},
+            {"type": "SrpEngine.RadiaBlur", "blurFactor": {"value": 1}, "shakeStrength": {"value": -1}},
+            {"type": "SrpEngine.MotionBlur", "waveStrength": {"value": 50}},
+            {"type": "SrpEngine.Distortion", "waveStrength": {"value": 50}}
+        ]
+    })"}});
+    const auto profile = bundle->LoadAsset<Engine::VolumeProfile>("wild.asset");
+    ASSERT_TRUE(profile);
+    const auto bloom = profile->Get<Bloom>();
+    const auto depth = profile->Get<DepthOfField>();
+    const auto blur = profile->Get<RadiaBlur>();
+    // The ranges of the settings; the parameters without one keep what they were given.
+    const std::pair<float, float> kCases[] = {
+        {bloom->threshold.Value(), 0.0f},
+        {bloom->scatter.Value(), 1.0f},
+        {bloom->clamp.Value(), 0.0f},
+        {depth->focusDistance.Value(), 0.1f},
+        {depth->aperture.Value(), 32.0f},
+        {depth->gaussianMaxRadius.Value(), 0.5f},
+        {depth->focalLength.Value(), 1.0f},
+        {depth->blurFactor.Value(), 3.0f},
+        {profile->Get<ColorAdjustments>()->postExposure.Value(), 9.0f},
+        {profile->Get<ColorAdjustments>()->hueShift.Value(), 180.0f},
+        {profile->Get<ColorLookup>()->contribution.Value(), 1.0f},
+        {profile->Get<Tonemapping>()->factorA.Value(), 0.0f},
+        {profile->Get<Tonemapping>()->whiteLevel.Value(), 20.0f},
+        {profile->Get<WhiteBalance>()->temperature.Value(), -100.0f},
+        {static_cast<float>(profile->Get<AmbientOcclusion>()->quaility.Value()), 12.0f},
+        {profile->Get<AmbientOcclusion>()->intensity.Value(), 1.0f},
+        {blur->blurFactor.Value(), 0.1f},
+        {blur->shakeStrength.Value(), 0.0f},
+        {profile->Get<MotionBlur>()->waveStrength.Value(), 10.0f},
+        {profile->Get<Distortion>()->waveStrength.Value(), 50.0f},
+    };
+    for (size_t index = 0; index < std::size(kCases); ++index) {
+        EXPECT_FLOAT_EQ(kCases[index].first, kCases[index].second) << "case " << index;
+    }
 }
 
 TEST(BloomPostTest, ThePyramidHalvesDownToAFewPixelsWithinItsSetting) {
