@@ -46,7 +46,8 @@ void TemporaryTextures::Poison(RenderTexture& texture) const {
     if (!poisonReleased) {
         return;
     }
-    // Behind the bound target's back: the binding is put back, and a clear touches neither viewport nor draw state.
+    // Behind the bound target's back: the binding is put back and the viewport is left alone, though like every clear
+    // this one ends a scissor rectangle.
     Gl::Device& device = Service<Gl::Device>();
     const uint32_t bound = device.BoundFramebuffer();
     device.BindFramebuffer(texture.Framebuffer());
