@@ -1,6 +1,8 @@
 #include "engine/graphics/TemporaryTextures.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Service.h"
+#include "engine/graphics/gl/GlDevice.h"
 #include "engine/object/ObjectStore.h"
 #include "engine/scene/Runtime.h"
 
@@ -32,11 +34,25 @@ void TemporaryTextures::Release(RenderTexture& texture) {
         if (entry.texture.Get() == &texture) {
             if (entry.releasedFrame < 0) {
                 entry.releasedFrame = frame;
+                Poison(texture);
             }
             return;
         }
     }
     Log::Error("ReleaseTemporary: \"{}\" is no temporary render texture", texture.Name());
+}
+
+void TemporaryTextures::Poison(RenderTexture& texture) const {
+    if (!poisonReleased) {
+        return;
+    }
+    // Behind the bound target's back: the binding is put back and the viewport is left alone, though like every clear
+    // this one ends a scissor rectangle.
+    Gl::Device& device = Service<Gl::Device>();
+    const uint32_t bound = device.BoundFramebuffer();
+    device.BindFramebuffer(texture.Framebuffer());
+    device.Clear(true, texture.Depth() > 0, false, poisonReleased->ToVector(), 0.0f, 0);
+    device.BindFramebuffer(bound);
 }
 
 void TemporaryTextures::Trim() {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
+#include "engine/base/Color.h"
 #include "engine/base/Event.h"
 #include "engine/graphics/RenderTexture.h"
 
@@ -21,12 +23,17 @@ public:
     size_t IdleCount() const;
     size_t InUseCount() const;
 
+    /// When set, a target is cleared at once as it goes back, its colour to this and its depth to 0, as a debugging
+    /// heap fills what is freed: whoever still reads a released target then sees the poison, not what it drew.
+    std::optional<Color> poisonReleased;
+
 private:
     struct Entry {
         Ref<RenderTexture> texture;
         int64_t releasedFrame;  ///< -1 while in use.
     };
 
+    void Poison(RenderTexture& texture) const;
     void Trim();
 
     std::vector<Entry> entries;

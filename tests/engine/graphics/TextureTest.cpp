@@ -108,6 +108,29 @@ TEST_F(TextureTest, TemporaryTargetsAreReusedAndFreedWhenIdle) {
     EXPECT_EQ(Service<TemporaryTextures>().IdleCount(), 0u);
 }
 
+TEST_F(TextureTest, APoisonedPoolFillsAReleasedTargetAndLeavesTheBoundOneAlone) {
+    const Color red(1, 0, 0, 1);
+    const auto bound = Target(4, 4, red);
+    const auto released = RenderTexture::GetTemporary(4, 4, 24);
+    Graphics::SetRenderTarget(released);
+    Graphics::ClearRenderTarget(true, true, Color(0, 1, 0, 1));
+    Graphics::SetRenderTarget(bound);
+
+    // Unpoisoned, a released target keeps what was drawn into it until it is taken again.
+    RenderTexture::ReleaseTemporary(released);
+    Graphics::SetRenderTarget(released);
+    EXPECT_THAT(ReadBack()->GetPixel(1, 1), NearColor(Color(0, 1, 0, 1)));
+
+    Service<TemporaryTextures>().poisonReleased = Color(1, 0, 1, 1);
+    const auto again = RenderTexture::GetTemporary(4, 4, 24);
+    ASSERT_EQ(again, released);
+    Graphics::SetRenderTarget(bound);
+    RenderTexture::ReleaseTemporary(again);
+    EXPECT_THAT(ReadBack()->GetPixel(1, 1), NearColor(red));
+    Graphics::SetRenderTarget(again);
+    EXPECT_THAT(ReadBack()->GetPixel(1, 1), NearColor(Color(1, 0, 1, 1)));
+}
+
 TEST_F(TextureTest, DrawStatisticsCountTheVideoMemoryOfLiveTexturesAndBuffers) {
     const size_t before = device.GpuBytes();
     auto texture = Create<Texture2D>(16, 16, TextureFormat::RGBA32, true);

@@ -3,7 +3,7 @@
 -- material, which the caller owns.
 local Sky = {}
 
-local kBestQuality = 0        -- The first level of the quality configuration: soft shadows in two cascades.
+local kBestQuality = 0        -- The first level of the quality configuration: soft shadows in four cascades.
 local kDirectional = 1
 local kSoftShadows = 2
 local kLinearFog = 1

@@ -185,6 +185,11 @@ bool MainShadowmap::ExtractDirectionalLightMatrix(PipelineContext& context) {
             ShadowUtils::ApplySliceTransform(slice, shadowmapWidth, shadowmapHeight);
         }
     }
+    // The receivers take the first sphere that holds a point: one left from a frame with more cascades would send
+    // points to a cascade that this frame did not draw.
+    for (int i = cascadeCount; i < static_cast<int>(csmData.cascadeSplitDistances.size()); ++i) {
+        csmData.cascadeSplitDistances[static_cast<size_t>(i)] = Engine::Vector4(0.0f);
+    }
     return true;
 }
 

@@ -1,7 +1,9 @@
 #include "PassSceneTest.h"
+#include "engine/content/Resources.h"
 #include "render/core/passes/ForwardLight.h"
 #include "render/core/passes/MainShadowmap.h"
 #include "render/core/passes/PipelineShadowSetting.h"
+#include "render/environment/post/PostModule.h"
 
 namespace SrpEngine::Testing {
 namespace {
@@ -12,6 +14,52 @@ protected:
     std::pair<float, float> ShadedAndLit() {
         Frame();
         return {Brightness(PixelAt({0, 0, 0})), Brightness(PixelAt({5, 0, 2}))};
+    }
+
+    /// A figure's body: an upright eight-sided prism open at both ends, its faces lit flat, standing at `foot`.
+    Engine::Ref<Engine::MeshRenderer> AddFigure(const Engine::Vector3& foot, float radius, float height) {
+        constexpr int kSides = 8;
+        std::vector<Engine::Vector3> vertices;
+        std::vector<Engine::Vector3> normals;
+        std::vector<int> triangles;
+        for (int side = 0; side < kSides; ++side) {
+            const float from = glm::two_pi<float>() * static_cast<float>(side) / kSides;
+            const float to = glm::two_pi<float>() * static_cast<float>(side + 1) / kSides;
+            const float middle = (from + to) * 0.5f;
+            const Engine::Vector3 normal(std::cos(middle), 0.0f, std::sin(middle));
+            const auto base = static_cast<int>(vertices.size());
+            for (const float angle : {from, to}) {
+                const Engine::Vector3 rim(std::cos(angle) * radius, 0.0f, std::sin(angle) * radius);
+                vertices.push_back(rim);
+                vertices.push_back(rim + Engine::Vector3(0, height, 0));
+                normals.insert(normals.end(), {normal, normal});
+            }
+            for (const int index : {0, 1, 2, 2, 1, 3}) {
+                triangles.push_back(base + index);
+            }
+        }
+        auto mesh = Engine::Create<Engine::Mesh>();
+        mesh->SetVertices(vertices);
+        mesh->SetNormals(normals);
+        mesh->SetTriangles(triangles, 0);
+        const auto object = Engine::GameObject::Create("figure");
+        object->GetTransform().SetPosition(foot);
+        object->AddComponent<Engine::MeshFilter>()->SetSharedMesh(mesh);
+        auto renderer = object->AddComponent<Engine::MeshRenderer>();
+        renderer->SetSharedMaterial(Lit({1, 1, 1, 1}));
+        renderer->SetRenderingLayerMask(1 | 4);
+        return renderer;
+    }
+
+    /// The receivers' rule: the first cascade whose sphere holds the point, or the count when none does.
+    static int CascadeOf(const MainShadowmap& shadows, const Engine::Vector3& point, int count) {
+        for (int i = 0; i < count; ++i) {
+            const Engine::Vector4& sphere = shadows.Cascades().cascadeSplitDistances[static_cast<size_t>(i)];
+            if (glm::distance(Engine::Vector3(sphere), point) < sphere.w) {
+                return i;
+            }
+        }
+        return count;
     }
 };
 
@@ -37,6 +85,77 @@ TEST_F(MainShadowmapTest, TheRoofDarkensTheGroundBelowItOnlyWithShadowsOn) {
     const auto [offShade, offLit] = ShadedAndLit();
     EXPECT_NEAR(offShade, offLit, 0.05f);
     EXPECT_FALSE(MainShadowmap::Impl()->Shadowmap());
+}
+
+TEST_F(MainShadowmapTest, EachCascadeOfEveryShapeReadsTheTileThatItsCastersWereDrawnInto) {
+    using Option = PipelineShadowSetting::ShadowCascadesOption;
+    using Resolution = PipelineShadowSetting::ShadowResolution;
+    // The ground under the roof is 11.3 m from the camera: the shadow distance moves it from cascade to cascade.
+    struct Case {
+        Option cascades;
+        int count;
+        float shadowDistance;
+        int cascade;
+    };
+    const Case cases[] = {
+        {Option::FourCascades, 4, 400, 0}, {Option::FourCascades, 4, 140, 1}, {Option::FourCascades, 4, 70, 2},
+        {Option::FourCascades, 4, 25, 3},  {Option::TwoCascades, 2, 400, 0},  {Option::TwoCascades, 2, 70, 1},
+        {Option::NoCascades, 1, 70, 0},
+    };
+    for (const Resolution resolution : {Resolution::Size2048, Resolution::Size1024}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "cascades " << c.count << ", distance " << c.shadowDistance
+                                            << ", resolution " << static_cast<int>(resolution));
+            // A new record each time: the split clamp writes the splits that fewer cascades do not use.
+            asset->shadow = PipelineShadowSetting{};
+            asset->shadow.isSupportShadow = true;
+            asset->shadow.shadowResolution = resolution;
+            asset->shadow.shadowCascades = c.cascades;
+            asset->shadow.shadowDistance = c.shadowDistance;
+            const auto [shade, lit] = ShadedAndLit();
+            ASSERT_EQ(CascadeOf(*MainShadowmap::Impl(), {0, 0, 0}, c.count), c.cascade);
+            EXPECT_GT(lit, 1.5f);
+            EXPECT_LT(shade, lit * 0.5f);
+            // Cascades that this frame did not draw hold no point, whatever the frame before drew.
+            const Engine::Vector4 radii = Engine::Shader::GetGlobalVector("_CascadeShadowSplitSphereRadii");
+            for (int i = c.count; c.count > 1 && i < 4; ++i) {
+                EXPECT_EQ(radii[i], 0.0f);
+            }
+        }
+    }
+}
+
+TEST_F(MainShadowmapTest, EveryShippedLevelWithShadowsShowsAFiguresShadowAtTheFollowCamerasDistance) {
+    // The game's follow camera: 16 m behind and 5 m above a figure's shoulders, 50 degrees high on a wide picture.
+    target = Engine::Create<Engine::RenderTexture>(320, 180, 24);
+    camera->SetTargetTexture(target);
+    camera->fieldOfView = 50.0f;
+    camera->GetTransform().SetPosition({0, 5.8f, -16});
+    camera->GetTransform().LookAt({0, 1, 0});
+    // A figure's size, with the sun behind it, so that its shadow falls towards the camera.
+    roof->GetGameObject().SetActive(false);
+    AddFigure({0, 0, 0}, 0.25f, 1.7f);
+    sun->GetTransform().SetEulerAngles({45, 180, 0});
+    RegisterPostTypes(types);
+    int levelsWithShadows = 0;
+    for (const char* level : {"Perfect", "Good", "Normal", "Low"}) {
+        SCOPED_TRACE(level);
+        const auto shipped =
+            Engine::Resources::Load<WexRenderPipelineAsset>(std::string("pipeline/QVPipelineAsset_") + level);
+        ASSERT_TRUE(shipped);
+        asset->shadow = shipped->shadow;
+        Frame();
+        const float shade = Brightness(PixelAt({0, 0, -1.2f}));
+        const float lit = Brightness(PixelAt({1.5f, 0, -1.2f}));
+        EXPECT_GT(lit, 1.0f);
+        if (shipped->shadow.isSupportShadow) {
+            ++levelsWithShadows;
+            EXPECT_LT(shade, lit * 0.5f);
+        } else {
+            EXPECT_NEAR(shade, lit, 0.05f);
+        }
+    }
+    EXPECT_EQ(levelsWithShadows, 2);  // The two higher levels.
 }
 
 TEST_F(MainShadowmapTest, SoftShadowsFilterTheAtlasAndDarkenFromTheFirstFrame) {

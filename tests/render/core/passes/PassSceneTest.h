@@ -14,6 +14,7 @@
 #include "engine/graphics/RenderContext.h"
 #include "engine/graphics/RenderPipeline.h"
 #include "engine/graphics/Shader.h"
+#include "engine/graphics/TemporaryTextures.h"
 #include "engine/scene/Transform.h"
 #include "render/core/RenderCoreModule.h"
 #include "render/core/passes/PassesModule.h"
@@ -45,7 +46,8 @@ public:
 
 /// A lit scene drawn by the render engine's pipeline into a 64 x 64 target: a ground of 20 x 20 at height 0, a
 /// 2 x 2 roof at height 3 above the origin, the sun straight down, and the main camera above and behind, looking
-/// down at the origin. Every renderer casts (rendering layers 1 and 4).
+/// down at the origin. Every renderer casts (rendering layers 1 and 4). A temporary target turns black as it is
+/// released, so that a pass that reads one after giving it back shows it.
 class PassSceneTest : public ::Testing::GraphicsTest {
 protected:
     static constexpr int kSize = 64;
@@ -55,6 +57,7 @@ protected:
         RegisterQualityTypes(types);
         RegisterPassTypes(types);
         SRPEngine::StartUpEngine();
+        Engine::Service<Engine::TemporaryTextures>().poisonReleased = Engine::Color(0, 0, 0, 0);
 
         resources = Engine::Create<PipelineResources>();
         resources->builtinShaders.copyDepth = Engine::Shader::Find("Hidden/Corvane/CopyDepth");
