@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "core/logging/LogSystem.h"
 #include "engine/graphics/AsyncGPUReadback.h"
@@ -89,6 +90,9 @@ bool TerrainDetailRendererGPU::TryUpdateBuffer(const PipelineContext& context) {
     const DetailSetting::GpuSetting& gpu = DetailSettingOf(context).gpuSetting;
     isPacked = false;
     ClearCpBuffers();
+    if (!FitsMatrixTexture()) {
+        return false;
+    }
     if (!GatherDetailInfo(gpu.densityCulling.tileSize, true) || !material || !mesh) {
         return false;
     }
@@ -129,6 +133,23 @@ bool TerrainDetailRendererGPU::TryUpdateBuffer(const PipelineContext& context) {
     lodVisibleCounterBuffer = Buffer(Engine::GraphicsBuffer::kStructured, batchCount, sizeof(uint32_t));
     lodVisibleCounterBuffer->SetElements(lodVisibleCounters);
     return true;
+}
+
+bool TerrainDetailRendererGPU::FitsMatrixTexture() {
+    // Checked before gathering, which is the costly part, since a renderer that cannot draw asks again every frame.
+    const int64_t points = detailObject->DetailisObjCount();
+    const int64_t most = RenderTextures::MaxRWTextureCount() / kMatrixTexels;
+    if (points <= most) {
+        tooManyReported = false;
+        return true;
+    }
+    if (!std::exchange(tooManyReported, true)) {
+        Log().LogError(
+            "[TerrainDetailRendererGPU] {0} points are more than the matrix texture holds ({1}); the "
+            "detail is not drawn",
+            points, most);
+    }
+    return false;
 }
 
 void TerrainDetailRendererGPU::GatherLodInfo(const DetailSetting::DetailLod& detailLod) {
