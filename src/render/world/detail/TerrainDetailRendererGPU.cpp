@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/logging/LogSystem.h"
+#include "engine/base/Time.h"
 #include "engine/graphics/AsyncGPUReadback.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/CommandBuffer.h"
@@ -219,8 +220,10 @@ void TerrainDetailRendererGPU::RecordCulling(PipelineContext& context, Engine::C
     cmd.SetComputeBufferParam(cs, culling, ids.DetailLodVisibleCounters, lodVisibleCounterBuffer);
     cmd.SetComputeVectorParam(cs, ids.DetailBoundsExtents, Engine::Vector4(boundsExtents, 0.0f));
     cmd.SetComputeIntParam(cs, ids.DetailMaxLodCount, lodCount);
-    if (isUseReadback) {
-        // The counters gathered so far; they are never cleared, so a batch that once had points keeps drawing.
+    // The counters gathered so far; they are never cleared, so a batch that once had points keeps drawing, and one
+    // read a frame tells as much as one for each camera.
+    if (isUseReadback && readbackFrame != Engine::Time::FrameCount()) {
+        readbackFrame = Engine::Time::FrameCount();
         std::weak_ptr<TerrainDetailRendererGPU*> owner = self;
         Engine::AsyncGPUReadback::Request(lodVisibleCounterBuffer, [owner](Engine::AsyncGPUReadbackRequest& request) {
             if (const auto renderer = owner.lock()) {

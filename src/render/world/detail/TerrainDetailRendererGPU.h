@@ -73,6 +73,7 @@ private:
     bool isPrepared = false;
     bool isPacked = false;
     bool isUseReadback = false;
+    int32_t readbackFrame = -1;  ///< The frame of the last read-back of the counters.
     bool hasDisposed = false;
     bool tooManyReported = false;  ///< The points were too many for the matrix texture, and that was logged.
     std::shared_ptr<TerrainDetailRendererGPU*> self;  ///< Read-backs hold it weakly; emptied when disposed.

@@ -243,6 +243,24 @@ TEST_F(TerrainDetailRendererTest, GpuDetailOfMorePointsThanItsMatrixTextureHolds
     EXPECT_EQ(TakeLogs("256 points are more than the matrix texture holds (255)"), 1) << "once over three frames";
 }
 
+TEST_F(TerrainDetailRendererTest, GpuCountersAreReadBackOnceAFrameHoweverManyCamerasCull) {
+    auto field = Field(8);
+    TerrainDetailRendererGPU renderer(*field, terrainData.Get());
+    const Engine::AsyncGPUReadback& readbacks = Engine::Service<Engine::AsyncGPUReadback>();
+    DrawGpu(renderer, 1);
+    for (int frame = 0; frame < 2; ++frame) {
+        runtime.StepFrame();
+        for (int view = 0; view < 3; ++view) {
+            BeginFrame();
+            renderer.Prepare(context);
+            renderer.Draw(context);
+        }
+        EXPECT_EQ(readbacks.PendingCount(), 1u) << frame;
+        Engine::AsyncGPUReadback::WaitAllRequests();
+    }
+    EXPECT_GT(renderer.LodVisibleCounters()[0], 0u);
+}
+
 TEST_F(TerrainDetailRendererTest, DepthPrePassGathersTrianglesPerScreenCell) {
     detail().usePreZPass = true;
     auto field = Field(8);
