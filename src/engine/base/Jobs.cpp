@@ -38,7 +38,10 @@ void Jobs::ParallelFor(size_t count, size_t batchSize, FunctionRef<void(size_t, 
 }
 
 void Jobs::Submit(Job& job) {
-    const bool small = job.lastWorkNanos >= 0 && static_cast<double>(job.lastWorkNanos) * 1e-9 < inlineWorkBelow;
+    // The shorter of the last two runs: a thread that the system put aside in one run does not send the next away.
+    const int64_t recent =
+        job.previousWorkNanos >= 0 ? std::min(job.lastWorkNanos, job.previousWorkNanos) : job.lastWorkNanos;
+    const bool small = recent >= 0 && static_cast<double>(recent) * 1e-9 < inlineWorkBelow;
     if (runInline || small) {
         Finish(job);
         return;
@@ -194,6 +197,7 @@ void Job::Complete() {
         return;
     }
     std::exchange(jobs, nullptr)->Finish(*this);
+    previousWorkNanos = lastWorkNanos;
     lastWorkNanos = workNanos.load(std::memory_order_relaxed);
     if (failure) {
         std::rethrow_exception(std::exchange(failure, nullptr));

@@ -23,8 +23,9 @@ class Job;
 /// worker that runs out of work looks for more for a moment before it parks.
 ///
 /// Handing a job over is not free: the first worker starts tens of microseconds after the wake, and the scheduling
-/// thread pays for the cache lines that the workers took when it next writes the job's data. A job whose last run
-/// did less work than `inlineWorkBelow` therefore runs inside the call that schedules it, until a run takes longer.
+/// thread pays for the cache lines that the workers took when it next writes the job's data. A job one of whose last
+/// two runs did less work than `inlineWorkBelow` therefore runs inside the call that schedules it, until two runs in
+/// a row take longer.
 class Jobs {
 public:
     /// Handles the items [begin, end): one or more whole batches, the last one maybe short. It runs on any thread, so
@@ -66,7 +67,7 @@ private:
     bool stopping = false;
 };
 
-/// A parallel-for that runs while the main thread goes on, or inside Schedule when its last run was short (see
+/// A parallel-for that runs while the main thread goes on, or inside Schedule when its recent runs were short (see
 /// `Jobs`). Its owner keeps it beside the data that it works on, and declares it after them, since the destructor
 /// waits. It can be scheduled again and again without allocating.
 class Job {
@@ -98,6 +99,7 @@ private:
     std::exception_ptr failure;          ///< The first failure, under the lock.
     std::atomic<int64_t> workNanos = 0;  ///< Time that the threads spent on this run.
     int64_t lastWorkNanos = -1;          ///< The same of the last complete run; -1 before one.
+    int64_t previousWorkNanos = -1;      ///< And of the run before it.
 };
 
 }  // namespace Engine
