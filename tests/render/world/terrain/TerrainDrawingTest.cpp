@@ -195,10 +195,10 @@ TEST_F(TerrainDrawingTest, PatchesCastWithTheirOwnLodOnBothPaths) {
     context.context = &renderContext;
     context.terrainSetting = terrainSetting.Get();
     context.SetCamera(camera.Get());
-    const auto castTriangles = [&] {
+    const auto castTriangles = [&](const Engine::Matrix4x4& cascade) {
         Engine::RenderStatistics& statistics = Engine::Service<Engine::DrawSubmitter>().Statistics();
         const int64_t before = statistics.triangles;
-        LayerRenderer()->DrawShadowCaster(context, overhead);
+        LayerRenderer()->DrawShadowCaster(context, cascade);
         return statistics.triangles - before;
     };
     const int64_t finest = 64 * 8 * 8 * 2;
@@ -208,7 +208,7 @@ TEST_F(TerrainDrawingTest, PatchesCastWithTheirOwnLodOnBothPaths) {
         terrain->SetDirty(true);
         Shot(gpu ? "shadow-lod-gpu" : "shadow-lod-cpu");
         EXPECT_LT(PixelAt({46, 0, 32}).g, PixelAt({18, 0, 32}).g * 0.7f) << "the hill's shadow falls, gpu " << gpu;
-        cast.push_back(castTriangles());
+        cast.push_back(castTriangles(overhead));
     }
     // The table gives a flat patch level 2 (2 x 2 quads) from 40 units on, level 1 (4 x 4) nearer. Only the two
     // patches centred on x = 28 and 36 of the first row lie within 40 units of the camera at (32, 30, -20).
@@ -218,7 +218,16 @@ TEST_F(TerrainDrawingTest, PatchesCastWithTheirOwnLodOnBothPaths) {
     terrainSetting->patch.useMeshLod = false;
     terrain->SetDirty(true);
     Shot();
-    EXPECT_EQ(castTriangles(), finest);
+    EXPECT_EQ(castTriangles(overhead), finest);
+
+    // Slanting down at 45 degrees towards +x onto a tile over x in [44.7, 67.3] and z in [25, 39] (rows 3 and 4):
+    // flat patches reach it from x = 40 on, and the hill's top of 12 brings in the patches from x = 32. Those from
+    // x = 24 stay out by 0.7, though the terrain's whole height range of 16 would bring them in.
+    const Engine::Vector3 target(56, 0, 32);
+    const Engine::Matrix4x4 slanted =
+        glm::ortho(-8.0f, 8.0f, -7.0f, 7.0f, 1.0f, 400.0f) *
+        glm::lookAt(target - glm::normalize(Engine::Vector3(1, -1, 0)) * 200.0f, target, {0, 0, 1});
+    EXPECT_EQ(castTriangles(slanted), 4 * 2 * 128);
 }
 
 TEST_F(TerrainDrawingTest, PatchesOfDifferentDetailMeetWithoutCracks) {
