@@ -9,7 +9,7 @@ uniform vec4 terrain_TerrainSize;
 uniform vec4 terrain_PatchSize;
 uniform float terrain_HeightmapResoulution;
 uniform float terrain_PatchIdOffset;
-// Shadow casters: the first column and row of the patches drawn, and how many columns they span.
+// Shadow casters drawn as a rectangle: its first column and row, and how many columns it spans.
 uniform vec4 terrain_ShadowPatchRect;
 
 #ifdef ENABLE_TERRAIN_CBUFFER
@@ -98,8 +98,9 @@ vec3 TerrainNormal(vec2 terrainXZ) {
 #ifdef VERTEX
 // The terrain-space position (x, z) of this vertex of this instance, stitched against its neighbours.
 vec2 PatchVertexXZ(out int patchId) {
-#ifdef SHADOW_CASTER
-    // Shadows draw a rectangle of patches with one mesh, row by row, and no edge needs stitching.
+#if defined(SHADOW_CASTER) && !defined(ENABLE_TERRAIN_CBUFFER)
+    // Shadows of a grid without per-patch ranges: a rectangle of patches with the finest mesh, row by row, and no
+    // edge needs stitching. Otherwise the casters come as a view does, each LOD's ids in its own block.
     int across = max(int(terrain_ShadowPatchRect.z + 0.5), 1);
     ivec2 shadowCell = ivec2(terrain_ShadowPatchRect.xy + 0.5) + ivec2(gl_InstanceID % across, gl_InstanceID / across);
     patchId = shadowCell.y * PatchGrid().x + shadowCell.x;

@@ -1,11 +1,20 @@
 #include "engine/base/Jobs.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/base/Log.h"
 #include "engine/base/Service.h"
 
 namespace Engine {
+
+namespace {
+
+/// How often a worker that ran out of work yields and looks again before it parks. Jobs often come in runs within a
+/// frame, and a parked worker costs the scheduling thread a system call and the job a wake-up.
+constexpr int kSpinRounds = 32;
+
+}  // namespace
 
 Jobs::~Jobs() {
     {
@@ -29,73 +38,132 @@ void Jobs::ParallelFor(size_t count, size_t batchSize, FunctionRef<void(size_t, 
 }
 
 void Jobs::Submit(Job& job) {
-    {
-        const std::lock_guard lock(mutex);
-        queue.push_back(&job);
-    }
-    if (runInline) {
+    // The shorter of the last two runs: a thread that the system put aside in one run does not send the next away.
+    const int64_t recent =
+        job.previousWorkNanos >= 0 ? std::min(job.lastWorkNanos, job.previousWorkNanos) : job.lastWorkNanos;
+    const bool small = recent >= 0 && static_cast<double>(recent) * 1e-9 < inlineWorkBelow;
+    if (runInline || small) {
         Finish(job);
         return;
     }
-    const size_t wanted = std::clamp(std::thread::hardware_concurrency(), 2u, 8u) - 1;
+    bool wake = false;
     {
-        // Under the lock: running workers read the count of workers when they take a share of a job.
         const std::lock_guard lock(mutex);
-        while (workers.size() < wanted) {
-            workers.emplace_back(&Jobs::Work, this);
+        if (workers.empty()) {
+            threadCount = std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
+            while (workers.size() + 1 < threadCount) {
+                workers.emplace_back(&Jobs::Work, this);
+            }
         }
+        queue.push_back(&job);
+        queued.store(queue.size(), std::memory_order_relaxed);
+        wake = parked > 0;
     }
-    workArrived.notify_all();
+    if (wake) {
+        workArrived.notify_one();
+    }
 }
 
 void Jobs::Finish(Job& job) {
     std::unique_lock lock(mutex);
-    while (job.handedOut < job.count) {
-        RunNextBatch(job, lock);
-    }
-    batchEnded.wait(lock, [&] { return job.finished == job.count; });
+    ++job.helpers;
+    lock.unlock();
+    Help(job);
+    lock.lock();
+    Leave(job);
+    jobEnded.wait(lock, [&] { return job.helpers == 0 && job.finished.load(std::memory_order_acquire) == job.count; });
 }
 
 void Jobs::Work() {
     std::unique_lock lock(mutex);
     while (true) {
-        workArrived.wait(lock, [this] { return stopping || !queue.empty(); });
         if (queue.empty()) {
-            return;
+            if (stopping) {
+                return;
+            }
+            lock.unlock();
+            const bool found = AwaitJob();
+            lock.lock();
+            if (!found && queue.empty() && !stopping) {
+                ++parked;
+                workArrived.wait(lock);
+                --parked;
+            }
+            continue;
         }
-        RunNextBatch(*queue.front(), lock);
+        Job& job = *queue.front();
+        ++job.helpers;
+        const size_t left = job.count - job.handedOut.load(std::memory_order_relaxed);
+        const bool bringAnother = parked > 0 && left > job.helpers * job.batchSize;
+        lock.unlock();
+        if (bringAnother) {
+            workArrived.notify_one();
+        }
+        Help(job);
+        lock.lock();
+        Leave(job);
     }
 }
 
-void Jobs::RunNextBatch(Job& job, std::unique_lock<std::mutex>& lock) {
-    // Each hand-out takes a share of what is left, in whole batches, so that a job of many small batches costs a few
-    // dozen trips through the lock rather than one a batch, while the last batches still spread over the threads.
-    const size_t begin = job.handedOut;
-    const size_t remaining = job.count - begin;
-    const size_t batchesLeft = (remaining + job.batchSize - 1) / job.batchSize;
-    const size_t share = std::max<size_t>(1, batchesLeft / (8 * (workers.size() + 1)));
-    const size_t end = begin + std::min(share * job.batchSize, remaining);
-    job.handedOut = end;
-    if (end == job.count) {
-        std::erase(queue, &job);
+bool Jobs::AwaitJob() {
+    for (int round = 0; round < kSpinRounds; ++round) {
+        if (queued.load(std::memory_order_relaxed) > 0) {
+            return true;
+        }
+        std::this_thread::yield();
     }
+    return false;
+}
 
-    lock.unlock();
-    std::exception_ptr failure;
-    try {
-        job.body(begin, end);
-    } catch (const std::exception&) {
-        failure = std::current_exception();
+void Jobs::Help(Job& job) {
+    using Clock = std::chrono::steady_clock;
+    size_t begin = 0;
+    size_t end = 0;
+    if (!TakeShare(job, begin, end)) {
+        return;
     }
-    lock.lock();
+    const Clock::time_point start = Clock::now();
+    do {
+        try {
+            job.body(begin, end);
+        } catch (const std::exception&) {
+            const std::lock_guard lock(mutex);
+            if (!job.failure) {
+                job.failure = std::current_exception();
+            }
+        }
+        job.finished.fetch_add(end - begin, std::memory_order_acq_rel);
+    } while (TakeShare(job, begin, end));
+    // The owner reads the sum once all helpers have left.
+    job.workNanos.fetch_add(std::chrono::nanoseconds(Clock::now() - start).count(), std::memory_order_relaxed);
+}
 
-    if (failure) {
-        job.failure = std::move(failure);
+void Jobs::Leave(Job& job) {
+    if (job.handedOut.load(std::memory_order_relaxed) == job.count && std::erase(queue, &job) > 0) {
+        queued.store(queue.size(), std::memory_order_relaxed);
     }
-    job.finished += end - begin;
-    if (job.finished == job.count) {
-        batchEnded.notify_all();
+    if (--job.helpers == 0 && job.finished.load(std::memory_order_acquire) == job.count) {
+        jobEnded.notify_all();
     }
+}
+
+bool Jobs::TakeShare(Job& job, size_t& begin, size_t& end) const {
+    // Each share is a part of what is left, in whole batches, so that a job of many small batches costs a few dozen
+    // trips through the counter rather than one a batch, while the last batches still spread over the threads and a
+    // worker that the system puts aside holds up little.
+    size_t start = job.handedOut.load(std::memory_order_relaxed);
+    while (start < job.count) {
+        const size_t remaining = job.count - start;
+        const size_t batchesLeft = (remaining + job.batchSize - 1) / job.batchSize;
+        const size_t share = std::max<size_t>(1, batchesLeft / (8 * threadCount));
+        const size_t stop = start + std::min(share * job.batchSize, remaining);
+        if (job.handedOut.compare_exchange_weak(start, stop, std::memory_order_relaxed)) {
+            begin = start;
+            end = stop;
+            return true;
+        }
+    }
+    return false;
 }
 
 Job::~Job() {
@@ -113,17 +181,15 @@ void Job::Schedule(size_t itemCount, size_t itemsPerBatch, Jobs::Body newBody) {
     body = std::move(newBody);
     count = itemCount;
     batchSize = std::max<size_t>(itemsPerBatch, 1);
-    handedOut = finished = 0;
+    handedOut.store(0, std::memory_order_relaxed);
+    finished.store(0, std::memory_order_relaxed);
+    workNanos.store(0, std::memory_order_relaxed);
     jobs = &Service<Jobs>();
     jobs->Submit(*this);
 }
 
 bool Job::IsCompleted() const {
-    if (!jobs) {
-        return true;
-    }
-    const std::lock_guard lock(jobs->mutex);
-    return finished == count;
+    return !jobs || finished.load(std::memory_order_acquire) == count;
 }
 
 void Job::Complete() {
@@ -131,6 +197,8 @@ void Job::Complete() {
         return;
     }
     std::exchange(jobs, nullptr)->Finish(*this);
+    previousWorkNanos = lastWorkNanos;
+    lastWorkNanos = workNanos.load(std::memory_order_relaxed);
     if (failure) {
         std::rethrow_exception(std::exchange(failure, nullptr));
     }

@@ -86,7 +86,7 @@ int SystemInfo::MaxComputeWorkGroupInvocations() {
 }
 
 int SystemInfo::MaxTextureSize() {
-    return Caps().maxTextureSize;
+    return Overrides().maxTextureSize.value_or(Caps().maxTextureSize);
 }
 
 int SystemInfo::MaxCubemapSize() {

@@ -25,6 +25,7 @@ public:
         std::optional<int> maxComputeBufferInputsVertex;
         std::optional<Vector3Int> maxComputeWorkGroupSize;
         std::optional<int> maxComputeWorkGroupInvocations;
+        std::optional<int> maxTextureSize;
     };
     static Overridden& Overrides();
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -68,6 +69,57 @@ TEST_F(ServicesTest, AJobRunsBesideTheMainThreadAndHandsBackItsFailure) {
         }
     });
     EXPECT_THROW(job.Complete(), std::runtime_error);
+}
+
+TEST_F(ServicesTest, AJobThatDidLittleWorkRunsOnTheSchedulingThreadNextTime) {
+    Jobs& jobs = Service<Jobs>();
+    const std::thread::id main = std::this_thread::get_id();
+    std::vector<int> items(4096);
+    std::atomic<int> onMain = 0;
+    std::atomic<int> elsewhere = 0;
+    const auto run = [&](Job& job) {
+        onMain = elsewhere = 0;
+        job.Schedule(items.size(), 32, [&](size_t begin, size_t end) {
+            ++(std::this_thread::get_id() == main ? onMain : elsewhere);
+            for (size_t i = begin; i < end; ++i) {
+                ++items[i];
+            }
+        });
+    };
+    const auto waitWithoutHelping = [](Job& job) {
+        while (!job.IsCompleted()) {
+            std::this_thread::yield();
+        }
+        job.Complete();
+    };
+
+    // Many short runs of one job and of fresh ones, which the workers join and leave while the owner waits.
+    jobs.inlineWorkBelow = 0;
+    Job reused;
+    for (int round = 0; round < 200; ++round) {
+        Job fresh;
+        run(round % 2 == 0 ? reused : fresh);
+        waitWithoutHelping(round % 2 == 0 ? reused : fresh);
+        EXPECT_EQ(onMain, 0);
+    }
+    EXPECT_TRUE(std::all_of(items.begin(), items.end(), [](int count) { return count == 200; }));
+
+    // Without a run behind it a job goes to the workers; after a short one it stays on this thread.
+    jobs.inlineWorkBelow = 3600;
+    Job job;
+    run(job);
+    waitWithoutHelping(job);
+    EXPECT_GT(elsewhere, 0);
+    run(job);
+    EXPECT_TRUE(job.IsCompleted());
+    EXPECT_EQ(elsewhere, 0);
+    EXPECT_GT(onMain, 0);
+
+    jobs.inlineWorkBelow = 0;
+    run(job);
+    waitWithoutHelping(job);
+    EXPECT_EQ(onMain, 0);
+    EXPECT_EQ(items[0], 203);
 }
 
 TEST_F(ServicesTest, RandomNumbersFollowTheirSeedAndStayInRange) {

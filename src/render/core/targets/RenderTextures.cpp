@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/base/Service.h"
+#include "engine/graphics/SystemInfo.h"
 #include "render/core/pipeline/Cameras.h"
 #include "render/core/pipeline/PipelineContext.h"
 #include "render/core/quality/PipelineQualitySetting.h"
@@ -186,6 +187,11 @@ Engine::Ref<Engine::RenderTexture> RenderTextures::GetRWTexture(int count, std::
                                                                 Engine::RenderTextureFormat graphicsFormat) {
     const int rows = (count < 0 ? 0 : count) / kRwTextureWidth + 1;
     return GetRWTexture(kRwTextureWidth, rows, name, graphicsFormat);
+}
+
+int64_t RenderTextures::MaxRWTextureCount() {
+    // Rows are count / width + 1, which must not pass the device's largest side.
+    return static_cast<int64_t>(Engine::SystemInfo::MaxTextureSize()) * kRwTextureWidth - 1;
 }
 
 Engine::Ref<Engine::RenderTexture> RenderTextures::GetRWTexture(int width, int height, std::string_view name,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/graphics/RenderTexture.h"
@@ -40,6 +41,8 @@ public:
     /// A random-write texture of 2048 columns and enough rows for `count` elements.
     static Engine::Ref<Engine::RenderTexture> GetRWTexture(int count, std::string_view name,
                                                            Engine::RenderTextureFormat graphicsFormat);
+    /// The most elements that a texture of `GetRWTexture(count, ...)` can hold on this device.
+    static int64_t MaxRWTextureCount();
     static Engine::Ref<Engine::RenderTexture> GetRWTexture(int width, int height, std::string_view name,
                                                            Engine::RenderTextureFormat graphicsFormat);
     static Engine::RenderTextureDescriptor GetRWRtDescriptor(int width, int height,

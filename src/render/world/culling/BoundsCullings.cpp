@@ -35,7 +35,7 @@ void BoundsCullingModule<Policy>::Initialize() {
         return;
     }
     isInitialized = true;
-    cullingJobInfos.clear();
+    jobItemCount = 0;
     results.assign(Policy::kInitialResultCapacity, 0);
     hasNativeMem = true;
     Executers::Instance().AddExecuter(this, true);
@@ -62,6 +62,7 @@ void BoundsCullingModule<Policy>::DisposeNativeMem() {
         }
     }
     std::vector<CullingJobInfo>().swap(cullingJobInfos);
+    jobItemCount = 0;
     std::vector<int32_t>().swap(results);
     hasNativeMem = false;
     cullingInfoUpdateOffset = 0;
@@ -103,15 +104,19 @@ void BoundsCullingModule<Policy>::Culling(PipelineContext& pipelineContext) {
         return;
     }
     TryCompleteJob();
-    if (!UpdateCullingJobInfos() || cullingJobInfos.empty()) {
+    if (!UpdateCullingJobInfos() || jobItemCount == 0) {
         return;
     }
     jobParams = Policy::CaptureParams(pipelineContext);
     // The body reads only the item list, the parameters and its own result entries, none of which the main thread
     // touches until the job is complete.
-    jobHandle.Schedule(cullingJobInfos.size(), kItemsPerBatch, [this](size_t begin, size_t end) {
+    jobHandle.Schedule(jobItemCount, kItemsPerBatch, [this](size_t begin, size_t end) {
         for (size_t item = begin; item < end; ++item) {
-            results[item] = Policy::Test(cullingJobInfos[item], jobParams);
+            // As with the items, an unchanged result is not stored again, so the main thread's copy stays good.
+            const int32_t result = Policy::Test(cullingJobInfos[item], jobParams);
+            if (results[item] != result) {
+                results[item] = result;
+            }
         }
     });
     isJobWaitComplete = true;
@@ -124,7 +129,7 @@ void BoundsCullingModule<Policy>::TryCompleteJob() {
     }
     isJobWaitComplete = false;
     jobHandle.Complete();
-    for (size_t item = 0; item < cullingJobInfos.size(); ++item) {
+    for (size_t item = 0; item < jobItemCount; ++item) {
         const auto slot = static_cast<size_t>(cullingJobInfos[item].slotIndex);
         // A slot removed, or removed and filled again, while the job ran keeps its state.
         if (slot < cullingInfos.size() && cullingInfos[slot].slotState == SlotState::CullJobing) {
@@ -133,7 +138,7 @@ void BoundsCullingModule<Policy>::TryCompleteJob() {
             info.isActive = !cullAll || results[item] == 1;
         }
     }
-    cullingJobInfos.clear();
+    jobItemCount = 0;
 }
 
 template <class Policy>
@@ -153,21 +158,33 @@ bool BoundsCullingModule<Policy>::UpdateCullingJobInfos() {
         CullingInfo& info = cullingInfos[slot];
         if (info.slotState == SlotState::Using) {
             info.slotState = SlotState::CullJobing;
-            cullingJobInfos.push_back(Policy::MakeJobInfo(static_cast<int32_t>(slot), info));
+            AppendJobItem(Policy::MakeJobInfo(static_cast<int32_t>(slot), info));
         }
         budget -= 1 + cost;
         if (budget <= 0) {
             break;
         }
     }
-    if (results.size() < cullingJobInfos.size()) {
-        results.assign(cullingJobInfos.size() * 2, 0);
+    if (results.size() < jobItemCount) {
+        results.assign(jobItemCount * 2, 0);
     }
     if (cullingInfoUpdateOffset < count) {
         return false;
     }
     cullingInfoUpdateOffset = 0;
     return true;
+}
+
+template <class Policy>
+void BoundsCullingModule<Policy>::AppendJobItem(const CullingJobInfo& item) {
+    // Most boxes stand still, so an item is mostly what the same place held in the last job. Storing it again would
+    // take the cache line back from the worker that read it, which costs more than the comparison.
+    if (jobItemCount == cullingJobInfos.size()) {
+        cullingJobInfos.push_back(item);
+    } else if (!(cullingJobInfos[jobItemCount] == item)) {
+        cullingJobInfos[jobItemCount] = item;
+    }
+    ++jobItemCount;
 }
 
 template class BoundsCullingModule<ActorBoundsPolicy>;

@@ -67,7 +67,7 @@ public:
     bool IsActive(int32_t index) const { return InUse(index) && cullingInfos[static_cast<size_t>(index)].isActive; }
     const std::vector<CullingInfo>& CullingInfos() const { return cullingInfos; }
     const std::vector<int32_t>& FreeSlotIndices() const { return freeSlotIndices; }
-    size_t PendingJobItemCount() const { return cullingJobInfos.size(); }
+    size_t PendingJobItemCount() const { return jobItemCount; }
     size_t ResultCapacity() const { return results.size(); }
     int32_t CullingInfoUpdateOffset() const { return cullingInfoUpdateOffset; }
 
@@ -86,6 +86,7 @@ protected:
     void TryCompleteJob();
     /// True when the walk has reached the last slot.
     bool UpdateCullingJobInfos();
+    void AppendJobItem(const CullingJobInfo& item);
 
     std::vector<CullingInfo> cullingInfos;
     std::vector<int32_t> freeSlotIndices;
@@ -97,9 +98,12 @@ private:
     int32_t cullingInfoUpdateOffset = 0;
     bool cullAll = true;  ///< False applies every result as visible.
     JobParams jobParams{};
-    std::vector<CullingJobInfo> cullingJobInfos;  ///< The job's input; untouched while it runs.
-    std::vector<int32_t> results;                 ///< The job's output, one per item; only grows.
-    Engine::Job jobHandle;                        ///< Last: its destructor waits for the job.
+    /// The job's input, the first `jobItemCount` entries; untouched while it runs. Its storage is kept and holds the
+    /// items of the last job past the count.
+    std::vector<CullingJobInfo> cullingJobInfos;
+    size_t jobItemCount = 0;
+    std::vector<int32_t> results;  ///< The job's output, one per item; only grows.
+    Engine::Job jobHandle;         ///< Last: its destructor waits for the job.
 };
 
 /// The boxes of actors and effects: visible within the near distance, else while the box's relative height in the
@@ -123,6 +127,8 @@ struct ActorBoundsPolicy {
         Engine::Vector3 extents;
         float cullingNear;
         float sizeCulling;
+        /// Boxes of 0 and -0 count as equal, and test alike.
+        bool operator==(const CullingJobInfo&) const = default;
     };
     struct JobParams {
         Engine::Vector3 cameraPos{0.0f};
@@ -156,6 +162,7 @@ struct SceneObjBoundsPolicy {
         int32_t slotIndex;
         Engine::Vector3 center;
         Engine::Vector3 extents;
+        bool operator==(const CullingJobInfo&) const = default;
     };
     struct JobParams {
         std::array<Engine::Vector4, 6> planesArray{};

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <unordered_map>
+#include <utility>
 
 #include "core/logging/LogSystem.h"
 #include "engine/base/Service.h"
@@ -102,7 +103,12 @@ TerrainDetailObj::~TerrainDetailObj() {
 bool TerrainDetailObj::HasCompletePointLists() const {
     const size_t count = positions.size();
     if (rotaionsOffsetY.size() >= count && scales.size() >= count && flags.size() >= count) {
+        incompleteReported = false;
         return true;
+    }
+    // Asked at every gathering, which a renderer retries each frame: the fault is told once until it is mended.
+    if (std::exchange(incompleteReported, true)) {
+        return false;
     }
     Log().LogError("[TerrainDetailObj] 点数据不完整！{0} {1} {2} {3}", count, rotaionsOffsetY.size(), scales.size(),
                    flags.size());

@@ -62,7 +62,7 @@ public:
     Engine::Vector3 GetNormal(const Engine::Vector3& positionWS) const;
     /// The highest ground under (x, z) hit by a ray from far above; minus infinity for none.
     static float GetHeightRayCast(float x, float z);
-    /// False, with a logged error, when a per-point list is shorter than the points.
+    /// False when a per-point list is shorter than the points, with an error logged the first time.
     bool HasCompletePointLists() const;
 
     TerrainDetailRenderer* Renderer() const { return renderer.get(); }
@@ -97,7 +97,8 @@ private:
     int32_t tileSize = 0;
     bool isDirty = true;
     bool isInGPUTerrain = false;
-    SRPTerrainData* terrainData = nullptr;  ///< The owner of the layer; set from spawn to despawn.
+    mutable bool incompleteReported = false;  ///< The short per-point lists were logged; cleared once they are whole.
+    SRPTerrainData* terrainData = nullptr;    ///< The owner of the layer; set from spawn to despawn.
 };
 
 }  // namespace SrpEngine::Terrain

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "core/logging/LogSystem.h"
+#include "engine/base/Time.h"
 #include "engine/graphics/AsyncGPUReadback.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/CommandBuffer.h"
@@ -89,6 +91,9 @@ bool TerrainDetailRendererGPU::TryUpdateBuffer(const PipelineContext& context) {
     const DetailSetting::GpuSetting& gpu = DetailSettingOf(context).gpuSetting;
     isPacked = false;
     ClearCpBuffers();
+    if (!FitsMatrixTexture()) {
+        return false;
+    }
     if (!GatherDetailInfo(gpu.densityCulling.tileSize, true) || !material || !mesh) {
         return false;
     }
@@ -129,6 +134,23 @@ bool TerrainDetailRendererGPU::TryUpdateBuffer(const PipelineContext& context) {
     lodVisibleCounterBuffer = Buffer(Engine::GraphicsBuffer::kStructured, batchCount, sizeof(uint32_t));
     lodVisibleCounterBuffer->SetElements(lodVisibleCounters);
     return true;
+}
+
+bool TerrainDetailRendererGPU::FitsMatrixTexture() {
+    // Checked before gathering, which is the costly part, since a renderer that cannot draw asks again every frame.
+    const int64_t points = detailObject->DetailisObjCount();
+    const int64_t most = RenderTextures::MaxRWTextureCount() / kMatrixTexels;
+    if (points <= most) {
+        tooManyReported = false;
+        return true;
+    }
+    if (!std::exchange(tooManyReported, true)) {
+        Log().LogError(
+            "[TerrainDetailRendererGPU] {0} points are more than the matrix texture holds ({1}); the "
+            "detail is not drawn",
+            points, most);
+    }
+    return false;
 }
 
 void TerrainDetailRendererGPU::GatherLodInfo(const DetailSetting::DetailLod& detailLod) {
@@ -198,8 +220,10 @@ void TerrainDetailRendererGPU::RecordCulling(PipelineContext& context, Engine::C
     cmd.SetComputeBufferParam(cs, culling, ids.DetailLodVisibleCounters, lodVisibleCounterBuffer);
     cmd.SetComputeVectorParam(cs, ids.DetailBoundsExtents, Engine::Vector4(boundsExtents, 0.0f));
     cmd.SetComputeIntParam(cs, ids.DetailMaxLodCount, lodCount);
-    if (isUseReadback) {
-        // The counters gathered so far; they are never cleared, so a batch that once had points keeps drawing.
+    // The counters gathered so far; they are never cleared, so a batch that once had points keeps drawing, and one
+    // read a frame tells as much as one for each camera.
+    if (isUseReadback && readbackFrame != Engine::Time::FrameCount()) {
+        readbackFrame = Engine::Time::FrameCount();
         std::weak_ptr<TerrainDetailRendererGPU*> owner = self;
         Engine::AsyncGPUReadback::Request(lodVisibleCounterBuffer, [owner](Engine::AsyncGPUReadbackRequest& request) {
             if (const auto renderer = owner.lock()) {

@@ -47,6 +47,8 @@ private:
     bool IsDraw(const PipelineContext& context) const;
     /// False when the data cannot be gathered; nothing is built then.
     bool TryUpdateBuffer(const PipelineContext& context);
+    /// Whether every point's 16 matrix texels fit in a texture of this device; an error is logged the first time not.
+    bool FitsMatrixTexture();
     void GatherLodInfo(const DetailSetting::DetailLod& detailLod);
     void ClearCpBuffers();
     void RecordCulling(PipelineContext& context, Engine::CommandBuffer& cmd);
@@ -71,7 +73,9 @@ private:
     bool isPrepared = false;
     bool isPacked = false;
     bool isUseReadback = false;
+    int32_t readbackFrame = -1;  ///< The frame of the last read-back of the counters.
     bool hasDisposed = false;
+    bool tooManyReported = false;  ///< The points were too many for the matrix texture, and that was logged.
     std::shared_ptr<TerrainDetailRendererGPU*> self;  ///< Read-backs hold it weakly; emptied when disposed.
 };
 

@@ -1,9 +1,12 @@
 #include "render/world/terrain/TerrainLayerRenderer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "engine/base/Log.h"
 #include "engine/base/Service.h"
+#include "engine/graphics/Camera.h"
 #include "engine/graphics/CommandBuffer.h"
 #include "engine/graphics/RenderContext.h"
 #include "engine/graphics/RenderSettings.h"
@@ -14,10 +17,12 @@
 #include "render/core/passes/ForwardLight.h"
 #include "render/core/passes/LightProbeUtility.h"
 #include "render/core/passes/ReflectionProbeUtility.h"
+#include "render/core/pipeline/Cameras.h"
 #include "render/core/pipeline/PipelineContext.h"
 #include "render/core/pipeline/TerrainSetting.h"
 #include "render/world/terrain/SRPTerrainData.h"
 #include "render/world/terrain/TerrainLayer.h"
+#include "render/world/terrain/TerrainPatchCulling.h"
 #include "render/world/terrain/TerrainShaderID.h"
 
 namespace SrpEngine::Terrain {
@@ -34,6 +39,9 @@ struct MaterialIds {
 };
 
 constexpr const char* kLightmapKeyword = "LIGHTMAP_ON";
+constexpr size_t kIdVectors = TerrainCore::PathCBufferLength;
+/// The patches whose LOD levels one constant block holds, four to a vector.
+constexpr int kMaxShadowPatches = TerrainCore::PathCBufferLength * 4;
 constexpr float kNoHeightLimit = 2147483648.0f;
 
 }  // namespace
@@ -103,6 +111,7 @@ TerrainLayerRenderer::TerrainLayerRenderer(TerrainLayer& layer, SRPTerrainData& 
 TerrainLayerRenderer::~TerrainLayerRenderer() = default;
 
 void TerrainLayerRenderer::Dispose() {
+    ReleaseShadowBuffers();
     if (material && !isOverrideMaterial) {
         Engine::DestroyImmediate(material);
     }
@@ -206,6 +215,22 @@ void TerrainLayerRenderer::UpdateHeightFieldCollider() {
     colliderCurrent = true;
 }
 
+bool ReachesShadowTile(const Engine::Matrix4x4& viewProjection, const Engine::Vector3& low,
+                       const Engine::Vector3& high) {
+    // Outside one side of the tile with all eight corners: left, right, bottom, top.
+    bool outside[4] = {true, true, true, true};
+    for (int corner = 0; corner < 8; ++corner) {
+        const Engine::Vector3 at((corner & 1) ? high.x : low.x, (corner & 2) ? high.y : low.y,
+                                 (corner & 4) ? high.z : low.z);
+        const Engine::Vector4 clip = viewProjection * Engine::Vector4(at, 1.0f);
+        outside[0] = outside[0] && clip.x < -clip.w;
+        outside[1] = outside[1] && clip.x > clip.w;
+        outside[2] = outside[2] && clip.y < -clip.w;
+        outside[3] = outside[3] && clip.y > clip.w;
+    }
+    return !(outside[0] || outside[1] || outside[2] || outside[3]);
+}
+
 PatchRect ShadowCasterRect(const Engine::Matrix4x4& viewProjection, const Engine::Vector3& terrainPos,
                            const Engine::Vector3& terrainSize, float side, int columns, int rows) {
     int firstColumn = columns;
@@ -216,19 +241,7 @@ PatchRect ShadowCasterRect(const Engine::Matrix4x4& viewProjection, const Engine
         for (int column = 0; column < columns; ++column) {
             const Engine::Vector3 low =
                 terrainPos + Engine::Vector3(side * static_cast<float>(column), 0.0f, side * static_cast<float>(row));
-            // Outside one side of the tile with all eight corners: left, right, bottom, top.
-            bool outside[4] = {true, true, true, true};
-            for (int corner = 0; corner < 8; ++corner) {
-                const Engine::Vector3 at =
-                    low + Engine::Vector3((corner & 1) ? side : 0.0f, (corner & 2) ? terrainSize.y : 0.0f,
-                                          (corner & 4) ? side : 0.0f);
-                const Engine::Vector4 clip = viewProjection * Engine::Vector4(at, 1.0f);
-                outside[0] = outside[0] && clip.x < -clip.w;
-                outside[1] = outside[1] && clip.x > clip.w;
-                outside[2] = outside[2] && clip.y < -clip.w;
-                outside[3] = outside[3] && clip.y > clip.w;
-            }
-            if (outside[0] || outside[1] || outside[2] || outside[3]) {
+            if (!ReachesShadowTile(viewProjection, low, low + Engine::Vector3(side, terrainSize.y, side))) {
                 continue;
             }
             firstColumn = std::min(firstColumn, column);
@@ -254,27 +267,117 @@ void TerrainLayerRenderer::DrawPatchShadows(PipelineContext& context, const Engi
     if (pass < 0) {
         return;
     }
-    const PatchRect rect = ShadowCasterRect(viewProjection, object->GetTransform().Position(), terrainData.terrainSize,
+    const Engine::Vector3 terrainPos = object->GetTransform().Position();
+    const bool perPatch = patchGroundRanges.size() == static_cast<size_t>(terrainData.PatchCount()) &&
+                          terrainData.PatchCount() <= kMaxShadowPatches;
+    if (perPatch && !GatherShadowCasters(context, viewProjection, terrainPos)) {
+        return;
+    }
+    const TerrainShaderID& ids = TerrainShaderID::Get();
+    const std::shared_ptr<Engine::CommandBuffer> cmd = Engine::CommandBufferPool::Get("TerrainLayer(Shadow)");
+    cmd->SetShaderKeyword(Engine::PropertyId("ENABLE_TERRAIN_CBUFFER"), perPatch);
+    cmd->SetShaderKeyword(Engine::PropertyId("ENABLE_TERRAIN_MASK"), static_cast<bool>(terrainLayer.maskTexture));
+    cmd->SetGlobalTexture(ids.HeightmapTexture, heightmap);
+    cmd->SetGlobalVector(ids.TerrainPos, {terrainPos, 0.0f});
+    cmd->SetGlobalVector(ids.TerrainSize, {terrainData.terrainSize, 0.0f});
+    cmd->SetGlobalVector(ids.PatchSize, {static_cast<float>(terrainData.patchSize.x),
+                                         static_cast<float>(terrainData.patchSize.y), 0.0f, 0.0f});
+    cmd->SetGlobalFloat(ids.HeightmapResoulution, static_cast<float>(terrainData.heightmap.heightmapResolution));
+    if (perPatch) {
+        // Each cascade's buffer runs before the next cascade writes these blocks again.
+        shadowLevelBuffer->SetElements(shadowLodLevels);
+        cmd->SetGlobalBuffer(ids.PatchsLodLevelArrayPerDraw, shadowLevelBuffer);
+        for (size_t lod = 0; lod < patchLodMeshs.size(); ++lod) {
+            if (shadowCounts[lod] == 0) {
+                continue;
+            }
+            shadowIdBuffers[lod]->SetData(
+                Engine::ByteView(reinterpret_cast<const uint8_t*>(shadowPatchIds.data() + lod * kIdVectors),
+                                 kIdVectors * sizeof(glm::uvec4)));
+            cmd->SetGlobalBuffer(ids.PatchIdsPerDraw, shadowIdBuffers[lod]);
+            cmd->DrawMeshInstancedProcedural(patchLodMeshs[lod], 0, material, pass,
+                                             static_cast<int>(shadowCounts[lod]));
+        }
+    } else {
+        DrawShadowRect(*cmd, pass, viewProjection, terrainPos);
+    }
+    // The patch path's other draws pick their own source of ids.
+    cmd->SetShaderKeyword(Engine::PropertyId("ENABLE_TERRAIN_CBUFFER"), false);
+    cmd->Execute(*context.context);
+    Engine::CommandBufferPool::Release(cmd);
+}
+
+bool TerrainLayerRenderer::GatherShadowCasters(PipelineContext& context, const Engine::Matrix4x4& viewProjection,
+                                               const Engine::Vector3& terrainPos) {
+    const size_t meshes = patchLodMeshs.size();
+    if (shadowIdBuffers.size() != meshes || !shadowLevelBuffer) {
+        ReleaseShadowBuffers();
+        shadowLevelBuffer =
+            Engine::Create<Engine::GraphicsBuffer>(Engine::GraphicsBuffer::kConstant, static_cast<int>(kIdVectors), 16);
+        for (size_t lod = 0; lod < meshes; ++lod) {
+            shadowIdBuffers.push_back(Engine::Create<Engine::GraphicsBuffer>(Engine::GraphicsBuffer::kConstant,
+                                                                             static_cast<int>(kIdVectors), 16));
+        }
+        shadowPatchIds.assign(kIdVectors * meshes, glm::uvec4(0));
+        shadowLodLevels.assign(kIdVectors, glm::ivec4(0));
+        shadowCounts.assign(meshes, 0u);
+    }
+    std::fill(shadowCounts.begin(), shadowCounts.end(), 0u);
+    // The LOD follows the view that the cascades serve, as the culling picks it for the patches in sight.
+    const bool sceneViewDebug = context.isEditModeCamera && Cameras::mainCamera() != nullptr;
+    const Engine::Camera* viewer = sceneViewDebug ? Cameras::mainCamera() : context.camera;
+    const Engine::Vector3 eye = viewer ? viewer->GetTransform().Position() : terrainPos;
+    const std::span<const Engine::Vector4> rows(meshLodSettings.data(),
+                                                std::min(static_cast<size_t>(std::max(meshLodCount, 0)), meshes));
+    const int columns = terrainData.PatchColumns();
+    const auto side = static_cast<float>(terrainData.patchSize.x);
+    bool any = false;
+    for (size_t patch = 0; patch < patchGroundRanges.size(); ++patch) {
+        const Engine::Vector2 range = patchGroundRanges[patch];
+        const Engine::Vector3 low = terrainPos + Engine::Vector3(side * static_cast<float>(patch % columns), range.x,
+                                                                 side * static_cast<float>(patch / columns));
+        const Engine::Vector3 high = low + Engine::Vector3(side, range.y - range.x, side);
+        int32_t level = 0;
+        if (ReachesShadowTile(viewProjection, low, high)) {
+            int32_t lod = 0;
+            ChoosePatchMeshLod(rows, glm::distance(eye, (low + high) * 0.5f), range.y - range.x, level, lod);
+            const auto index = static_cast<size_t>(lod);
+            uint32_t& count = shadowCounts[index];
+            shadowPatchIds[index * kIdVectors + count / 4][static_cast<int>(count % 4)] = static_cast<uint32_t>(patch);
+            ++count;
+            any = true;
+        }
+        // A patch that does not cast reads as the finest, which moves none of its neighbours' edge vertices.
+        shadowLodLevels[patch / 4][static_cast<int>(patch % 4)] = level;
+    }
+    return any;
+}
+
+void TerrainLayerRenderer::DrawShadowRect(Engine::CommandBuffer& cmd, int pass, const Engine::Matrix4x4& viewProjection,
+                                          const Engine::Vector3& terrainPos) {
+    const PatchRect rect = ShadowCasterRect(viewProjection, terrainPos, terrainData.terrainSize,
                                             static_cast<float>(terrainData.patchSize.x), terrainData.PatchColumns(),
                                             terrainData.PatchRows());
     if (rect.Count() < 1) {
         return;
     }
-    const TerrainShaderID& ids = TerrainShaderID::Get();
-    const std::shared_ptr<Engine::CommandBuffer> cmd = Engine::CommandBufferPool::Get("TerrainLayer(Shadow)");
-    cmd->SetShaderKeyword(Engine::PropertyId("ENABLE_TERRAIN_CBUFFER"), false);
-    cmd->SetShaderKeyword(Engine::PropertyId("ENABLE_TERRAIN_MASK"), static_cast<bool>(terrainLayer.maskTexture));
-    cmd->SetGlobalTexture(ids.HeightmapTexture, heightmap);
-    cmd->SetGlobalVector(ids.TerrainPos, {object->GetTransform().Position(), 0.0f});
-    cmd->SetGlobalVector(ids.TerrainSize, {terrainData.terrainSize, 0.0f});
-    cmd->SetGlobalVector(ids.PatchSize, {static_cast<float>(terrainData.patchSize.x),
-                                         static_cast<float>(terrainData.patchSize.y), 0.0f, 0.0f});
-    cmd->SetGlobalFloat(ids.HeightmapResoulution, static_cast<float>(terrainData.heightmap.heightmapResolution));
-    cmd->SetGlobalVector(ids.ShadowPatchRect, {static_cast<float>(rect.column), static_cast<float>(rect.row),
-                                               static_cast<float>(rect.columns), 0.0f});
-    cmd->DrawMeshInstancedProcedural(patchLodMeshs.front(), 0, material, pass, rect.Count());
-    cmd->Execute(*context.context);
-    Engine::CommandBufferPool::Release(cmd);
+    cmd.SetGlobalVector(
+        TerrainShaderID::Get().ShadowPatchRect,
+        {static_cast<float>(rect.column), static_cast<float>(rect.row), static_cast<float>(rect.columns), 0.0f});
+    cmd.DrawMeshInstancedProcedural(patchLodMeshs.front(), 0, material, pass, rect.Count());
+}
+
+void TerrainLayerRenderer::ReleaseShadowBuffers() {
+    for (Engine::Ref<Engine::GraphicsBuffer>& buffer : shadowIdBuffers) {
+        if (buffer) {
+            Engine::DestroyImmediate(buffer);
+        }
+    }
+    shadowIdBuffers.clear();
+    if (shadowLevelBuffer) {
+        Engine::DestroyImmediate(shadowLevelBuffer);
+    }
+    shadowLevelBuffer = nullptr;
 }
 
 void TerrainLayerRenderer::UpdateMeshLod(PipelineContext& context) {

@@ -4,12 +4,17 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/graphics/GraphicsBuffer.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/Projector.h"
 #include "engine/graphics/PropertySheet.h"
 #include "render/world/terrain/TerrainCore.h"
+
+namespace Engine {
+class CommandBuffer;
+}
 
 namespace SrpEngine::Terrain {
 
@@ -41,10 +46,14 @@ struct PatchRect {
     bool operator==(const PatchRect&) const = default;
 };
 
-/// The patches that may throw a shadow into the cascade of `viewProjection` (an orthographic light view), as the
-/// smallest rectangle of a grid of `columns` x `rows` patches of `side` that holds them all. Each patch is a box over
-/// the terrain's whole height range, kept when it reaches into the cascade's tile across the light. Depth is not
-/// tested: a caster nearer the light than the tile's near plane still shades what is in it.
+/// Whether the box [low, high] reaches into the tile of the cascade of `viewProjection` (an orthographic light view)
+/// across the light. Depth is not tested: a caster nearer the light than the tile's near plane still shades what is
+/// in it.
+bool ReachesShadowTile(const Engine::Matrix4x4& viewProjection, const Engine::Vector3& low,
+                       const Engine::Vector3& high);
+
+/// The patches that may throw a shadow into the cascade of `viewProjection`, as the smallest rectangle of a grid of
+/// `columns` x `rows` patches of `side` that holds them all, each patch a box over the terrain's whole height range.
 PatchRect ShadowCasterRect(const Engine::Matrix4x4& viewProjection, const Engine::Vector3& terrainPos,
                            const Engine::Vector3& terrainSize, float side, int columns, int rows);
 
@@ -97,10 +106,31 @@ protected:
 
     /// The layer object's mesh collider goes and a height field comes; shared by the patch renderers.
     void UpdateHeightFieldCollider();
-    /// The patches of `ShadowCasterRect` with the finest mesh and the material's "ShadowCaster" pass, over
-    /// `heightmap`. The casters are not culled by the camera: a hill outside the view still shades what is in it.
+    /// The patches that reach the cascade with the material's "ShadowCaster" pass, over `heightmap`. The casters are
+    /// not culled by the camera: a hill outside the view still shades what is in it. Each patch is a box over its
+    /// own ground range and casts with the mesh LOD that the camera's view gives it, stitched like the view; a grid
+    /// without ranges, or too large for the constant blocks, casts the rectangle of `ShadowCasterRect` with the
+    /// finest mesh.
     void DrawPatchShadows(PipelineContext& context, const Engine::Ref<Engine::Texture>& heightmap,
                           const Engine::Matrix4x4& viewProjection);
+    void ReleaseShadowBuffers();
+
+    /// Each patch's range of ground heights above the terrain's origin, as the renderer culls with it; filled at
+    /// each rebuild.
+    std::vector<Engine::Vector2> patchGroundRanges;
+
+private:
+    /// Fills the caster ids of each mesh LOD and the LOD level of each caster; false when none reaches the cascade.
+    bool GatherShadowCasters(PipelineContext& context, const Engine::Matrix4x4& viewProjection,
+                             const Engine::Vector3& terrainPos);
+    void DrawShadowRect(Engine::CommandBuffer& cmd, int pass, const Engine::Matrix4x4& viewProjection,
+                        const Engine::Vector3& terrainPos);
+
+    std::vector<glm::uvec4> shadowPatchIds;   ///< A block of ids for each mesh LOD, four to a vector.
+    std::vector<glm::ivec4> shadowLodLevels;  ///< The LOD level of each patch, four to a vector.
+    std::vector<uint32_t> shadowCounts;       ///< Casters of each mesh LOD.
+    std::vector<Engine::Ref<Engine::GraphicsBuffer>> shadowIdBuffers;
+    Engine::Ref<Engine::GraphicsBuffer> shadowLevelBuffer;
 };
 
 }  // namespace SrpEngine::Terrain

@@ -88,6 +88,7 @@ void TerrainLayerRendererCPU::ClearCullingBuffers() {
     patchBakeInfoArray.clear();
     patchLodSettingArray.clear();
     patchShaderLodSettingArray.clear();
+    patchGroundRanges.clear();
     planes.clear();
     bufferWithArgs.clear();
     patchIds.clear();
@@ -141,6 +142,10 @@ void TerrainLayerRendererCPU::TryUpdateCullingBuffer(PipelineContext& context) {
     const size_t meshes = patchLodMeshs.size();
     patchIds.assign(kIdVectors * meshes, glm::uvec4(0));
     patchBakeInfoArray = terrainData.patchBakeInfos;
+    patchGroundRanges.resize(static_cast<size_t>(count));
+    for (size_t i = 0; i < patchGroundRanges.size(); ++i) {
+        patchGroundRanges[i] = measured ? patchsHeightOSArray[i] : patchBakeInfoArray[i].heightOS;
+    }
     patchLodSettingArray.assign(meshLodSettings.begin(), meshLodSettings.end());
     patchShaderLodSettingArray.assign(3, Engine::Vector4(0.0f));
     matrices.assign(static_cast<size_t>(count), Engine::Matrix4x4(1.0f));

@@ -64,6 +64,7 @@ bool TerrainLayerRendererGPU::IsDraw(PipelineContext& context) {
 }
 
 void TerrainLayerRendererGPU::ClearCpBuffers() {
+    patchGroundRanges.clear();
     ReleaseBuffer(heightsBuffer);
     ReleaseBuffer(patchBakeInfosBuffer);
     ReleaseBuffer(bufferWithArgs);
@@ -98,6 +99,7 @@ void TerrainLayerRendererGPU::UpdatePatchBuffer(PipelineContext& context) {
     const bool baked = context.terrainSetting->patch.useBakeInfoInMobile && terrainData.HasBakeInfoForAllPatches();
     const int records = baked ? static_cast<int>(terrainData.patchBakeInfos.size()) : std::max(patchCount, 1);
     std::vector<float> packed(static_cast<size_t>(records) * 3, 0.0f);
+    patchGroundRanges.assign(static_cast<size_t>(patchCount), Engine::Vector2(0.0f));
     const int columns = terrainData.PatchColumns();
     const auto side = static_cast<float>(terrainData.patchSize.x);
     for (int i = 0; i < records; ++i) {
@@ -110,6 +112,9 @@ void TerrainLayerRendererGPU::UpdatePatchBuffer(PipelineContext& context) {
                                                              side * static_cast<float>(i / columns), side,
                                                              terrainData.terrainSize) *
                             terrainData.terrainSize.y;
+        }
+        if (i < patchCount) {
+            patchGroundRanges[static_cast<size_t>(i)] = info.heightOS;
         }
         std::memcpy(&packed[static_cast<size_t>(i) * 3], &info.keywordFlag, sizeof(float));
         packed[static_cast<size_t>(i) * 3 + 1] = info.heightOS.x;

@@ -1,5 +1,7 @@
 #include "render/world/terrain/TerrainPatchCulling.h"
 
+#include <algorithm>
+
 #include "render/world/culling/CPUCullingUtility.h"
 
 namespace SrpEngine::Terrain {
@@ -30,33 +32,39 @@ PatchInfo CullJob::GetPatchInfo(int32_t patchId) const {
     return info;
 }
 
-void CullJob::GetMeshLodLevel(float distance, float height, int32_t& lodLevel, int32_t& lodIndex) const {
-    const int32_t rows = std::min<int32_t>(patchMaxLodCount, static_cast<int32_t>(patchLodSettingArray.size()));
-    if (rows < 1) {
+void ChoosePatchMeshLod(std::span<const Engine::Vector4> rows, float distance, float height, int32_t& lodLevel,
+                        int32_t& lodIndex) {
+    const auto count = static_cast<int32_t>(rows.size());
+    if (count < 1) {
         return;
     }
     float distanceTerm = 0.0f;
-    for (int32_t row = rows - 1; row >= 0; --row) {
-        if (patchLodSettingArray[static_cast<size_t>(row)].y <= distance) {
-            distanceTerm = patchLodSettingArray[static_cast<size_t>(row)].x * 0.5f;
+    for (int32_t row = count - 1; row >= 0; --row) {
+        if (rows[static_cast<size_t>(row)].y <= distance) {
+            distanceTerm = rows[static_cast<size_t>(row)].x * 0.5f;
             break;
         }
     }
     float heightTerm = 0.0f;
-    for (int32_t row = 0; row < rows; ++row) {
-        if (patchLodSettingArray[static_cast<size_t>(row)].z <= height) {
-            heightTerm = patchLodSettingArray[static_cast<size_t>(row)].x * 0.5f;
+    for (int32_t row = 0; row < count; ++row) {
+        if (rows[static_cast<size_t>(row)].z <= height) {
+            heightTerm = rows[static_cast<size_t>(row)].x * 0.5f;
             break;
         }
     }
     const float wanted = distanceTerm + heightTerm;
-    for (int32_t row = 0; row < rows; ++row) {
-        if (patchLodSettingArray[static_cast<size_t>(row)].x >= wanted) {
+    for (int32_t row = 0; row < count; ++row) {
+        if (rows[static_cast<size_t>(row)].x >= wanted) {
             lodIndex = row;
-            lodLevel = Engine::ToInt(patchLodSettingArray[static_cast<size_t>(row)].x);
+            lodLevel = Engine::ToInt(rows[static_cast<size_t>(row)].x);
             return;
         }
     }
+}
+
+void CullJob::GetMeshLodLevel(float distance, float height, int32_t& lodLevel, int32_t& lodIndex) const {
+    const size_t rows = std::min(static_cast<size_t>(std::max(patchMaxLodCount, 0)), patchLodSettingArray.size());
+    ChoosePatchMeshLod(patchLodSettingArray.first(rows), distance, height, lodLevel, lodIndex);
 }
 
 int32_t CullJob::GetShaderLodLevel(float distance) const {

@@ -25,6 +25,12 @@ struct PatchInfo {
     Engine::Vector3 extent{0.0f};
 };
 
+/// The mesh LOD of a patch at `distance` from the camera whose ground heights span `height`, from rows of (level,
+/// camera distance, height); leaves the outputs alone when no row applies. The culling runs and the shadow casters
+/// share it, so that a patch casts with the mesh that draws it.
+void ChoosePatchMeshLod(std::span<const Engine::Vector4> rows, float distance, float height, int32_t& lodLevel,
+                        int32_t& lodIndex);
+
 /// What a culling run reads: the camera, the terrain's placement and the owning renderer's arrays.
 struct PatchCullingInputs {
     int32_t patchsPosOSArraySize = 0;

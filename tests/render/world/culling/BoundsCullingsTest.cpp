@@ -124,6 +124,21 @@ TEST_F(BoundsCullingsTest, NearBoxesAndLargeBoxesStayVisibleWhereverTheyAre) {
     }
 }
 
+TEST_F(BoundsCullingsTest, AMovedBoxIsTestedWhereItNowIs) {
+    Recorder mover;
+    Recorder still;
+    const int moving = cullings.AddCullingBounds(kFar, kSmall, 0, 0.01f, &mover, 0, true);
+    cullings.AddCullingBounds(kFar, kSmall, 0, 0.01f, &still, 1, true);
+    // Each job's result is applied at the next cycle and told at the one after it.
+    EndMainCamera(cullings, 3);
+    cullings.UpdateCullingBounds(moving, {0, 0, 5}, kSmall, 0, 0.01f);
+    EndMainCamera(cullings, 3);
+    cullings.UpdateCullingBounds(moving, kFar, kSmall, 0, 0.01f);
+    EndMainCamera(cullings, 3);
+    EXPECT_EQ(mover.calls, (Calls{{true, 0}, {false, 0}, {true, 0}, {false, 0}}));
+    EXPECT_EQ(still.calls, (Calls{{true, 1}, {false, 1}}));
+}
+
 TEST_F(BoundsCullingsTest, SlotsRemovedOrReusedDuringAJobIgnoreItsResultAndAreFreedOnce) {
     Recorder observer;
     cullings.AddCullingBounds(kFar, kSmall, 0, 0.01f, &observer, 0, true);

@@ -92,6 +92,33 @@ TEST_F(TerrainDetailObjTest, RendererFollowsThePointCount) {
     EXPECT_EQ(TakeLogs("点数据不完整"), 1);
 }
 
+TEST_F(TerrainDetailObjTest, ShortPerPointListsAreToldOnceUntilMended) {
+    const Engine::Rect area{0, 0, 8, 8};
+    TerrainDetailObj detail = Points({{1, 0, 1}, {2, 0, 2}});
+    detail.prefab = bladeTemplate;
+    detail.Spawn({0, 0, 0}, area, false, terrainData.Get());
+    ASSERT_NE(detail.Renderer(), nullptr);
+
+    // Shortened under a live renderer, which tries again to gather at every frame.
+    detail.flags.pop_back();
+    detail.SetDrity();
+    for (int frame = 0; frame < 3; ++frame) {
+        detail.Renderer()->Prepare(context);
+    }
+    detail.DelSpawn();
+    detail.Spawn({0, 0, 0}, area, false, terrainData.Get());
+    EXPECT_EQ(detail.Renderer(), nullptr);
+    EXPECT_EQ(TakeLogs("点数据不完整"), 1);
+
+    detail.flags.push_back(0);
+    detail.Spawn({0, 0, 0}, area, false, terrainData.Get());
+    ASSERT_NE(detail.Renderer(), nullptr);
+    detail.DelSpawn();
+    detail.scales.clear();
+    detail.Spawn({0, 0, 0}, area, false, terrainData.Get());
+    EXPECT_EQ(TakeLogs("点数据不完整"), 1) << "a new fault after a mend is told again";
+}
+
 TEST_F(TerrainDetailObjTest, WithoutComputeSmallSetsBecomeSceneObjects) {
     SrpEngine::SystemInfos::SetIsSimulator(true);  // The simulator reports no compute shaders.
     std::vector<Vector3> points;

@@ -227,6 +227,40 @@ TEST_F(TerrainDetailRendererTest, ReadBackCountersReachTheRendererButNotOneThatI
     EXPECT_EQ(TakeLogs("OnRequestAsyncReadback"), 0);
 }
 
+TEST_F(TerrainDetailRendererTest, GpuDetailOfMorePointsThanItsMatrixTextureHoldsDrawsNothing) {
+    // Two rows of 2048 texels hold 255 matrices of 16: the last texel is never used.
+    Engine::SystemInfo::Overrides().maxTextureSize = 2;
+    auto fits = Field(15);
+    TerrainDetailRendererGPU drawn(*fits, terrainData.Get());
+    EXPECT_GT(GrassPixels(*DrawGpu(drawn), 0, 0, kWidth, kHeight), 0);
+
+    auto field = Field(16);
+    TerrainDetailRendererGPU renderer(*field, terrainData.Get());
+    const auto picture = DrawGpu(renderer);
+    EXPECT_FALSE(renderer.IsPrepared());
+    EXPECT_FALSE(renderer.IndicesTexture());
+    EXPECT_EQ(GrassPixels(*picture, 0, 0, kWidth, kHeight), 0);
+    EXPECT_EQ(TakeLogs("256 points are more than the matrix texture holds (255)"), 1) << "once over three frames";
+}
+
+TEST_F(TerrainDetailRendererTest, GpuCountersAreReadBackOnceAFrameHoweverManyCamerasCull) {
+    auto field = Field(8);
+    TerrainDetailRendererGPU renderer(*field, terrainData.Get());
+    const Engine::AsyncGPUReadback& readbacks = Engine::Service<Engine::AsyncGPUReadback>();
+    DrawGpu(renderer, 1);
+    for (int frame = 0; frame < 2; ++frame) {
+        runtime.StepFrame();
+        for (int view = 0; view < 3; ++view) {
+            BeginFrame();
+            renderer.Prepare(context);
+            renderer.Draw(context);
+        }
+        EXPECT_EQ(readbacks.PendingCount(), 1u) << frame;
+        Engine::AsyncGPUReadback::WaitAllRequests();
+    }
+    EXPECT_GT(renderer.LodVisibleCounters()[0], 0u);
+}
+
 TEST_F(TerrainDetailRendererTest, DepthPrePassGathersTrianglesPerScreenCell) {
     detail().usePreZPass = true;
     auto field = Field(8);

@@ -1,6 +1,8 @@
 #include <fstream>
 
 #include "TerrainScene.h"
+#include "engine/graphics/DrawSubmitter.h"
+#include "engine/graphics/RenderContext.h"
 #include "render/core/pipeline/Cameras.h"
 #include "render/core/pipeline/Features.h"
 #include "render/core/targets/RenderTextures.h"
@@ -180,6 +182,52 @@ TEST_F(TerrainDrawingTest, TheHillCastsItsShadowOnTheGround) {
     const Engine::Color lee = PixelAt({46, 0, 32});
     const Engine::Color open = PixelAt({18, 0, 32});
     EXPECT_LT(lee.g, open.g * 0.7f);
+}
+
+TEST_F(TerrainDrawingTest, PatchesCastWithTheirOwnLodOnBothPaths) {
+    sun->GetTransform().SetEulerAngles({20, 90, 0});
+    MakeTerrain();
+    // A cascade straight down over the whole terrain: every patch casts, each with the mesh of its LOD.
+    const Engine::Matrix4x4 overhead = glm::ortho(-40.0f, 40.0f, -40.0f, 40.0f, 1.0f, 200.0f) *
+                                       glm::lookAt(Engine::Vector3(32, 100, 32), Engine::Vector3(32, 0, 32), {0, 0, 1});
+    Engine::ScriptableRenderContext renderContext;
+    PipelineContext context{nullptr};
+    context.context = &renderContext;
+    context.terrainSetting = terrainSetting.Get();
+    context.SetCamera(camera.Get());
+    const auto castTriangles = [&](const Engine::Matrix4x4& cascade) {
+        Engine::RenderStatistics& statistics = Engine::Service<Engine::DrawSubmitter>().Statistics();
+        const int64_t before = statistics.triangles;
+        LayerRenderer()->DrawShadowCaster(context, cascade);
+        return statistics.triangles - before;
+    };
+    const int64_t finest = 64 * 8 * 8 * 2;
+    std::vector<int64_t> cast;
+    for (const bool gpu : {true, false}) {
+        terrainSetting->patch.useGPUDriven = gpu;
+        terrain->SetDirty(true);
+        Shot(gpu ? "shadow-lod-gpu" : "shadow-lod-cpu");
+        EXPECT_LT(PixelAt({46, 0, 32}).g, PixelAt({18, 0, 32}).g * 0.7f) << "the hill's shadow falls, gpu " << gpu;
+        cast.push_back(castTriangles(overhead));
+    }
+    // The table gives a flat patch level 2 (2 x 2 quads) from 40 units on, level 1 (4 x 4) nearer. Only the two
+    // patches centred on x = 28 and 36 of the first row lie within 40 units of the camera at (32, 30, -20).
+    EXPECT_EQ(cast[0], 2 * 32 + 62 * 8);
+    EXPECT_EQ(cast[0], cast[1]) << "both paths cast the same patches with the same meshes";
+
+    terrainSetting->patch.useMeshLod = false;
+    terrain->SetDirty(true);
+    Shot();
+    EXPECT_EQ(castTriangles(overhead), finest);
+
+    // Slanting down at 45 degrees towards +x onto a tile over x in [44.7, 67.3] and z in [25, 39] (rows 3 and 4):
+    // flat patches reach it from x = 40 on, and the hill's top of 12 brings in the patches from x = 32. Those from
+    // x = 24 stay out by 0.7, though the terrain's whole height range of 16 would bring them in.
+    const Engine::Vector3 target(56, 0, 32);
+    const Engine::Matrix4x4 slanted =
+        glm::ortho(-8.0f, 8.0f, -7.0f, 7.0f, 1.0f, 400.0f) *
+        glm::lookAt(target - glm::normalize(Engine::Vector3(1, -1, 0)) * 200.0f, target, {0, 0, 1});
+    EXPECT_EQ(castTriangles(slanted), 4 * 2 * 128);
 }
 
 TEST_F(TerrainDrawingTest, PatchesOfDifferentDetailMeetWithoutCracks) {
