@@ -88,7 +88,7 @@ public:
     void DrawMeshInstancedIndirect(const Ref<Mesh>& mesh, int subMesh, const Ref<Material>& material, int pass,
                                    const Ref<GraphicsBuffer>& arguments, int argumentsOffset = 0,
                                    const PropertySheet* block = nullptr);
-    /// Binds "_MainTex" to the source and leaves the destination bound.
+    /// Binds "_MainTex" to the source and leaves the destination bound. Pass -1 draws every pass of the material.
     void Blit(const RenderTargetIdentifier& source, const RenderTargetIdentifier& destination,
               const Ref<Material>& material = nullptr, int pass = 0);
     void CopyTexture(const RenderTargetIdentifier& source, const RenderTargetIdentifier& destination);

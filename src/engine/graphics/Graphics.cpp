@@ -159,16 +159,23 @@ void Blit(const Ref<Texture>& source, const Ref<RenderTexture>& destination, con
     const Matrix4x4 view = shared.view;
     const Matrix4x4 projection = shared.projection;
     SetViewProjection(Matrix4x4(1.0f), Matrix4x4(1.0f));
-    const Material* used = material ? material : &CopyMaterial();
-    if (material && !material->Values().Has(ShaderIds::kMainTex)) {
-        DrawMeshNow(FullscreenQuad(), Matrix4x4(1.0f), used, pass);
-    } else if (material) {
-        // The material's own "_MainTex" would hide the source.
-        PropertySheet block;
+    if (!material) {
+        DrawMeshNow(FullscreenQuad(), Matrix4x4(1.0f), &CopyMaterial(), 0);
+        SetViewProjection(view, projection);
+        return;
+    }
+    // The material's own "_MainTex" would hide the source.
+    PropertySheet block;
+    const bool ownMainTex = material->Values().Has(ShaderIds::kMainTex);
+    if (ownMainTex) {
         block.SetTexture(ShaderIds::kMainTex, source);
-        DrawMeshNow(FullscreenQuad(), Matrix4x4(1.0f), used, pass, 0, &block);
-    } else {
-        DrawMeshNow(FullscreenQuad(), Matrix4x4(1.0f), used, 0);
+    }
+    const Shader* shader = material->GetShader().Get();
+    const bool everyPass = pass < 0 && shader && shader->PassCount() > 0;
+    const int first = everyPass ? 0 : pass;
+    const int last = everyPass ? shader->PassCount() - 1 : pass;
+    for (int each = first; each <= last; ++each) {
+        DrawMeshNow(FullscreenQuad(), Matrix4x4(1.0f), material, each, 0, ownMainTex ? &block : nullptr);
     }
     SetViewProjection(view, projection);
 }

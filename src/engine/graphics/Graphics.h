@@ -46,7 +46,8 @@ void DrawMeshNow(Mesh& mesh, const Matrix4x4& objectToWorld, const Material* mat
                  const PropertySheet* block = nullptr);
 
 /// Copies `source` into `destination` (none for the screen) through a material's pass (the copy shader when none),
-/// with "_MainTex" bound to the source. The destination stays bound.
+/// with "_MainTex" bound to the source. Pass -1 draws every pass of the material's shader in order. The destination
+/// stays bound.
 void Blit(const Ref<Texture>& source, const Ref<RenderTexture>& destination, const Material* material = nullptr,
           int pass = 0);
 

@@ -146,6 +146,32 @@ TEST_F(ShaderTest, BlitCopiesThroughMainTexAndLeavesTheDestinationBound) {
     EXPECT_FALSE(Shader::GetGlobalTexture("_MainTex"));
 }
 
+TEST_F(ShaderTest, ABlitWithPassMinusOneDrawsEveryPassInOrder) {
+    // The first pass keeps the source's red, the second adds green over it.
+    const std::string source =
+        "#include \"FullscreenPass.glsl\"\nuniform sampler2D _MainTex;\n#ifdef FRAGMENT\nvoid main() {\n"
+        "#ifdef SECOND\nfragColor = vec4(0.0, 1.0, 0.0, 0.0);\n#else\n"
+        "fragColor = vec4(texture(_MainTex, uv).r, 0.0, 0.0, 1.0);\n#endif\n}\n#endif\n";
+    const auto shader = Shader::Parse(
+        R"({"name": "Test/TwoPasses", "subShaders": [{"passes": [
+            {"source": "TwoPasses.glsl", "state": {"cull": 0, "zTest": 8}},
+            {"source": "TwoPasses.glsl", "defines": ["SECOND"],
+             "state": {"cull": 0, "zTest": 8, "blend": [1, 1, 1, 1]}}]}]})",
+        [&](std::string_view path) -> std::optional<std::string> {
+            if (path == "TwoPasses.glsl") {
+                return source;
+            }
+            return std::string(BuiltinFiles::Read(fmt::format("shaders/{}", path)));
+        });
+    const auto material = Create<Material>(shader);
+    const auto white = Target(4, 4, Color{1, 1, 1, 1});
+    const auto destination = Create<RenderTexture>(4, 4, 0);
+    Graphics::Blit(white, destination, material.Get(), -1);
+    EXPECT_THAT(ReadBack()->GetPixel(2, 2), NearColor(Color{1, 1, 0, 1}));
+    Graphics::Blit(white, destination, material.Get(), 0);
+    EXPECT_THAT(ReadBack()->GetPixel(2, 2), NearColor(kRed));
+}
+
 TEST_F(ShaderTest, SubMeshesDrawTheirOwnIndicesIn16Or32Bits) {
     for (const IndexFormat format : {IndexFormat::UInt16, IndexFormat::UInt32}) {
         auto mesh = Create<Mesh>();

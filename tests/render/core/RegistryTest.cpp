@@ -5,6 +5,7 @@
 #include "engine/graphics/GraphicsModule.h"
 #include "engine/graphics/Shader.h"
 #include "render/core/RenderCoreModule.h"
+#include "render/core/modules/SortingOrders.h"
 #include "render/core/pipeline/Executers.h"
 #include "render/core/pipeline/FeatureProfiles.h"
 #include "render/core/pipeline/Features.h"
@@ -230,6 +231,23 @@ TEST_F(RegistryTest, TheHostStartsModulesInTheEnginesOrderAndStopsThemInReverse)
                                             "DynamicSortingOrders", "SRPScheduler", "LODs", "ExtraShaderTag"));
     EXPECT_THAT(*order,
                 testing::ElementsAre("-ExtraShaderTag", "-LODs", "-Effects", "+Effects", "+LODs", "+ExtraShaderTag"));
+}
+
+TEST_F(RegistryTest, ModulesUsedWhileTheEngineIsStoppedStartAgainOnlyInTheirTurnAndWithEmptyRegistries) {
+    // What the old scene still does in the frames of a restart: its renderers and features leave, and a late one
+    // registers.
+    SRPEngine::DisposeEngine();
+    Modules::DynamicSortingOrders::Instance();
+    Probe late(calls, "late");
+    Features::Instance().AddFeature(&late, CameraTagFlag::MainCamera, PassEvent::BeforeEarlyDrawPass);
+    SRPEngine::StartUpEngine();
+
+    std::vector<std::string> steps;
+    for (const auto& item : Executers::Instance().Items()) {
+        steps.push_back(item.name);
+    }
+    EXPECT_THAT(steps, testing::ElementsAre("Effects", "StaticSortingOrders", "DynamicSortingOrders"));
+    EXPECT_TRUE(features.Registrations().empty());
 }
 
 TEST_F(RegistryTest, AssetSetsUnloadAtTheirOwnMoment) {

@@ -37,6 +37,9 @@ Effects::~Effects() {
 }
 
 Effects& Effects::Instance() {
+    if (Effects* existing = Engine::ExistingService<Effects>()) {
+        return *existing;
+    }
     Effects& instance = Engine::Service<Effects>();
     instance.Initialize();
     return instance;

@@ -31,6 +31,7 @@ public:
     Effects();
     ~Effects() override;
 
+    /// Made and initialised on first use; after a shut-down only the engine host initialises it again, in its turn.
     static Effects& Instance();
 
     void Initialize();

@@ -34,6 +34,9 @@ ExtraShaderTag::~ExtraShaderTag() {
 }
 
 ExtraShaderTag& ExtraShaderTag::Instance() {
+    if (ExtraShaderTag* existing = Engine::ExistingService<ExtraShaderTag>()) {
+        return *existing;
+    }
     ExtraShaderTag& instance = Engine::Service<ExtraShaderTag>();
     instance.Initialize();
     return instance;

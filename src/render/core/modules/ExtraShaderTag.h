@@ -20,6 +20,7 @@ public:
     ExtraShaderTag();
     ~ExtraShaderTag();
 
+    /// Made and initialised on first use; after a shut-down only the engine host initialises it again, in its turn.
     static ExtraShaderTag& Instance();
 
     void Initialize();

@@ -22,13 +22,14 @@ void RegisterRenderModuleTypes(Engine::TypeRegistry& types) {
               ModulesSetting::DynamicSortingOptimizeItem, ModulesSetting::DynamicSortingOrderSetting, ModulesSetting,
               ExtraShaderTag, Effects, SRPEffect::RenderCullingItem, SRPEffect, Rendering::ShaderWarmupConfig,
               Game::TextWarmupSetting::TextItem, Game::TextWarmupSetting, Game::WarmupMgr, Game::FontTextureReBuild>();
-    SRPEngine::AddModule({"Effects", [] { Effects::Instance(); }, [] { Engine::Service<Effects>().Dispose(); }});
-    SRPEngine::AddModule({"StaticSortingOrders", [] { StaticSortingOrders::Instance(); },
-                          [] { Engine::Service<StaticSortingOrders>().Dispose(); }});
-    SRPEngine::AddModule({"DynamicSortingOrders", [] { DynamicSortingOrders::Instance(); },
-                          [] { Engine::Service<DynamicSortingOrders>().Dispose(); }});
     SRPEngine::AddModule(
-        {"ExtraShaderTag", [] { ExtraShaderTag::Instance(); }, [] { Engine::Service<ExtraShaderTag>().Dispose(); }});
+        {"Effects", [] { Effects::Instance().Initialize(); }, [] { Engine::Service<Effects>().Dispose(); }});
+    SRPEngine::AddModule({"StaticSortingOrders", [] { StaticSortingOrders::Instance().Initialize(); },
+                          [] { Engine::Service<StaticSortingOrders>().Dispose(); }});
+    SRPEngine::AddModule({"DynamicSortingOrders", [] { DynamicSortingOrders::Instance().Initialize(); },
+                          [] { Engine::Service<DynamicSortingOrders>().Dispose(); }});
+    SRPEngine::AddModule({"ExtraShaderTag", [] { ExtraShaderTag::Instance().Initialize(); },
+                          [] { Engine::Service<ExtraShaderTag>().Dispose(); }});
 }
 
 }  // namespace SrpEngine::Modules

@@ -44,6 +44,9 @@ int StaticSortingOrders::MaterialKey::GetRenderStateId() const {
 }
 
 StaticSortingOrders& StaticSortingOrders::Instance() {
+    if (StaticSortingOrders* existing = Engine::ExistingService<StaticSortingOrders>()) {
+        return *existing;
+    }
     StaticSortingOrders& instance = Engine::Service<StaticSortingOrders>();
     instance.Initialize();
     return instance;
@@ -169,6 +172,9 @@ void StaticSortingOrders::Execute(ProcessStep processStep, PipelineContext& pipe
 }
 
 DynamicSortingOrders& DynamicSortingOrders::Instance() {
+    if (DynamicSortingOrders* existing = Engine::ExistingService<DynamicSortingOrders>()) {
+        return *existing;
+    }
     DynamicSortingOrders& instance = Engine::Service<DynamicSortingOrders>();
     instance.Initialize();
     return instance;

@@ -40,6 +40,7 @@ public:
         int GetRenderStateId() const;
     };
 
+    /// Made and initialised on first use; after a shut-down only the engine host initialises it again, in its turn.
     static StaticSortingOrders& Instance();
 
     void Initialize();
@@ -92,6 +93,7 @@ public:
     /// The limit for an asset type that no setting names: never reached.
     static constexpr float kNoLimit = 9999999.0f;
 
+    /// Made and initialised on first use; after a shut-down only the engine host initialises it again, in its turn.
     static DynamicSortingOrders& Instance();
 
     void Initialize();

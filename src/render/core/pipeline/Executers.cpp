@@ -38,6 +38,9 @@ std::string ShortClassName(const void* /*object*/, const std::type_info& type) {
 }
 
 Executers& Executers::Instance() {
+    if (Executers* existing = Engine::ExistingService<Executers>()) {
+        return *existing;
+    }
     Executers& executers = Engine::Service<Executers>();
     executers.Initialize();
     return executers;

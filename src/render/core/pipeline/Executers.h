@@ -19,6 +19,7 @@ public:
         std::string name;          ///< The class name without namespace; the profiling name.
     };
 
+    /// Made and initialised on first use; after a shut-down only the engine host initialises it again, in its turn.
     static Executers& Instance();
 
     void Initialize();

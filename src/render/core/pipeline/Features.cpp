@@ -55,6 +55,9 @@ bool FeaturesSettings::IsQualityEnable(std::string_view featureName) const {
 }
 
 Features& Features::Instance() {
+    if (Features* existing = Engine::ExistingService<Features>()) {
+        return *existing;
+    }
     Features& features = Engine::Service<Features>();
     features.Initialize();
     return features;

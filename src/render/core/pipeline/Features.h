@@ -64,6 +64,7 @@ struct FeatureItem {
 /// forward renderer. Changes made while features run wait until the end of the frame. A service.
 class Features final : public IExecute {
 public:
+    /// Made and initialised on first use; after a shut-down only the engine host initialises it again, in its turn.
     static Features& Instance();
 
     void Initialize();

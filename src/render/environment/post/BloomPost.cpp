@@ -141,8 +141,8 @@ void BloomPost::Render(PipelineContext& context) {
     uberData.bloomIsActed = true;
     uberData.bloomParams = Engine::Vector4(bloom->intensity.Value(), tint.r, tint.g, tint.b);
     uberData.bloomTexture = result;
-    Engine::Texture* dirt = bloom->dirtTexture.Value().Get();
-    uberData.bloomDirtTexture = dirt ? dirt : &Engine::Texture::Builtin("black");
+    const Engine::Ref<Engine::Texture>& dirt = bloom->dirtTexture.Value();
+    uberData.bloomDirtTexture = dirt ? dirt : Engine::Ref<Engine::Texture>(&Engine::Texture::Builtin("black"));
     uberData.bloomDirtScaleOffset = Engine::Vector4(1.0f, 1.0f, 0.0f, 0.0f);
     const int screenHeight = Cameras::camerHeight();
     if (dirt && dirt->Height() > 0 && screenHeight > 0) {

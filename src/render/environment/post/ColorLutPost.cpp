@@ -194,7 +194,7 @@ void ColorLutPost::RenderProcedureLut(PipelineContext& context) {
     if (build) {
         // The shader computes the table from the texel position alone, so the draw reads no texture: drawing the
         // table from itself would read the target being written.
-        cmd->Blit(RenderTarget::None(), {procedureColorLutTexture, -1, false}, material, 0);
+        cmd->Blit(RenderTarget::None(), {procedureColorLutTexture, -1, false}, material, -1);
     }
     context.context->ExecuteCommandBuffer(*cmd);
     Engine::CommandBufferPool::Release(cmd);

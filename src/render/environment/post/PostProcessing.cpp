@@ -25,7 +25,7 @@ void UberData::Clear() {
     bloomIsActed = false;
     colorLutIsActed = false;
     distortionIsActed = false;
-    bloomDirtTexture = nullptr;
+    bloomDirtTexture = {};
 }
 
 Engine::VolumeStack& PostStack() {

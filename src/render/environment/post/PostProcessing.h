@@ -32,7 +32,7 @@ struct UberData {
     int bloomTexture = -1;              ///< The temporary target that holds the bloom.
     Engine::Vector4 bloomDirtScaleOffset{1.0f, 1.0f, 0.0f, 0.0f};
     float bloomDirtIntensity = 0.0f;
-    Engine::Texture* bloomDirtTexture = nullptr;
+    Engine::Ref<Engine::Texture> bloomDirtTexture;  ///< Black when the bloom has no dirt.
     bool colorLutIsActed = false;
     bool isUserColorLut = false;
     Engine::Vector4 lutParams{0.0f};

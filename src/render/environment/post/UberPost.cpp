@@ -57,8 +57,7 @@ Engine::Ref<Engine::Material> UberPost::SetupMaterial(PipelineContext& context, 
         material->SetVector(UberConstantBuffer::bloomParams, uberData.bloomParams);
         material->SetVector(UberConstantBuffer::lensDirtParams, uberData.bloomDirtScaleOffset);
         material->SetFloat(UberConstantBuffer::lensDirtIntensity, uberData.bloomDirtIntensity);
-        material->SetTexture(UberConstantBuffer::lensDirtTexture,
-                             Engine::Ref<Engine::Texture>(uberData.bloomDirtTexture));
+        material->SetTexture(UberConstantBuffer::lensDirtTexture, uberData.bloomDirtTexture);
         cmd.SetGlobalTexture(UberConstantBuffer::bloomTexture, {{}, uberData.bloomTexture, false});
     }
     if (uberData.colorLutIsActed) {
@@ -81,7 +80,7 @@ void UberPost::Execute(ProcessStep processStep, PipelineContext& context) {
             targets.NextIntermediateColorRT(context, RenderBufferAction::ColorOnlyStore());
         const auto cmd = Engine::CommandBufferPool::Get("UberPost");
         const Engine::Ref<Engine::Material> material = SetupMaterial(context, *cmd);
-        cmd->Blit(source, destination, material, 0);
+        cmd->Blit(source, destination, material, -1);
         context.context->ExecuteCommandBuffer(*cmd);
         Engine::CommandBufferPool::Release(cmd);
         targets.RevertRenderTarget(context);

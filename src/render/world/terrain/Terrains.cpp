@@ -26,6 +26,9 @@ void AddOnce(std::vector<T*>& list, T* item) {
 }  // namespace
 
 Terrains& Terrains::Instance() {
+    if (Terrains* existing = Engine::ExistingService<Terrains>()) {
+        return *existing;
+    }
     Terrains& instance = Engine::Service<Terrains>();
     instance.Initialize();
     return instance;

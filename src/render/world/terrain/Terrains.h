@@ -18,6 +18,7 @@ class SRPTerrain;
 /// edit-mode camera reach any pass. Passes are visited in the order they were added.
 class Terrains final : public IExecute, public Analyze::IRenderer {
 public:
+    /// Made and initialised on first use; after a shut-down only the engine host initialises it again, in its turn.
     static Terrains& Instance();
 
     Terrains() = default;
