@@ -21,7 +21,9 @@ end
 
 -- Loads a scene beside those loaded, over two frames, lets it be drawn for a while, and unloads it.
 local function Visit(sceneName)
-    local loading = Engine.Routine.WaitFor(Engine.Scenes.LoadAsync(sceneName, Engine.LoadSceneMode.Additive))
+    local loading = Engine.Scenes.LoadAsync(sceneName, Engine.LoadSceneMode.Additive) or
+        error(("no open bundle holds the scene %s"):format(sceneName), 0)
+    Engine.Routine.WaitFor(loading)
     if loading.error then
         error(("cannot load the scene %s: %s"):format(sceneName, loading.error), 0)
     end

@@ -63,7 +63,8 @@ end
 -- Loads the valley's scene in place of what was shown, and fills it; waits in the calling routine.
 function Valley.Enter(bundles, connection, playerName)
     local bundle = bundles.valley
-    local loading = Engine.Routine.WaitFor(Engine.Scenes.Load("Valley"))
+    local loading = Engine.Scenes.Load("Valley") or error("no open bundle holds the valley's scene", 0)
+    Engine.Routine.WaitFor(loading)
     if loading.error then
         error("cannot enter the valley: " .. loading.error, 0)
     end
