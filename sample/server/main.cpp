@@ -234,15 +234,17 @@ bool IsPlainPath(const std::string& path) {
     return true;
 }
 
-void ServeFile(const std::filesystem::path& file, httplib::Response& response) {
+/// Whether the file was there to send.
+bool ServeFile(const std::filesystem::path& file, httplib::Response& response) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) {
         response.status = 404;
-        return;
+        return false;
     }
     std::ifstream stream(file, std::ios::binary);
     const std::string contents((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
     response.set_content(contents, "application/octet-stream");
+    return true;
 }
 
 class AssetServer {
@@ -259,7 +261,10 @@ public:
                 response.status = 400;
                 return;
             }
-            ServeFile(this->bundles / name, response);
+            // Told, so that a run that should find every bundle in its cache can be seen to ask for none.
+            if (ServeFile(this->bundles / name, response) && request.has_param("v")) {
+                std::cout << fmt::format("sample server: sent the bundle {}\n", name) << std::flush;
+            }
         });
         this->port = port ? (http.bind_to_port("127.0.0.1", port) ? port : -1) : http.bind_to_any_port("127.0.0.1");
     }

@@ -21,7 +21,7 @@ end
 -- Connects a new socket and sends the scrambling key; waits in the calling routine. False when nobody answered.
 function Connection:Connect()
     local client = SrpEngine.Modules.NetClient()
-    self.client, self.lost, self.greeting = client, false, nil
+    self.client, self.connected, self.lost, self.greeting = client, false, false, nil
     client:SetIsNeedEncryptMsg(true)
     client:ListenMessage(function(body)
         if self.client == client then
@@ -40,6 +40,7 @@ function Connection:Connect()
     end
     client:StartReceive()
     client:TrySendEncryptKeyToServer()
+    self.connected = true
     return true
 end
 
@@ -85,8 +86,11 @@ function Connection:Login(name)
     return self.greeting
 end
 
+-- Dropped while the socket is down or not yet up; the next position after a reconnect goes.
 function Connection:SendPosition(x, z)
-    self:Send(kPosition, struct.pack("<ff", x, z))
+    if self.connected and not self.lost then
+        self:Send(kPosition, struct.pack("<ff", x, z))
+    end
 end
 
 function Connection:Receive(body)

@@ -1,10 +1,11 @@
--- The sample's course: the loading screen, the download, the connection, and then the valley.
+-- The sample's course: the loading screen, the download, the connection, and then the valley's scene.
 local Loading = require "sample.Loading"
 local Download = require "sample.Download"
 local Channel = require "sample.Channel"
 local Connection = require "sample.Connection"
 local Valley = require "sample.Valley"
 local Sound = require "sample.Sound"
+local Soak = require "sample.Soak"
 
 local Game = {}
 
@@ -30,6 +31,12 @@ function Game.Start()
 
         screen:Hide()
         Valley.Enter(bundles, connection, user.name)
+        if Soak.Rounds() > 0 then
+            Soak.Start(connection, user.name, function()
+                Valley.Leave()
+                Valley.Enter(bundles, connection, user.name)
+            end)
+        end
     end)
 end
 

@@ -1,6 +1,6 @@
 -- The player's figure: walked by the W, A, S and D keys or to where the ground is tapped, and able to jump. Its
 -- animator runs while it moves and tucks its legs in the air.
-local Shapes = require "sample.Shapes"
+local Ground = require "sample.Ground"
 
 local Player = {}
 Player.__index = Player
@@ -13,17 +13,8 @@ local kArrived = 0.2     -- How near a tapped target counts as reached.
 
 function Player.New(figure)
     local animator = figure:GetComponent(Engine.Animator)
-    return setmetatable({figure = figure, animator = animator, x = 0, z = 0, heading = 0, lift = 0, rise = 0}, Player)
-end
-
--- Where a ray from the screen meets the ground, found by stepping along it; nil when it misses.
-local function GroundHit(ray)
-    for distance = 0, 200, 0.25 do
-        local point = ray:GetPoint(distance)
-        if point.y <= Shapes.Height(point.x, point.z) then
-            return point
-        end
-    end
+    return setmetatable({figure = figure, animator = animator, x = 0, z = 0, ground = Ground.Height(0, 0) or 0,
+        heading = 0, lift = 0, rise = 0}, Player)
 end
 
 -- Whether the pointer is over the screen's buttons and panels, where a tap is not meant for the ground.
@@ -48,7 +39,7 @@ function Player:Update(camera, forward, right)
     if dx ~= 0 or dz ~= 0 then
         self.target = nil
     elseif self.tapped then
-        self.target = GroundHit(camera:ScreenPointToRay(Engine.Vector3(self.tapped.x, self.tapped.y, 0)))
+        self.target = Ground.Hit(camera:ScreenPointToRay(Engine.Vector3(self.tapped.x, self.tapped.y, 0)))
     end
     self.tapped = nil
     if self.target then
@@ -76,8 +67,10 @@ function Player:Update(camera, forward, right)
     self.animator:SetFloat("Speed", pace)
     self.animator:SetBool("Grounded", self.lift == 0)
 
+    -- Off the edge of the ground, the figure keeps the height that it had.
+    self.ground = Ground.Height(self.x, self.z) or self.ground
     local transform = self.figure.transform
-    transform.position = Engine.Vector3(self.x, Shapes.Height(self.x, self.z) + self.lift, self.z)
+    transform.position = Engine.Vector3(self.x, self.ground + self.lift, self.z)
     transform.rotation = Engine.Quaternion.Euler(0, math.deg(self.heading), 0)
 end
 

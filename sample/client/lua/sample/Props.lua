@@ -1,6 +1,6 @@
 -- The valley's trees, rocks and pavilion: models from the valley's bundle, stood on the ground in the same places
--- every time.
-local Shapes = require "sample.Shapes"
+-- every time. The ground must be there first (Ground.Wait).
+local Ground = require "sample.Ground"
 
 local Props = {}
 
@@ -52,7 +52,7 @@ function Props.Place(bundle, layers)
     local function Put(name, x, z, turn, size, sink)
         models[name] = models[name] or bundle:LoadAsset(name .. ".prefab", Engine.GameObject)
         local object = Engine.Object.Instantiate(models[name], nil)
-        object.transform.position = V3(x, Shapes.Height(x, z) - (sink or 0), z)
+        object.transform.position = V3(x, (Ground.Height(x, z) or 0) - (sink or 0), z)
         object.transform.rotation = Engine.Quaternion.Euler(0, turn, 0)
         object.transform.localScale = V3(size, size, size)
         Props.SetLayers(object, layers)

@@ -5,7 +5,7 @@ local Sound = {played = 0}
 local bundles = {}
 local items = {}
 local playing = {}
-local pool
+local holder, pool
 
 -- The bundles that sounds may come from, by name.
 function Sound.Use(loaded)
@@ -23,8 +23,9 @@ function Sound.Play(bundleName, assetName)
         print(("[Sample] there is no sound %s in %s"):format(assetName, bundleName))
         return
     end
-    if not pool then
-        local holder = Engine.GameObject("Sounds").transform
+    -- The pool's sources are objects of the scene, so a scene load takes them; the next sound makes new ones.
+    if not Engine.IsAlive(holder) then
+        holder = Engine.GameObject("Sounds").transform
         pool = Corvane.AudioSourcePool(holder, holder)
     end
     local controller = items[key]:Play(pool)

@@ -1,12 +1,12 @@
--- The valley: ground, sky and props, the player's figure, and the figures that the server moves.
-local Shapes = require "sample.Shapes"
+-- The valley: its scene, which holds the ground, then sky and props, the player's figure, and the figures that the
+-- server moves.
+local Ground = require "sample.Ground"
 local Player = require "sample.Player"
 local CameraRig = require "sample.CameraRig"
 local Autoplay = require "sample.Autoplay"
 local Sky = require "sample.Sky"
 local Props = require "sample.Props"
 local Hud = require "sample.Hud"
-local Soak = require "sample.Soak"
 
 local Valley = {}
 
@@ -30,14 +30,6 @@ local function Listen(event, handler)
     listening[#listening + 1] = {event, handler}
 end
 
--- The ground, a terrain baked from the heights that Shapes.Height gives, with its layers and its grass. Its layer
--- object is found by name, so the copy wakes, from the template's sleep, only once it has the template's name.
-local function Ground(bundle)
-    local ground = Engine.Object.Instantiate(bundle:LoadAsset("Ground.prefab", Engine.GameObject), nil)
-    ground.name = "Ground"
-    ground:SetActive(true)
-end
-
 -- A skinned figure from the bundle, with the animator that runs, stands and jumps.
 local function Figure(bundle, model, name)
     local figure = Engine.Object.Instantiate(bundle:LoadAsset(model .. ".prefab", Engine.GameObject), nil)
@@ -56,11 +48,11 @@ local function MoveOthers(others, figures)
         if other then
             local transform = other.figure.transform
             local from = transform.position
-            local to = V3(place.x, Shapes.Height(place.x, place.z), place.z)
+            local to = V3(place.x, from.y, place.z)
             local moved = math.sqrt((to.x - from.x) ^ 2 + (to.z - from.z) ^ 2)
             -- The server speaks ten times a second; between its words the figures glide towards them.
             local step = V3.Lerp(from, to, math.min(1, dt * 10))
-            transform.position = V3(step.x, Shapes.Height(step.x, step.z), step.z)
+            transform.position = V3(step.x, Ground.Height(step.x, step.z) or from.y, step.z)
             transform.rotation = Engine.Quaternion.Euler(0, math.deg(place.heading), 0)
             local pace = dt > 0 and math.min(1, moved * 10 * math.min(1, dt * 10) / (kRunSpeed * dt)) or 0
             other.animator:SetFloat("Speed", pace)
@@ -68,13 +60,19 @@ local function MoveOthers(others, figures)
     end
 end
 
+-- Loads the valley's scene in place of what was shown, and fills it; waits in the calling routine.
 function Valley.Enter(bundles, connection, playerName)
     local bundle = bundles.valley
+    local loading = Engine.Scenes.Load("Valley") or error("no open bundle holds the valley's scene", 0)
+    Engine.Routine.WaitFor(loading)
+    if loading.error then
+        error("cannot enter the valley: " .. loading.error, 0)
+    end
     local hud = Hud.Show(bundle, playerName, connection.figureCount)
     Own(Sky.Light())
-    Ground(bundle)
-    Props.Place(bundle, Sky.kCaster)
     local rig = CameraRig.New(bundle:LoadAsset("ValleyLook.asset", Engine.VolumeProfile))
+    Ground.Wait()
+    Props.Place(bundle, Sky.kCaster)
     local player = Player.New(Figure(bundle, "Hero", "Player"))
     local others = {}
     for i = 1, connection.figureCount do
@@ -83,9 +81,6 @@ function Valley.Enter(bundles, connection, playerName)
     end
     print("[Sample] in the valley")
 
-    if Soak.Rounds() > 0 then
-        Soak.Start(connection, playerName)
-    end
     -- Taps walk, drags turn and pinches zoom, unless they are on the screen's panels.
     local function OnGround() return not Engine.EventSystem.current:IsPointerOverGameObject() end
     Listen(Engine.Gestures.Tap, function(position) player:Tap(position) end)
@@ -100,7 +95,7 @@ function Valley.Enter(bundles, connection, playerName)
         end
     end)
     local autoplay = Autoplay.New(player, hud)
-    UpdateBeat:Add(function()
+    Listen(UpdateBeat, function()
         autoplay:Step()
         player:Update(rig.camera, rig:GroundAxes())
         rig:Follow(player.figure)
@@ -112,6 +107,7 @@ function Valley.Enter(bundles, connection, playerName)
     end)
 end
 
+-- Takes back what the valley gave the client; its objects go with its scene.
 function Valley.Leave()
     for _, pair in ipairs(listening) do
         pair[1]:Remove(pair[2])
