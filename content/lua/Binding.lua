@@ -1,7 +1,9 @@
 -- Builds classes and instance metatables from the C functions that the host lists. An instance's members are read
--- through one C function (newIndex), since a bound member is a C call anyway; the rest is written here.
-local listMembers, isAlive, finalize, newIndex = ...
+-- through one C function (newIndex), since a bound member is a C call anyway; value-type properties, which the JIT
+-- reads better through the FFI, are the exception. The rest is written here.
+local listMembers, isAlive, finalize, newIndex, ffi, describeValueGetter, readValueAddress = ...
 local error, rawget, rawset, setmetatable, tostring, type = error, rawget, rawset, setmetatable, tostring, type
+local getmetatable, next, pairs, select = debug.getmetatable, next, pairs, select
 
 Engine.IsAlive = isAlive
 
@@ -131,6 +133,78 @@ function classMeta.__tostring(class)
     return names[class]
 end
 
+-- A property that gives a value type is read through the FFI, which compiled code calls directly: the JIT then sees
+-- the whole read, and where a script only takes a field of the fresh value (`transform.position.x`) it makes no
+-- table at all. The instance is checked here, since the C side cannot tell a userdata's size. Whatever that side
+-- cannot do without the Lua stack (an error, a getter that runs scripts) the ordinary getter repeats.
+local readValue = ffi.cast("bool (*)(const void *, const void *, double *)", readValueAddress)
+local c = ffi.new("double[4]")
+
+-- Interpreted, an FFI call costs more than the ordinary getter, so the reads follow the JIT's switch.
+local jit = jit
+local compiling = jit.status()
+local jitOn, jitOff = jit.on, jit.off
+for name, switch in pairs({ on = jitOn, off = jitOff }) do
+    jit[name] = function(...)
+        -- With arguments it names a function, possibly its caller, which a call from here would change.
+        if select("#", ...) > 0 then
+            return switch(...)
+        end
+        switch()
+        compiling = jit.status()
+    end
+end
+
+local valueReads = {
+    [2] = function(meta, member, New, getter)
+        return function(self)
+            if compiling and getmetatable(self) == meta and readValue(member, self, c) then
+                return New(c[0], c[1])
+            end
+            return getter(self)
+        end
+    end,
+    [3] = function(meta, member, New, getter)
+        return function(self)
+            if compiling and getmetatable(self) == meta and readValue(member, self, c) then
+                return New(c[0], c[1], c[2])
+            end
+            return getter(self)
+        end
+    end,
+    [4] = function(meta, member, New, getter)
+        return function(self)
+            if compiling and getmetatable(self) == meta and readValue(member, self, c) then
+                return New(c[0], c[1], c[2], c[3])
+            end
+            return getter(self)
+        end
+    end,
+}
+
+local function NewValueRead(getter, meta)
+    local member, New, fieldCount = describeValueGetter(getter)
+    return member and valueReads[fieldCount](meta, ffi.cast("const void *", member), New, getter)
+end
+
+-- Wraps the C __index when the class has value-type properties.
+local function WithValueReads(index, methods, getters, meta)
+    local reads = {}
+    for key, getter in pairs(getters) do
+        reads[key] = methods[key] == nil and NewValueRead(getter, meta) or nil
+    end
+    if next(reads) == nil then
+        return index
+    end
+    return function(self, key)
+        local read = reads[key]
+        if read then
+            return read(self)
+        end
+        return index(self, key)
+    end
+end
+
 local Binding = {}
 
 function Binding.NewClass(name)
@@ -160,7 +234,7 @@ function Binding.NewMetatable(class, isObject)
     local methods, getters, setters = members.methods, members.getters, members.setters
     local meta = { __gc = finalize, __metatable = names[class] }
 
-    meta.__index = newIndex(methods, getters, setters, names[class])
+    meta.__index = WithValueReads(newIndex(methods, getters, setters, names[class]), methods, getters, meta)
 
     function meta.__newindex(self, key, value)
         local setter = setters[key] or Refuse(class, key, getters[key] and "is read-only" or "does not exist")

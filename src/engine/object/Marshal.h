@@ -90,9 +90,11 @@ struct Marshal<Bytes> : Marshal<ByteView> {
     static Bytes Get(CallFrame& frame, int slot) { return ToBytes(frame.ToText(slot)); }
 };
 
-template <ValueShape kShape>
+template <ValueShape kShapeOfValue>
 struct MatchesShape {
-    static bool Matches(CallFrame& frame, int slot) { return frame.HasShape(slot, kShape); }
+    static constexpr ValueShape kShape = kShapeOfValue;
+
+    static bool Matches(CallFrame& frame, int slot) { return frame.HasShape(slot, kShapeOfValue); }
 };
 
 template <int N, class Scalar>

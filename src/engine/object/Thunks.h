@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -15,7 +16,17 @@ struct Thunk {
     const Overload::Matcher* parameters;
     size_t parameterCount;
     bool variadic;
+    std::optional<ValueShape> resultShape;
 };
+
+/// The value type that a function gives, if it gives one.
+template <class Result>
+constexpr std::optional<ValueShape> ResultShape() {
+    if constexpr (!std::is_void_v<Result> && requires { MarshalOf<Result>::kShape; }) {
+        return MarshalOf<Result>::kShape;
+    }
+    return std::nullopt;
+}
 
 template <auto kFunction, class Self, class... Args>
 decltype(auto) InvokeOn(Self& self, Args&&... arguments) {
@@ -49,7 +60,7 @@ struct Signature {
     template <auto kFunction, int... kIndex>
     static constexpr Thunk Bind(std::integer_sequence<int, kIndex...>) {
         return {&Invoke<kFunction, kIndex...>, kMatchers, sizeof...(Parameters),
-                (std::is_same_v<std::remove_cvref_t<Parameters>, ScriptArguments> || ...)};
+                (std::is_same_v<std::remove_cvref_t<Parameters>, ScriptArguments> || ...), ResultShape<Result>()};
     }
 
     using Indices = std::make_integer_sequence<int, sizeof...(Parameters)>;

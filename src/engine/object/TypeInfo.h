@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@
 namespace Engine {
 
 class CallFrame;
+enum class ValueShape;
 class JsonCursor;
 class ReferenceResolver;
 
@@ -39,8 +41,9 @@ struct Overload {
 
     void (*invoke)(CallFrame& frame);
     std::span<const Matcher> parameters;
-    bool variadic = false;                 ///< The last parameter takes all remaining arguments.
-    std::vector<ScriptConstant> defaults;  ///< For the last parameters.
+    bool variadic = false;                  ///< The last parameter takes all remaining arguments.
+    std::vector<ScriptConstant> defaults;   ///< For the last parameters.
+    std::optional<ValueShape> resultShape;  ///< Set when the result is a value type.
 };
 
 /// What scripts reach under one name.

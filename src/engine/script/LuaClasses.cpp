@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "engine/base/BuiltinFiles.h"
+#include "engine/base/ScopeGuard.h"
 #include "engine/object/TypeRegistry.h"
 #include "engine/script/LuaContext.h"
 #include "engine/script/LuaFrame.h"
@@ -90,6 +91,97 @@ void Merge(std::vector<VisibleMember>& visible, const ScriptMember& member, bool
     }
 }
 
+/// Opens the FFI for the binding's own use. Scripts never reach it: the environment has taken it out of
+/// package.preload, and opening it registers it in package.loaded, where it is removed again.
+void PushForeignFunctions(lua_State* lua) {
+    lua_pushcfunction(lua, luaopen_ffi);
+    LuaContext::ProtectedCall(lua, 0, 1);
+    lua_getfield(lua, LUA_REGISTRYINDEX, "_LOADED");
+    lua_pushnil(lua);
+    lua_setfield(lua, -2, LUA_FFILIBNAME);
+    lua_pop(lua, 1);
+}
+
+/// The frame of a value-type property read that compiled script code makes through the FFI: its one slot is the
+/// instance, and its one result is the value's components. It touches no Lua state; anything that a getter needs
+/// beyond that throws, which sends the read back to the ordinary path.
+class ValueReadFrame final : public CallFrame {
+public:
+    ValueReadFrame(const LuaBox& box, double* components) : box(box), components(components) {}
+
+    /// How many components the getter gave; 0 when it gave none.
+    int Given() const { return given; }
+
+    int Count() const override { return 1; }
+    ScriptKind Kind(int slot) const override { return slot == 1 ? ScriptKind::Instance : ScriptKind::Nil; }
+
+    bool IsInstance(int slot, const TypeInfo& type) override { return slot == 1 && box.type->IsA(type); }
+
+    Object& ToObject(int slot, const TypeInfo& type) override {
+        Object* object = slot == 1 ? box.object.Get() : nullptr;
+        if (!object || !object->Type().IsA(type)) {
+            Unavailable();
+        }
+        return *object;
+    }
+
+    void* ToInstance(int slot, const TypeInfo& type) override {
+        if (slot != 1 || !box.shared || !box.type->IsA(type)) {
+            Unavailable();
+        }
+        return box.type->Upcast(box.shared.get(), type);
+    }
+
+    std::shared_ptr<void> ToShared(int slot, const TypeInfo& type) override {
+        void* instance = ToInstance(slot, type);
+        return {box.shared, instance};
+    }
+
+    void PushComponents(ValueShape shape, const Vector4& value) override {
+        if (given != 0) {
+            Unavailable();
+        }
+        given = LuaFrame::FieldCount(shape);
+        for (int i = 0; i < given; ++i) {
+            components[i] = value[i];
+        }
+    }
+
+    bool ToBool(int) override { Unavailable(); }
+    double ToNumber(int) override { Unavailable(); }
+    std::string_view ToText(int) override { Unavailable(); }
+    ScriptValue ToValue(int) override { Unavailable(); }
+    ScriptValue::Reference ToFunction(int) override { Unavailable(); }
+    bool HasShape(int, ValueShape) override { Unavailable(); }
+    Vector4 ToComponents(int, ValueShape) override { Unavailable(); }
+    bool IsType(int) override { Unavailable(); }
+    const TypeInfo& ToType(int) override { Unavailable(); }
+    int ArrayLength(int) override { Unavailable(); }
+    int PushElement(int, int) override { Unavailable(); }
+    int PushField(int, std::string_view) override { Unavailable(); }
+    void ForEachPair(int, FunctionRef<void(int, int)>) override { Unavailable(); }
+    void Pop() override { Unavailable(); }
+    void PushNil() override { Unavailable(); }
+    void PushBool(bool) override { Unavailable(); }
+    void PushNumber(double) override { Unavailable(); }
+    void PushText(std::string_view) override { Unavailable(); }
+    void PushValue(const ScriptValue&) override { Unavailable(); }
+    void PushObject(const Object*) override { Unavailable(); }
+    void PushType(const TypeInfo&) override { Unavailable(); }
+    void PushShared(std::shared_ptr<void>, const TypeInfo&, const std::type_info&, void*) override { Unavailable(); }
+    void PushTable(int) override { Unavailable(); }
+    void SetElement(int) override { Unavailable(); }
+    void SetPair() override { Unavailable(); }
+
+private:
+    /// The ordinary path repeats the read, and reports what is wrong.
+    [[noreturn]] static void Unavailable() { throw std::logic_error("read this value through the Lua stack"); }
+
+    const LuaBox& box;
+    double* components;
+    int given = 0;
+};
+
 }  // namespace
 
 int LuaContext::CallMember(lua_State* lua) {
@@ -141,6 +233,44 @@ int LuaContext::IndexInstance(lua_State* lua) {
             return 1;
         default:
             return RefuseMember(lua);
+    }
+}
+
+// Answers, for a bound getter of instances that gives a value type, its Member as light userdata, the constructor of
+// that value type and its number of fields; nothing for any other function.
+int LuaContext::DescribeValueGetter(lua_State* lua) {
+    if (lua_tocfunction(lua, 1) != &CallMember) {
+        return 0;
+    }
+    lua_getupvalue(lua, 1, 1);
+    const auto& member = *static_cast<const Member*>(lua_touserdata(lua, -1));
+    if (member.role != LuaFrameRole::Getter || member.overloads.size() != 1) {
+        return 0;
+    }
+    const Overload& getter = *member.overloads.front();
+    if (!getter.defaults.empty() || !getter.resultShape) {
+        return 0;
+    }
+    const ValueShape shape = *getter.resultShape;
+    lua_rawgeti(lua, LUA_REGISTRYINDEX, member.context->shapeConstructors[static_cast<size_t>(shape)]);
+    lua_pushinteger(lua, LuaFrame::FieldCount(shape));
+    return 3;
+}
+
+bool LuaContext::ReadValue(const Member* member, const void* instance, double* components) noexcept {
+    const auto* box = static_cast<const LuaBox*>(instance);
+    LuaContext& context = *member->context;
+    if (box->owner != &context || context.readingValue) {
+        return false;
+    }
+    context.readingValue = true;
+    const ScopeGuard done([&] { context.readingValue = false; });
+    try {
+        ValueReadFrame frame(*box, components);
+        member->overloads.front()->invoke(frame);
+        return frame.Given() != 0;
+    } catch (...) {
+        return false;
     }
 }
 
@@ -213,7 +343,10 @@ void LuaContext::LoadBinding() {
         lua_pushlightuserdata(lua, this);
         lua_pushcclosure(lua, FinalizeBox, 1);
         lua_pushcfunction(lua, NewIndexer);
-        ProtectedCall(lua, 4, 1);
+        PushForeignFunctions(lua);
+        lua_pushcfunction(lua, DescribeValueGetter);
+        lua_pushlightuserdata(lua, reinterpret_cast<void*>(&ReadValue));
+        ProtectedCall(lua, 7, 1);
         bindingSlot = luaL_ref(lua, LUA_REGISTRYINDEX);
     });
 }

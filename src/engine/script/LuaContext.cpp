@@ -112,6 +112,9 @@ bool LuaContext::Enter(FunctionRef<void(lua_State*)> work) {
         return false;
     }
     lua_State* lua = mainThread;
+    if (readingValue) {
+        throw ScriptError("A value-type property cannot run scripts while compiled code reads it");
+    }
     if (callDepth >= kMaxCallDepth || !lua_checkstack(lua, LUA_MINSTACK)) {
         throw ScriptError("Scripts and the engine have called each other too deeply");
     }

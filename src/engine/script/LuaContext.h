@@ -113,6 +113,8 @@ private:
     static int InvokeMember(lua_State* lua, const Member& member);
     static int IndexInstance(lua_State* lua);
     static int RefuseMember(lua_State* lua);
+    static int DescribeValueGetter(lua_State* lua);
+    static bool ReadValue(const Member* member, const void* instance, double* components) noexcept;
     static int NewIndexer(lua_State* lua);
     static int FinalizeBox(lua_State* lua);
 
@@ -127,6 +129,7 @@ private:
 
     std::atomic<bool> open = true;
     int callDepth = 0;
+    bool readingValue = false;  ///< A getter runs inside compiled script code, which it must not re-enter.
     int bindingSlot = LUA_NOREF;
     int boxesSlot = LUA_NOREF;
     std::deque<Native> natives;

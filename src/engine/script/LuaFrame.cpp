@@ -44,6 +44,10 @@ void LuaFrame::MakeShapes(LuaContext& context, lua_State* lua) {
     }
 }
 
+int LuaFrame::FieldCount(ValueShape shape) {
+    return static_cast<int>(LayoutOf(shape).fields.size());
+}
+
 std::string LuaFrame::Describe(int slot) const {
     const LuaBox* box = context.ToBox(lua, Index(slot));
     if (!box) {

@@ -19,6 +19,7 @@ public:
     /// Compiles a constructor for each value type once its metatable is known: a table constructor with constant
     /// keys copies a finished table shape, which is several times cheaper than filling a new table key by key.
     static void MakeShapes(LuaContext& context, lua_State* lua);
+    static int FieldCount(ValueShape shape);
 
     lua_State* Thread() const { return lua; }
     int Recount() { return count = lua_gettop(lua) - base; }

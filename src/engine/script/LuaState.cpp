@@ -2,6 +2,7 @@
 
 #include "engine/base/BuiltinFiles.h"
 #include "engine/base/ScopeGuard.h"
+#include "engine/script/LiteralChunk.h"
 #include "engine/script/LuaFrame.h"
 #include "engine/script/StructLibrary.h"
 
@@ -150,6 +151,17 @@ ScriptValue LuaState::DoFile(std::string_view fileName) {
 
 ScriptValue LuaState::DoDataString(std::string_view source, std::string_view chunkName) {
     ScriptValue result;
+    bool isLiteral = false;
+    context->Enter([&](lua_State* lua) {
+        const int base = lua_gettop(lua);
+        isLiteral = PushLiteralChunk(lua, source);
+        if (isLiteral) {
+            result = LuaFrame(*context, lua, base, LuaFrameRole::Results).ToValue(1);
+        }
+    });
+    if (isLiteral) {
+        return result;
+    }
     context->Enter([&](lua_State* lua) {
         const ScopeGuard unhook([lua] { lua_sethook(lua, nullptr, 0, 0); });
         result = Run(*context, [&](lua_State*) {

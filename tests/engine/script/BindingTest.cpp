@@ -13,6 +13,7 @@ public:
     static void Describe(TypeBuilder<Gadget>& type) {
         type.Named("Test.Gadget").Base<Component>();
         type.Stored<&Gadget::speed>("speed").Scripted();
+        type.Stored<&Gadget::tint>("tint").Scripted();
         type.Field<&Gadget::onHit>("onHit");
         type.Property<&Gadget::Mood, &Gadget::SetMood>("mood");
         type.Method("Pick", [](Gadget&, double) { return std::string("number"); });
@@ -27,6 +28,7 @@ public:
         });
         type.Method("Fire", [](Gadget& self, int value) { self.Fired.Raise(value); });
         type.Method("Hit", [](Gadget& self) { return self.onHit ? self.onHit(2) : -1; });
+        type.Property("aim", [](Gadget& self) { return Vector3(self.onHit ? self.onHit(1) : 0, self.speed, 0); });
         type.Static("Twice", [](double value) { return value * 2; });
         type.StaticProperty("count", [] { return 42; });
         type.Event<&Gadget::Fired>("Fired");
@@ -38,6 +40,7 @@ public:
     void SetMood(Engine::Mood newMood) { mood = newMood; }
 
     float speed = 1.5f;
+    Color tint{0.25f, 0.5f, 0.75f, 1};
     std::function<int(int)> onHit;
     Event<int> Fired;
     std::vector<int> values{1, 2};
@@ -136,6 +139,71 @@ TEST_F(BindingTest, WrongInstancesAreRefused) {
     EXPECT_THAT(LuaError("return Test.Gadget.Add(gadget.gameObject, 1)"), testing::HasSubstr("Test.Gadget.Add"));
     EXPECT_THAT(LuaError("return Test.Gadget.Add(nil, 1)"), testing::HasSubstr("Test.Gadget.Add"));
     EXPECT_THAT(LuaError("return Test.Gadget.Add({}, 1)"), testing::HasSubstr("Test.Gadget.Add"));
+}
+
+// Past a few dozen rounds a loop runs compiled, and value-type properties take their own road there.
+TEST_F(BindingTest, ValuePropertiesInCompiledLoopsAreFreshCopiesOfTheCurrentValue) {
+    RunLua(R"(
+        local t = gadget.transform
+        local kept, sum = {}, 0
+        for i = 1, 300 do
+            t.position = Engine.Vector3(i, 2, 3)
+            local p = t.position
+            assert(getmetatable(p) == getmetatable(Engine.Vector3()) and p.x == i and p.y + p.z == 5, i)
+            p.y = -1
+            kept[i] = p
+            sum = sum + t.position.y
+        end
+        assert(sum == 600 and t.position.y == 2)
+        assert(kept[7].x == 7 and kept[300].x == 300 and not rawequal(kept[1], kept[2]))
+        jit.off()
+        assert(not jit.status() and t.position.x == 300)
+        jit.on()
+        assert(jit.status())
+    )");
+    EXPECT_EQ(gadget->GetTransform().Position(), Vector3(300, 2, 3));
+
+    // Every shape, on an object and on a record; each loop is compiled on its own.
+    RunLua(R"(
+        local t, b = gadget.transform, Engine.Bounds(Engine.Vector3(1, 2, 3), Engine.Vector3(4, 6, 8))
+        t.rotation = Engine.Quaternion(0, 0.6, 0, 0.8)
+        local r = Engine.Rect(1, 2, 3, 4)
+        local cases = {
+            {function() return t.rotation end, "Quaternion", {x = 0, y = 0.6, z = 0, w = 0.8}},
+            {function() return b.max end, "Vector3", {x = 3, y = 5, z = 7}},
+            {function() return r.size end, "Vector2", {x = 3, y = 4}},
+            {function() return gadget.tint end, "Color", {r = 0.25, g = 0.5, b = 0.75, a = 1}},
+        }
+        for _, case in ipairs(cases) do
+            local read, class, expected = case[1], Engine[case[2]], case[3]
+            for i = 1, 200 do
+                local v = read()
+                assert(getmetatable(v) == getmetatable(class()), case[2])
+                for field, value in pairs(expected) do
+                    assert(math.abs(v[field] - value) < 1e-6, case[2] .. "." .. field)
+                end
+            end
+        end
+    )");
+}
+
+TEST_F(BindingTest, ValuePropertiesInCompiledLoopsFailAndRunScriptsAsElsewhere) {
+    RunLua("gadget.onHit = function(x) return x * 10 end");
+    EXPECT_EQ(RunLua("local sum = 0 for i = 1, 300 do sum = sum + gadget.aim.x + gadget.aim.y end return sum"), "3450");
+
+    const std::string error = LuaError(R"(
+        local t = gadget.transform
+        for i = 1, 300 do
+            if i == 200 then Engine.Object.DestroyImmediate(gadget.gameObject) end
+            local x = t.position.x
+        end
+    )");
+    EXPECT_THAT(error,
+                testing::HasSubstr("Engine.Transform.position: self: expected Engine.Transform, got a destroyed"));
+    EXPECT_THAT(LuaError("return debug.getmetatable(Engine.GameObject().transform).__index(newproxy(), 'position')"),
+                testing::HasSubstr("Engine.Transform.position: self: expected Engine.Transform, got userdata"));
+    EXPECT_THAT(LuaError("return Engine.GameObject().transform.nothing"),
+                testing::MatchesRegex("test:[0-9]+: Engine.Transform.nothing does not exist"));
 }
 
 TEST_F(BindingTest, ScenesAreReachableFromScripts) {

@@ -112,6 +112,47 @@ TEST_F(LibrariesTest, ValuesFromCppAreFreshTablesOfTheirClass) {
     )");
 }
 
+// Data chunks that are a plain literal are read without the compiler; the compiler is the judge of the result.
+TEST_F(LibrariesTest, DataChunksGiveWhatTheCompilerGives) {
+    std::string manifest = "return { bundleInfos = {\n";
+    for (int i = 0; i < 100; ++i) {
+        manifest +=
+            fmt::format("['luajit64/b{0}'] = {{ hash = 'h{0}', deps = {{ 'a/s{0}.lua.bytes', \"b/s{0}\", }} }},\n", i);
+    }
+    manifest += "} }\n";
+    const std::string chunks[] = {
+        manifest,
+        "return {1, -2, 30, true, false, {x = {y = {}}}, n = 7; ['and'] = 'z'}",
+        R"(return { "a\tb", [[long]], 1.5, 0x10, -0, - 3 })",
+        "return { a = {}, a = 'x', b = 1, b = 2 }",
+        "-- made by a tool\nreturn { 'x' } -- and a comment",
+        "return 'text';",
+        "return {}",
+        "return 123456789012345678",
+    };
+    RunLua(R"(
+        function dump(value)
+            if type(value) ~= "table" then
+                return type(value) .. ":" .. tostring(value)
+            end
+            local parts = {}
+            for key, field in pairs(value) do
+                parts[#parts + 1] = dump(key) .. "=" .. dump(field)
+            end
+            table.sort(parts)
+            return "{" .. table.concat(parts, ",") .. "}"
+        end
+    )");
+    for (const std::string& chunk : chunks) {
+        Lua().SetGlobal("chunk", ScriptValue(chunk));
+        Lua().SetGlobal("data", Lua().DoDataString(chunk, "data"));
+        EXPECT_EQ(RunLua("return dump(data)"), RunLua("return dump(assert(load(chunk))())")) << chunk;
+    }
+    for (const char* refused : {"return { end = 1 }", "return {", "return { 'a' } x", "return os.exit(1)"}) {
+        EXPECT_THROW(Lua().DoDataString(refused, "data"), ScriptError) << refused;
+    }
+}
+
 TEST_F(LibrariesTest, JsonEncodesDecodesAndFailsSafely) {
     EXPECT_EQ(RunLua(R"(local cjson = require "cjson" return cjson.encode(cjson.decode('{"a":[1,2,{"b":"c"}]}')))"),
               R"({"a":[1,2,{"b":"c"}]})");
