@@ -64,8 +64,9 @@ public:
             const bool isRatio = row.counter.empty();
             const double value = isRatio ? ours->second.GetAdjustedRealTime() / baseline->second.GetAdjustedRealTime()
                                          : ours->second.counters.at(row.counter).value;
-            table += fmt::format("{:<66} {:>8.2f}{} {:>8.2f}{}  {}\n", row.title, value, isRatio ? 'x' : ' ',
-                                 row.atMost, isRatio ? 'x' : ' ', value <= row.atMost ? "met" : "MISSED");
+            // The figures come first, so that they stand in columns whatever the title's length.
+            table += fmt::format("{:>8.2f}{} {:>8.2f}{}  {:<6}  {}\n", value, isRatio ? 'x' : ' ', row.atMost,
+                                 isRatio ? 'x' : ' ', value <= row.atMost ? "met" : "MISSED", row.title);
         }
         return table;
     }
