@@ -126,7 +126,9 @@ void Jobs::Help(Job& job) {
     do {
         try {
             job.body(begin, end);
-        } catch (const std::exception&) {
+        } catch (...) {
+            // Whatever was thrown: an exception that left this thread would end the process, and one that left the
+            // owner's own help would leave the job with a helper that never goes.
             const std::lock_guard lock(mutex);
             if (!job.failure) {
                 job.failure = std::current_exception();
