@@ -170,8 +170,14 @@ bool Jobs::TakeShare(Job& job, size_t& begin, size_t& end) const {
 
 Job::~Job() {
     // The workers drain the queue before they stop, so with them gone nothing is left to wait for.
-    if (jobs && jobs == ExistingService<Jobs>()) {
+    if (!jobs || jobs != ExistingService<Jobs>()) {
+        return;
+    }
+    try {
         Guarded([this] { Complete(); });
+    } catch (...) {
+        // A body may throw what is not a std::exception, which Guarded lets through and a destructor must not.
+        Log::Error("[Job] A job that was not completed threw something other than an exception");
     }
 }
 

@@ -95,6 +95,13 @@ TEST_F(ServicesTest, AJobHandsBackWhateverItsBodyThrowsAndStillRunsTheRest) {
         job.Schedule(seen.size(), 1, count);
         job.Complete();
         EXPECT_EQ(std::count(seen.begin(), seen.end(), 2), 64);
+
+        // Left to its destructor, which cannot hand the failure on.
+        {
+            Job dropped;
+            dropped.Schedule(4, 1, [](size_t, size_t) { throw 1; });
+        }
+        EXPECT_EQ(TakeLogs("threw something other than an exception"), 1);
     }
 }
 
