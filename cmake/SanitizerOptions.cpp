@@ -1,6 +1,8 @@
-// Defaults of the address sanitizer for every program that is built with it. ASAN_OPTIONS still overrides each.
+// Defaults of the sanitizers for every program that is built with one. ASAN_OPTIONS and TSAN_OPTIONS still override
+// them.
 
 extern "C" const char* __asan_default_options();
+extern "C" const char* __tsan_default_suppressions();
 
 extern "C" const char* __asan_default_options() {
     // The runtime keeps its own list of each thread's dynamic thread-local blocks, and guesses their bounds from what
@@ -8,4 +10,11 @@ extern "C" const char* __asan_default_options() {
     // check's walk of the threads then reads wild memory and dies. The blocks are ordinary heap memory that the
     // thread's vector reaches, so the leak check still sees what they point to without that list.
     return "intercept_tls_get_addr=0";
+}
+
+extern "C" const char* __tsan_default_suppressions() {
+    // Mesa's software driver is not instrumented, and it waits for its fences with system calls that the sanitizer
+    // does not see; a fence's lock destroyed on our thread after such a wait then looks unordered with the driver's
+    // thread that last held it.
+    return "race:swrast_dri.so\n";
 }

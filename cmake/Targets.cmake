@@ -92,10 +92,9 @@ function(corvane_collect_programs folder result)
     set(${result} ${programs} PARENT_SCOPE)
 endfunction()
 
-# Gives every program the address sanitizer's defaults of cmake/SanitizerOptions.cpp. Call it once every folder is
-# added.
+# Gives every program the sanitizers' defaults of cmake/SanitizerOptions.cpp. Call it once every folder is added.
 function(corvane_add_sanitizer_options)
-    if(NOT CORVANE_SANITIZERS MATCHES "address")
+    if(NOT CORVANE_SANITIZERS MATCHES "address|thread")
         return()
     endif()
     add_library(sanitizer_options OBJECT ${PROJECT_SOURCE_DIR}/cmake/SanitizerOptions.cpp)

@@ -126,7 +126,9 @@ void Jobs::Help(Job& job) {
     do {
         try {
             job.body(begin, end);
-        } catch (const std::exception&) {
+        } catch (...) {
+            // Whatever was thrown: an exception that left this thread would end the process, and one that left the
+            // owner's own help would leave the job with a helper that never goes.
             const std::lock_guard lock(mutex);
             if (!job.failure) {
                 job.failure = std::current_exception();
@@ -168,8 +170,14 @@ bool Jobs::TakeShare(Job& job, size_t& begin, size_t& end) const {
 
 Job::~Job() {
     // The workers drain the queue before they stop, so with them gone nothing is left to wait for.
-    if (jobs && jobs == ExistingService<Jobs>()) {
+    if (!jobs || jobs != ExistingService<Jobs>()) {
+        return;
+    }
+    try {
         Guarded([this] { Complete(); });
+    } catch (...) {
+        // A body may throw what is not a std::exception, which Guarded lets through and a destructor must not.
+        Log::Error("[Job] A job that was not completed threw something other than an exception");
     }
 }
 

@@ -71,6 +71,75 @@ TEST_F(ServicesTest, AJobRunsBesideTheMainThreadAndHandsBackItsFailure) {
     EXPECT_THROW(job.Complete(), std::runtime_error);
 }
 
+TEST_F(ServicesTest, AJobHandsBackWhateverItsBodyThrowsAndStillRunsTheRest) {
+    // Not every throw is a std::exception: a worker that let one go would end the process, and the scheduling
+    // thread that let one go from its own help would leave the job counting it as a helper.
+    for (const bool inline_ : {true, false}) {
+        Service<Jobs>().runInline = inline_;
+        std::vector<std::atomic<int>> seen(64);
+        Job job;
+        const auto count = [&](size_t begin, size_t end) {
+            for (size_t item = begin; item < end; ++item) {
+                ++seen[item];
+            }
+        };
+        EXPECT_NO_THROW(job.Schedule(seen.size(), 1, [&](size_t begin, size_t end) {
+            count(begin, end);
+            if (begin <= 3 && 3 < end) {
+                throw end;
+            }
+        }));
+        EXPECT_THROW(job.Complete(), size_t);
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), 64);
+
+        job.Schedule(seen.size(), 1, count);
+        job.Complete();
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), 2), 64);
+
+        // Left to its destructor, which cannot hand the failure on.
+        {
+            Job dropped;
+            dropped.Schedule(4, 1, [](size_t, size_t) { throw 1; });
+        }
+        EXPECT_EQ(TakeLogs("threw something other than an exception"), 1);
+    }
+}
+
+TEST_F(ServicesTest, AJobBodyCanRunJobsOfItsOwn) {
+    // Each outer batch fills its row with a job of its own, on whichever thread it landed; the owner only polls, so
+    // what it reads must have been published by the completion alone.
+    constexpr size_t kRows = 48;
+    constexpr size_t kColumns = 512;
+    Service<Jobs>().inlineWorkBelow = 0;
+    std::vector<uint32_t> cells(kRows * kColumns);
+    Job outer;
+    for (uint32_t round = 1; round <= 20; ++round) {
+        outer.Schedule(kRows, 1, [&, round](size_t row, size_t) {
+            Job inner;
+            inner.Schedule(kColumns, 16, [&, row, round](size_t begin, size_t end) {
+                for (size_t column = begin; column < end; ++column) {
+                    cells[row * kColumns + column] = round * 1000 + static_cast<uint32_t>(column % 7);
+                }
+            });
+            inner.Complete();
+            Jobs::ParallelFor(kColumns, 64, [&, row](size_t begin, size_t end) {
+                for (size_t column = begin; column < end; ++column) {
+                    cells[row * kColumns + column] += static_cast<uint32_t>(row);
+                }
+            });
+        });
+        while (!outer.IsCompleted()) {
+            std::this_thread::yield();
+        }
+        size_t wrong = 0;
+        for (size_t cell = 0; cell < cells.size(); ++cell) {
+            wrong += cells[cell] != round * 1000 + (cell % kColumns) % 7 + cell / kColumns;
+        }
+        EXPECT_EQ(wrong, 0u) << "round " << round;
+        outer.Complete();
+    }
+}
+
 TEST_F(ServicesTest, AJobThatDidLittleWorkRunsOnTheSchedulingThreadNextTime) {
     Jobs& jobs = Service<Jobs>();
     const std::thread::id main = std::this_thread::get_id();

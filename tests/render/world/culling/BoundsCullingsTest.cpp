@@ -1,5 +1,6 @@
 #include <functional>
 #include <random>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -236,6 +237,49 @@ TEST_F(BoundsCullingsTest, WorkerThreadsCullThousandsOfSlotsAsTheBoxTestSays) {
     }
     EXPECT_GT(visible, 100);
     EXPECT_LT(visible, 4900);
+}
+
+TEST_F(BoundsCullingsTest, ACycleAfterBoxesMovedOrCameBackHoldsNoResultOfTheLastOne) {
+    // Only the items and results that changed are stored again, so a stale one would survive here: some boxes move
+    // while their job's results wait, some slots are removed and filled again with the same box and the opposite
+    // starting state, and the rest stand still.
+    Engine::Service<Engine::Jobs>().runInline = false;
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> place(-150.0f, 150.0f);
+    std::vector<std::pair<Vector3, Vector3>> boxes;
+    for (int slot = 0; slot < 3000; ++slot) {
+        boxes.emplace_back(Vector3(place(random), place(random), place(random)), Vector3(0.5f));
+        cullings.AddCullingBounds(boxes.back().first, boxes.back().second, 10, 0.01f, nullptr, slot, true);
+    }
+    const auto expected = [&](int slot) {
+        const auto& [center, extents] = boxes[static_cast<size_t>(slot)];
+        return glm::length(center) <= 10 ||
+               SrpEngine::Culling::CPUCullingUtility::SizeTestInEvalute({0, 0, 0}, 90, center, extents, 0.01f);
+    };
+    const auto cycle = [&] {
+        EndMainCamera(cullings);
+        while (!cullings.IsJobsCompleted()) {
+            std::this_thread::yield();
+        }
+    };
+    cycle();
+    for (int slot = 0; slot < 3000; ++slot) {
+        auto& [center, extents] = boxes[static_cast<size_t>(slot)];
+        if (slot % 3 == 0) {
+            center = Vector3(place(random), place(random), place(random));
+            cullings.UpdateCullingBounds(slot, center, extents, 10, 0.01f);
+        } else if (slot % 7 == 0) {
+            cullings.RemoveCullingBounds(slot);
+            ASSERT_EQ(cullings.AddCullingBounds(center, extents, 10, 0.01f, nullptr, slot, !expected(slot)), slot);
+        }
+    }
+    cycle();
+    cycle();
+    int wrong = 0;
+    for (int slot = 0; slot < 3000; ++slot) {
+        wrong += cullings.IsActive(slot) != expected(slot) ? 1 : 0;
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace
