@@ -15,6 +15,10 @@ constexpr uint32_t kMagic = 0x950412de;
 constexpr uint32_t kSwappedMagic = 0xde120495;
 constexpr char kContextGlue = '\x04';
 
+int64_t Wrapped(uint64_t value) {
+    return static_cast<int64_t>(value);
+}
+
 uint32_t Swapped(uint32_t value) {
     return (value >> 24) | ((value >> 8) & 0xff00) | ((value << 8) & 0xff0000) | (value << 24);
 }
@@ -103,6 +107,8 @@ public:
 
 private:
     static constexpr int kMaxDepth = 64;
+    /// Far above what any language's rule needs; the tree is walked by recursion, so its size must stay bounded.
+    static constexpr int kMaxNodes = 1000;
 
     void Skip() {
         while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) {
@@ -112,11 +118,17 @@ private:
 
     bool Take(std::string_view token) {
         Skip();
-        if (text.substr(at).starts_with(token)) {
+        if (std::string_view(text).substr(at).starts_with(token)) {
             at += token.size();
             return true;
         }
         return false;
+    }
+
+    void Count() {
+        if (++nodes > kMaxNodes) {
+            Throw("The plural rule \"{}\" has more than {} operators", text.substr(0, 100), kMaxNodes);
+        }
     }
 
     Node Ternary() {
@@ -157,6 +169,7 @@ private:
             }
             Node right = Binary(level + 1);
             left = Combine(found, std::move(left), std::move(right));
+            Count();
         }
     }
 
@@ -177,26 +190,32 @@ private:
             return [a, b](int64_t n) -> int64_t { return a(n) < b(n); };
         if (op == ">")
             return [a, b](int64_t n) -> int64_t { return a(n) > b(n); };
+        // The arithmetic wraps at 64 bits, so that no count near the ends of the range overflows.
         if (op == "+")
-            return [a, b](int64_t n) { return a(n) + b(n); };
+            return [a, b](int64_t n) { return Wrapped(static_cast<uint64_t>(a(n)) + static_cast<uint64_t>(b(n))); };
         if (op == "-")
-            return [a, b](int64_t n) { return a(n) - b(n); };
+            return [a, b](int64_t n) { return Wrapped(static_cast<uint64_t>(a(n)) - static_cast<uint64_t>(b(n))); };
         if (op == "*")
-            return [a, b](int64_t n) { return a(n) * b(n); };
-        // A rule that divides by zero picks the first form rather than ending the program.
+            return [a, b](int64_t n) { return Wrapped(static_cast<uint64_t>(a(n)) * static_cast<uint64_t>(b(n))); };
+        // A rule that divides by zero picks the first form rather than ending the program; the one quotient that
+        // does not fit wraps too.
         if (op == "/")
             return [a, b](int64_t n) -> int64_t {
                 const int64_t d = b(n);
+                if (d == -1) {
+                    return Wrapped(0 - static_cast<uint64_t>(a(n)));
+                }
                 return d ? a(n) / d : 0;
             };
         return [a, b](int64_t n) -> int64_t {
             const int64_t d = b(n);
-            return d ? a(n) % d : 0;
+            return d && d != -1 ? a(n) % d : 0;
         };
     }
 
     Node Unary() {
         if (Take("!")) {
+            Count();
             Node operand = Unary();
             return [operand](int64_t n) -> int64_t { return !operand(n); };
         }
@@ -225,6 +244,7 @@ private:
     std::string text;
     size_t at = 0;
     int depth = 0;
+    int nodes = 0;
     Node root;
 };
 

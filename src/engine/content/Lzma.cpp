@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 #include <lzma.h>
 
@@ -28,6 +29,9 @@ Bytes Compress(ByteView data) {
     if (lzma_lzma_preset(&options, LZMA_PRESET_DEFAULT)) {
         Throw("The LZMA coder has no default preset");
     }
+    // A dictionary beyond the data finds no more matches, and costs its reader that much memory for nothing.
+    options.dict_size = static_cast<uint32_t>(
+        std::clamp<uint64_t>(std::bit_ceil(uint64_t{data.size()}), LZMA_DICT_SIZE_MIN, options.dict_size));
     Coder coder;
     if (lzma_alone_encoder(&coder.stream, &options) != LZMA_OK) {
         Throw("Could not start the LZMA coder");

@@ -35,6 +35,24 @@ ZipHandle Open(int flags, FunctionRef<zip_source_t*(zip_error_t*)> makeSource) {
     return {archive, zip_discard};
 }
 
+/// Opens an entry for reading, or gives null. An entry of a method that this libzip lacks is refused before it is
+/// opened: opening one leaks the layers that libzip has stacked by then.
+zip_file_t* OpenEntry(zip_t* archive, zip_uint64_t index) {
+    zip_stat_t stat;
+    if (zip_stat_index(archive, index, 0, &stat) != 0) {
+        return nullptr;
+    }
+    const bool compressionKnown = (stat.valid & ZIP_STAT_COMP_METHOD) == 0 ||
+                                  zip_compression_method_supported(static_cast<zip_int32_t>(stat.comp_method), 0);
+    const bool encryptionKnown =
+        (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) == 0 || zip_encryption_method_supported(stat.encryption_method, 0);
+    if (!compressionKnown || !encryptionKnown) {
+        zip_error_set(zip_get_error(archive), compressionKnown ? ZIP_ER_ENCRNOTSUPP : ZIP_ER_COMPNOTSUPP, 0);
+        return nullptr;
+    }
+    return zip_fopen_index(archive, index, 0);
+}
+
 ZipHandle OpenFile(const Path& path, int flags) {
     return Open(flags, [&](zip_error_t* error) { return zip_source_file_create(path.c_str(), 0, -1, error); });
 }
@@ -72,8 +90,7 @@ Bytes ZipReader::Read(const std::string& entry, size_t sizeLimit) {
     if (stat.size > sizeLimit) {
         Throw("the entry \"{}\" is larger than {} bytes", entry, sizeLimit);
     }
-    const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen_index(archive.get(), stat.index, 0),
-                                                                 zip_fclose);
+    const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(OpenEntry(archive.get(), stat.index), zip_fclose);
     if (!file) {
         Throw("the entry \"{}\" cannot be read: {}", entry, zip_strerror(archive.get()));
     }
@@ -114,7 +131,7 @@ void ZipReader::SetPassword(const std::string& password) {
 }
 
 void ZipReader::Extract(size_t index, const Path& target, size_t pieceSize) {
-    const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen_index(archive.get(), index, 0), zip_fclose);
+    const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(OpenEntry(archive.get(), index), zip_fclose);
     if (!file) {
         Throw("the entry {} cannot be read: {}", EntryName(index), zip_strerror(archive.get()));
     }

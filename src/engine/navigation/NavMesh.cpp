@@ -10,6 +10,7 @@
 #include "engine/base/Json.h"
 #include "engine/base/JsonCursor.h"
 #include "engine/base/Log.h"
+#include "engine/base/Math.h"
 #include "engine/navigation/NavMeshData.h"
 #include "engine/navigation/NavMeshFormat.h"
 #include "engine/navigation/NavigationWorld.h"
@@ -251,8 +252,9 @@ void NavigationWorld::RebuildAround(const NavMeshLinkData& link) {
         mesh->process.SetLinks(allLinks);
         for (const Vector3& end : {link.startPosition, link.endPosition}) {
             const float tileWidth = mesh->header.mesh.tileWidth;
-            const int tx = static_cast<int>(std::floor((end.x - mesh->header.mesh.orig[0]) / tileWidth));
-            const int ty = static_cast<int>(std::floor((end.z - mesh->header.mesh.orig[2]) / tileWidth));
+            // An end far off the mesh, or a mesh of tiny tiles, lies beyond every tile that the integers count.
+            const int tx = FloorToInt((end.x - mesh->header.mesh.orig[0]) / tileWidth);
+            const int ty = FloorToInt((end.z - mesh->header.mesh.orig[2]) / tileWidth);
             mesh->cache->buildNavMeshTilesAt(tx, ty, mesh->navMesh);
         }
     }

@@ -52,11 +52,13 @@ struct PlainCompressor final : dtTileCacheCompressor {
 };
 
 /// Recast keeps area 0 for nothing, so area i is stored as i + 1, and a polygon's flags hold the bit of its area.
+/// Damaged data may name an area that has no bit: its polygons answer to no mask.
 inline unsigned char StoredArea(int area) {
     return static_cast<unsigned char>(area + 1);
 }
 inline unsigned short AreaFlags(unsigned char stored) {
-    return stored == 0 ? 0 : static_cast<unsigned short>(1u << (stored - 1));
+    constexpr unsigned kFlagBits = 16;
+    return stored == 0 || stored > kFlagBits ? 0 : static_cast<unsigned short>(1u << (stored - 1));
 }
 
 }  // namespace Engine

@@ -55,10 +55,20 @@ int32_t Saturated(int64_t value) {
     return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
-int32_t SquaredDistance(int32_t x, int32_t y, int32_t toX, int32_t toY) {
-    const int64_t dx = toX - int64_t{x};
-    const int64_t dy = toY - int64_t{y};
-    return static_cast<int32_t>(std::min<int64_t>(dx * dx + dy * dy, INT32_MAX));
+/// Exact between any two cells that scripts name: each square fits 64 unsigned bits, and only their sum, which is then
+/// beyond every squared range, saturates.
+uint64_t SquaredDistance(int32_t x, int32_t y, int32_t toX, int32_t toY) {
+    const auto dx = static_cast<uint64_t>(std::abs(toX - int64_t{x}));
+    const auto dy = static_cast<uint64_t>(std::abs(toY - int64_t{y}));
+    const uint64_t squareX = dx * dx;
+    const uint64_t squareY = dy * dy;
+    return squareX > UINT64_MAX - squareY ? UINT64_MAX : squareX + squareY;
+}
+
+/// A range squared, 0 for none.
+uint64_t SquaredRange(int32_t range) {
+    const auto magnitude = static_cast<uint64_t>(std::abs(int64_t{range}));
+    return magnitude * magnitude;
 }
 
 }  // namespace
@@ -340,7 +350,7 @@ void GridFindWay::GenerateInflexPoints(int32_t range) {
     const int32_t end = endX + endY * width;
     int32_t last = end;
     if (range > 0) {
-        const int64_t reach = int64_t{range} * range;
+        const uint64_t reach = SquaredRange(range);
         int32_t index = end;
         for (int32_t walked = 0; index >= 0 && walked < kMaxRangeWalk; ++walked) {
             if (SquaredDistance(index % width, index / width, endX, endY) > reach) {
@@ -478,7 +488,7 @@ std::tuple<int32_t, int32_t> GridFindWay::GetLineEndXY2(int32_t x, int32_t y, in
 
 std::tuple<int32_t, int32_t, int32_t> GridFindWay::GetTargetXY(int32_t x, int32_t y, int32_t toX, int32_t toY,
                                                                int32_t range) const {
-    if (SquaredDistance(x, y, toX, toY) <= int64_t{range} * range) {
+    if (SquaredDistance(x, y, toX, toY) <= SquaredRange(range)) {
         return {x, y, 0};
     }
     std::tuple<int32_t, int32_t, int32_t> result{toX, toY, range};

@@ -73,6 +73,23 @@ TEST(GettextCatalogTest, PluralFormsFollowTheCataloguesRule) {
     EXPECT_EQ(catalog.GetPluralString("apple", "apples", 3), "apples");
 }
 
+/// A catalogue that holds only a header with this plural rule.
+std::string RuleOnly(int forms, std::string_view rule) {
+    return fmt::format("msgid \"\"\nmsgstr \"Plural-Forms: nplurals={}; plural={};\\n\"\n", forms, rule);
+}
+
+TEST(GettextCatalogTest, PluralRulesWrapAtTheEndsOfTheRange) {
+    Testing::TempFolder folder;
+    // INT64_MAX squared is 1 modulo 2^64 and INT64_MIN squared 0; the one quotient beyond the range wraps to itself.
+    const GettextCatalog catalog(Compile(folder, RuleOnly(3, "n*n == 1 ? 0 : n/(0-1) < n%(0-1) ? 1 : 2")));
+    const std::pair<int64_t, size_t> cases[] = {
+        {INT64_MAX, 0}, {INT64_MIN, 1}, {-1, 0}, {1, 0}, {3, 1}, {0, 2},
+    };
+    for (const auto& [n, index] : cases) {
+        EXPECT_EQ(catalog.PluralIndex(n), index) << n;
+    }
+}
+
 TEST(GettextCatalogTest, BrokenCataloguesAreRefused) {
     Testing::TempFolder folder;
     Engine::Bytes good = Compile(folder, kRussian);
@@ -89,6 +106,13 @@ TEST(GettextCatalogTest, BrokenCataloguesAreRefused) {
     }
     EXPECT_THROW(GettextCatalog{Compile(folder, "msgid \"\"\nmsgstr \"Plural-Forms: nplurals=2; plural=n %% ;\\n\"\n")},
                  Engine::Error);
+    // Rules that would take more stack to read or to evaluate than there is.
+    EXPECT_THROW(GettextCatalog{Compile(folder, RuleOnly(2, std::string(100000, '!') + "n"))}, Engine::Error);
+    std::string sum = "n";
+    for (int i = 0; i < 100000; ++i) {
+        sum += "+n";
+    }
+    EXPECT_THROW(GettextCatalog{Compile(folder, RuleOnly(2, sum))}, Engine::Error);
 }
 
 }  // namespace

@@ -33,6 +33,8 @@ TEST(LzmaTest, StreamsRoundTripAndSpeakWithXz) {
     const Bytes ours = Lzma::Compress(cells);
     EXPECT_LT(ours.size(), cells.size() / 4);
     EXPECT_EQ(Lzma::Decompress(ours, cells.size()), cells);
+    // The dictionary fits the data, to the power of two above it: the reader of 5000 cells needs 8 KiB, not 8 MiB.
+    EXPECT_EQ(ours[1] | ours[2] << 8 | ours[3] << 16 | ours[4] << 24, 8192);
 
     Files::Write(folder / "ours.lzma", WithSize(ours));
     Files::Write(folder / "cells", cells);

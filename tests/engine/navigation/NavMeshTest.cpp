@@ -133,6 +133,12 @@ TEST_F(NavMeshTest, LinksJoinWhatTheMeshDoesNot) {
     EXPECT_FALSE(link.Valid());
     EXPECT_FALSE(Reaches({35, 0, 3}, {55, 0, 3}));
     NavMesh::RemoveLink(link);
+
+    // Ends beyond every tile that the mesh could count join nothing, and harm nothing.
+    const NavMeshLinkInstance far = NavMesh::AddLink({{1e30f, 0, 3}, {-1e30f, 0, -1e30f}});
+    EXPECT_TRUE(far.Valid());
+    NavMesh::RemoveLink(far);
+    EXPECT_TRUE(Reaches({5, 0, 5}, {35, 0, 3}));
 }
 
 TEST_F(NavMeshTest, DataComesAndGoesAndDamagedDataIsRefused) {
@@ -160,6 +166,24 @@ TEST_F(NavMeshTest, DataComesAndGoesAndDamagedDataIsRefused) {
         EXPECT_FALSE(NavMesh::AddNavMeshData(damaged).Valid());
         EXPECT_EQ(TakeLogs("Navigation data refused"), 1);
     }
+    // Areas that no mask can name, in every cell of every layer, leave nothing to walk on.
+    damaged->data = data->data;
+    NavMeshFileHeader header;
+    std::memcpy(&header, damaged->data.data(), sizeof(header));
+    for (size_t layer = sizeof(header), i = 0; i < header.layerCount; ++i) {
+        uint32_t bytes = 0;
+        std::memcpy(&bytes, &damaged->data[layer], sizeof(bytes));
+        dtTileCacheLayerHeader cells;
+        std::memcpy(&cells, &damaged->data[layer + sizeof(bytes)], sizeof(cells));
+        const size_t count = size_t{cells.width} * cells.height;
+        const size_t areas = layer + sizeof(bytes) + static_cast<size_t>(dtAlign4(sizeof(cells))) + count;
+        std::fill_n(damaged->data.begin() + static_cast<ptrdiff_t>(areas), count, uint8_t{200});
+        layer += sizeof(bytes) + bytes;
+    }
+    const NavMeshDataInstance spoiled = NavMesh::AddNavMeshData(damaged);
+    EXPECT_FALSE(Reaches({5, 0, 5}, {10, 0, 10}));
+    NavMesh::RemoveNavMeshData(spoiled);
+
     EXPECT_THROW(NavMeshBuilder::Bake({}, {{{0, 0, 0}}, {0, 0, 1}, {0}}), Error);
     EXPECT_TRUE(NavMesh::AddNavMeshData(data).Valid());
     EXPECT_TRUE(Reaches({5, 0, 5}, {10, 0, 10}));

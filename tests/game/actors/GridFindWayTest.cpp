@@ -123,6 +123,10 @@ TEST(GridFindWayTest, AnswersLineQueriesWithTheLastFreeCells) {
     EXPECT_EQ(grid.GetTargetXY(0, 1, 9, 1, 4), (std::tuple<int32_t, int32_t, int32_t>{6, 1, 1}));
     EXPECT_EQ(grid.GetTargetXY(7, 1, 9, 1, 4), (std::tuple<int32_t, int32_t, int32_t>{7, 1, 0}));
     EXPECT_EQ(grid.GetTargetXY(0, 0, 9, 0, 5), (std::tuple<int32_t, int32_t, int32_t>{7, 0, 3}));
+    // Far starts are measured exactly: this one lies beyond the range, and the first step from the end leaves the map.
+    EXPECT_EQ(grid.GetTargetXY(-100000, 0, 0, 0, 50000), (std::tuple<int32_t, int32_t, int32_t>{0, 0, 50000}));
+    EXPECT_EQ(grid.GetTargetXY(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, INT32_MIN),
+              (std::tuple<int32_t, int32_t, int32_t>{INT32_MAX, INT32_MAX, INT32_MIN}));
     // Tried in the ring's order: (x+1, y), (x+1, y+1), (x, y+1), (x-1, y) ...
     EXPECT_EQ(grid.FindNearestValidPoint(6, 0, 1), (Point{7, 0}));
     EXPECT_EQ(grid.FindNearestValidPoint(0, 2, 1), (Point{1, 2}));
