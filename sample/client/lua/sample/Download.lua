@@ -1,7 +1,11 @@
 -- Brings the game's bundles from the asset server into the cache. A bundle's file is named by its hash, so one that
 -- is in the cache already is the right one, and a second run downloads nothing. A bundle streams through a pooled
 -- buffer into a file beside its place, and takes its place only once it is whole.
+local Retry = require "sample.Retry"
+
 local Download = {}
+
+local kBufferSize = 256 * 1024    -- Bytes of the ring buffer that downloads stream through.
 
 local function Exists(path)
     local file = io.open(path, "rb")
@@ -11,26 +15,20 @@ local function Exists(path)
     return file ~= nil
 end
 
-local kTries = 20          -- A server that is starting again gets this many tries ...
-local kTryEvery = 0.25     -- ... this many seconds apart.
-
 -- Waits for a small file at the address to arrive at the path.
 local function FetchSmall(url, path)
     local failure
-    for try = 1, kTries do
+    local fetched = Retry.Until(function()
         local finished
         UtilEngine.Download(url, path, function(succeeded, message)
             finished, failure = true, not succeeded and message or nil
         end)
         Engine.Routine.WaitUntil(function() return finished end)
-        if not failure then
-            return
-        end
-        if try < kTries then
-            Engine.Routine.Wait(kTryEvery)
-        end
+        return not failure
+    end)
+    if not fetched then
+        error(("cannot download %s: %s"):format(url, failure), 0)
     end
-    error(("cannot download %s: %s"):format(url, failure), 0)
 end
 
 -- The size in bytes of each bundle, from the server's "file_info.txt": a name and a size a line.
@@ -89,6 +87,8 @@ end
 -- Opens every bundle that the server's manifest names, downloading those that the cache lacks, and gives them by
 -- name. Calls progress(bytes, total) as the bytes come, where total counts what must be downloaded.
 function Download.All(base, progress)
+    -- Made once each game start; the client's game stop destroys every buffer.
+    DownloadBufferMgr.CreateBuffer(kBufferSize)
     local cache = Engine.Application.persistentDataPath .. "/SampleCache/"
     local named = LoadManifest(base, cache)
     local missing, total = {}, 0
