@@ -70,6 +70,17 @@ local function FetchBundle(url, path, size, progress)
     end
 end
 
+-- A bundle's name from the server becomes part of a path, so only one of plain folder and file names is taken: it
+-- stays inside the cache.
+local function IsPlainName(name)
+    for part in (name .. "/"):gmatch("([^/]*)/") do
+        if part == "" or part == "." or part == ".." or part:find("\\", 1, true) then
+            return false
+        end
+    end
+    return true
+end
+
 -- The bundles that the server's manifest names, each {name = ..., hash = ...}.
 local function LoadManifest(base, cache)
     local path = cache .. "AssetBundle"
@@ -81,6 +92,11 @@ local function LoadManifest(base, cache)
         named[#named + 1] = {name = name, hash = manifest:GetAssetBundleHash(name):ToString()}
     end
     bundle:Unload(true)
+    for _, entry in ipairs(named) do
+        if not IsPlainName(entry.name) then
+            error(("the server's manifest names a bundle outside the cache: %s"):format(entry.name), 0)
+        end
+    end
     return named
 end
 
