@@ -29,13 +29,14 @@ using Bytes = std::vector<uint8_t>;
 constexpr size_t kKeyLength = 256;
 constexpr uint32_t kLargestBody = 64 * 1024;
 constexpr int kFigureCount = 20;
+constexpr double kFigureSpeed = 1.5;  ///< Units a second at which the figures walk their circles.
 constexpr auto kTick = std::chrono::milliseconds(100);
 
 /// The message numbers of the game's protocol; each body starts with its number, little-endian.
 enum Message : uint16_t {
     kLogin = 1,     ///< Client: the player's name.
     kWelcome = 2,   ///< Server: the number of figures, then a greeting.
-    kFigures = 3,   ///< Server: a count, then x, z and heading of each figure as floats.
+    kFigures = 3,   ///< Server: a count, then x, z and heading (radians) of each figure as floats.
     kPosition = 4,  ///< Client: the player's x and z.
     kHandshake = 0xFFFF,
 };
@@ -152,11 +153,12 @@ Bytes FiguresAt(double seconds) {
     AppendValue(body, static_cast<uint16_t>(kFigureCount));
     for (int i = 0; i < kFigureCount; ++i) {
         const double radius = 6.0 + (i % 5) * 3.0;
-        const double speed = (i % 2 ? 1.0 : -1.0) * 0.6 / radius;
-        const double angle = i * 2.0 * M_PI / kFigureCount + seconds * speed;
+        const double turnRate = (i % 2 ? 1.0 : -1.0) * kFigureSpeed / radius;
+        const double angle = i * 2.0 * M_PI / kFigureCount + seconds * turnRate;
         AppendValue(body, static_cast<float>(radius * std::cos(angle)));
         AppendValue(body, static_cast<float>(radius * std::sin(angle)));
-        AppendValue(body, static_cast<float>(angle + (speed > 0 ? M_PI : 0.0)));
+        // Facing the way it walks: a heading turns the figure from +z towards +x.
+        AppendValue(body, static_cast<float>(std::atan2(-std::sin(angle) * turnRate, std::cos(angle) * turnRate)));
     }
     return body;
 }

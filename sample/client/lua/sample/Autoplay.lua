@@ -63,9 +63,12 @@ function Autoplay:Step()
             Engine.Application.Quit(0)
         else
             UtilEngine.CacheData("sample.restarted", true)
-            print("[Sample] restarting")
-            GameRoot.Instance:Restart()
+            Engine.Input.InjectMouseMove(BannerButton(0.87, 0.99))
         end
+    elseif frame == 12 then
+        Engine.Input.InjectMouseButton(0, true)
+    elseif frame == 13 then
+        Engine.Input.InjectMouseButton(0, false)
     end
 end
 

@@ -1,5 +1,6 @@
 -- The game server's socket: a scrambled session that logs in and hears where the other figures are.
 local struct = require "struct"
+local Retry = require "sample.Retry"
 
 local Connection = {}
 Connection.__index = Connection
@@ -7,8 +8,6 @@ Connection.__index = Connection
 -- Message numbers; each body starts with its number.
 local kLogin, kWelcome, kFigures, kPosition = 1, 2, 3, 4
 
-local kTries = 20          -- A server that is starting again gets this many tries ...
-local kTryEvery = 0.25     -- ... this many seconds apart.
 local kPatience = 3        -- Seconds to wait for an answer, after which the server counts as gone.
 
 -- Waits in the calling routine until `done` holds or the patience runs out; gives whether it held.
@@ -47,32 +46,29 @@ end
 -- Connects, trying again for a while when nobody answers; waits in the calling routine.
 function Connection.Open(host, port)
     local self = setmetatable({host = host, port = port, figures = {}}, Connection)
-    for try = 1, kTries do
+    local connected = Retry.Until(function()
         if self:Connect() then
-            return self
+            return true
         end
         self.client:Disconnect()
-        if try < kTries then
-            Engine.Routine.Wait(kTryEvery)
-        end
+    end)
+    if not connected then
+        error(("cannot reach the game server at %s:%d"):format(host, port), 0)
     end
-    error(("cannot reach the game server at %s:%d"):format(host, port), 0)
+    return self
 end
 
 -- Drops the socket and logs in on a new one, as after a lost connection, until the server greets it; gives the
 -- greeting.
 function Connection:Reconnect(name)
-    for try = 1, kTries do
+    local greeting = Retry.Until(function()
         self.client:Disconnect()
-        local greeting = self:Connect() and self:Login(name)
-        if greeting then
-            return greeting
-        end
-        if try < kTries then
-            Engine.Routine.Wait(kTryEvery)
-        end
+        return self:Connect() and self:Login(name)
+    end)
+    if not greeting then
+        error(("cannot log in at the game server at %s:%d"):format(self.host, self.port), 0)
     end
-    error(("cannot log in at the game server at %s:%d"):format(self.host, self.port), 0)
+    return greeting
 end
 
 function Connection:Send(number, body)

@@ -1,7 +1,11 @@
 -- Brings the game's bundles from the asset server into the cache. A bundle's file is named by its hash, so one that
 -- is in the cache already is the right one, and a second run downloads nothing. A bundle streams through a pooled
 -- buffer into a file beside its place, and takes its place only once it is whole.
+local Retry = require "sample.Retry"
+
 local Download = {}
+
+local kBufferSize = 256 * 1024    -- Bytes of the ring buffer that downloads stream through.
 
 local function Exists(path)
     local file = io.open(path, "rb")
@@ -11,26 +15,20 @@ local function Exists(path)
     return file ~= nil
 end
 
-local kTries = 20          -- A server that is starting again gets this many tries ...
-local kTryEvery = 0.25     -- ... this many seconds apart.
-
 -- Waits for a small file at the address to arrive at the path.
 local function FetchSmall(url, path)
     local failure
-    for try = 1, kTries do
+    local fetched = Retry.Until(function()
         local finished
         UtilEngine.Download(url, path, function(succeeded, message)
             finished, failure = true, not succeeded and message or nil
         end)
         Engine.Routine.WaitUntil(function() return finished end)
-        if not failure then
-            return
-        end
-        if try < kTries then
-            Engine.Routine.Wait(kTryEvery)
-        end
+        return not failure
+    end)
+    if not fetched then
+        error(("cannot download %s: %s"):format(url, failure), 0)
     end
-    error(("cannot download %s: %s"):format(url, failure), 0)
 end
 
 -- The size in bytes of each bundle, from the server's "file_info.txt": a name and a size a line.
@@ -72,6 +70,17 @@ local function FetchBundle(url, path, size, progress)
     end
 end
 
+-- A bundle's name from the server becomes part of a path, so only one of plain folder and file names is taken: it
+-- stays inside the cache.
+local function IsPlainName(name)
+    for part in (name .. "/"):gmatch("([^/]*)/") do
+        if part == "" or part == "." or part == ".." or part:find("\\", 1, true) then
+            return false
+        end
+    end
+    return true
+end
+
 -- The bundles that the server's manifest names, each {name = ..., hash = ...}.
 local function LoadManifest(base, cache)
     local path = cache .. "AssetBundle"
@@ -83,12 +92,19 @@ local function LoadManifest(base, cache)
         named[#named + 1] = {name = name, hash = manifest:GetAssetBundleHash(name):ToString()}
     end
     bundle:Unload(true)
+    for _, entry in ipairs(named) do
+        if not IsPlainName(entry.name) then
+            error(("the server's manifest names a bundle outside the cache: %s"):format(entry.name), 0)
+        end
+    end
     return named
 end
 
 -- Opens every bundle that the server's manifest names, downloading those that the cache lacks, and gives them by
 -- name. Calls progress(bytes, total) as the bytes come, where total counts what must be downloaded.
 function Download.All(base, progress)
+    -- Made once each game start; the client's game stop destroys every buffer.
+    DownloadBufferMgr.CreateBuffer(kBufferSize)
     local cache = Engine.Application.persistentDataPath .. "/SampleCache/"
     local named = LoadManifest(base, cache)
     local missing, total = {}, 0

@@ -10,6 +10,7 @@ local kQualityNames = {"极致 Perfect", "高 Good", "中 Normal", "低 Low"}
 
 function Hud.Show(bundle, playerName, companions)
     local root = Engine.Object.Instantiate(bundle:LoadAsset("Hud.prefab", Engine.GameObject), nil)
+    -- Taps and clicks reach the screen's buttons through the event system.
     Engine.GameObject("EventSystem"):AddComponent(Engine.EventSystem)
     local variables = root:GetComponent(Corvane.UIVariableTable)
     local self = setmetatable({root = root, variables = variables, bag = Bag.New(root, bundle, variables)}, Hud)

@@ -7,6 +7,7 @@ Player.__index = Player
 
 local KeyCode = Engine.KeyCode
 local kSpeed = 4.5       -- Units a second, at which the run animation's feet keep up with the ground.
+Player.kSpeed = kSpeed
 local kJumpSpeed = 7     -- Units a second, upwards.
 local kGravity = 20      -- Units a second, each second.
 local kArrived = 0.2     -- How near a tapped target counts as reached.
@@ -17,17 +18,9 @@ function Player.New(figure)
         heading = 0, lift = 0, rise = 0}, Player)
 end
 
--- Whether the pointer is over the screen's buttons and panels, where a tap is not meant for the ground.
-local function OverScreen()
-    local events = Engine.EventSystem.current
-    return events ~= nil and events:IsPointerOverGameObject()
-end
-
 -- A tap or click at the screen position: the next frame walks to where it meets the ground.
 function Player:Tap(position)
-    if not OverScreen() then
-        self.tapped = position
-    end
+    self.tapped = position
 end
 
 -- One frame: `forward` and `right` are the camera's directions on the ground.

@@ -15,8 +15,8 @@ local kBelow = Engine.Color(0.36, 0.4, 0.3, 1)
 local kSunlight = Engine.Color(1, 0.9, 0.74, 1)
 local kShade = Engine.Color(0.5, 0.56, 0.68, 1)
 
--- The rendering layers: every renderer is on the first; those on the third also cast the sun's shadows.
-Sky.kReceiver = 1
+-- The rendering layers of what casts the sun's shadows: the first, which every renderer has, and the third, which the
+-- shadow pass draws.
 Sky.kCaster = 1 + 4
 
 function Sky.Light()

@@ -14,11 +14,14 @@ end
 
 function Sound.Play(bundleName, assetName)
     local bundle = bundles[bundleName]
-    if not bundle then
+    -- A restart unloads the bundles before the click of the button that asked for it sounds; that click stays silent.
+    if not Engine.IsAlive(bundle) then
         return
     end
     local key = bundleName .. ":" .. assetName
-    items[key] = items[key] or bundle:LoadAsset(assetName, Corvane.AudioItem)
+    if not Engine.IsAlive(items[key]) then
+        items[key] = bundle:LoadAsset(assetName, Corvane.AudioItem)
+    end
     if not items[key] then
         print(("[Sample] there is no sound %s in %s"):format(assetName, bundleName))
         return

@@ -12,7 +12,7 @@ local Valley = {}
 
 local V3 = Engine.Vector3
 local kSendEvery = 10    -- Frames between the positions sent to the server.
-local kRunSpeed = 4.5    -- Units a second at which a figure's run animation plays at its own pace.
+local kServerRate = 10   -- Times a second that the server tells where its figures are.
 
 -- The meshes and materials made here. A restart clears the scene but not assets, so they go when the valley does.
 local made = {}
@@ -40,22 +40,23 @@ local function Figure(bundle, model, name)
     return figure
 end
 
--- Puts the server's figures where it says, running at the pace at which they moved since the last frame.
-local function MoveOthers(others, figures)
+-- Glides the server's figures towards where it last said they are, and paces their run by how fast they glide, so
+-- that their feet keep up with the ground.
+local function MoveOthers(others, places)
     local dt = Engine.Time.deltaTime
-    for i, place in ipairs(figures) do
+    local glide = math.min(1, dt * kServerRate)
+    for i, place in ipairs(places) do
         local other = others[i]
-        if other then
+        if other and dt > 0 then
             local transform = other.figure.transform
             local from = transform.position
-            local to = V3(place.x, from.y, place.z)
-            local moved = math.sqrt((to.x - from.x) ^ 2 + (to.z - from.z) ^ 2)
-            -- The server speaks ten times a second; between its words the figures glide towards them.
-            local step = V3.Lerp(from, to, math.min(1, dt * 10))
+            local step = V3.Lerp(from, V3(place.x, from.y, place.z), glide)
             transform.position = V3(step.x, Ground.Height(step.x, step.z) or from.y, step.z)
             transform.rotation = Engine.Quaternion.Euler(0, math.deg(place.heading), 0)
-            local pace = dt > 0 and math.min(1, moved * 10 * math.min(1, dt * 10) / (kRunSpeed * dt)) or 0
-            other.animator:SetFloat("Speed", pace)
+            -- The glide slows between the server's words; the pace follows it smoothly.
+            local speed = math.sqrt((step.x - from.x) ^ 2 + (step.z - from.z) ^ 2) / dt
+            other.pace = other.pace + (math.min(1, speed / Player.kSpeed) - other.pace) * glide
+            other.animator:SetFloat("Speed", other.pace)
         end
     end
 end
@@ -77,13 +78,17 @@ function Valley.Enter(bundles, connection, playerName)
     local others = {}
     for i = 1, connection.figureCount do
         local figure = Figure(bundle, "Villager", "Figure" .. i)
-        others[i] = {figure = figure, animator = figure:GetComponent(Engine.Animator)}
+        others[i] = {figure = figure, animator = figure:GetComponent(Engine.Animator), pace = 0}
     end
     print("[Sample] in the valley")
 
     -- Taps walk, drags turn and pinches zoom, unless they are on the screen's panels.
     local function OnGround() return not Engine.EventSystem.current:IsPointerOverGameObject() end
-    Listen(Engine.Gestures.Tap, function(position) player:Tap(position) end)
+    Listen(Engine.Gestures.Tap, function(position)
+        if OnGround() then
+            player:Tap(position)
+        end
+    end)
     Listen(Engine.Gestures.Swipe, function(delta)
         if OnGround() then
             rig:Swipe(delta)
