@@ -18,8 +18,8 @@ std::optional<Engine::ScriptValue> ReadData(Engine::LuaState& lua, std::string_v
     }
 }
 
-/// Tables match by contents; numbers by value and by the sign of a zero. Two functions count as the same, since two
-/// compilations never give one function.
+/// Tables match by contents; numbers by value and by the sign of a zero. Two functions, or two foreign values such as
+/// the complex number that `1i` makes, count as the same, since two compilations never give one such value.
 constexpr std::string_view kSame = R"(
     local function same(a, b, seen)
         if type(a) ~= type(b) then
@@ -28,8 +28,11 @@ constexpr std::string_view kSame = R"(
         if type(a) == "number" then
             return (a == b and 1 / a == 1 / b) or (a ~= a and b ~= b)
         end
+        if type(a) == "string" or type(a) == "boolean" then
+            return a == b
+        end
         if type(a) ~= "table" then
-            return a == b or type(a) == "function"
+            return true
         end
         if seen[a] ~= nil then
             return seen[a] == b
