@@ -15,6 +15,11 @@ constexpr int kMaxDepth = 100;
 /// A whole number of more digits might not be exact as a double.
 constexpr size_t kMaxDigits = 15;
 
+/// The compiler refuses a chunk that needs more constants of a kind than this. A literal needs at most one for each
+/// table and one for each key whose value is a table, and fewer of the kind that numbers the positions holding
+/// tables; a chunk that might need more is left to the compiler to decide.
+constexpr size_t kMaxConstants = 65536;
+
 constexpr std::array<std::string_view, 22> kKeywords{
     "and", "break", "do",  "else", "elseif", "end",    "false",  "for",  "function", "goto",  "if",
     "in",  "local", "nil", "not",  "or",     "repeat", "return", "then", "true",     "until", "while"};
@@ -84,7 +89,7 @@ public:
         Space();
         Accept(';');
         Space();
-        return at == text.size();
+        return at == text.size() && sizes.size() + keyedTables <= kMaxConstants;
     }
 
 private:
@@ -183,8 +188,12 @@ private:
                 return false;
             }
         }
+        const size_t tables = sizes.size();
         if (!Value(depth)) {
             return false;
+        }
+        if (!lua && sizes.size() > tables) {
+            ++keyedTables;
         }
         ++size.keyed;
         if (lua) {
@@ -292,6 +301,7 @@ private:
     size_t at = 0;
     std::vector<TableSize>& sizes;
     size_t nextSize = 0;
+    size_t keyedTables = 0;  ///< Keyed fields whose value is a table, counted by the first reading.
     lua_State* lua;
 };
 

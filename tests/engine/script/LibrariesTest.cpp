@@ -148,8 +148,16 @@ TEST_F(LibrariesTest, DataChunksGiveWhatTheCompilerGives) {
         Lua().SetGlobal("data", Lua().DoDataString(chunk, "data"));
         EXPECT_EQ(RunLua("return dump(data)"), RunLua("return dump(assert(load(chunk))())")) << chunk;
     }
-    for (const char* refused : {"return { end = 1 }", "return {", "return { 'a' } x", "return os.exit(1)"}) {
-        EXPECT_THROW(Lua().DoDataString(refused, "data"), ScriptError) << refused;
+    // More tables than the compiler has room for as constants.
+    std::string crowded = "return {";
+    for (int i = 0; i <= 65536; ++i) {
+        crowded += "{'x'},";
+    }
+    crowded += "}";
+    const std::string refusedChunks[] = {"return { end = 1 }", "return {", "return { 'a' } x", "return os.exit(1)",
+                                         crowded};
+    for (const std::string& refused : refusedChunks) {
+        EXPECT_THROW(Lua().DoDataString(refused, "data"), ScriptError) << refused.substr(0, 40);
     }
 }
 
