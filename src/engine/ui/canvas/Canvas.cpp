@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/device/Screen.h"
 #include "engine/graphics/Camera.h"
+#include "engine/object/TypeBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/canvas/CanvasUpdateRegistry.h"
 #include "engine/ui/graphic/CanvasRenderer.h"
@@ -177,10 +178,15 @@ Canvas* Canvas::ParentCanvas() const {
 }
 
 Canvas* Canvas::Of(const Transform& element) {
+    // Asked for every element whose geometry or material changes: the class is final, so its description is
+    // compared rather than casting to each component of every ancestor.
+    const TypeInfo& canvasType = TypeOf<Canvas>();
     for (const Transform* at = &element; at; at = at->Parent()) {
         for (Component* component : at->GetGameObject().Components()) {
-            if (auto* canvas = dynamic_cast<Canvas*>(component); canvas && canvas->IsActiveAndEnabled()) {
-                return canvas;
+            if (&component->Type() == &canvasType) {
+                if (auto* canvas = static_cast<Canvas*>(component); canvas->IsActiveAndEnabled()) {
+                    return canvas;
+                }
             }
         }
     }

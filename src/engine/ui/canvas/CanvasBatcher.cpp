@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <typeinfo>
 
 #include "engine/graphics/Texture.h"
+#include "engine/object/TypeBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/canvas/CanvasGroup.h"
@@ -154,18 +154,21 @@ void CanvasBatcher::Collect(Canvas& owner, Transform& at, int depth, float alpha
     if (!object.ActiveInHierarchy() || depth > Transform::kMaxDepth) {
         return;
     }
-    // The classes looked for are final, so comparing types is enough; this walk runs over every element of a
-    // changed canvas.
+    // The classes looked for are final, so comparing their descriptions is enough; this walk runs over every
+    // element of a changed canvas.
+    const TypeInfo& canvasType = TypeOf<Canvas>();
+    const TypeInfo& groupType = TypeOf<CanvasGroup>();
+    const TypeInfo& rendererType = TypeOf<CanvasRenderer>();
     float own = 1.0f;
     bool ignoresParents = false;
     for (Component* component : object.Components()) {
-        const std::type_info& type = typeid(*component);
-        if (depth > 0 && type == typeid(Canvas)) {
+        const TypeInfo* type = &component->Type();
+        if (depth > 0 && type == &canvasType) {
             const auto* nested = static_cast<Canvas*>(component);
             if (nested->IsActiveAndEnabled() && nested->OverrideSorting()) {
                 return;  // It draws its subtree itself.
             }
-        } else if (type == typeid(CanvasGroup) && !ignoresParents) {
+        } else if (type == &groupType && !ignoresParents) {
             const auto* group = static_cast<CanvasGroup*>(component);
             if (group->IsActiveAndEnabled()) {
                 const float value = group->Alpha();
@@ -177,7 +180,7 @@ void CanvasBatcher::Collect(Canvas& owner, Transform& at, int depth, float alpha
     const float here = ignoresParents ? own : own * alpha;
     CanvasRenderer* popping = nullptr;
     for (Component* component : object.Components()) {
-        if (typeid(*component) == typeid(CanvasRenderer) && component->IsActiveAndEnabled()) {
+        if (&component->Type() == &rendererType && component->IsActiveAndEnabled()) {
             auto* renderer = static_cast<CanvasRenderer*>(component);
             renderer->batchedBy = &owner;
             renderer->batchedGeneration = owner.batches.generation;

@@ -1,6 +1,7 @@
 #include "engine/ui/mask/Mask.h"
 
 #include "engine/base/Log.h"
+#include "engine/object/TypeBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/canvas/Canvas.h"
 #include "engine/ui/graphic/Graphic.h"
@@ -54,15 +55,21 @@ bool Mask::MaskEnabled() const {
 }
 
 int Mask::DepthAbove(const Transform& element) {
+    // Both classes are final: their descriptions are compared rather than casting to every ancestor's components.
+    const TypeInfo& maskType = TypeOf<Mask>();
+    const TypeInfo& canvasType = TypeOf<Canvas>();
     int depth = 0;
     for (const Transform* at = element.Parent(); at; at = at->Parent()) {
         bool stop = false;
         for (Component* component : at->GetGameObject().Components()) {
-            if (auto* mask = dynamic_cast<Mask*>(component); mask && mask->MaskEnabled()) {
+            const TypeInfo* type = &component->Type();
+            if (type == &maskType && static_cast<Mask*>(component)->MaskEnabled()) {
                 ++depth;
-            } else if (auto* canvas = dynamic_cast<Canvas*>(component);
-                       canvas && canvas->IsActiveAndEnabled() && canvas->SortsItself()) {
-                stop = true;
+            } else if (type == &canvasType) {
+                if (const auto* canvas = static_cast<Canvas*>(component);
+                    canvas->IsActiveAndEnabled() && canvas->SortsItself()) {
+                    stop = true;
+                }
             }
         }
         if (stop) {
