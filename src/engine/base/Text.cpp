@@ -34,12 +34,17 @@ std::optional<Number> Parse(std::string_view text) {
 }  // namespace
 
 std::string ToLower(std::string_view text) {
+    std::string result(text);
+    LowerInPlace(result);
+    return result;
+}
+
+void LowerInPlace(std::string& text) {
     // Asset paths are lowered by the thousand when bundles open, so eight letters are lowered at once: a byte gets
     // 0x20 added where it is below 0x80 and, without its top bit, between 'A' and 'Z'.
     constexpr uint64_t kOnes = 0x0101010101010101;
-    std::string result(text);
-    char* at = result.data();
-    char* const end = at + result.size();
+    char* at = text.data();
+    char* const end = at + text.size();
     for (; end - at >= 8; at += 8) {
         uint64_t word;
         std::memcpy(&word, at, 8);
@@ -50,7 +55,6 @@ std::string ToLower(std::string_view text) {
         std::memcpy(at, &word, 8);
     }
     std::transform(at, end, at, Lower);
-    return result;
 }
 
 std::string ToUpper(std::string_view text) {
