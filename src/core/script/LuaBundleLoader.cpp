@@ -108,8 +108,7 @@ LuaBundleLoader::LuaBundleLoader(bool isAndroid64)
 
 void LuaBundleLoader::AddLuaBundle(std::string_view luaFile, std::string_view luaBundle) {
     lowered.assign(luaFile);
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    Text::LowerInPlace(lowered);
     if (lookup.contains(lowered)) {
         return;
     }
@@ -160,14 +159,18 @@ void LuaBundleLoader::SetupLuaLoader(LuaState& state) {
 }
 
 std::string LuaBundleLoader::GetLuaFileFullPath(std::string_view fileName) const {
-    std::string path(fileName);
+    // The prefix ends with a slash, so the suffixes of the joined path are those of the file name.
+    std::string path;
+    path.reserve(AssetPrefxi.size() + fileName.size() + 10);
+    path.append(AssetPrefxi).append(fileName);
     if (!path.ends_with(".lua")) {
         path += ".lua";
     }
     if (!path.ends_with(".bytes")) {
         path += ".bytes";
     }
-    return Text::ToLower(AssetPrefxi + path);
+    Text::LowerInPlace(path);
+    return path;
 }
 
 bool LuaBundleLoader::IsLuaFileExist(std::string_view fileName) const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include <fmt/format.h>
 #include <utf8.h>
@@ -34,8 +35,26 @@ std::optional<Number> Parse(std::string_view text) {
 
 std::string ToLower(std::string_view text) {
     std::string result(text);
-    std::transform(result.begin(), result.end(), result.begin(), Lower);
+    LowerInPlace(result);
     return result;
+}
+
+void LowerInPlace(std::string& text) {
+    // Asset paths are lowered by the thousand when bundles open, so eight letters are lowered at once: a byte gets
+    // 0x20 added where it is below 0x80 and, without its top bit, between 'A' and 'Z'.
+    constexpr uint64_t kOnes = 0x0101010101010101;
+    char* at = text.data();
+    char* const end = at + text.size();
+    for (; end - at >= 8; at += 8) {
+        uint64_t word;
+        std::memcpy(&word, at, 8);
+        const uint64_t low = word & 0x7F * kOnes;
+        const uint64_t fromA = low + (0x80 - 'A') * kOnes;
+        const uint64_t pastZ = low + (0x7F - 'Z') * kOnes;
+        word |= ((fromA ^ pastZ) & ~word & 0x80 * kOnes) >> 2;
+        std::memcpy(at, &word, 8);
+    }
+    std::transform(at, end, at, Lower);
 }
 
 std::string ToUpper(std::string_view text) {

@@ -12,6 +12,8 @@ namespace Engine::Text {
 
 /// Only ASCII letters change case.
 std::string ToLower(std::string_view text);
+/// The same, in place, for a caller that reuses its buffer.
+void LowerInPlace(std::string& text);
 std::string ToUpper(std::string_view text);
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 

@@ -1,5 +1,6 @@
 #include "engine/content/BundleIndex.h"
 
+#include <cstring>
 #include <optional>
 
 #include "engine/base/JsonCursor.h"
@@ -85,6 +86,7 @@ private:
         text.clear();
         while (at != end) {
             const char* run = at;
+            SkipPlainWords();
             while (at != end && *at != '"' && *at != '\\' && static_cast<unsigned char>(*at) >= 0x20 &&
                    static_cast<unsigned char>(*at) < 0x80) {
                 ++at;
@@ -109,6 +111,24 @@ private:
             text += escaped;
         }
         return false;
+    }
+
+    /// Steps over whole words of eight plain characters: none is a quote, a backslash, a control character or a
+    /// byte from 0x80 up. A word that holds one is left to the byte-wise scan.
+    void SkipPlainWords() {
+        constexpr uint64_t kOnes = 0x0101010101010101;
+        constexpr uint64_t kHigh = 0x80 * kOnes;
+        const auto hasZeroByte = [](uint64_t word) { return (word - kOnes) & ~word; };
+        while (end - at >= 8) {
+            uint64_t word;
+            std::memcpy(&word, at, 8);
+            const uint64_t special = word | ((word - 0x20 * kOnes) & ~word) | hasZeroByte(word ^ '"' * kOnes) |
+                                     hasZeroByte(word ^ '\\' * kOnes);
+            if ((special & kHigh) != 0) {
+                return;
+            }
+            at += 8;
+        }
     }
 
     static char Unescaped(char code) {

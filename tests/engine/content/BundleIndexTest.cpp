@@ -53,6 +53,7 @@ TEST(BundleIndexTest, DamagedOrForeignIndexesAreRefused) {
         R"({"format":1,"name":"n","assets":[["a/b.prefab"]]})",
         R"({"format":1,"name":"n","assets":[["a/b.prefab","Engine.GameObject"],]})",
         "{\"format\":1,\"name\":\"n\",\"assets\":[[\"a/\x01.prefab\",\"Engine.GameObject\"]]}",
+        "{\"format\":1,\"name\":\"n\",\"assets\":[[\"assets/ui/long/\x1f.prefab\",\"Engine.GameObject\"]]}",
         "{\"format\":1,\"name\":\"\xff\xfe\",\"assets\":[]}",
         R"({"format":1,"name":"n","assets":[["a/b.prefab","Engine.GameObject")",
         R"({"format":01,"name":"n","assets":[]})",
