@@ -1,10 +1,6 @@
-#include <cstdlib>
-#include <filesystem>
-
 #include <gtest/gtest.h>
 
 #include "PackedTerrain.h"
-#include "engine/base/Files.h"
 #include "engine/content/AssetBundle.h"
 #include "engine/graphics/GraphicsModule.h"
 #include "engine/graphics/ImageCodec.h"
@@ -108,35 +104,15 @@ TEST_F(DetailPackTest, TheClientDrawsTheBakedGrassOverItsTerrain) {
     folder.Write("source/assets/land/ground.prefab",
                  std::string_view(R"({"name": "Ground", "components": [{"type": "SrpEngine.Terrain.SRPTerrain",
                                      "terrainData": "assets/land/hills.terrain.asset"}]})"));
-    folder.Write("source/lua/lib/startup.lua", std::string_view(R"(
-        local root = Engine.Application.streamingAssetsPath .. "/AssetBundle/"
-        local manifest = Engine.AssetBundle.LoadFromFile(root .. "AssetBundle"):LoadAsset("AssetBundleManifest")
-        local bundle = Engine.AssetBundle.LoadFromFile(root .. "land-" .. manifest:GetAssetBundleHash("land"):ToString())
-        local ground = Engine.Object.Instantiate(bundle:LoadAsset("assets/land/ground.prefab", Engine.GameObject), nil)
-        ground.name = "Ground"
-        local camera = Engine.GameObject("Camera"):AddComponent(Engine.Camera)
-        camera.gameObject.tag = "MainCamera"
-        camera.fieldOfView = 50
-        camera.transform.position = Engine.Vector3(48, 6, -2)
-        camera.transform:LookAt(Engine.Vector3(48, 0, 30))
-        local sun = Engine.GameObject("Sun"):AddComponent(Engine.Light)
-        sun.type = 1
-        sun.transform.rotation = Engine.Quaternion.Euler(50, 30, 0)
-    )"));
+    folder.Write("source/lua/lib/startup.lua", HillsViewScript({48, 6, -2}, {48, 0, 30}));
     const Process::Result packed = Pack(R"([{"layerPath": "Ground", "objects": [
         {"prefab": "blade.prefab", "densityMap": "full.png", "pointsPerSquareMetre": 2, "rotation": [-40, 40]}]}])",
                                         96);
     ASSERT_EQ(packed.exitCode, 0) << packed.output;
-    const Engine::Path shot = folder / "shot.png";
-    const Process::Result run =
-        Process::Run({ProgramPath("corvane"), "--package", folder / "package", "--data", folder / "data", "--headless",
-                      "--frames", "6", "--screenshot", shot.string()});
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    if (const char* shots = std::getenv("CORVANE_DETAIL_SHOTS")) {
-        std::filesystem::copy_file(shot, Engine::Path(shots) / "grass.png",
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
-    const Engine::PixelImage picture = Engine::ImageCodec::Decode(Engine::Files::ReadBytes(shot)).ToChannels(4);
+    const std::optional<Engine::PixelImage> shot =
+        ShootPackedClient(folder.Root(), 6, "CORVANE_DETAIL_SHOTS", "grass.png");
+    ASSERT_TRUE(shot);
+    const Engine::PixelImage& picture = *shot;
     int yellow = 0;
     for (size_t pixel = 0; pixel < picture.pixels.size() / 4; ++pixel) {
         const uint8_t* rgb = &picture.pixels[pixel * 4];

@@ -1,6 +1,5 @@
 #include <array>
 #include <cmath>
-#include <filesystem>
 
 #include "PackedTerrain.h"
 #include "engine/content/AssetBundle.h"
@@ -214,33 +213,13 @@ TEST_F(TerrainImporterTest, TheClientDrawsABakedTerrainFromItsBundle) {
         "splatMaps": ["blend.png"], "bakePatchBounds": true})");
     AddSource("assets/land/ground.prefab", R"({"name": "Ground",
         "components": [{"type": "SrpEngine.Terrain.SRPTerrain", "terrainData": "assets/land/hills.terrain.asset"}]})");
-    AddSource("lua/lib/startup.lua", R"(
-        local root = Engine.Application.streamingAssetsPath .. "/AssetBundle/"
-        local manifest = Engine.AssetBundle.LoadFromFile(root .. "AssetBundle"):LoadAsset("AssetBundleManifest")
-        local bundle = Engine.AssetBundle.LoadFromFile(root .. "land-" .. manifest:GetAssetBundleHash("land"):ToString())
-        local ground = Engine.Object.Instantiate(bundle:LoadAsset("assets/land/ground.prefab", Engine.GameObject), nil)
-        ground.name = "Ground"
-        local camera = Engine.GameObject("Camera"):AddComponent(Engine.Camera)
-        camera.gameObject.tag = "MainCamera"
-        camera.fieldOfView = 50
-        camera.transform.position = Engine.Vector3(32, 40, -12)
-        camera.transform:LookAt(Engine.Vector3(32, 0, 34))
-        local sun = Engine.GameObject("Sun"):AddComponent(Engine.Light)
-        sun.type = 1
-        sun.transform.rotation = Engine.Quaternion.Euler(50, 30, 0)
-    )");
+    AddSource("lua/lib/startup.lua", HillsViewScript({32, 40, -12}, {32, 0, 34}));
     const Process::Result packed = Pack();
     ASSERT_EQ(packed.exitCode, 0) << packed.output;
-    const Engine::Path shot = folder / "shot.png";
-    const Process::Result run =
-        Process::Run({ProgramPath("corvane"), "--package", folder / "package", "--data", folder / "data", "--headless",
-                      "--frames", "5", "--screenshot", shot.string()});
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    if (const char* shots = std::getenv("CORVANE_TERRAIN_SHOTS")) {
-        std::filesystem::copy_file(shot, Engine::Path(shots) / "client.png",
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
-    const Engine::PixelImage picture = Engine::ImageCodec::Decode(Engine::Files::ReadBytes(shot)).ToChannels(4);
+    const std::optional<Engine::PixelImage> shot =
+        ShootPackedClient(folder.Root(), 5, "CORVANE_TERRAIN_SHOTS", "client.png");
+    ASSERT_TRUE(shot);
+    const Engine::PixelImage& picture = *shot;
     const auto at = [&](float u, float v) {
         const size_t pixel = static_cast<size_t>(static_cast<int>(v * picture.height) * picture.width +
                                                  static_cast<int>(u * picture.width));
