@@ -88,6 +88,10 @@ CounterGoal::CounterGoal(const char* title, Function function, const char* count
     Rows().push_back({title, counter, atMost});
 }
 
+Measured::Measured(const char* title, Function function) {
+    Register(title, function);
+}
+
 uint64_t AllocationCount() {
     return allocations;
 }

@@ -20,6 +20,12 @@ struct CounterGoal {
     CounterGoal(const char* title, Function function, const char* counter, double atMost);
 };
 
+/// Registers a benchmark that is measured and shown, with no goal: a part of another benchmark's work that its
+/// baseline has not.
+struct Measured {
+    Measured(const char* title, Function function);
+};
+
 /// How often this process has called operator new.
 uint64_t AllocationCount();
 
