@@ -4,6 +4,7 @@
 #include "engine/base/Service.h"
 #include "engine/object/TypeRegistry.h"
 #include "render/core/pipeline/PipelineSteps.h"
+#include "render/world/culling/Actors.h"
 #include "render/world/culling/BoundsCullings.h"
 #include "render/world/culling/Cullings.h"
 #include "render/world/detail/TerrainDetailCullings.h"
@@ -46,7 +47,7 @@ void RegisterWorldTypes(Engine::TypeRegistry& types) {
     types.Add<Terrain::TerrainHeightmap, Terrain::TerrainSplatItem, Terrain::TerrainSplats, Terrain::TerrainLayer,
               Terrain::TerrainLayerObjectProxy, Terrain::TerrainDetailObj, Terrain::TerrainDetailLayer,
               Terrain::TerrainDetailCullings, Terrain::SRPTerrainData::PatchBakeInfo, Terrain::SRPTerrainData,
-              Terrain::SRPTerrain, Terrain::TerrainDebugDraw>();
+              Terrain::SRPTerrain, Terrain::TerrainDebugDraw, Modules::SRPActor::LODItem, Modules::SRPActor>();
 
     PipelineStepProviders& providers = Engine::Service<PipelineStepProviders>();
     providers.cullings = [] { return &Culling::Cullings::Instance(); };
@@ -55,6 +56,8 @@ void RegisterWorldTypes(Engine::TypeRegistry& types) {
                           [] { Engine::Service<Modules::BoundsCullings>().Dispose(); }});
     SRPEngine::AddModule({"SceneObjBoundsCullings", [] { Modules::SceneObjBoundsCullings::Instance().Initialize(); },
                           [] { Engine::Service<Modules::SceneObjBoundsCullings>().Dispose(); }});
+    SRPEngine::AddModule({"Actors", [] { Modules::Actors::Instance().Initialize(); },
+                          [] { Engine::Service<Modules::Actors>().Dispose(); }});
     SRPEngine::AddModule({"Terrains", [] { Terrain::Terrains::Instance().Initialize(); },
                           [] { Engine::Service<Terrain::Terrains>().Dispose(); }});
 }
