@@ -36,6 +36,7 @@
 #include "engine/web/WebModule.h"
 #include "game/actors/ActorsModule.h"
 #include "game/actors/CameraFollow.h"
+#include "game/presentation/PresentationModule.h"
 #include "net/NetModule.h"
 #include "platform/PlatformModule.h"
 #include "render/core/RenderCoreModule.h"
@@ -80,6 +81,7 @@ void RegisterModules() {
     Engine::RegisterImmediateGuiTypes(types);
     Corvane::RegisterUiFrameworkTypes(types);
     Engine::RegisterWebTypes(types);
+    Game::RegisterPresentationTypes(types);
     Game::RegisterActorTypes(types);
     SrpEngine::RegisterQualityTypes(types);
     SrpEngine::RegisterPassTypes(types);
