@@ -320,7 +320,15 @@ void GameRoot::StartGame() {
     luaState->SetGlobal("PLATFORM_ANDROID", true);
     luaState->SetGlobal("ENGINE_NEW_API", true);
 
-    luaLoader->SetupLuaLoader(*luaState);
+    try {
+        luaLoader->SetupLuaLoader(*luaState);
+    } catch (const Corvane::UnreadableScripts& error) {
+        // Nothing can run without the scripts, so the client does not run on as an empty window.
+        Log::Error("{}", error.what());
+        Engine::DestroyImmediate(Ref<Object>(looper.Get()));
+        Application::Quit(1);
+        return;
+    }
     luaState->Start();
 
     try {
