@@ -42,6 +42,7 @@
 #include "render/core/RenderCoreModule.h"
 #include "render/core/passes/PassesModule.h"
 #include "render/core/quality/QualityModule.h"
+#include "render/environment/atmosphere/AtmosphereModule.h"
 #include "render/environment/post/PostModule.h"
 #include "render/world/WorldModule.h"
 #include "ui/framework/FrameworkModule.h"
@@ -87,6 +88,7 @@ void RegisterModules() {
     SrpEngine::RegisterPassTypes(types);
     SrpEngine::RegisterWorldTypes(types);
     SrpEngine::RegisterPostTypes(types);
+    SrpEngine::RegisterAtmosphereTypes(types);
     types.Add<GameRoot, Corvane::UtilEngine, ScriptBindingReRegister>();
     Corvane::RegisterI18NTypes(types);
     Corvane::RegisterTranslatedTextTypes(types);
