@@ -44,6 +44,7 @@
 #include "render/environment/post/PostModule.h"
 #include "render/world/WorldModule.h"
 #include "ui/framework/FrameworkModule.h"
+#include "ui/widgets/WidgetsModule.h"
 
 namespace Game {
 
@@ -79,6 +80,7 @@ void RegisterModules() {
     Engine::RegisterUiTypes(types);
     Engine::RegisterImmediateGuiTypes(types);
     Corvane::RegisterUiFrameworkTypes(types);
+    Game::RegisterUiWidgetsTypes(types);
     Engine::RegisterWebTypes(types);
     Game::RegisterActorTypes(types);
     SrpEngine::RegisterQualityTypes(types);
