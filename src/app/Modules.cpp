@@ -46,6 +46,7 @@
 #include "render/environment/post/PostModule.h"
 #include "render/world/WorldModule.h"
 #include "ui/framework/FrameworkModule.h"
+#include "ui/widgets/WidgetsModule.h"
 
 namespace Game {
 
@@ -81,6 +82,7 @@ void RegisterModules() {
     Engine::RegisterUiTypes(types);
     Engine::RegisterImmediateGuiTypes(types);
     Corvane::RegisterUiFrameworkTypes(types);
+    Game::RegisterUiWidgetsTypes(types);
     Engine::RegisterWebTypes(types);
     Game::RegisterPresentationTypes(types);
     Game::RegisterActorTypes(types);
