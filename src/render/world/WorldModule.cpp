@@ -9,6 +9,9 @@
 #include "render/world/culling/Cullings.h"
 #include "render/world/detail/TerrainDetailCullings.h"
 #include "render/world/detail/TerrainDetailLayer.h"
+#include "render/world/scene/PVSData.h"
+#include "render/world/scene/SRPSceneData.h"
+#include "render/world/scene/SRPSceneOcclusionCulling.h"
 #include "render/world/terrain/SRPTerrain.h"
 #include "render/world/terrain/SRPTerrainData.h"
 #include "render/world/terrain/TerrainDebug.h"
@@ -48,6 +51,8 @@ void RegisterWorldTypes(Engine::TypeRegistry& types) {
               Terrain::TerrainLayerObjectProxy, Terrain::TerrainDetailObj, Terrain::TerrainDetailLayer,
               Terrain::TerrainDetailCullings, Terrain::SRPTerrainData::PatchBakeInfo, Terrain::SRPTerrainData,
               Terrain::SRPTerrain, Terrain::TerrainDebugDraw, Modules::SRPActor::LODItem, Modules::SRPActor>();
+    types.Add<Modules::SrpTransformPath, Modules::SrpTransformGroup, Modules::SRPSceneData, LOD::TransformPath,
+              DynLOD::ChildIndex, PVS::PVSCell, PVS::PVSInfo, PVS::PVSData, PVS::SRPSceneOcclusionCulling>();
 
     PipelineStepProviders& providers = Engine::Service<PipelineStepProviders>();
     providers.cullings = [] { return &Culling::Cullings::Instance(); };
