@@ -9,6 +9,11 @@
 #include "render/world/culling/Cullings.h"
 #include "render/world/detail/TerrainDetailCullings.h"
 #include "render/world/detail/TerrainDetailLayer.h"
+#include "render/world/scene/LODs.h"
+#include "render/world/scene/PVSData.h"
+#include "render/world/scene/SRPSceneData.h"
+#include "render/world/scene/SRPSceneLOD.h"
+#include "render/world/scene/SRPSceneOcclusionCulling.h"
 #include "render/world/terrain/SRPTerrain.h"
 #include "render/world/terrain/SRPTerrainData.h"
 #include "render/world/terrain/TerrainDebug.h"
@@ -48,6 +53,10 @@ void RegisterWorldTypes(Engine::TypeRegistry& types) {
               Terrain::TerrainLayerObjectProxy, Terrain::TerrainDetailObj, Terrain::TerrainDetailLayer,
               Terrain::TerrainDetailCullings, Terrain::SRPTerrainData::PatchBakeInfo, Terrain::SRPTerrainData,
               Terrain::SRPTerrain, Terrain::TerrainDebugDraw, Modules::SRPActor::LODItem, Modules::SRPActor>();
+    types.Add<Modules::SrpTransformPath, Modules::SrpTransformGroup, Modules::SRPSceneData, LOD::TransformPath,
+              DynLOD::ChildIndex, PVS::PVSCell, PVS::PVSInfo, PVS::PVSData, PVS::SRPSceneOcclusionCulling>();
+    types.Add<LOD::SceneLODInfo, LOD::SceneMeshInfo, LOD::LightMapInfo, LOD::SceneLightMapInfo, LOD::LightMapTexture,
+              LOD::MaterialInfo, LOD::SceneLODsData, LOD::SRPSceneLOD>();
 
     PipelineStepProviders& providers = Engine::Service<PipelineStepProviders>();
     providers.cullings = [] { return &Culling::Cullings::Instance(); };
@@ -56,6 +65,8 @@ void RegisterWorldTypes(Engine::TypeRegistry& types) {
                           [] { Engine::Service<Modules::BoundsCullings>().Dispose(); }});
     SRPEngine::AddModule({"SceneObjBoundsCullings", [] { Modules::SceneObjBoundsCullings::Instance().Initialize(); },
                           [] { Engine::Service<Modules::SceneObjBoundsCullings>().Dispose(); }});
+    SRPEngine::AddModule(
+        {"LODs", [] { LOD::LODs::Instance().Initialize(); }, [] { Engine::Service<LOD::LODs>().Dispose(); }});
     SRPEngine::AddModule({"Actors", [] { Modules::Actors::Instance().Initialize(); },
                           [] { Engine::Service<Modules::Actors>().Dispose(); }});
     SRPEngine::AddModule({"Terrains", [] { Terrain::Terrains::Instance().Initialize(); },
