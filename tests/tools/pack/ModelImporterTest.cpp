@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "engine/graphics/ImageCodec.h"
 #include "support/PackageTest.h"
 
 namespace Testing {
@@ -44,33 +45,43 @@ std::string Triangle(std::string_view extra = "") {
                        Base64(buffer), extra);
 }
 
-/// One mesh of `positions` drawn as `mode` without indices, with `normals` where given, in glTF's own frame.
-/// `primitive` and `root` go into the primitive and the model as more members.
+/// One mesh of `positions` drawn as `mode` without indices, with `normals` and texture coordinates `uv` where given,
+/// in glTF's own frame. `primitive` and `root` go into the primitive and the model as more members.
 std::string Model(const std::vector<float>& positions, int mode, const std::vector<float>& normals = {},
-                  std::string_view primitive = "", std::string_view root = "") {
-    std::vector<uint8_t> buffer((positions.size() + normals.size()) * 4);
-    std::memcpy(buffer.data(), positions.data(), positions.size() * 4);
-    std::memcpy(buffer.data() + positions.size() * 4, normals.data(), normals.size() * 4);
-    const size_t count = positions.size() / 3;
-    const std::string normalAccessor =
-        normals.empty()
-            ? ""
-            : fmt::format(R"(, {{"bufferView": 1, "componentType": 5126, "count": {}, "type": "VEC3"}})", count);
-    const std::string normalView = normals.empty()
-                                       ? ""
-                                       : fmt::format(R"(, {{"buffer": 0, "byteOffset": {}, "byteLength": {}}})",
-                                                     positions.size() * 4, normals.size() * 4);
+                  std::string_view primitive = "", std::string_view root = "", const std::vector<float>& uv = {}) {
+    const struct {
+        const char* name;
+        const char* type;
+        const std::vector<float>& values;
+    } streams[] = {{"POSITION", "VEC3", positions}, {"NORMAL", "VEC3", normals}, {"TEXCOORD_0", "VEC2", uv}};
+    std::vector<uint8_t> buffer;
+    std::string attributes;
+    std::string accessors;
+    std::string views;
+    size_t index = 0;
+    for (const auto& [name, type, values] : streams) {
+        if (values.empty()) {
+            continue;
+        }
+        attributes += fmt::format(R"({}"{}": {})", attributes.empty() ? "" : ", ", name, index);
+        accessors += fmt::format(R"({}{{"bufferView": {}, "componentType": 5126, "count": {}, "type": "{}"}})",
+                                 accessors.empty() ? "" : ", ", index, positions.size() / 3, type);
+        views += fmt::format(R"({}{{"buffer": 0, "byteOffset": {}, "byteLength": {}}})", views.empty() ? "" : ", ",
+                             buffer.size(), values.size() * 4);
+        buffer.resize(buffer.size() + values.size() * 4);
+        std::memcpy(buffer.data() + buffer.size() - values.size() * 4, values.data(), values.size() * 4);
+        ++index;
+    }
     return fmt::format(R"({{
         "asset": {{"version": "2.0"}},
         "scenes": [{{"nodes": [0]}}],
         "nodes": [{{"name": "body", "mesh": 0}}],
-        "meshes": [{{"primitives": [{{"attributes": {{"POSITION": 0{}}}, "mode": {}{}}}]}}],
-        "accessors": [{{"bufferView": 0, "componentType": 5126, "count": {}, "type": "VEC3"}}{}],
-        "bufferViews": [{{"buffer": 0, "byteOffset": 0, "byteLength": {}}}{}],
+        "meshes": [{{"primitives": [{{"attributes": {{{}}}, "mode": {}{}}}]}}],
+        "accessors": [{}],
+        "bufferViews": [{}],
         "buffers": [{{"byteLength": {}, "uri": "data:application/octet-stream;base64,{}"}}]{}
     }})",
-                       normals.empty() ? "" : R"(, "NORMAL": 1)", mode, primitive, count, normalAccessor,
-                       positions.size() * 4, normalView, buffer.size(), Base64(buffer), root);
+                       attributes, mode, primitive, accessors, views, buffer.size(), Base64(buffer), root);
 }
 
 /// Prints each triangle's facing, "+Z" or "-Z", and the model's normals and material.
@@ -195,6 +206,37 @@ TEST_F(ModelImporterTest, NormalsNotOfUnitLengthAreMadeSoWithAWarning) {
                                          "length; they were made so"));
     // The one of no length takes its face's.
     EXPECT_THAT(run.output, HasSubstr("bent\t+Z\t0.00,0.00,1.00 0.00,0.00,1.00 0.00,0.00,1.00\t"));
+}
+
+TEST_F(ModelImporterTest, ANormalMapWithoutTangentsHasThemMadeAlongItsTextureWithAWarning) {
+    // A triangle with U along +X and V along +Y, its texture a normal map.
+    const std::string png =
+        Base64(Engine::ImageCodec::EncodePng(Engine::PixelImage{1, 1, 3, Engine::Bytes{128, 128, 255}}));
+    AddSource("assets/art/bumpy.gltf",
+              Model({0, 0, 0, 1, 0, 0, 0, 1, 0}, 4, {0, 0, 1, 0, 0, 1, 0, 0, 1}, R"(, "material": 0)",
+                    fmt::format(R"(, "materials": [{{"normalTexture": {{"index": 0}}}}], "textures": [{{"source": 0}}],
+                                   "images": [{{"uri": "data:image/png;base64,{}"}}])",
+                                png),
+                    {0, 0, 1, 0, 0, 1}));
+    AddSource("lua/lib/startup.lua", R"(
+        local root = Engine.Application.streamingAssetsPath .. "/AssetBundle/"
+        local manifest = Engine.AssetBundle.LoadFromFile(root .. "AssetBundle"):LoadAsset("AssetBundleManifest")
+        local bundle = Engine.AssetBundle.LoadFromFile(root .. "art-" .. manifest:GetAssetBundleHash("art"):ToString())
+        local body = Engine.Object.Instantiate(bundle:LoadAsset("assets/art/bumpy.prefab")).transform:Find("body")
+        for _, tangent in ipairs(body.gameObject:GetComponent(Engine.MeshFilter).sharedMesh.tangents) do
+            print(string.format("tangent %.2f,%.2f,%.2f,%.2f", tangent.x + 0, tangent.y + 0, tangent.z + 0, tangent.w + 0))
+        end
+        Engine.Application.Quit(0)
+    )");
+
+    const Process::Result packed = Pack();
+    const Process::Result run = Process::Run(ClientCommand({"--frames", "5"}));
+
+    EXPECT_THAT(packed.output, HasSubstr("warning: assets/art/bumpy.gltf: mesh 0 primitive 0 had no tangents for its "
+                                         "normal map; they were made"));
+    // glTF's +X is our -X, and the bitangent's sign turns with it.
+    EXPECT_THAT(run.output, HasSubstr("tangent -1.00,0.00,0.00,-1.00\ntangent -1.00,0.00,0.00,-1.00\n"
+                                      "tangent -1.00,0.00,0.00,-1.00\n"));
 }
 
 TEST_F(ModelImporterTest, BrokenModelsAreRefusedAtPackTime) {
