@@ -36,6 +36,8 @@
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Scenes.h"
 #include "engine/tween/Tween.h"
+#include "game/presentation/materials/MaterialMgr.h"
+#include "game/presentation/materials/OptimizeShaderKeywordAsset.h"
 #include "platform/ChannelAgent.h"
 #include "platform/DeviceTool.h"
 #include "render/core/modules/FontTextureReBuild.h"
@@ -50,6 +52,7 @@ namespace {
 constexpr std::string_view kCachedManifest = "BundleCache/LuaAssetBundle/LuaAssetBundle.lua";
 constexpr std::string_view kStartupScript = "lib/startup.lua";
 constexpr std::string_view kBundleFileList = "file_list.txt";
+constexpr std::string_view kShaderKeywordAsset = "presentation/OptimizeShaderKeywordAsset";
 
 /// What outlives a restart: the root's static state, and the reload that a restart queues.
 struct GameRootProcess {
@@ -289,6 +292,14 @@ void GameRoot::StartGame() {
     startFixRequest = true;
     countDown = kFixRequestFrames;
     Game::EncryptMgr::InitEncryptKey();
+    Game::MaterialMgr::OnGameStartup();
+    // A root run without the presentation types registered has no post effects to name.
+    if (Service<TypeRegistry>().Find(typeid(Game::OptimizeShaderKeywordAsset))) {
+        shaderKeywords = Resources::Load<Game::OptimizeShaderKeywordAsset>(kShaderKeywordAsset);
+        if (!shaderKeywords) {
+            Log::Error("The shader keyword table {} is missing", kShaderKeywordAsset);
+        }
+    }
 
     luaLoader = std::make_shared<Corvane::LuaBundleLoader>(IsAndroid64());
     luaLoader->LoadAliasResPathMap();
@@ -309,7 +320,15 @@ void GameRoot::StartGame() {
     luaState->SetGlobal("PLATFORM_ANDROID", true);
     luaState->SetGlobal("ENGINE_NEW_API", true);
 
-    luaLoader->SetupLuaLoader(*luaState);
+    try {
+        luaLoader->SetupLuaLoader(*luaState);
+    } catch (const Corvane::UnreadableScripts& error) {
+        // Nothing can run without the scripts, so the client does not run on as an empty window.
+        Log::Error("{}", error.what());
+        Engine::DestroyImmediate(Ref<Object>(looper.Get()));
+        Application::Quit(1);
+        return;
+    }
     luaState->Start();
 
     try {
@@ -360,6 +379,7 @@ void GameRoot::OnUpdate() {
         Guarded([] { SendFixRequest(); });
     }
     Game::FontTextureReBuild::Instance().Update();
+    Game::MaterialMgr::Update();
     Game::DownloadBufferMgr::Update();
 }
 
@@ -423,6 +443,7 @@ void GameRoot::Restart() {
     }
     Tweens::KillAll(false);
     Game::FontTextureReBuild::Instance().OnGameStop();
+    Game::MaterialMgr::OnGameStop();
     Game::DownloadBufferMgr::OnGameStop();
     Corvane::RichTextGroup::ClearPool();
     AssetBundle::UnloadAll(true);

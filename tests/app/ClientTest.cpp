@@ -78,6 +78,22 @@ TEST_F(ClientTest, AFailingFrameIsLoggedAndTheNextOneRuns) {
     EXPECT_THAT(run.output, testing::Not(HasSubstr("Lua table UpdateBeat not exists")));
 }
 
+TEST_F(ClientTest, AHeadlessClientMixesIntoMemoryWithoutAskingForASoundDevice) {
+    Startup(R"(
+        Engine.GameObject("ears"):AddComponent(Engine.AudioListener)
+        print("listening")
+    )");
+    ASSERT_EQ(Pack().exitCode, 0);
+
+    // Without a fixed step, which would mix into memory by itself.
+    const Process::Result run = Process::Run({ProgramPath("corvane"), "--package", folder / "package", "--data",
+                                              folder / "data", "--headless", "--frames", "3"});
+
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("listening"));
+    EXPECT_THAT(run.output, testing::Not(HasSubstr("device"))) << run.output;
+}
+
 TEST_F(ClientTest, FramesEndTheRunAndSettingsCanBeOverridden) {
     Startup(R"(print("name is " .. Engine.Settings.GetText("app.name", "?")))");
     AddSource("settings.json", R"({"app": {"name": "Packaged"}})");

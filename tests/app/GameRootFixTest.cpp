@@ -312,6 +312,33 @@ TEST_F(GameRootEndToEndTest, AnUnsignedFixIsRefusedAndTheGameRunsOn) {
     EXPECT_THAT(run.output, testing::Not(testing::HasSubstr("fix ran")));
 }
 
+TEST_F(GameRootEndToEndTest, ScriptsPackedWithAnotherKeyOrNoneSayWhyTheyCannotBeReadAndTheClientStops) {
+    struct Case {
+        bool scrambled;
+        std::string key;
+        std::string_view says;
+    };
+    for (const Case& test :
+         {Case{false, "12, 200, 7", "cannot be read with the key given"},
+          Case{true, "1, 2, 3", "cannot be read with the key given"}, Case{true, "", "cannot be read without a key"}}) {
+        SCOPED_TRACE(test.key);
+        std::filesystem::remove_all(folder / "package");
+        std::filesystem::remove_all(folder / "data");
+        PackPackage(test.scrambled);
+
+        std::vector<std::string> command = Client();
+        command.insert(command.end(), {"--set", std::string(EncryptMgr::kKeySetting) + "=" + test.key});
+        const Testing::Process::Result run = Testing::Process::Run(command);
+
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_THAT(run.output, testing::HasSubstr(std::string(test.says)));
+        EXPECT_THAT(run.output, testing::HasSubstr("AssetBundle/LuaAssetBundle/LuaAssetBundle.lua"));
+        EXPECT_THAT(run.output, testing::Not(testing::HasSubstr("expected near")));
+        EXPECT_THAT(run.output, testing::Not(testing::HasSubstr("UpdateBeat")));
+        EXPECT_THAT(run.output, testing::Not(testing::HasSubstr("start 1")));
+    }
+}
+
 TEST_F(GameRootEndToEndTest, CachedScriptsServeBeforeThePackagedOnesScrambledOrNot) {
     for (const bool scrambled : {false, true}) {
         SCOPED_TRACE(scrambled);

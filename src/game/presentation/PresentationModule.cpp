@@ -1,0 +1,33 @@
+#include "game/presentation/PresentationModule.h"
+
+#include "engine/object/TypeRegistry.h"
+#include "game/presentation/actor/ActorRender.h"
+#include "game/presentation/actor/AnimatorCull.h"
+#include "game/presentation/effects/EffectControl.h"
+#include "game/presentation/effects/GameObjectAttach.h"
+#include "game/presentation/materials/OptimizeShaderKeywordAsset.h"
+#include "game/presentation/materials/QVPostEffectHelper.h"
+
+namespace Game {
+
+void RegisterPresentationTypes(Engine::TypeRegistry& types) {
+    types.Add<OptimizeShaderKeywordAsset::Keyword, OptimizeShaderKeywordAsset, QVPostEffectHelper>();
+    types.Add<Corvane::EffectControl, GameObjectAttach>();
+    types.Add<ActorRender::RenderItem, AnimatorCull, ActorRender>();
+    types.AddEnum<ActorRender::MaterialQuality>("ActorRender.MaterialQuality", {{"Default", ActorRender::Default},
+                                                                                {"Pbr", ActorRender::Pbr},
+                                                                                {"Ui", ActorRender::Ui},
+                                                                                {"Hd", ActorRender::Hd}});
+    types.AddEnum<ActoRenderEffectType>("ActoRenderEffectType",
+                                        {{"DissolveEffect", ActoRenderEffectType::DissolveEffect},
+                                         {"FadeEffect", ActoRenderEffectType::FadeEffect},
+                                         {"BlinkEffect", ActoRenderEffectType::BlinkEffect}});
+    using PlayState = Corvane::EffectControl::PlayState;
+    types.AddEnum<PlayState>("Corvane.EffectControl.PlayState", {{"Stopping", PlayState::Stopping},
+                                                                 {"Pending", PlayState::Pending},
+                                                                 {"Playing", PlayState::Playing},
+                                                                 {"Pausing", PlayState::Pausing},
+                                                                 {"Fadeouting", PlayState::Fadeouting}});
+}
+
+}  // namespace Game

@@ -1,0 +1,14 @@
+#include "render/environment/atmosphere/AtmosphereModule.h"
+
+#include "engine/object/TypeRegistry.h"
+#include "render/environment/atmosphere/CelestialObject.h"
+#include "render/environment/atmosphere/DayNightCycleProfile.h"
+
+namespace SrpEngine {
+
+void RegisterAtmosphereTypes(Engine::TypeRegistry& types) {
+    types.Add<Game::QVCelestialObject, Game::QVSunObject, Game::QVDayNightCycleProfile, SrpFeatures::SrpCelestialObject,
+              SrpFeatures::SrpSunObject, SrpFeatures::SrpDayNightCycleProfile>();
+}
+
+}  // namespace SrpEngine

@@ -1,0 +1,15 @@
+#include "ui/widgets/WidgetsModule.h"
+
+#include "engine/object/TypeRegistry.h"
+#include "ui/widgets/emoji/EmojiText.h"
+
+namespace Game {
+
+void RegisterUiWidgetsTypes(Engine::TypeRegistry& types) {
+    types.AddEnum<EmojiTextSpace::LineMode>("EmojiTextSpace.LineMode", {{"Top", EmojiTextSpace::LineMode::Top},
+                                                                        {"Middle", EmojiTextSpace::LineMode::Middle},
+                                                                        {"Under", EmojiTextSpace::LineMode::Under}});
+    types.Add<EmojiTextSpace::EmojiText>();
+}
+
+}  // namespace Game
