@@ -9,6 +9,7 @@
 #include "render/world/culling/Cullings.h"
 #include "render/world/detail/TerrainDetailCullings.h"
 #include "render/world/detail/TerrainDetailLayer.h"
+#include "render/world/scene/DynLOD.h"
 #include "render/world/scene/LODs.h"
 #include "render/world/scene/PVSData.h"
 #include "render/world/scene/SRPSceneData.h"
@@ -56,7 +57,9 @@ void RegisterWorldTypes(Engine::TypeRegistry& types) {
     types.Add<Modules::SrpTransformPath, Modules::SrpTransformGroup, Modules::SRPSceneData, LOD::TransformPath,
               DynLOD::ChildIndex, PVS::PVSCell, PVS::PVSInfo, PVS::PVSData, PVS::SRPSceneOcclusionCulling>();
     types.Add<LOD::SceneLODInfo, LOD::SceneMeshInfo, LOD::LightMapInfo, LOD::SceneLightMapInfo, LOD::LightMapTexture,
-              LOD::MaterialInfo, LOD::SceneLODsData, LOD::SRPSceneLOD>();
+              LOD::MaterialInfo, LOD::SceneLODsData, LOD::SRPSceneLOD, LOD::SceneLodCulling::CullingBounds,
+              DynLOD::AvatarSceneInfo, DynLOD::DynLODAnimatorSceneData, DynLOD::DynLODEffectSceneData,
+              DynLOD::DynLODAnimatorSRPScene, DynLOD::DynLODEffectSRPScene>();
 
     PipelineStepProviders& providers = Engine::Service<PipelineStepProviders>();
     providers.cullings = [] { return &Culling::Cullings::Instance(); };

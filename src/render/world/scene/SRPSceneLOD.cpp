@@ -9,6 +9,7 @@
 #include "render/core/quality/SystemInfos.h"
 #include "render/world/scene/LODs.h"
 #include "render/world/scene/SceneLODCullingCPU.h"
+#include "render/world/scene/SceneLODCullingGPU.h"
 
 namespace SrpEngine::LOD {
 
@@ -66,7 +67,13 @@ void SRPSceneLOD::TryRefresh() {
         return;
     }
     Engine::Ref<Engine::GameObject> root(&GetLodCullingRoot());
-    sceneLodCulling = std::make_unique<SceneLODCullingCPU>(root, srpSceneData, actLodData, meshPool);
+    // Without its kernel or compute, the GPU culling would hide everything for good: the CPU one serves instead.
+    if (isGpuDrivenInSetting && SystemInfos::IsSupportsAsyncGPUReadback() && SystemInfos::IsSupportComputeShader() &&
+        setting->gpuCullingSetting.cullingShader) {
+        sceneLodCulling = std::make_unique<SceneLODCullingGPU>(root, srpSceneData, actLodData, meshPool);
+    } else {
+        sceneLodCulling = std::make_unique<SceneLODCullingCPU>(root, srpSceneData, actLodData, meshPool);
+    }
     sceneLodCulling->SetLightMapIndexOffsetMap(lightMapIndexOffsetMap);
     LODs::Instance().AddLodCulling(sceneLodCulling.get());
 }

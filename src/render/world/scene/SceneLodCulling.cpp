@@ -16,6 +16,13 @@ constexpr uint32_t kDefaultMidLod = static_cast<uint32_t>(RenderingLayerMask::De
 
 }  // namespace
 
+void SceneLodCulling::CullingBounds::Describe(Engine::TypeBuilder<CullingBounds>& type) {
+    type.Named("SrpEngine.LOD.SceneLodCulling.CullingBounds");
+    type.Constructor<>();
+    type.Stored<&CullingBounds::center>("center");
+    type.Stored<&CullingBounds::extent>("extent");
+}
+
 SceneLodCulling::SceneLodCulling(Engine::Ref<Engine::GameObject> cullingRoot,
                                  Engine::Ref<Modules::SRPSceneData> sceneData, Engine::Ref<SceneLODsData> data,
                                  std::shared_ptr<SceneLodMeshPool> meshPool)

@@ -33,6 +33,7 @@ public:
 class SceneLodCulling : public ILODCulling {
 public:
     struct CullingBounds {
+        static void Describe(Engine::TypeBuilder<CullingBounds>& type);
         Engine::Vector3 center{0.0f};
         Engine::Vector3 extent{0.0f};
     };
