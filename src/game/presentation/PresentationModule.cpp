@@ -7,6 +7,9 @@
 #include "game/presentation/effects/GameObjectAttach.h"
 #include "game/presentation/materials/OptimizeShaderKeywordAsset.h"
 #include "game/presentation/materials/QVPostEffectHelper.h"
+#include "game/presentation/scene/CorvaneRenderer.h"
+#include "game/presentation/scene/CullingCamera.h"
+#include "game/presentation/scene/ShaderKeywords.h"
 
 namespace Game {
 
@@ -14,6 +17,8 @@ void RegisterPresentationTypes(Engine::TypeRegistry& types) {
     types.Add<OptimizeShaderKeywordAsset::Keyword, OptimizeShaderKeywordAsset, QVPostEffectHelper>();
     types.Add<Corvane::EffectControl, GameObjectAttach>();
     types.Add<ActorRender::RenderItem, AnimatorCull, ActorRender>();
+    types.Add<Corvane::ShaderKeywords, Corvane::CorvaneRenderer, Corvane::CullingCamera>();
+    Corvane::ShaderKeywords::Initialize();
     types.AddEnum<ActorRender::MaterialQuality>("ActorRender.MaterialQuality", {{"Default", ActorRender::Default},
                                                                                 {"Pbr", ActorRender::Pbr},
                                                                                 {"Ui", ActorRender::Ui},
