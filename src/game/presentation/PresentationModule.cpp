@@ -1,6 +1,8 @@
 #include "game/presentation/PresentationModule.h"
 
 #include "engine/object/TypeRegistry.h"
+#include "game/presentation/actor/ActorBlinker.h"
+#include "game/presentation/actor/ActorFadeout.h"
 #include "game/presentation/actor/ActorRender.h"
 #include "game/presentation/actor/AnimatorCull.h"
 #include "game/presentation/effects/EffectControl.h"
@@ -19,6 +21,7 @@ void RegisterPresentationTypes(Engine::TypeRegistry& types) {
     types.Add<ActorRender::RenderItem, AnimatorCull, ActorRender>();
     types.Add<Corvane::ShaderKeywords, Corvane::CorvaneRenderer, Corvane::CullingCamera>();
     Corvane::ShaderKeywords::Initialize();
+    types.Add<ActorBlinker, ActorFadeout::RenderItem, ActorFadeout>();
     types.AddEnum<ActorRender::MaterialQuality>("ActorRender.MaterialQuality", {{"Default", ActorRender::Default},
                                                                                 {"Pbr", ActorRender::Pbr},
                                                                                 {"Ui", ActorRender::Ui},
