@@ -1,6 +1,10 @@
 #include "ui/widgets/WidgetsModule.h"
 
 #include "engine/object/TypeRegistry.h"
+#include "ui/widgets/effects/EmojiTextShadow.h"
+#include "ui/widgets/effects/TextOutline.h"
+#include "ui/widgets/effects/UITextBold.h"
+#include "ui/widgets/effects/UIVertexOptimize.h"
 #include "ui/widgets/emoji/EmojiText.h"
 
 namespace Game {
@@ -9,7 +13,7 @@ void RegisterUiWidgetsTypes(Engine::TypeRegistry& types) {
     types.AddEnum<EmojiTextSpace::LineMode>("EmojiTextSpace.LineMode", {{"Top", EmojiTextSpace::LineMode::Top},
                                                                         {"Middle", EmojiTextSpace::LineMode::Middle},
                                                                         {"Under", EmojiTextSpace::LineMode::Under}});
-    types.Add<EmojiTextSpace::EmojiText>();
+    types.Add<EmojiTextSpace::EmojiText, EmojiTextSpace::EmojiTextShadow, TextOutline, UITextBold, UIVertexOptimize>();
 }
 
 }  // namespace Game
