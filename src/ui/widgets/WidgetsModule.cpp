@@ -1,7 +1,9 @@
 #include "ui/widgets/WidgetsModule.h"
 
 #include "engine/object/TypeRegistry.h"
+#include "ui/widgets/effects/EmojiTextGradient.h"
 #include "ui/widgets/effects/EmojiTextShadow.h"
+#include "ui/widgets/effects/OutlineEX.h"
 #include "ui/widgets/effects/TextOutline.h"
 #include "ui/widgets/effects/UITextBold.h"
 #include "ui/widgets/effects/UIVertexOptimize.h"
@@ -13,7 +15,8 @@ void RegisterUiWidgetsTypes(Engine::TypeRegistry& types) {
     types.AddEnum<EmojiTextSpace::LineMode>("EmojiTextSpace.LineMode", {{"Top", EmojiTextSpace::LineMode::Top},
                                                                         {"Middle", EmojiTextSpace::LineMode::Middle},
                                                                         {"Under", EmojiTextSpace::LineMode::Under}});
-    types.Add<EmojiTextSpace::EmojiText, EmojiTextSpace::EmojiTextShadow, TextOutline, UITextBold, UIVertexOptimize>();
+    types.Add<EmojiTextSpace::EmojiText, EmojiTextSpace::EmojiTextShadow, EmojiTextSpace::EmojiTextGradient, OutlineEX,
+              TextOutline, UITextBold, UIVertexOptimize>();
 }
 
 }  // namespace Game
