@@ -8,6 +8,8 @@
 #include "ui/widgets/effects/UITextBold.h"
 #include "ui/widgets/effects/UIVertexOptimize.h"
 #include "ui/widgets/emoji/EmojiText.h"
+#include "ui/widgets/text/TextExtensions.h"
+#include "ui/widgets/text/TextInputLimitChar.h"
 
 namespace Game {
 
@@ -16,7 +18,7 @@ void RegisterUiWidgetsTypes(Engine::TypeRegistry& types) {
                                                                         {"Middle", EmojiTextSpace::LineMode::Middle},
                                                                         {"Under", EmojiTextSpace::LineMode::Under}});
     types.Add<EmojiTextSpace::EmojiText, EmojiTextSpace::EmojiTextShadow, EmojiTextSpace::EmojiTextGradient, OutlineEX,
-              TextOutline, UITextBold, UIVertexOptimize>();
+              TextOutline, UITextBold, UIVertexOptimize, TextExtensions, TextInputLimitChar>();
 }
 
 }  // namespace Game
