@@ -8,6 +8,7 @@
 #include "ui/widgets/effects/UITextBold.h"
 #include "ui/widgets/effects/UIVertexOptimize.h"
 #include "ui/widgets/emoji/EmojiText.h"
+#include "ui/widgets/nodes/NodePrefabList.h"
 #include "ui/widgets/text/TextExtensions.h"
 #include "ui/widgets/text/TextInputLimitChar.h"
 
@@ -18,7 +19,8 @@ void RegisterUiWidgetsTypes(Engine::TypeRegistry& types) {
                                                                         {"Middle", EmojiTextSpace::LineMode::Middle},
                                                                         {"Under", EmojiTextSpace::LineMode::Under}});
     types.Add<EmojiTextSpace::EmojiText, EmojiTextSpace::EmojiTextShadow, EmojiTextSpace::EmojiTextGradient, OutlineEX,
-              TextOutline, UITextBold, UIVertexOptimize, TextExtensions, TextInputLimitChar>();
+              TextOutline, UITextBold, UIVertexOptimize, TextExtensions, TextInputLimitChar, NodePrefabElement,
+              NodePrefabList>();
 }
 
 }  // namespace Game
