@@ -43,6 +43,7 @@
 #include "render/core/modules/FontTextureReBuild.h"
 #include "ui/framework/events/EventTriggerListener.h"
 #include "ui/framework/layout/RichTextGroup.h"
+#include "ui/widgets/nodes/NodePrefabList.h"
 namespace Game {
 
 using namespace Engine;
@@ -446,6 +447,7 @@ void GameRoot::Restart() {
     Game::MaterialMgr::OnGameStop();
     Game::DownloadBufferMgr::OnGameStop();
     Corvane::RichTextGroup::ClearPool();
+    Game::NodePrefabList::OnGameStop();
     AssetBundle::UnloadAll(true);
     if (looper) {
         Engine::Destroy(Ref<Object>(looper.Get()));
