@@ -3,6 +3,8 @@
 #include "engine/object/TypeRegistry.h"
 #include "render/environment/atmosphere/CelestialObject.h"
 #include "render/environment/atmosphere/DayNightCycleProfile.h"
+#include "render/environment/atmosphere/DayNightStartup.h"
+#include "render/environment/atmosphere/ToonCloudSetting.h"
 #include "render/environment/atmosphere/WeatherSetting.h"
 
 namespace SrpEngine {
@@ -13,7 +15,8 @@ void RegisterAtmosphereTypes(Engine::TypeRegistry& types) {
     types.Add<SRPWeatherSystem::WeatherInfo, SRPWeatherSystem::WeatherQueue, SRPWeatherSystem::WeatherHeightMask,
               SRPWeatherSystem::WeatherSpecialArea, SRPWeatherSystem::WeatherConfig,
               SRPWeatherSystem::WeatherSpecialAreaAgent, SRPWeatherSystem::WeatherSetting,
-              SRPWeatherSystem::SrpWeatherSetting>();
+              SRPWeatherSystem::SrpWeatherSetting, SRPWeatherSystem::ToonCloudConfig,
+              SRPWeatherSystem::ToonCloudSetting, Lightmap::DayNightStartup, Lightmap::DayNightSettings>();
 }
 
 }  // namespace SrpEngine
