@@ -4,6 +4,7 @@
 #include "engine/base/Service.h"
 #include "engine/object/TypeRegistry.h"
 #include "render/core/pipeline/PipelineSteps.h"
+#include "render/world/cluster/GPUInstances.h"
 #include "render/world/culling/Actors.h"
 #include "render/world/culling/BoundsCullings.h"
 #include "render/world/culling/Cullings.h"
@@ -33,7 +34,11 @@ public:
             terrains->PreDraw(context);
         }
     }
-    void DrawInstances(PipelineContext& /*context*/) override {}
+    void DrawInstances(PipelineContext& context) override {
+        if (Modules::GPUInstances* instances = Engine::ExistingService<Modules::GPUInstances>()) {
+            instances->Draw(context);
+        }
+    }
     void DrawClusters(PipelineContext& /*context*/) override {}
     void DrawTerrain(PipelineContext& context) override {
         if (Terrain::Terrains* terrains = Engine::ExistingService<Terrain::Terrains>()) {
