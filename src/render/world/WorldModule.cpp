@@ -13,6 +13,7 @@
 #include "render/world/scene/DynLOD.h"
 #include "render/world/scene/LODs.h"
 #include "render/world/scene/PVSData.h"
+#include "render/world/scene/SRPScene.h"
 #include "render/world/scene/SRPSceneData.h"
 #include "render/world/scene/SRPSceneLOD.h"
 #include "render/world/scene/SRPSceneOcclusionCulling.h"
@@ -64,7 +65,8 @@ void RegisterWorldTypes(Engine::TypeRegistry& types) {
     types.Add<LOD::SceneLODInfo, LOD::SceneMeshInfo, LOD::LightMapInfo, LOD::SceneLightMapInfo, LOD::LightMapTexture,
               LOD::MaterialInfo, LOD::SceneLODsData, LOD::SRPSceneLOD, LOD::SceneLodCulling::CullingBounds,
               DynLOD::AvatarSceneInfo, DynLOD::DynLODAnimatorSceneData, DynLOD::DynLODEffectSceneData,
-              DynLOD::DynLODAnimatorSRPScene, DynLOD::DynLODEffectSRPScene>();
+              DynLOD::DynLODAnimatorSRPScene, DynLOD::DynLODEffectSRPScene, Modules::SRPScene::InstancingDrawItem,
+              Modules::SRPScene>();
 
     PipelineStepProviders& providers = Engine::Service<PipelineStepProviders>();
     providers.cullings = [] { return &Culling::Cullings::Instance(); };
