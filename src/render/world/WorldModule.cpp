@@ -13,6 +13,7 @@
 #include "render/world/scene/DynLOD.h"
 #include "render/world/scene/LODs.h"
 #include "render/world/scene/PVSData.h"
+#include "render/world/scene/PVSEditorView.h"
 #include "render/world/scene/SRPScene.h"
 #include "render/world/scene/SRPSceneData.h"
 #include "render/world/scene/SRPSceneLOD.h"
@@ -66,7 +67,7 @@ void RegisterWorldTypes(Engine::TypeRegistry& types) {
               LOD::MaterialInfo, LOD::SceneLODsData, LOD::SRPSceneLOD, LOD::SceneLodCulling::CullingBounds,
               DynLOD::AvatarSceneInfo, DynLOD::DynLODAnimatorSceneData, DynLOD::DynLODEffectSceneData,
               DynLOD::DynLODAnimatorSRPScene, DynLOD::DynLODEffectSRPScene, Modules::SRPScene::InstancingDrawItem,
-              Modules::SRPScene>();
+              Modules::SRPScene, PVS::PVSEditorViewSetting>();
 
     PipelineStepProviders& providers = Engine::Service<PipelineStepProviders>();
     providers.cullings = [] { return &Culling::Cullings::Instance(); };
