@@ -6,6 +6,7 @@
 #include "engine/base/JsonCursor.h"
 #include "engine/base/Text.h"
 #include "support/PackageTest.h"
+#include "support/Sanitizers.h"
 #include "support/VirtualDisplay.h"
 
 namespace Testing {
@@ -239,6 +240,12 @@ TEST_F(ClientTest, AHeadlessClientDrawingEveryFrameHoldsItsMemory) {
     ASSERT_EQ(run.exitCode, 0) << run.output;
     int grown = 0;
     ASSERT_EQ(std::sscanf(run.output.substr(run.output.find("grew ")).c_str(), "grew %d KB", &grown), 1);
+#ifdef CORVANE_THREAD_SANITIZER
+    // The thread sanitizer's runtime keeps a history of every thread's memory accesses in the same resident size,
+    // and fills it over the first thousand frames of a client with dozens of threads: that growth says nothing of
+    // the client's. The other builds hold the bound.
+    GTEST_SKIP() << "resident size under the thread sanitizer: " << run.output;
+#endif
     EXPECT_LT(grown, 16 * 1024) << run.output;
 }
 

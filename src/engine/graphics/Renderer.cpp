@@ -162,6 +162,18 @@ std::vector<Ref<Material>> Renderer::GetMaterials() {
     return materials;
 }
 
+void Renderer::AddWillRenderListener() {
+    if (willRenderListeners++ == 0) {
+        Service<RendererRegistry>().Refresh(*this);
+    }
+}
+
+void Renderer::RemoveWillRenderListener() {
+    if (willRenderListeners > 0 && --willRenderListeners == 0) {
+        Service<RendererRegistry>().Refresh(*this);
+    }
+}
+
 void Renderer::SetRenderingLayerMask(uint32_t mask) {
     renderingLayerMask = mask;
     Service<RendererRegistry>().Refresh(*this);

@@ -122,6 +122,11 @@ public:
 
     int RegistryIndex() const { return registryIndex; }
 
+    /// A component of the object that implements WillRenderListener comes or goes; counted.
+    void AddWillRenderListener();
+    void RemoveWillRenderListener();
+    bool HasWillRenderListeners() const { return willRenderListeners > 0; }
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
@@ -151,6 +156,7 @@ private:
     LightProbeUsage lightProbeUsage = LightProbeUsage::BlendProbes;
     ReflectionProbeUsage reflectionProbeUsage = ReflectionProbeUsage::BlendProbes;
     int registryIndex = -1;
+    int willRenderListeners = 0;
     std::vector<uint8_t> ownedSlots;  ///< One flag per slot: it holds a copy of our own.
 
     /// What BakedLightFor handed out last, and what it was made from.

@@ -66,6 +66,27 @@ buyText.text = "<button><5>BUY</button>"
 buy:GetComponent(Engine.RectTransform).anchoredPosition = Engine.Vector2(0, -35)
 buyText:AddClickListener(function(x, y) print("span clicked", math.floor(x + 0.5), math.floor(y + 0.5)) end, 5)
 
+-- A gradient over plain glyphs, and a shader outline around a plain text.
+local fancy = Engine.GameObject("fancy", screen.transform)
+local fancyText = fancy:AddComponent(EmojiTextSpace.EmojiText)
+fancyText.material = material
+fancyText.fontSize = 30
+fancyText.text = "Grad"
+local gradient = fancy:AddComponent(EmojiTextSpace.EmojiTextGradient)
+gradient.TopColor = Engine.Color(1, 0, 0, 1)
+gradient.BottomColor = Engine.Color(0, 0, 1, 1)
+fancy:GetComponent(Engine.RectTransform).anchoredPosition = Engine.Vector2(-170, 25)
+local ringed = Engine.GameObject("ringed", screen.transform)
+local ringedText = ringed:AddComponent(Engine.Text)
+ringedText.fontSize = 30
+ringedText.text = "Ring"
+ringed:GetComponent(Engine.RectTransform).sizeDelta = Engine.Vector2(90, 40)
+ringed:GetComponent(Engine.RectTransform).anchoredPosition = Engine.Vector2(190, 25)
+local ring = ringed:AddComponent(OutlineEX)
+ring.OutlineColor = Engine.Color(1, 0, 1, 1)
+ring.OutlineWidth = 2
+ring:RefreshOutLine()
+
 -- Screen points across the text's rectangle: a share of its width from the left, at half its height.
 local function across(share)
     local corners = buy:GetComponent(Engine.RectTransform):GetWorldCorners()
@@ -141,6 +162,19 @@ TEST_F(EmojiTextClientTest, ChatMarkupShowsEmojiCellsUnderlinesAndAClickableSpan
     // Solid underlines in the colours of their spans' first glyphs.
     EXPECT_GT(Count(chat, {255, 255, 0}), 20);
     EXPECT_GT(Count(chat, {0, 255, 255}), 20);
+    // The shader outline rings its text in magenta; the gradient runs from red at the top to blue below.
+    EXPECT_GT(Count(chat, {255, 0, 255}), 50);
+    int reddish = 0;
+    int bluish = 0;
+    for (int y = 0; y < chat.height; ++y) {
+        for (int x = 0; x < 120; ++x) {
+            const uint8_t* pixel = &chat.pixels[(static_cast<size_t>(y) * static_cast<size_t>(chat.width) + x) * 3];
+            reddish += pixel[0] > 180 && pixel[1] < 60 && pixel[2] < 120 && y > chat.height * 2 / 3 ? 1 : 0;
+            bluish += pixel[2] > 180 && pixel[1] < 60 && pixel[0] < 120 && y > chat.height / 2 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(reddish, 10);
+    EXPECT_GT(bluish, 10);
 }
 
 }  // namespace
