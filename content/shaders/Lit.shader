@@ -65,7 +65,8 @@
                         "_MIXED_LIGHTING_SUBTRACTIVE",
                         "LIGHTMAP_ON",
                         "_REFLECTION_PROBE",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -97,7 +98,8 @@
                         "_MIXED_LIGHTING_SUBTRACTIVE",
                         "LIGHTMAP_ON",
                         "_REFLECTION_PROBE",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -129,7 +131,8 @@
                         "_MIXED_LIGHTING_SUBTRACTIVE",
                         "LIGHTMAP_ON",
                         "_REFLECTION_PROBE",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -150,7 +153,8 @@
                     "keywords": [
                         "_ALPHATEST_ON",
                         "_OFF_ALPHA_TEST",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -168,7 +172,8 @@
                     "keywords": [
                         "_ALPHATEST_ON",
                         "_OFF_ALPHA_TEST",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -186,7 +191,8 @@
                     "keywords": [
                         "_ALPHATEST_ON",
                         "_OFF_ALPHA_TEST",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -227,7 +233,8 @@
                     "keywords": [
                         "_ALPHATEST_ON",
                         "_OFF_ALPHA_TEST",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -265,7 +272,8 @@
                         "_MIXED_LIGHTING_SUBTRACTIVE",
                         "LIGHTMAP_ON",
                         "_REFLECTION_PROBE",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -297,7 +305,8 @@
                         "_MIXED_LIGHTING_SUBTRACTIVE",
                         "LIGHTMAP_ON",
                         "_REFLECTION_PROBE",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -329,7 +338,8 @@
                         "_MIXED_LIGHTING_SUBTRACTIVE",
                         "LIGHTMAP_ON",
                         "_REFLECTION_PROBE",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -350,7 +360,8 @@
                     "keywords": [
                         "_ALPHATEST_ON",
                         "_OFF_ALPHA_TEST",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -368,7 +379,8 @@
                     "keywords": [
                         "_ALPHATEST_ON",
                         "_OFF_ALPHA_TEST",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -386,7 +398,8 @@
                     "keywords": [
                         "_ALPHATEST_ON",
                         "_OFF_ALPHA_TEST",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -427,7 +440,8 @@
                     "keywords": [
                         "_ALPHATEST_ON",
                         "_OFF_ALPHA_TEST",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -465,7 +479,8 @@
                         "_MIXED_LIGHTING_SUBTRACTIVE",
                         "LIGHTMAP_ON",
                         "_REFLECTION_PROBE",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -497,7 +512,8 @@
                         "_MIXED_LIGHTING_SUBTRACTIVE",
                         "LIGHTMAP_ON",
                         "_REFLECTION_PROBE",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -529,7 +545,8 @@
                         "_MIXED_LIGHTING_SUBTRACTIVE",
                         "LIGHTMAP_ON",
                         "_REFLECTION_PROBE",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -550,7 +567,8 @@
                     "keywords": [
                         "_ALPHATEST_ON",
                         "_OFF_ALPHA_TEST",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -568,7 +586,8 @@
                     "keywords": [
                         "_ALPHATEST_ON",
                         "_OFF_ALPHA_TEST",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -586,7 +605,8 @@
                     "keywords": [
                         "_ALPHATEST_ON",
                         "_OFF_ALPHA_TEST",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -627,7 +647,8 @@
                     "keywords": [
                         "_ALPHATEST_ON",
                         "_OFF_ALPHA_TEST",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
