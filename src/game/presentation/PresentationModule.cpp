@@ -6,7 +6,11 @@
 #include "game/presentation/actor/ActorRender.h"
 #include "game/presentation/actor/AnimatorCull.h"
 #include "game/presentation/effects/EffectControl.h"
+#include "game/presentation/effects/EffectOrderGroup.h"
 #include "game/presentation/effects/GameObjectAttach.h"
+#include "game/presentation/effects/SortingOrderOverrider.h"
+#include "game/presentation/materials/BatchRenderer.h"
+#include "game/presentation/materials/MaterialSwitcher.h"
 #include "game/presentation/materials/OptimizeShaderKeywordAsset.h"
 #include "game/presentation/materials/QVPostEffectHelper.h"
 #include "game/presentation/scene/CorvaneRenderer.h"
@@ -22,6 +26,8 @@ void RegisterPresentationTypes(Engine::TypeRegistry& types) {
     types.Add<Corvane::ShaderKeywords, Corvane::CorvaneRenderer, Corvane::CullingCamera>();
     Corvane::ShaderKeywords::Initialize();
     types.Add<ActorBlinker, ActorFadeout::RenderItem, ActorFadeout>();
+    types.Add<MaterialSwitcher::MaterialRecord, MaterialSwitcher, Corvane::BatchRenderer,
+              Corvane::SortingOrderOverrider, EffectOrderGroup, GPUInstancingOrderGroup>();
     types.AddEnum<ActorRender::MaterialQuality>("ActorRender.MaterialQuality", {{"Default", ActorRender::Default},
                                                                                 {"Pbr", ActorRender::Pbr},
                                                                                 {"Ui", ActorRender::Ui},
