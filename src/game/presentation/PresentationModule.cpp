@@ -5,6 +5,7 @@
 #include "game/presentation/actor/ActorFadeout.h"
 #include "game/presentation/actor/ActorRender.h"
 #include "game/presentation/actor/AnimatorCull.h"
+#include "game/presentation/actor/CharacterGhost.h"
 #include "game/presentation/effects/EffectControl.h"
 #include "game/presentation/effects/EffectOrderGroup.h"
 #include "game/presentation/effects/GameObjectAttach.h"
@@ -25,7 +26,7 @@ void RegisterPresentationTypes(Engine::TypeRegistry& types) {
     types.Add<ActorRender::RenderItem, AnimatorCull, ActorRender>();
     types.Add<Corvane::ShaderKeywords, Corvane::CorvaneRenderer, Corvane::CullingCamera>();
     Corvane::ShaderKeywords::Initialize();
-    types.Add<ActorBlinker, ActorFadeout::RenderItem, ActorFadeout>();
+    types.Add<ActorBlinker, ActorFadeout::RenderItem, ActorFadeout, CharacterGhost>();
     types.Add<MaterialSwitcher::MaterialRecord, MaterialSwitcher, Corvane::BatchRenderer,
               Corvane::SortingOrderOverrider, EffectOrderGroup, GPUInstancingOrderGroup>();
     types.AddEnum<ActorRender::MaterialQuality>("ActorRender.MaterialQuality", {{"Default", ActorRender::Default},
