@@ -44,6 +44,7 @@
 #include "render/core/modules/FontTextureReBuild.h"
 #include "ui/framework/events/EventTriggerListener.h"
 #include "ui/framework/layout/RichTextGroup.h"
+#include "ui/widgets/nodes/NodePrefabList.h"
 namespace Game {
 
 using namespace Engine;
@@ -110,21 +111,21 @@ void GameRoot::Describe(TypeBuilder<GameRoot>& type) {
     type.StaticProperty<&GameRoot::Instance>("Instance");
     type.Method<&GameRoot::Restart>("Restart");
     type.Method<&GameRoot::PruneLuaBundles>("PruneLuaBundles");
-    type.Static<&GameRoot::SetCrashReportUserID>("SetCrashReportUserID");
-    type.Static<&GameRoot::SetCrashReportSceneID>("SetCrashReportSceneID");
-    type.Static<&GameRoot::OpenConsoleLog>("OpenConsoleLog");
-    type.Static<&GameRoot::UpdateLogEnable>("UpdateLogEnable");
-    type.Static<&GameRoot::LimitScreenResolution>("LimitScreenResolution");
-    type.Static<&GameRoot::OnPrepareChangeScene>("OnPrepareChangeScene");
+    type.SharedMethod<&GameRoot::SetCrashReportUserID>("SetCrashReportUserID");
+    type.SharedMethod<&GameRoot::SetCrashReportSceneID>("SetCrashReportSceneID");
+    type.SharedMethod<&GameRoot::OpenConsoleLog>("OpenConsoleLog");
+    type.SharedMethod<&GameRoot::UpdateLogEnable>("UpdateLogEnable");
+    type.SharedMethod<&GameRoot::LimitScreenResolution>("LimitScreenResolution");
+    type.SharedMethod<&GameRoot::OnPrepareChangeScene>("OnPrepareChangeScene");
     type.Static<&GameRoot::IsLuaFileExist>("IsLuaFileExist");
     type.Static<&GameRoot::GetAliasResPath>("GetAliasResPath");
     type.Static<&GameRoot::AddLuaWarning>("AddLuaWarning");
     type.Static<&GameRoot::IsAndroid64>("IsAndroid64");
-    type.Static<&GameRoot::ReduceMemory>("ReduceMemory");
+    type.SharedMethod<&GameRoot::ReduceMemory>("ReduceMemory");
     type.Method<&GameRoot::DebugLuaTrackback>("DebugLuaTrackback");
     type.Method<&GameRoot::GetDebugTrackback>("GetDebugTrackback");
     type.Method<&GameRoot::DebugDoString>("DebugDoString");
-    type.Static<&GameRoot::GetEditorTimeStamp>("GetEditorTimeStamp");
+    type.SharedMethod<&GameRoot::GetEditorTimeStamp>("GetEditorTimeStamp");
     type.Event<&GameRoot::StopEvent>("StopEvent");
     type.Stored<&GameRoot::pipelineAsset>("pipelineAsset");
     type.Static<&GameRoot::GetFixQueryUrl>("GetFixQueryUrl");
@@ -321,7 +322,15 @@ void GameRoot::StartGame() {
     luaState->SetGlobal("PLATFORM_ANDROID", true);
     luaState->SetGlobal("ENGINE_NEW_API", true);
 
-    luaLoader->SetupLuaLoader(*luaState);
+    try {
+        luaLoader->SetupLuaLoader(*luaState);
+    } catch (const Corvane::UnreadableScripts& error) {
+        // Nothing can run without the scripts, so the client does not run on as an empty window.
+        Log::Error("{}", error.what());
+        Engine::DestroyImmediate(Ref<Object>(looper.Get()));
+        Application::Quit(1);
+        return;
+    }
     luaState->Start();
 
     try {
@@ -441,6 +450,7 @@ void GameRoot::Restart() {
     Game::GPUInstancingOrderGroup::OnGameStop();
     Game::DownloadBufferMgr::OnGameStop();
     Corvane::RichTextGroup::ClearPool();
+    Game::NodePrefabList::OnGameStop();
     AssetBundle::UnloadAll(true);
     if (looper) {
         Engine::Destroy(Ref<Object>(looper.Get()));

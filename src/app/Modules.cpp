@@ -42,9 +42,11 @@
 #include "render/core/RenderCoreModule.h"
 #include "render/core/passes/PassesModule.h"
 #include "render/core/quality/QualityModule.h"
+#include "render/environment/atmosphere/AtmosphereModule.h"
 #include "render/environment/post/PostModule.h"
 #include "render/world/WorldModule.h"
 #include "ui/framework/FrameworkModule.h"
+#include "ui/widgets/WidgetsModule.h"
 
 namespace Game {
 
@@ -80,6 +82,7 @@ void RegisterModules() {
     Engine::RegisterUiTypes(types);
     Engine::RegisterImmediateGuiTypes(types);
     Corvane::RegisterUiFrameworkTypes(types);
+    Game::RegisterUiWidgetsTypes(types);
     Engine::RegisterWebTypes(types);
     Game::RegisterPresentationTypes(types);
     Game::RegisterActorTypes(types);
@@ -87,6 +90,7 @@ void RegisterModules() {
     SrpEngine::RegisterPassTypes(types);
     SrpEngine::RegisterWorldTypes(types);
     SrpEngine::RegisterPostTypes(types);
+    SrpEngine::RegisterAtmosphereTypes(types);
     types.Add<GameRoot, Corvane::UtilEngine, ScriptBindingReRegister>();
     Corvane::RegisterI18NTypes(types);
     Corvane::RegisterTranslatedTextTypes(types);

@@ -33,8 +33,10 @@ void Material::Describe(TypeBuilder<Material>& type) {
     type.Method<static_cast<void (Material::*)(std::string_view, const Matrix4x4&)>(&Material::SetMatrix)>("SetMatrix");
     type.Method<static_cast<void (Material::*)(std::string_view, const Ref<Texture>&)>(&Material::SetTexture)>(
         "SetTexture");
-    type.Method<&Material::SetFloatArray>("SetFloatArray");
-    type.Method<&Material::SetVectorArray>("SetVectorArray");
+    type.Method<static_cast<void (Material::*)(std::string_view, const std::vector<float>&)>(&Material::SetFloatArray)>(
+        "SetFloatArray");
+    type.Method<static_cast<void (Material::*)(std::string_view, const std::vector<Vector4>&)>(
+        &Material::SetVectorArray)>("SetVectorArray");
     type.Method<&Material::SetTextureOffset>("SetTextureOffset");
     type.Method<&Material::SetTextureScale>("SetTextureScale");
     type.Method<static_cast<float (Material::*)(std::string_view) const>(&Material::GetFloat)>("GetFloat");

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,14 @@ public:
     void SetTexture(int id, const Ref<Texture>& value) { values.SetTexture(id, value); }
     void SetFloatArray(std::string_view name, const std::vector<float>& numbers);
     void SetVectorArray(std::string_view name, const std::vector<Vector4>& vectors);
+    /// By the property's interned id, for materials set up every frame: no name is hashed and nothing allocated
+    /// once the array has its size.
+    void SetFloatArray(int id, std::span<const float> numbers) {
+        values.SetFloats(id, numbers, PropertySheet::Kind::FloatArray);
+    }
+    void SetVectorArray(int id, std::span<const Vector4> vectors) {
+        values.SetFloats(id, {&vectors.data()->x, vectors.size() * 4}, PropertySheet::Kind::VectorArray);
+    }
     void SetTextureOffset(std::string_view name, const Vector2& offset);
     void SetTextureScale(std::string_view name, const Vector2& scale);
 

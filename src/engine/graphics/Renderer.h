@@ -39,6 +39,10 @@ public:
     PropertySheet sheet;
 };
 
+/// The range of sorting orders that draws tell apart.
+inline constexpr int kMinSortingOrder = -32768;
+inline constexpr int kMaxSortingOrder = 32767;
+
 /// What a camera draws: a mesh with materials, one per sub-mesh, and the masks and flags that filter it. Enabled
 /// renderers sit in the RendererRegistry's flat arrays; changing a mask, the mesh or the forced-off flag touches only
 /// their own slot.
@@ -71,6 +75,7 @@ public:
     void SetShadowCasting(ShadowCastingMode mode);
     bool ReceiveShadows() const { return receiveShadows; }
     void SetReceiveShadows(bool value) { receiveShadows = value; }
+    /// Any int is kept; draws sort by it held to kMinSortingOrder..kMaxSortingOrder, the ends taking all beyond.
     int SortingOrder() const { return sortingOrder; }
     void SetSortingOrder(int order);
     int SortingLayerID() const { return sortingLayer; }
