@@ -14,8 +14,13 @@
 #include "game/presentation/materials/MaterialSwitcher.h"
 #include "game/presentation/materials/OptimizeShaderKeywordAsset.h"
 #include "game/presentation/materials/QVPostEffectHelper.h"
+#include "game/presentation/scene/BezierSpline.h"
+#include "game/presentation/scene/Billboard.h"
+#include "game/presentation/scene/CameraEnvLighting.h"
 #include "game/presentation/scene/CorvaneRenderer.h"
 #include "game/presentation/scene/CullingCamera.h"
+#include "game/presentation/scene/MinimapCamera.h"
+#include "game/presentation/scene/SceneAdditive.h"
 #include "game/presentation/scene/ShaderKeywords.h"
 
 namespace Game {
@@ -26,6 +31,8 @@ void RegisterPresentationTypes(Engine::TypeRegistry& types) {
     types.Add<ActorRender::RenderItem, AnimatorCull, ActorRender>();
     types.Add<Corvane::ShaderKeywords, Corvane::CorvaneRenderer, Corvane::CullingCamera>();
     Corvane::ShaderKeywords::Initialize();
+    types.Add<Corvane::CameraEnvLighting, Corvane::MinimapCamera, Corvane::BezierSpline, SceneAdditive, pxv::Billboard,
+              Corvane::LookTarget, Corvane::NestedPrefab>();
     types.Add<ActorBlinker, ActorFadeout::RenderItem, ActorFadeout, CharacterGhost>();
     types.Add<MaterialSwitcher::MaterialRecord, MaterialSwitcher, Corvane::BatchRenderer,
               Corvane::SortingOrderOverrider, EffectOrderGroup, GPUInstancingOrderGroup>();
