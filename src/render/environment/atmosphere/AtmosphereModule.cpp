@@ -4,6 +4,7 @@
 #include "render/environment/atmosphere/CelestialObject.h"
 #include "render/environment/atmosphere/DayNightCycleProfile.h"
 #include "render/environment/atmosphere/DayNightStartup.h"
+#include "render/environment/atmosphere/RadialLightSetting.h"
 #include "render/environment/atmosphere/ToonCloudSetting.h"
 #include "render/environment/atmosphere/VolumeCloudSetting.h"
 #include "render/environment/atmosphere/WeatherSetting.h"
