@@ -36,6 +36,7 @@
 #include "engine/web/WebModule.h"
 #include "game/actors/ActorsModule.h"
 #include "game/actors/CameraFollow.h"
+#include "game/presentation/PresentationModule.h"
 #include "net/NetModule.h"
 #include "platform/PlatformModule.h"
 #include "render/core/RenderCoreModule.h"
@@ -45,6 +46,7 @@
 #include "render/environment/post/PostModule.h"
 #include "render/world/WorldModule.h"
 #include "ui/framework/FrameworkModule.h"
+#include "ui/widgets/WidgetsModule.h"
 
 namespace Game {
 
@@ -80,7 +82,9 @@ void RegisterModules() {
     Engine::RegisterUiTypes(types);
     Engine::RegisterImmediateGuiTypes(types);
     Corvane::RegisterUiFrameworkTypes(types);
+    Game::RegisterUiWidgetsTypes(types);
     Engine::RegisterWebTypes(types);
+    Game::RegisterPresentationTypes(types);
     Game::RegisterActorTypes(types);
     SrpEngine::RegisterQualityTypes(types);
     SrpEngine::RegisterPassTypes(types);

@@ -39,7 +39,7 @@ void Material::Describe(TypeBuilder<Material>& type) {
         &Material::SetVectorArray)>("SetVectorArray");
     type.Method<&Material::SetTextureOffset>("SetTextureOffset");
     type.Method<&Material::SetTextureScale>("SetTextureScale");
-    type.Method<&Material::GetFloat>("GetFloat");
+    type.Method<static_cast<float (Material::*)(std::string_view) const>(&Material::GetFloat)>("GetFloat");
     type.Method<&Material::GetInt>("GetInt");
     type.Method<&Material::GetVector>("GetVector");
     type.Method<&Material::GetColor>("GetColor");
@@ -47,7 +47,7 @@ void Material::Describe(TypeBuilder<Material>& type) {
     type.Method<&Material::GetTexture>("GetTexture");
     type.Method<&Material::GetTextureOffset>("GetTextureOffset");
     type.Method<&Material::GetTextureScale>("GetTextureScale");
-    type.Method<&Material::HasProperty>("HasProperty");
+    type.Method<static_cast<bool (Material::*)(std::string_view) const>(&Material::HasProperty)>("HasProperty");
     type.Method<&Material::EnableKeyword>("EnableKeyword");
     type.Method<&Material::DisableKeyword>("DisableKeyword");
     type.Method<&Material::IsKeywordEnabled>("IsKeywordEnabled");
@@ -137,8 +137,7 @@ Vector2 Material::GetTextureScale(std::string_view name) const {
     return {st.x, st.y};
 }
 
-float Material::GetFloat(std::string_view name) const {
-    const int id = PropertyId(name);
+float Material::GetFloat(int id) const {
     if (values.Has(id)) {
         return values.GetFloat(id);
     }
@@ -162,7 +161,10 @@ Color Material::GetColor(std::string_view name) const {
 }
 
 bool Material::HasProperty(std::string_view name) const {
-    const int id = PropertyId(name);
+    return HasProperty(PropertyId(name));
+}
+
+bool Material::HasProperty(int id) const {
     return values.Has(id) || (shader && shader->Defaults().Has(id));
 }
 

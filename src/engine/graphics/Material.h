@@ -57,7 +57,8 @@ public:
     void SetTextureScale(std::string_view name, const Vector2& scale);
 
     /// The material's value, else the shader's default.
-    float GetFloat(std::string_view name) const;
+    float GetFloat(std::string_view name) const { return GetFloat(PropertyId(name)); }
+    float GetFloat(int id) const;
     int GetInt(std::string_view name) const { return ToInt(GetFloat(name)); }
     Vector4 GetVector(std::string_view name) const;
     Color GetColor(std::string_view name) const;
@@ -67,6 +68,7 @@ public:
     Vector2 GetTextureScale(std::string_view name) const;
     /// True for a property of the shader or one set here.
     bool HasProperty(std::string_view name) const;
+    bool HasProperty(int id) const;
 
     Color MainColor() const { return GetColor("_Color"); }
     void SetMainColor(const Color& color) { SetColor("_Color", color); }
