@@ -1,10 +1,12 @@
 #include "render/environment/atmosphere/AtmosphereModule.h"
 
 #include "engine/object/TypeRegistry.h"
+#include "render/environment/atmosphere/BackgroundDome.h"
 #include "render/environment/atmosphere/CelestialObject.h"
 #include "render/environment/atmosphere/DayNightCycleProfile.h"
 #include "render/environment/atmosphere/DayNightStartup.h"
 #include "render/environment/atmosphere/RadialLightSetting.h"
+#include "render/environment/atmosphere/Sky.h"
 #include "render/environment/atmosphere/ToonCloudSetting.h"
 #include "render/environment/atmosphere/VolumeCloudSetting.h"
 #include "render/environment/atmosphere/WeatherSetting.h"
@@ -19,6 +21,7 @@ void RegisterAtmosphereTypes(Engine::TypeRegistry& types) {
               SRPWeatherSystem::WeatherSpecialAreaAgent, SRPWeatherSystem::WeatherSetting,
               SRPWeatherSystem::SrpWeatherSetting, SRPWeatherSystem::ToonCloudConfig,
               SRPWeatherSystem::ToonCloudSetting, Lightmap::DayNightStartup, Lightmap::DayNightSettings>();
+    types.Add<Game::Sky, Game::BackgroundDome>();
 }
 
 }  // namespace SrpEngine
