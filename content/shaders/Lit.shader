@@ -64,6 +64,7 @@
                         "_ADDITIONAL_LIGHTS",
                         "_MIXED_LIGHTING_SUBTRACTIVE",
                         "LIGHTMAP_ON",
+                        "ENABLE_SCENE_GRADIENT",
                         "_REFLECTION_PROBE",
                         "_SKINNING"
                     ],
@@ -96,6 +97,7 @@
                         "_ADDITIONAL_LIGHTS",
                         "_MIXED_LIGHTING_SUBTRACTIVE",
                         "LIGHTMAP_ON",
+                        "ENABLE_SCENE_GRADIENT",
                         "_REFLECTION_PROBE",
                         "_SKINNING"
                     ],
@@ -128,6 +130,7 @@
                         "_ADDITIONAL_LIGHTS",
                         "_MIXED_LIGHTING_SUBTRACTIVE",
                         "LIGHTMAP_ON",
+                        "ENABLE_SCENE_GRADIENT",
                         "_REFLECTION_PROBE",
                         "_SKINNING"
                     ],
@@ -264,6 +267,7 @@
                         "_ADDITIONAL_LIGHTS",
                         "_MIXED_LIGHTING_SUBTRACTIVE",
                         "LIGHTMAP_ON",
+                        "ENABLE_SCENE_GRADIENT",
                         "_REFLECTION_PROBE",
                         "_SKINNING"
                     ],
@@ -296,6 +300,7 @@
                         "_ADDITIONAL_LIGHTS",
                         "_MIXED_LIGHTING_SUBTRACTIVE",
                         "LIGHTMAP_ON",
+                        "ENABLE_SCENE_GRADIENT",
                         "_REFLECTION_PROBE",
                         "_SKINNING"
                     ],
@@ -328,6 +333,7 @@
                         "_ADDITIONAL_LIGHTS",
                         "_MIXED_LIGHTING_SUBTRACTIVE",
                         "LIGHTMAP_ON",
+                        "ENABLE_SCENE_GRADIENT",
                         "_REFLECTION_PROBE",
                         "_SKINNING"
                     ],
@@ -464,6 +470,7 @@
                         "_ADDITIONAL_LIGHTS",
                         "_MIXED_LIGHTING_SUBTRACTIVE",
                         "LIGHTMAP_ON",
+                        "ENABLE_SCENE_GRADIENT",
                         "_REFLECTION_PROBE",
                         "_SKINNING"
                     ],
@@ -496,6 +503,7 @@
                         "_ADDITIONAL_LIGHTS",
                         "_MIXED_LIGHTING_SUBTRACTIVE",
                         "LIGHTMAP_ON",
+                        "ENABLE_SCENE_GRADIENT",
                         "_REFLECTION_PROBE",
                         "_SKINNING"
                     ],
@@ -528,6 +536,7 @@
                         "_ADDITIONAL_LIGHTS",
                         "_MIXED_LIGHTING_SUBTRACTIVE",
                         "LIGHTMAP_ON",
+                        "ENABLE_SCENE_GRADIENT",
                         "_REFLECTION_PROBE",
                         "_SKINNING"
                     ],

@@ -6,6 +6,7 @@
 #include "render/environment/atmosphere/DayNightCycleProfile.h"
 #include "render/environment/atmosphere/DayNightStartup.h"
 #include "render/environment/atmosphere/RadialLightSetting.h"
+#include "render/environment/atmosphere/SceneEffectGradientSetting.h"
 #include "render/environment/atmosphere/Sky.h"
 #include "render/environment/atmosphere/ToonCloudSetting.h"
 #include "render/environment/atmosphere/VolumeCloudSetting.h"
@@ -21,7 +22,7 @@ void RegisterAtmosphereTypes(Engine::TypeRegistry& types) {
               SRPWeatherSystem::WeatherSpecialAreaAgent, SRPWeatherSystem::WeatherSetting,
               SRPWeatherSystem::SrpWeatherSetting, SRPWeatherSystem::ToonCloudConfig,
               SRPWeatherSystem::ToonCloudSetting, Lightmap::DayNightStartup, Lightmap::DayNightSettings>();
-    types.Add<Game::Sky, Game::BackgroundDome>();
+    types.Add<Game::Sky, Game::BackgroundDome, SceneEffectGradientSetting, SrpSceneEffectGradientSetting>();
 }
 
 }  // namespace SrpEngine
