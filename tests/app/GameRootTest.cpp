@@ -91,6 +91,21 @@ TEST_F(GameRootProgramTest, ARestartBringsANewStateOnceEvenWhenAskedTwice) {
     EXPECT_EQ(Count(run.output, "old state still driven"), 0) << run.output;
 }
 
+TEST_F(GameRootProgramTest, TheRootHoldsTheScreensLayerAndTheirCameraAfterTheWorld) {
+    Startup(R"(
+        local layer = Engine.GameObject.Find("GameRoot/UILayer")
+        local camera = Engine.GameObject.Find("GameRoot/UICamera"):GetComponent(Engine.Camera)
+        local ui = Engine.Layers.GetMask({"UI", "UI3D", "UI3DEffect", "UIEffect1"})
+        print("ui", layer ~= nil, camera.gameObject.tag, camera.clearFlags, camera.cullingMask == ui, camera.depth > 0)
+        Engine.Application.Quit(3)
+    )");
+
+    const Testing::Process::Result run = PackAndRun({"--frames", "20"});
+
+    EXPECT_EQ(run.exitCode, 3) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("ui\ttrue\tUICamera\t3\ttrue\ttrue"));
+}
+
 TEST_F(GameRootProgramTest, ARestartEarlyInTheFrameLetsTheOldStateFinishItsFrame) {
     // The scheduler's frame listeners run before the looper: the old state must still beat in that frame.
     Startup(R"(

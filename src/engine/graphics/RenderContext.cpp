@@ -1,7 +1,6 @@
 #include "engine/graphics/RenderContext.h"
 
 #include <algorithm>
-#include <numeric>
 
 #include "engine/base/Service.h"
 #include "engine/base/Time.h"
@@ -204,15 +203,18 @@ size_t ScriptableRenderContext::PrepareDraws(const CullingResults& results, cons
                 if (pass < 0) {
                     continue;
                 }
-                // 48 bits of order above the item's index: queue, sorting layer and order, then depth for
-                // transparent draws, or shader, material and a coarse depth for opaque ones, then the pass tag.
+                // 54 bits of order: queue, sorting layer and order (-32768..32767, the ends standing for all
+                // beyond), then depth for transparent draws, or shader, material and a coarse depth for opaque
+                // ones, then the pass tag.
                 uint64_t key = 0;
                 if (byQueue) {
-                    key |= static_cast<uint64_t>(Clamp(queue, 0, 8191)) << 35;
+                    key |= static_cast<uint64_t>(Clamp(queue, 0, 8191)) << 41;
                 }
                 if (byLayer) {
-                    key |= static_cast<uint64_t>(Clamp(renderer.SortingLayerID() + 16, 0, 31)) << 30;
-                    key |= static_cast<uint64_t>(Clamp(renderer.SortingOrder() + 512, 0, 1023)) << 20;
+                    key |= static_cast<uint64_t>(Clamp(renderer.SortingLayerID() + 16, 0, 31)) << 36;
+                    key |= static_cast<uint64_t>(Clamp(renderer.SortingOrder(), kMinSortingOrder, kMaxSortingOrder) -
+                                                 kMinSortingOrder)
+                           << 20;
                 }
                 if (backToFront) {
                     key |= ((uint64_t{1} << 16) - 1 - QuantizedDepth(depth, 16)) << 4;
@@ -227,20 +229,14 @@ size_t ScriptableRenderContext::PrepareDraws(const CullingResults& results, cons
                 key |= static_cast<uint64_t>(tag);
                 items.push_back(
                     {index, static_cast<uint16_t>(sub), static_cast<uint8_t>(pass), static_cast<uint8_t>(tag)});
-                keys.push_back(key << 16 | ((items.size() - 1) & 0xFFFF));
+                keys.push_back({key, static_cast<uint32_t>(items.size() - 1)});
             }
         }
     }
-    if (items.size() <= 0x10000) {
-        // The index in the low bits keeps equal keys in the order in which they were found.
-        std::sort(keys.begin(), keys.end());
-    } else {
-        // Too many for the index bits: a stable sort of a permutation, keys staying by their items.
-        permutation.resize(items.size());
-        std::iota(permutation.begin(), permutation.end(), 0u);
-        std::stable_sort(permutation.begin(), permutation.end(),
-                         [&](uint32_t a, uint32_t b) { return keys[a] >> 16 < keys[b] >> 16; });
-    }
+    // The item's index breaks ties, so equal keys keep the order in which they were found.
+    std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
+        return a.order != b.order ? a.order < b.order : a.item < b.item;
+    });
     return items.size();
 }
 
@@ -249,9 +245,8 @@ void ScriptableRenderContext::SubmitDraws(const DrawingSettings& drawing) {
     DrawSubmitter& submitter = Service<DrawSubmitter>();
     const Material* override = drawing.overrideMaterial.Get();
     const int64_t frame = Time::FrameCount();
-    const bool overflow = items.size() > 0x10000;
-    for (size_t order = 0; order < keys.size(); ++order) {
-        const Item& item = items[overflow ? permutation[order] : static_cast<size_t>(keys[order] & 0xFFFF)];
+    for (const SortKey& key : keys) {
+        const Item& item = items[key.item];
         Renderer& renderer = registry.RendererAt(item.renderer);
         renderer.PrepareDraw();
         Mesh* mesh = renderer.DrawnMesh();

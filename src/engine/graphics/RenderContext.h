@@ -134,8 +134,11 @@ private:
     std::vector<Item> items;
     std::vector<MaterialMemo> memos;
     uint64_t memoStamp = 0;
-    std::vector<uint64_t> keys;  ///< Order above, index into `items` in the low 16 bits.
-    std::vector<uint32_t> permutation;
+    struct SortKey {
+        uint64_t order;
+        uint32_t item;  ///< Index into `items`.
+    };
+    std::vector<SortKey> keys;
     const Camera* camera = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/graphics/GraphicsModule.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/RenderTexture.h"
+#include "engine/graphics/Renderer.h"
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/Texture2D.h"
 #include "engine/object/ObjectStore.h"
@@ -245,6 +246,31 @@ TEST_F(DrawingTest, ACameraCanvasIsDrawnByItsOwnCameraAlone) {
     Graphics::SetRenderTarget(side);
     seen->ReadPixels({0, 0, kWidth, kHeight}, 0, 0, false);
     EXPECT_EQ(At(*seen, 48, 32), (Color32{255, 0, 0, 255}));
+}
+
+TEST_F(DrawingTest, CameraCanvasesFarApartInOrderDrawInThatOrder) {
+    const auto camera = GameObject::Create("camera")->AddComponent<Camera>();
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = kBlack;
+    const auto onCamera = [&](const std::string& name, int order, const Color& color) {
+        const auto canvas = Overlay(name, order);
+        canvas->SetRenderMode(RenderMode::ScreenSpaceCamera);
+        canvas->SetWorldCamera(camera);
+        canvas->SetPlaneDistance(10);
+        Rectangle(canvas, {20, 20}, {0, 0}, color);
+        return canvas;
+    };
+    // The red canvas is found first, so in a tie the blue one is drawn over it, as the last pair shows.
+    const auto red = onCamera("red", 0, {1, 0, 0, 1});
+    const auto blue = onCamera("blue", 1, {0, 0, 1, 1});
+    Frame();
+    for (const auto& [upper, lower] :
+         std::vector<std::pair<int, int>>{{1001, 1000}, {999999, 600}, {-2000, -40000}, {40000, 32767}}) {
+        red->SetSortingOrder(upper);
+        blue->SetSortingOrder(lower);
+        const bool tie = lower >= kMaxSortingOrder;
+        EXPECT_EQ(At(*Frame(), 48, 32), (tie ? Color32{0, 0, 255, 255} : Color32{255, 0, 0, 255})) << upper;
+    }
 }
 
 TEST_F(DrawingTest, HitsOnCanvasesInTheSceneComeNearestFirstAndOverlaysBeforeThem) {

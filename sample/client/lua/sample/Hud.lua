@@ -9,7 +9,17 @@ Hud.__index = Hud
 local kQualityNames = {"极致 Perfect", "高 Good", "中 Normal", "低 Low"}
 
 function Hud.Show(bundle, playerName, companions)
-    local root = Engine.Object.Instantiate(bundle:LoadAsset("Hud.prefab", Engine.GameObject), nil)
+    -- The screen hangs under the root's UI layer and is drawn by the UI camera, after the valley.
+    local uiLayer = Engine.GameObject.Find("GameRoot/UILayer")
+    local root = Engine.Object.Instantiate(bundle:LoadAsset("Hud.prefab", Engine.GameObject), uiLayer and uiLayer.transform)
+    local uiCamera = Engine.GameObject.Find("GameRoot/UICamera")
+    if uiCamera then
+        root.layer = Engine.Layers.NameToLayer("UI")
+        local canvas = root:GetComponent(Engine.Canvas)
+        canvas.renderMode = 1
+        canvas.worldCamera = uiCamera:GetComponent(Engine.Camera)
+        canvas.planeDistance = 10
+    end
     -- Taps and clicks reach the screen's buttons through the event system.
     Engine.GameObject("EventSystem"):AddComponent(Engine.EventSystem)
     local variables = root:GetComponent(Corvane.UIVariableTable)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/graphics/Camera.h"
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/Texture.h"
 #include "engine/scene/GameObject.h"
@@ -235,6 +236,28 @@ bool Graphic::Raycast(const Ray& ray) const {
     const Rect& area = rect.GetRect();
     return local->x >= area.x + raycastPadding.x && local->y >= area.y + raycastPadding.y &&
            local->x <= area.x + area.width - raycastPadding.z && local->y <= area.y + area.height - raycastPadding.w;
+}
+
+Vector2 Graphic::PixelAdjustPoint(Vector2 point) const {
+    Canvas* canvas = GetCanvas();
+    if (!canvas) {
+        return point;
+    }
+    Canvas& root = canvas->RootCanvas();
+    if (!root.PixelPerfect() || root.GetRenderMode() == RenderMode::WorldSpace) {
+        return point;
+    }
+    const Transform& transform = GetTransform();
+    const Vector3 world = transform.TransformPoint({point, 0.0f});
+    Camera* camera = root.DrawsAsOverlay() ? nullptr : root.WorldCamera();
+    if (!camera) {
+        const Vector3 snapped{Round(world.x), Round(world.y), world.z};
+        return Vector2(transform.InverseTransformPoint(snapped));
+    }
+    const Vector3 screen = camera->WorldToScreenPoint(world);
+    const auto local = RectTransformUtility::RayToLocalPoint(
+        GetRectTransform(), camera->ScreenPointToRay({Round(screen.x), Round(screen.y), 0.0f}));
+    return local ? *local : point;
 }
 
 void Graphic::SetIsForceRenderingOff(bool off) {

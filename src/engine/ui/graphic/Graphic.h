@@ -76,6 +76,8 @@ public:
 
     /// Whether a ray from the screen hits it, by its rectangle and padding.
     virtual bool Raycast(const Ray& ray) const;
+    /// A local point moved onto whole screen pixels on a pixel-perfect screen-space canvas; unchanged elsewhere.
+    Vector2 PixelAdjustPoint(Vector2 point) const;
 
     /// While forced off, the canvas renderer's alpha is 0 whatever the colour says.
     void SetIsForceRenderingOff(bool off);

@@ -56,6 +56,11 @@ public:
     Font* MainFont() const override { return GetFont(); }
 
 protected:
+    /// For a text that draws its own mesh: the generator whose layout CachedTextGenerator shows.
+    TextGenerator& MeshGenerator() { return generator; }
+    /// The stored text, to change without asking for a rebuild.
+    std::string& StoredText() { return text; }
+
     void OnPopulateMesh(VertexHelper& mesh) override;
     void OnEnable() override;
     void OnDisable() override;

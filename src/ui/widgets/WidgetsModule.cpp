@@ -1,0 +1,26 @@
+#include "ui/widgets/WidgetsModule.h"
+
+#include "engine/object/TypeRegistry.h"
+#include "ui/widgets/effects/EmojiTextGradient.h"
+#include "ui/widgets/effects/EmojiTextShadow.h"
+#include "ui/widgets/effects/OutlineEX.h"
+#include "ui/widgets/effects/TextOutline.h"
+#include "ui/widgets/effects/UITextBold.h"
+#include "ui/widgets/effects/UIVertexOptimize.h"
+#include "ui/widgets/emoji/EmojiText.h"
+#include "ui/widgets/nodes/NodePrefabList.h"
+#include "ui/widgets/text/TextExtensions.h"
+#include "ui/widgets/text/TextInputLimitChar.h"
+
+namespace Game {
+
+void RegisterUiWidgetsTypes(Engine::TypeRegistry& types) {
+    types.AddEnum<EmojiTextSpace::LineMode>("EmojiTextSpace.LineMode", {{"Top", EmojiTextSpace::LineMode::Top},
+                                                                        {"Middle", EmojiTextSpace::LineMode::Middle},
+                                                                        {"Under", EmojiTextSpace::LineMode::Under}});
+    types.Add<EmojiTextSpace::EmojiText, EmojiTextSpace::EmojiTextShadow, EmojiTextSpace::EmojiTextGradient, OutlineEX,
+              TextOutline, UITextBold, UIVertexOptimize, TextExtensions, TextInputLimitChar, NodePrefabElement,
+              NodePrefabList>();
+}
+
+}  // namespace Game
