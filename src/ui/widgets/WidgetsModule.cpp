@@ -1,6 +1,9 @@
 #include "ui/widgets/WidgetsModule.h"
 
 #include "engine/object/TypeRegistry.h"
+#include "ui/widgets/adapters/ResolutionAdapter.h"
+#include "ui/widgets/adapters/ResolutionImageAdapter.h"
+#include "ui/widgets/adapters/SafeAreaAdpater.h"
 #include "ui/widgets/effects/EmojiTextGradient.h"
 #include "ui/widgets/effects/EmojiTextShadow.h"
 #include "ui/widgets/effects/OutlineEX.h"
@@ -20,7 +23,7 @@ void RegisterUiWidgetsTypes(Engine::TypeRegistry& types) {
                                                                         {"Under", EmojiTextSpace::LineMode::Under}});
     types.Add<EmojiTextSpace::EmojiText, EmojiTextSpace::EmojiTextShadow, EmojiTextSpace::EmojiTextGradient, OutlineEX,
               TextOutline, UITextBold, UIVertexOptimize, TextExtensions, TextInputLimitChar, NodePrefabElement,
-              NodePrefabList>();
+              NodePrefabList, SafeAreaAdpater, ResolutionAdapter, ResolutionImageAdapter>();
 }
 
 }  // namespace Game
