@@ -12,6 +12,7 @@
 #include "ui/widgets/effects/UIVertexOptimize.h"
 #include "ui/widgets/emoji/EmojiText.h"
 #include "ui/widgets/nodes/NodePrefabList.h"
+#include "ui/widgets/review/IosAudit.h"
 #include "ui/widgets/text/TextExtensions.h"
 #include "ui/widgets/text/TextInputLimitChar.h"
 
@@ -23,7 +24,7 @@ void RegisterUiWidgetsTypes(Engine::TypeRegistry& types) {
                                                                         {"Under", EmojiTextSpace::LineMode::Under}});
     types.Add<EmojiTextSpace::EmojiText, EmojiTextSpace::EmojiTextShadow, EmojiTextSpace::EmojiTextGradient, OutlineEX,
               TextOutline, UITextBold, UIVertexOptimize, TextExtensions, TextInputLimitChar, NodePrefabElement,
-              NodePrefabList, SafeAreaAdpater, ResolutionAdapter, ResolutionImageAdapter>();
+              NodePrefabList, SafeAreaAdpater, ResolutionAdapter, ResolutionImageAdapter, IosAudit, IosAuditMgr>();
 }
 
 }  // namespace Game
