@@ -10,6 +10,7 @@
 #include "ui/widgets/effects/TextOutline.h"
 #include "ui/widgets/effects/UITextBold.h"
 #include "ui/widgets/effects/UIVertexOptimize.h"
+#include "ui/widgets/emoji/EmojiSingleImage.h"
 #include "ui/widgets/emoji/EmojiText.h"
 #include "ui/widgets/nodes/NodePrefabList.h"
 #include "ui/widgets/review/IosAudit.h"
@@ -22,9 +23,13 @@ void RegisterUiWidgetsTypes(Engine::TypeRegistry& types) {
     types.AddEnum<EmojiTextSpace::LineMode>("EmojiTextSpace.LineMode", {{"Top", EmojiTextSpace::LineMode::Top},
                                                                         {"Middle", EmojiTextSpace::LineMode::Middle},
                                                                         {"Under", EmojiTextSpace::LineMode::Under}});
-    types.Add<EmojiTextSpace::EmojiText, EmojiTextSpace::EmojiTextShadow, EmojiTextSpace::EmojiTextGradient, OutlineEX,
-              TextOutline, UITextBold, UIVertexOptimize, TextExtensions, TextInputLimitChar, NodePrefabElement,
-              NodePrefabList, SafeAreaAdpater, ResolutionAdapter, ResolutionImageAdapter, IosAudit, IosAuditMgr>();
+    types.Add<EmojiTextSpace::EmojiText, EmojiTextSpace::EmojiSingleImage>();
+    types.Add<EmojiTextSpace::EmojiTextShadow, EmojiTextSpace::EmojiTextGradient, OutlineEX, TextOutline>();
+    types.Add<UITextBold, UIVertexOptimize>();
+    types.Add<TextExtensions, TextInputLimitChar>();
+    types.Add<NodePrefabElement, NodePrefabList>();
+    types.Add<SafeAreaAdpater, ResolutionAdapter, ResolutionImageAdapter>();
+    types.Add<IosAudit, IosAuditMgr>();
 }
 
 }  // namespace Game
