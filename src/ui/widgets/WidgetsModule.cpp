@@ -9,6 +9,7 @@
 #include "ui/widgets/effects/OutlineEX.h"
 #include "ui/widgets/effects/TextOutline.h"
 #include "ui/widgets/effects/UITextBold.h"
+#include "ui/widgets/effects/UITextSpacing.h"
 #include "ui/widgets/effects/UIVertexOptimize.h"
 #include "ui/widgets/emoji/EmojiSingleImage.h"
 #include "ui/widgets/emoji/EmojiText.h"
@@ -26,6 +27,8 @@ void RegisterUiWidgetsTypes(Engine::TypeRegistry& types) {
     types.Add<EmojiTextSpace::EmojiText, EmojiTextSpace::EmojiSingleImage>();
     types.Add<EmojiTextSpace::EmojiTextShadow, EmojiTextSpace::EmojiTextGradient, OutlineEX, TextOutline>();
     types.Add<UITextBold, UIVertexOptimize>();
+    types.Add<UITextSpacing::BindNumSpacing, UITextSpacing, TextHorSpacing, UITextLineExpand::BindSpacing,
+              UITextLineExpand>();
     types.Add<TextExtensions, TextInputLimitChar>();
     types.Add<NodePrefabElement, NodePrefabList>();
     types.Add<SafeAreaAdpater, ResolutionAdapter, ResolutionImageAdapter>();
