@@ -16,5 +16,11 @@ extern "C" const char* __tsan_default_suppressions() {
     // Mesa's software driver is not instrumented, and it waits for its fences with system calls that the sanitizer
     // does not see; a fence's lock destroyed on our thread after such a wait then looks unordered with the driver's
     // thread that last held it.
-    return "race:swrast_dri.so\n";
+    //
+    // The HTTP library is not instrumented either, so the sanitizer sees only the calls that it intercepts there. The
+    // library's request parser keeps a function-local set of method names: the first server thread fills it behind
+    // the guard's inline check, which the sanitizer cannot see, and a second thread's compare of a method against it
+    // then looks unordered with the filling. The handlers that the library calls are instrumented and still checked.
+    return "race:swrast_dri.so\n"
+           "called_from_lib:libcpp-httplib.so\n";
 }

@@ -104,7 +104,7 @@ void ClientToLua(benchmark::State& state) {
     state.counters["allocations per body"] = static_cast<double>(allocations) / delivered;
 }
 
-/// A bare loop: recv, cut the frames, and hand each body to the same Lua function.
+/// A bare loop: recv, cut the frames, descramble each body in place, and hand it to the same Lua function.
 void RecvToLua(benchmark::State& state) {
     lua_State* lua = luaL_newstate();
     luaL_openlibs(lua);
@@ -120,7 +120,11 @@ void RecvToLua(benchmark::State& state) {
     address.sin_port = htons(static_cast<uint16_t>(peer.port));
     connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
     peer.Accept();
-    const std::vector<uint8_t> block = Block(nullptr);
+    NetClientExtensions::Key key{};
+    for (size_t i = 0; i < key.size(); ++i) {
+        key[i] = static_cast<uint8_t>(i * 167 + 13);
+    }
+    const std::vector<uint8_t> block = Block(&key);
 
     std::vector<uint8_t> window(2 << 20);
     for (auto _ : state) {
@@ -139,8 +143,12 @@ void RecvToLua(benchmark::State& state) {
                 if (held - at < length + 4) {
                     break;
                 }
+                uint8_t* body = window.data() + at + 4;
+                for (uint32_t i = 0; i < length; ++i) {
+                    body[i] ^= key[i % key.size()];
+                }
                 lua_rawgeti(lua, LUA_REGISTRYINDEX, function);
-                lua_pushlstring(lua, reinterpret_cast<const char*>(window.data() + at + 4), length);
+                lua_pushlstring(lua, reinterpret_cast<const char*>(body), length);
                 lua_pushinteger(lua, length);
                 lua_pcall(lua, 2, 0, 0);
                 at += length + 4;

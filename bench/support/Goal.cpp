@@ -29,12 +29,12 @@ std::vector<Row>& Rows() {
     return rows;
 }
 
-void Register(const std::string& name, Function function) {
-    benchmark::RegisterBenchmark(name.c_str(), function)
-        ->UseRealTime()
-        ->Repetitions(kRepetitions)
-        ->ReportAggregatesOnly()
-        ->Unit(benchmark::kMicrosecond);
+void Register(const std::string& name, Function function, double minSeconds = 0.0) {
+    benchmark::internal::Benchmark* benchmark = benchmark::RegisterBenchmark(name.c_str(), function);
+    if (minSeconds > 0.0) {
+        benchmark->MinTime(minSeconds);
+    }
+    benchmark->UseRealTime()->Repetitions(kRepetitions)->ReportAggregatesOnly()->Unit(benchmark::kMicrosecond);
 }
 
 /// Shows and keeps the medians.
@@ -77,15 +77,19 @@ private:
 
 }  // namespace
 
-Goal::Goal(const char* title, Function ours, Function baseline, double atMost) {
-    Register(title, ours);
-    Register(std::string(title) + " (baseline)", baseline);
+Goal::Goal(const char* title, Function ours, Function baseline, double atMost, double minSeconds) {
+    Register(title, ours, minSeconds);
+    Register(std::string(title) + " (baseline)", baseline, minSeconds);
     Rows().push_back({title, "", atMost});
 }
 
 CounterGoal::CounterGoal(const char* title, Function function, const char* counter, double atMost) {
     Register(title, function);
     Rows().push_back({title, counter, atMost});
+}
+
+Measured::Measured(const char* title, Function function) {
+    Register(title, function);
 }
 
 uint64_t AllocationCount() {

@@ -1,7 +1,7 @@
--- Builds classes and instance metatables from the C functions that the host lists. An instance's members are read
--- through one C function (newIndex), since a bound member is a C call anyway; value-type properties, which the JIT
--- reads better through the FFI, are the exception. The rest is written here.
-local listMembers, isAlive, finalize, newIndex, ffi, describeValueGetter, readValueAddress = ...
+-- Builds classes and instance metatables from the C functions that the host lists. An instance's methods are found
+-- in one table, so that a call costs one C call; its properties are read through the getter that the same function
+-- finds next. Value-type properties, which the JIT reads better through the FFI, are read there.
+local listMembers, isAlive, finalize, ffi, describeValueGetter, readValueAddress = ...
 local error, rawget, rawset, setmetatable, tostring, type = error, rawget, rawset, setmetatable, tostring, type
 local getmetatable, next, pairs, select = debug.getmetatable, next, pairs, select
 
@@ -95,8 +95,24 @@ local function MembersOf(class)
     return members
 end
 
-local function Refuse(class, key, problem)
-    error(names[class] .. "." .. tostring(key) .. " " .. problem, 3)
+local function KeyText(key)
+    local kind = type(key)
+    return (kind == "string" or kind == "number") and tostring(key) or kind
+end
+
+-- `level` is that of the function whose caller is to blame, as error counts it.
+local function Refuse(class, key, problem, level)
+    error(names[class] .. "." .. KeyText(key) .. " " .. problem, (level or 2) + 1)
+end
+
+-- What is wrong with a member that one side does not have, when the other side may.
+local function Misuse(class, key, other, onInstance)
+    local name = names[class] .. "." .. KeyText(key)
+    if other.methods[key] then
+        return onInstance and ("is static: call " .. name .. "(...)") or ("is not static: call instance:" .. KeyText(key) .. "(...)")
+    elseif other.getters[key] or other.setters[key] then
+        return onInstance and ("is static: use " .. name) or ("is not static: use instance." .. KeyText(key))
+    end
 end
 
 local classMeta = { __metatable = "class" }
@@ -110,16 +126,23 @@ function classMeta.__index(class, key)
     local method = members.static.methods[key] or members.instance.methods[key]
     if method then
         rawset(class, key, method)
+        return method
     end
-    return method
+    local instance = members.instance
+    if instance.getters[key] or instance.setters[key] then
+        Refuse(class, key, Misuse(class, key, instance, false))
+    end
 end
 
 function classMeta.__newindex(class, key, value)
-    local static = MembersOf(class).static
+    local members = MembersOf(class)
+    local static = members.static
     if static.setters[key] then
         static.setters[key](value)
     elseif static.getters[key] then
         Refuse(class, key, "is read-only")
+    elseif members.instance.getters[key] or members.instance.setters[key] then
+        Refuse(class, key, Misuse(class, key, members.instance, false))
     else
         rawset(class, key, value)
     end
@@ -187,22 +210,15 @@ local function NewValueRead(getter, meta)
     return member and valueReads[fieldCount](meta, ffi.cast("const void *", member), New, getter)
 end
 
--- Wraps the C __index when the class has value-type properties.
-local function WithValueReads(index, methods, getters, meta)
+-- The getters as the instances' __index calls them: a value-type property through the FFI where it can be.
+local function WithValueReads(methods, getters, meta)
     local reads = {}
     for key, getter in pairs(getters) do
-        reads[key] = methods[key] == nil and NewValueRead(getter, meta) or nil
-    end
-    if next(reads) == nil then
-        return index
-    end
-    return function(self, key)
-        local read = reads[key]
-        if read then
-            return read(self)
+        if methods[key] == nil then
+            reads[key] = NewValueRead(getter, meta) or getter
         end
-        return index(self, key)
     end
+    return reads
 end
 
 local Binding = {}
@@ -230,14 +246,32 @@ function Binding.Publish(dottedName, value)
 end
 
 function Binding.NewMetatable(class, isObject)
-    local members = MembersOf(class).instance
-    local methods, getters, setters = members.methods, members.getters, members.setters
+    local members = MembersOf(class)
+    local methods, getters, setters = members.instance.methods, members.instance.getters, members.instance.setters
+    local static = members.static
     local meta = { __gc = finalize, __metatable = names[class] }
+    local reads = WithValueReads(methods, getters, meta)
 
-    meta.__index = WithValueReads(newIndex(methods, getters, setters, names[class]), methods, getters, meta)
+    local function RefuseRead(key)
+        Refuse(class, key, Misuse(class, key, static, true) or (setters[key] and "is write-only" or "does not exist"), 3)
+    end
+
+    -- Compiled code sees both look-ups, so that a method call there is the call of the method alone.
+    function meta.__index(self, key)
+        local method = methods[key]
+        if method ~= nil then
+            return method
+        end
+        local read = reads[key]
+        if read ~= nil then
+            return read(self)
+        end
+        RefuseRead(key)
+    end
 
     function meta.__newindex(self, key, value)
-        local setter = setters[key] or Refuse(class, key, getters[key] and "is read-only" or "does not exist")
+        local setter = setters[key]
+            or Refuse(class, key, Misuse(class, key, static, true) or (getters[key] and "is read-only" or "does not exist"))
         setter(self, value)
     end
 

@@ -27,6 +27,7 @@ uniform float _OcclusionStrength;
 uniform sampler2D _EmissionMap;
 uniform vec4 _EmissionColor;
 uniform sampler2D _Lightmap;
+#include "DayNight.glsl"
 uniform vec4 _LightmapST;
 uniform samplerCube _ReflectionCube;
 
@@ -103,7 +104,7 @@ void main() {
     float shadow = MainLightShadow(worldPosition);
 
 #ifdef LIGHTMAP_ON
-    vec3 indirect = texture(_Lightmap, lightmapUV).rgb;
+    vec3 indirect = DayNightLightmap(_Lightmap, lightmapUV);
 #ifdef _MIXED_LIGHTING_SUBTRACTIVE
     // Baked light already holds the sun; shadowed places are darkened towards the shadow colour.
     float nl = clamp(dot(surface.normal, _MainLightDirection.xyz), 0.0, 1.0);

@@ -22,6 +22,7 @@ uniform sampler2D terrain_CausticsTexture;
 uniform vec4 terrain_causticsFlow[2];
 uniform mat4 _PatchMatrix;
 uniform sampler2D _Lightmap;
+#include "DayNight.glsl"
 uniform vec4 _LightmapST;
 uniform samplerCube _ReflectionCube;
 uniform float _PatchMesh;  // 1 for the patch grid, 0 for a layer's own mesh
@@ -145,7 +146,7 @@ void main() {
     vec3 toView = normalize(_WorldSpaceCameraPos.xyz - worldPosition);
     float shadow = MainLightShadow(worldPosition);
 #ifdef LIGHTMAP_ON
-    vec3 indirect = texture(_Lightmap, terrainUV * _LightmapST.xy + _LightmapST.zw).rgb;
+    vec3 indirect = DayNightLightmap(_Lightmap, terrainUV * _LightmapST.xy + _LightmapST.zw);
 #else
     vec3 indirect = SampleAmbient(surface.normal);
 #endif

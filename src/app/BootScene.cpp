@@ -19,6 +19,8 @@ void AddUICamera(GameObject& root) {
     node.SetTag("UICamera");
     Camera& camera = *node.AddComponent<Camera>();
     camera.clearFlags = CameraClearFlags::Depth;
+    // Where no world camera drew first, the frame's first clear gives this colour: the screens stand on black.
+    camera.backgroundColor = Color(0.0f, 0.0f, 0.0f, 0.0f);
     camera.depth = kUICameraDepth;
     camera.cullingMask = Layers::GetMask({"UI", "UI3D", "UI3DEffect", "UIEffect1"});
 }

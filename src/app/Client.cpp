@@ -23,6 +23,10 @@ using namespace Engine;
 Client::Client(Options startOptions) : options(std::move(startOptions)), runtime({.frameStep = options.fixedStep}) {
     RegisterModules();
     OpenPackage();
+    if (options.headless) {
+        // Nobody listens: the sound is mixed into memory from the start, and no device is asked for.
+        Settings::Set("audio.loopback", "true");
+    }
     Corvane::StartSdkBridges();
 
     Screen::SetResolution(options.size.x, options.size.y, false);

@@ -36,6 +36,8 @@
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Scenes.h"
 #include "engine/tween/Tween.h"
+#include "game/presentation/materials/MaterialMgr.h"
+#include "game/presentation/materials/OptimizeShaderKeywordAsset.h"
 #include "platform/ChannelAgent.h"
 #include "platform/DeviceTool.h"
 #include "render/core/modules/FontTextureReBuild.h"
@@ -51,6 +53,7 @@ namespace {
 constexpr std::string_view kCachedManifest = "BundleCache/LuaAssetBundle/LuaAssetBundle.lua";
 constexpr std::string_view kStartupScript = "lib/startup.lua";
 constexpr std::string_view kBundleFileList = "file_list.txt";
+constexpr std::string_view kShaderKeywordAsset = "presentation/OptimizeShaderKeywordAsset";
 
 /// What outlives a restart: the root's static state, and the reload that a restart queues.
 struct GameRootProcess {
@@ -107,21 +110,21 @@ void GameRoot::Describe(TypeBuilder<GameRoot>& type) {
     type.StaticProperty<&GameRoot::Instance>("Instance");
     type.Method<&GameRoot::Restart>("Restart");
     type.Method<&GameRoot::PruneLuaBundles>("PruneLuaBundles");
-    type.Static<&GameRoot::SetCrashReportUserID>("SetCrashReportUserID");
-    type.Static<&GameRoot::SetCrashReportSceneID>("SetCrashReportSceneID");
-    type.Static<&GameRoot::OpenConsoleLog>("OpenConsoleLog");
-    type.Static<&GameRoot::UpdateLogEnable>("UpdateLogEnable");
-    type.Static<&GameRoot::LimitScreenResolution>("LimitScreenResolution");
-    type.Static<&GameRoot::OnPrepareChangeScene>("OnPrepareChangeScene");
+    type.SharedMethod<&GameRoot::SetCrashReportUserID>("SetCrashReportUserID");
+    type.SharedMethod<&GameRoot::SetCrashReportSceneID>("SetCrashReportSceneID");
+    type.SharedMethod<&GameRoot::OpenConsoleLog>("OpenConsoleLog");
+    type.SharedMethod<&GameRoot::UpdateLogEnable>("UpdateLogEnable");
+    type.SharedMethod<&GameRoot::LimitScreenResolution>("LimitScreenResolution");
+    type.SharedMethod<&GameRoot::OnPrepareChangeScene>("OnPrepareChangeScene");
     type.Static<&GameRoot::IsLuaFileExist>("IsLuaFileExist");
     type.Static<&GameRoot::GetAliasResPath>("GetAliasResPath");
     type.Static<&GameRoot::AddLuaWarning>("AddLuaWarning");
     type.Static<&GameRoot::IsAndroid64>("IsAndroid64");
-    type.Static<&GameRoot::ReduceMemory>("ReduceMemory");
+    type.SharedMethod<&GameRoot::ReduceMemory>("ReduceMemory");
     type.Method<&GameRoot::DebugLuaTrackback>("DebugLuaTrackback");
     type.Method<&GameRoot::GetDebugTrackback>("GetDebugTrackback");
     type.Method<&GameRoot::DebugDoString>("DebugDoString");
-    type.Static<&GameRoot::GetEditorTimeStamp>("GetEditorTimeStamp");
+    type.SharedMethod<&GameRoot::GetEditorTimeStamp>("GetEditorTimeStamp");
     type.Event<&GameRoot::StopEvent>("StopEvent");
     type.Stored<&GameRoot::pipelineAsset>("pipelineAsset");
     type.Static<&GameRoot::GetFixQueryUrl>("GetFixQueryUrl");
@@ -290,6 +293,14 @@ void GameRoot::StartGame() {
     startFixRequest = true;
     countDown = kFixRequestFrames;
     Game::EncryptMgr::InitEncryptKey();
+    Game::MaterialMgr::OnGameStartup();
+    // A root run without the presentation types registered has no post effects to name.
+    if (Service<TypeRegistry>().Find(typeid(Game::OptimizeShaderKeywordAsset))) {
+        shaderKeywords = Resources::Load<Game::OptimizeShaderKeywordAsset>(kShaderKeywordAsset);
+        if (!shaderKeywords) {
+            Log::Error("The shader keyword table {} is missing", kShaderKeywordAsset);
+        }
+    }
 
     luaLoader = std::make_shared<Corvane::LuaBundleLoader>(IsAndroid64());
     luaLoader->LoadAliasResPathMap();
@@ -310,7 +321,15 @@ void GameRoot::StartGame() {
     luaState->SetGlobal("PLATFORM_ANDROID", true);
     luaState->SetGlobal("ENGINE_NEW_API", true);
 
-    luaLoader->SetupLuaLoader(*luaState);
+    try {
+        luaLoader->SetupLuaLoader(*luaState);
+    } catch (const Corvane::UnreadableScripts& error) {
+        // Nothing can run without the scripts, so the client does not run on as an empty window.
+        Log::Error("{}", error.what());
+        Engine::DestroyImmediate(Ref<Object>(looper.Get()));
+        Application::Quit(1);
+        return;
+    }
     luaState->Start();
 
     try {
@@ -361,6 +380,7 @@ void GameRoot::OnUpdate() {
         Guarded([] { SendFixRequest(); });
     }
     Game::FontTextureReBuild::Instance().Update();
+    Game::MaterialMgr::Update();
     Game::DownloadBufferMgr::Update();
 }
 
@@ -424,6 +444,7 @@ void GameRoot::Restart() {
     }
     Tweens::KillAll(false);
     Game::FontTextureReBuild::Instance().OnGameStop();
+    Game::MaterialMgr::OnGameStop();
     Game::DownloadBufferMgr::OnGameStop();
     Corvane::RichTextGroup::ClearPool();
     Game::NodePrefabList::OnGameStop();

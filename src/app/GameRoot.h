@@ -135,6 +135,7 @@ private:
 
     std::shared_ptr<Engine::LuaState> luaState;
     std::shared_ptr<Corvane::LuaBundleLoader> luaLoader;
+    Engine::Ref<Engine::Object> shaderKeywords;  ///< The post-effect flags' names, enabled from the game start on.
     Engine::ScriptFunction luaUpdate, luaStop, luaFocus, luaPause, luaExecuteGm, luaCollectgarbage,
         luaGetDebugTrackback, luaCheckMemoryLeak, luaGetMainRoleLevel, luaConsoleGm, luaProtocolPrint,
         luaGetLuaProfileName, luaPlayAudio, luaFileChange;

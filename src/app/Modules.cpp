@@ -36,11 +36,13 @@
 #include "engine/web/WebModule.h"
 #include "game/actors/ActorsModule.h"
 #include "game/actors/CameraFollow.h"
+#include "game/presentation/PresentationModule.h"
 #include "net/NetModule.h"
 #include "platform/PlatformModule.h"
 #include "render/core/RenderCoreModule.h"
 #include "render/core/passes/PassesModule.h"
 #include "render/core/quality/QualityModule.h"
+#include "render/environment/atmosphere/AtmosphereModule.h"
 #include "render/environment/post/PostModule.h"
 #include "render/world/WorldModule.h"
 #include "ui/framework/FrameworkModule.h"
@@ -82,11 +84,13 @@ void RegisterModules() {
     Corvane::RegisterUiFrameworkTypes(types);
     Game::RegisterUiWidgetsTypes(types);
     Engine::RegisterWebTypes(types);
+    Game::RegisterPresentationTypes(types);
     Game::RegisterActorTypes(types);
     SrpEngine::RegisterQualityTypes(types);
     SrpEngine::RegisterPassTypes(types);
     SrpEngine::RegisterWorldTypes(types);
     SrpEngine::RegisterPostTypes(types);
+    SrpEngine::RegisterAtmosphereTypes(types);
     types.Add<GameRoot, Corvane::UtilEngine, ScriptBindingReRegister>();
     Corvane::RegisterI18NTypes(types);
     Corvane::RegisterTranslatedTextTypes(types);

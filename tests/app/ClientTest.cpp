@@ -6,6 +6,7 @@
 #include "engine/base/JsonCursor.h"
 #include "engine/base/Text.h"
 #include "support/PackageTest.h"
+#include "support/Sanitizers.h"
 #include "support/VirtualDisplay.h"
 
 namespace Testing {
@@ -76,6 +77,22 @@ TEST_F(ClientTest, AFailingFrameIsLoggedAndTheNextOneRuns) {
     EXPECT_THAT(run.output, HasSubstr("frame two broke"));
     // The looper holds the beat that it found at its start, whatever the global says later.
     EXPECT_THAT(run.output, testing::Not(HasSubstr("Lua table UpdateBeat not exists")));
+}
+
+TEST_F(ClientTest, AHeadlessClientMixesIntoMemoryWithoutAskingForASoundDevice) {
+    Startup(R"(
+        Engine.GameObject("ears"):AddComponent(Engine.AudioListener)
+        print("listening")
+    )");
+    ASSERT_EQ(Pack().exitCode, 0);
+
+    // Without a fixed step, which would mix into memory by itself.
+    const Process::Result run = Process::Run({ProgramPath("corvane"), "--package", folder / "package", "--data",
+                                              folder / "data", "--headless", "--frames", "3"});
+
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("listening"));
+    EXPECT_THAT(run.output, testing::Not(HasSubstr("device"))) << run.output;
 }
 
 TEST_F(ClientTest, FramesEndTheRunAndSettingsCanBeOverridden) {
@@ -223,6 +240,12 @@ TEST_F(ClientTest, AHeadlessClientDrawingEveryFrameHoldsItsMemory) {
     ASSERT_EQ(run.exitCode, 0) << run.output;
     int grown = 0;
     ASSERT_EQ(std::sscanf(run.output.substr(run.output.find("grew ")).c_str(), "grew %d KB", &grown), 1);
+#ifdef CORVANE_THREAD_SANITIZER
+    // The thread sanitizer's runtime keeps a history of every thread's memory accesses in the same resident size,
+    // and fills it over the first thousand frames of a client with dozens of threads: that growth says nothing of
+    // the client's. The other builds hold the bound.
+    GTEST_SKIP() << "resident size under the thread sanitizer: " << run.output;
+#endif
     EXPECT_LT(grown, 16 * 1024) << run.output;
 }
 

@@ -72,12 +72,15 @@ protected:
                      "return { bundleInfos = { ['luajit64/lib'] = { hash = 'h1', deps = { "
                      "'assets/game/luabundlejit64/lib/startup.lua.bytes' } } } }");
 
+        // The handlers run on the server's threads: what they read is set under the lock.
         http.server.Get("/query", [this](const httplib::Request& request, httplib::Response& response) {
             Note(request);
+            const std::lock_guard lock(mutex);
             response.set_content(reply, "application/json");
         });
         http.server.Get(R"(/(.*))", [this](const httplib::Request& request, httplib::Response& response) {
             Note(request);
+            const std::lock_guard lock(mutex);
             const auto served = files.find(request.path);
             if (served == files.end()) {
                 response.status = 404;
@@ -90,6 +93,13 @@ protected:
         Engine::Settings::Set("channel.id", "1001");
         Engine::Settings::Set("app.version", "3.1");
         Engine::Settings::Set(std::string(GameRoot::kFixKeySetting), signer.PublicKey());
+    }
+
+    /// What the server answers to the query, and the files that it serves by path.
+    void Serve(std::string query, std::map<std::string, std::string> served = {}) {
+        const std::lock_guard lock(mutex);
+        reply = std::move(query);
+        files = std::move(served);
     }
 
     void Note(const httplib::Request& request) {
@@ -128,14 +138,14 @@ protected:
 };
 
 TEST_F(GameRootFixTest, ASignedHotFixRunsWithTheReplyAsQueryData) {
-    reply = R"({"param_list": {"update_url": ")" + http.Url("/fix") + R"(", "switch_list": {"open_fix": true}}})";
-    files["/fix/fixcode.lua"] = code;
-    files["/fix/fixcode.lua.sig"] = signer.Sign(code);
+    const std::string query =
+        R"({"param_list": {"update_url": ")" + http.Url("/fix") + R"(", "switch_list": {"open_fix": true}}})";
+    Serve(query, {{"/fix/fixcode.lua", code}, {"/fix/fixcode.lua.sig", signer.Sign(code)}});
     StartRoot();
 
     ASSERT_TRUE(StepUntil([&] { return Fixed() != "no"; }));
 
-    EXPECT_EQ(Fixed(), reply);
+    EXPECT_EQ(Fixed(), query);
     EXPECT_THAT(Asked(), ElementsAre("/query?plat=1001&os=android", "/fix/fixcode.lua", "/fix/fixcode.lua.sig"));
     TakeLogs("Lua function");
 }
@@ -152,9 +162,8 @@ TEST_F(GameRootFixTest, AButtonsClickSoundGoesToTheScriptsOfTheLiveRoot) {
 }
 
 TEST_F(GameRootFixTest, AHotFixWithoutAValidSignatureIsRefused) {
-    reply = R"({"param_list": {"update_url": ")" + http.Url("/fix") + R"(", "switch_list": {"open_fix": true}}})";
-    files["/fix/fixcode.lua"] = code;
-    files["/fix/fixcode.lua.sig"] = signer.Sign(code + " ");
+    Serve(R"({"param_list": {"update_url": ")" + http.Url("/fix") + R"(", "switch_list": {"open_fix": true}}})",
+          {{"/fix/fixcode.lua", code}, {"/fix/fixcode.lua.sig", signer.Sign(code + " ")}});
     StartRoot();
 
     ASSERT_TRUE(StepUntil([&] { return TakeLogs("is not signed by the publisher") == 1; }));
@@ -164,7 +173,7 @@ TEST_F(GameRootFixTest, AHotFixWithoutAValidSignatureIsRefused) {
 }
 
 TEST_F(GameRootFixTest, AnEmptyReplyFallsBackThroughTheStoredAddressesOnce) {
-    reply = R"({"param_list": {"update_url": ""}})";
+    Serve(R"({"param_list": {"update_url": ""}})");
     Engine::Preferences::SetString("client_save_init_urls", http.Url("/x") + "|" + http.Url("/y"));
     Engine::Preferences::SetString("fallback_init_urls", http.Url("/z"));
     StartRoot();
@@ -178,7 +187,7 @@ TEST_F(GameRootFixTest, AnEmptyReplyFallsBackThroughTheStoredAddressesOnce) {
 }
 
 TEST_F(GameRootFixTest, AClosedSwitchFetchesNothing) {
-    reply = R"({"param_list": {"update_url": ")" + http.Url("/fix") + R"("}})";
+    Serve(R"({"param_list": {"update_url": ")" + http.Url("/fix") + R"("}})");
     Engine::Preferences::SetString("fallback_init_urls", http.Url("/z"));
     StartRoot();
 
@@ -223,6 +232,7 @@ protected:
             response.set_content(std::string(kFix), "text/plain");
         });
         http.server.Get("/fix/fixcode.lua.sig", [this](const httplib::Request&, httplib::Response& response) {
+            const std::lock_guard lock(mutex);
             response.set_content(signature, "application/octet-stream");
         });
         http.Start();
@@ -280,7 +290,14 @@ protected:
                               std::string(GameRoot::kFixKeySetting) + "=" + signer.PublicKey()});
     }
 
+    /// The signature that the server sends with the fix; its handler reads it on the server's thread.
+    void SignWith(std::string_view text) {
+        const std::lock_guard lock(mutex);
+        signature = signer.Sign(text);
+    }
+
     Signer signer;
+    std::mutex mutex;
     std::string signature = signer.Sign(kFix);
     Testing::HttpServer http;
 };
@@ -299,7 +316,7 @@ TEST_F(GameRootEndToEndTest, ScrambledPackagedScriptsAskTheQueryRunTheSignedFixA
 }
 
 TEST_F(GameRootEndToEndTest, AnUnsignedFixIsRefusedAndTheGameRunsOn) {
-    signature = signer.Sign("something else");
+    SignWith("something else");
     PackPackage(false);
     Testing::Process client(Client());
 
@@ -310,6 +327,33 @@ TEST_F(GameRootEndToEndTest, AnUnsignedFixIsRefusedAndTheGameRunsOn) {
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_THAT(run.output, testing::HasSubstr("start 1 from package"));
     EXPECT_THAT(run.output, testing::Not(testing::HasSubstr("fix ran")));
+}
+
+TEST_F(GameRootEndToEndTest, ScriptsPackedWithAnotherKeyOrNoneSayWhyTheyCannotBeReadAndTheClientStops) {
+    struct Case {
+        bool scrambled;
+        std::string key;
+        std::string_view says;
+    };
+    for (const Case& test :
+         {Case{false, "12, 200, 7", "cannot be read with the key given"},
+          Case{true, "1, 2, 3", "cannot be read with the key given"}, Case{true, "", "cannot be read without a key"}}) {
+        SCOPED_TRACE(test.key);
+        std::filesystem::remove_all(folder / "package");
+        std::filesystem::remove_all(folder / "data");
+        PackPackage(test.scrambled);
+
+        std::vector<std::string> command = Client();
+        command.insert(command.end(), {"--set", std::string(EncryptMgr::kKeySetting) + "=" + test.key});
+        const Testing::Process::Result run = Testing::Process::Run(command);
+
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_THAT(run.output, testing::HasSubstr(std::string(test.says)));
+        EXPECT_THAT(run.output, testing::HasSubstr("AssetBundle/LuaAssetBundle/LuaAssetBundle.lua"));
+        EXPECT_THAT(run.output, testing::Not(testing::HasSubstr("expected near")));
+        EXPECT_THAT(run.output, testing::Not(testing::HasSubstr("UpdateBeat")));
+        EXPECT_THAT(run.output, testing::Not(testing::HasSubstr("start 1")));
+    }
 }
 
 TEST_F(GameRootEndToEndTest, CachedScriptsServeBeforeThePackagedOnesScrambledOrNot) {

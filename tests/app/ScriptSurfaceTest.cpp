@@ -1,5 +1,9 @@
 // Calls every member that scripts can reach, of every class that the client registers, with hostile arguments.
+#include <map>
+#include <set>
+
 #include "app/Modules.h"
+#include "app/ScriptSurfaceTable.h"
 #include "engine/base/ScopeGuard.h"
 #include "engine/base/Text.h"
 #include "engine/device/Screen.h"
@@ -166,6 +170,71 @@ TEST_F(ScriptSurfaceTest, EveryBoundMemberSurvivesHostileArgumentsAndNamesItself
     EXPECT_GT(*Lua().GetGlobal("probeTries").Get<double>(), 10'000);
     EXPECT_THAT(wrong, testing::IsEmpty()) << fmt::format("{}", fmt::join(wrong, "\n"));
     TakeLogs("");
+}
+
+/// Each member that scripts see on a class, in the form they see it: the rows that the surface table must hold.
+std::set<SurfaceRow> BoundSurface(const TypeRegistry& types) {
+    using Kind = ScriptMember::Kind;
+    struct Sides {
+        bool read = false, write = false, method = false, event = false, list = false;
+    };
+    // By class, member and whether it is static.
+    std::map<std::tuple<std::string, std::string, bool>, Sides> seen;
+    const auto note = [&](const TypeInfo& owner, const ScriptMember& member) {
+        Sides& sides = seen[{owner.Name(), std::string(member.name), member.isStatic}];
+        sides.read |= member.kind == Kind::Getter;
+        sides.write |= member.kind == Kind::Setter;
+        sides.method |= member.kind == Kind::Method;
+        sides.event |= member.kind == Kind::Event;
+        sides.list |= member.kind == Kind::List;
+    };
+    for (const TypeInfo* type : types.Types()) {
+        for (const ScriptMember& member : type->members) {
+            note(*type, member);
+        }
+        for (const TypeInfo::Extension& extension : type->extensions) {
+            for (const ScriptMember& member : extension.members) {
+                note(extension.target(), member);
+            }
+        }
+    }
+    std::set<SurfaceRow> rows;
+    for (const auto& [key, sides] : seen) {
+        const auto& [className, member, isStatic] = key;
+        std::string form = sides.method  ? "method"
+                           : sides.list  ? "list"
+                           : sides.event ? (sides.write ? "writable event" : "event")
+                           : sides.read  ? (sides.write ? "property" : "read-only property")
+                                         : "write-only property";
+        rows.insert({className, member, isStatic ? "static " + form : form});
+    }
+    return rows;
+}
+
+std::string RowText(const SurfaceRow& row) {
+    return fmt::format(R"(    {{"{}", "{}", "{}"}},)", row.className, row.member, row.form);
+}
+
+// The table beside this test is the one list of what scripts can reach, each member in its form: a member bound
+// without its row, or a row whose member went or changed its form, fails here.
+TEST_F(ScriptSurfaceTest, EveryBoundMemberHasItsRowInTheSurfaceTable) {
+    const std::set<SurfaceRow> bound = BoundSurface(types);
+    const std::set<SurfaceRow> table(std::begin(kScriptSurface), std::end(kScriptSurface));
+    ASSERT_EQ(table.size(), std::size(kScriptSurface)) << "the table repeats a row";
+
+    std::vector<std::string> missing, stale;
+    for (const SurfaceRow& row : bound) {
+        if (!table.contains(row)) {
+            missing.push_back(RowText(row));
+        }
+    }
+    for (const SurfaceRow& row : table) {
+        if (!bound.contains(row)) {
+            stale.push_back(RowText(row));
+        }
+    }
+    EXPECT_THAT(missing, testing::IsEmpty()) << "bound without a row:\n" << fmt::format("{}", fmt::join(missing, "\n"));
+    EXPECT_THAT(stale, testing::IsEmpty()) << "rows of nothing bound:\n" << fmt::format("{}", fmt::join(stale, "\n"));
 }
 
 }  // namespace

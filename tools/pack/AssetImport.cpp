@@ -1,11 +1,13 @@
 #include "pack/AssetImport.h"
 
+#include "engine/base/Log.h"
+
 namespace Pack {
 
 using namespace Engine;
 
 AssetImport::AssetImport(Path sourceFile, std::string assetPath, BundleWriter& bundle)
-    : sourceFile(std::move(sourceFile)), assetPath(std::move(assetPath)), bundle(bundle) {
+    : sourceFile(std::move(sourceFile)), sourcePath(assetPath), assetPath(std::move(assetPath)), bundle(bundle) {
     if (const Path meta = this->sourceFile.string() + ".meta"; Files::IsFile(meta)) {
         try {
             options = Json::Parse(Files::ReadText(meta));
@@ -21,6 +23,10 @@ Bytes AssetImport::ReadBeside(const JsonCursor& relativePath) const {
         relativePath.Fail("there is no file \"{}\"", relativePath.Text());
     }
     return Files::ReadBytes(file);
+}
+
+void AssetImport::Warn(std::string_view message) const {
+    Log::Warning("{}: {}", sourcePath, message);
 }
 
 void AssetImport::SetExtension(std::string_view extension) {

@@ -24,6 +24,9 @@ public:
     /// The JSON object in the file of the same name with ".meta" appended; empty when there is none.
     Engine::JsonCursor Options() const { return Engine::JsonCursor(options); }
 
+    /// Tells the user of a fault in the source that the import mended, naming the source file.
+    void Warn(std::string_view message) const;
+
     /// Gives the asset another extension than its source's. Call it before adding anything.
     void SetExtension(std::string_view extension);
 
@@ -38,6 +41,7 @@ public:
 
 private:
     Engine::Path sourceFile;
+    std::string sourcePath;  ///< The source's own path in the bundle, kept when the asset takes another extension.
     std::string assetPath;
     Engine::BundleWriter& bundle;
     Engine::Json options = Engine::Json::Object();

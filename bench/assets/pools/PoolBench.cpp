@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "assets/bundles/AssetManager.h"
 #include "assets/bundles/BundlesModule.h"
 #include "assets/pools/GameObjectPool.h"
@@ -143,7 +145,8 @@ void IdleAssetFrame(benchmark::State& state) {
         MaterialPool::Instance().Update();
         GameObjectPool::Instance().SweepCache();
         ReferenceDict::Update();
-        if (++frames % 8 == 0) {
+        // Pausing the clock costs more than an idle frame, so the runtime steps only now and then.
+        if (++frames % 256 == 0) {
             state.PauseTiming();
             world.runtime.StepFrame();
             state.ResumeTiming();
@@ -155,20 +158,40 @@ void IdleAssetFrame(benchmark::State& state) {
     }
 }
 
-/// One pass over as many plain records as the idle world holds, asking of each whether it is due.
-void FlatPass(benchmark::State& state) {
+/// What seven careful hand-written caches do in a frame with nothing due: each keeps its records with the earliest
+/// time that any of them falls due, and looks at that time alone.
+void EarliestDueChecks(benchmark::State& state) {
     struct Record {
         float lastFreeTime;
         float releaseAfterFree;
         int32_t count;
-        int32_t flags;
     };
-    std::vector<Record> records(kManifestBundles + kLiveBundles + kPoolEntries, Record{1.0f, 30.0f, 1, 0});
+    struct Cache {
+        std::vector<Record> records;
+        float earliestDue;
+
+        [[gnu::noinline]] int Update(float now) {
+            if (now < earliestDue) {
+                return 0;
+            }
+            int due = 0;
+            for (const Record& record : records) {
+                due += record.count == 0 && now > record.lastFreeTime + record.releaseAfterFree ? 1 : 0;
+            }
+            return due;
+        }
+    };
+    const Record record{1.0f, 1e9f, 1};
+    std::vector<Cache> caches{
+        {std::vector<Record>(kManifestBundles + kLiveBundles, record), 1e9f},
+        {std::vector<Record>(kPoolEntries, record), 1e9f},
+    };
+    caches.resize(7, Cache{{}, std::numeric_limits<float>::infinity()});
     float now = 2.0f;
     for (auto _ : state) {
         int due = 0;
-        for (const Record& record : records) {
-            due += record.count == 0 && now > record.lastFreeTime + record.releaseAfterFree ? 1 : 0;
+        for (Cache& cache : caches) {
+            due += cache.Update(now);
         }
         benchmark::DoNotOptimize(due);
         now += 0.02f;
@@ -178,8 +201,8 @@ void FlatPass(benchmark::State& state) {
 
 const Bench::Goal kIdle(
     "An idle asset frame with 3,000 bundles listed, 500 open and 2,000 pool entries, against "
-    "one flat pass over as many records",
-    &IdleAssetFrame, &FlatPass, 2.0);
+    "seven caches that each check their earliest due time",
+    &IdleAssetFrame, &EarliestDueChecks, 2.0);
 
 }  // namespace
 }  // namespace Corvane

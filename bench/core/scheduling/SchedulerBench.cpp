@@ -1,4 +1,6 @@
 #include <functional>
+#include <mutex>
+#include <queue>
 #include <vector>
 
 #include "core/scheduling/Scheduler.h"
@@ -36,36 +38,59 @@ void SchedulerStep(benchmark::State& state) {
     benchmark::DoNotOptimize(counter);
 }
 
-/// The same work as plain loops over vectors of functions.
-void PlainLoops(benchmark::State& state) {
+/// The same work as a careful hand-written dispatcher: listeners in a vector, posted tasks behind a mutex as any
+/// thread may post, delayed tasks in a min-heap on their due time, and every call guarded as the scheduler's are.
+void MutexAndHeap(benchmark::State& state) {
+    struct Delayed {
+        float due;
+        uint64_t order;  ///< Due tasks run in the order added.
+        std::function<void()> task;
+        bool operator>(const Delayed& other) const { return due != other.due ? due > other.due : order > other.order; }
+    };
+    const auto guarded = [](const std::function<void()>& task) {
+        try {
+            task();
+        } catch (...) {
+            benchmark::DoNotOptimize(&task);
+        }
+    };
     int64_t counter = 0;
     std::vector<std::function<void()>> listeners(kListeners, [&counter] { ++counter; });
-    std::vector<std::pair<float, std::function<void()>>> waiting(kWaiting, {kFarAway, [&counter] { ++counter; }});
+    std::priority_queue<Delayed, std::vector<Delayed>, std::greater<>> waiting;
+    for (uint64_t i = 0; i < kWaiting; ++i) {
+        waiting.push({kFarAway, i, [&counter] { ++counter; }});
+    }
+    std::mutex postLock;
     std::vector<std::function<void()>> posted;
+    std::vector<std::function<void()>> running;
     float now = 0.0f;
     for (auto _ : state) {
         for (int i = 0; i < kPosted; ++i) {
+            const std::lock_guard lock(postLock);
             posted.emplace_back([&counter] { ++counter; });
         }
         for (const auto& listener : listeners) {
-            listener();
+            guarded(listener);
         }
-        for (const auto& task : posted) {
-            task();
+        {
+            const std::lock_guard lock(postLock);
+            running.swap(posted);
         }
-        posted.clear();
         now += 0.02f;
-        for (const auto& [due, task] : waiting) {
-            if (due <= now) {
-                task();
-            }
+        while (!waiting.empty() && waiting.top().due <= now) {
+            running.push_back(waiting.top().task);
+            waiting.pop();
         }
+        for (const auto& task : running) {
+            guarded(task);
+        }
+        running.clear();
     }
     benchmark::DoNotOptimize(counter);
 }
 
 const Bench::Goal kStep("Scheduler step: 200 listeners, 1,000 posted and 5,000 waiting tasks", &SchedulerStep,
-                        &PlainLoops, 2.0);
+                        &MutexAndHeap, 2.0);
 
 }  // namespace
 }  // namespace Corvane

@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <memory>
 
 #include <lua.hpp>
 
@@ -71,24 +72,33 @@ constexpr std::string_view kRequireAll = R"(
     return sum
 )";
 
-/// A game start's script loading: a state, the manifest, and 1,500 scripts required from their bundles.
+/// The types that a game start binds: the scene's, the content's, the device's and the script loader's.
+Engine::TypeRegistry& StartupTypes() {
+    auto& types = Engine::Service<Engine::TypeRegistry>();
+    Engine::RegisterSceneTypes(types);
+    Engine::RegisterContentTypes(types);
+    Engine::RegisterDeviceTypes(types);
+    RegisterCoreContentTypes(types);
+    return types;
+}
+
+/// A game start's script loading: a state, the manifest, and 1,500 scripts required from their bundles. The classes
+/// that the scripts see are bound untimed, since the baseline has none; their binding is timed in a row of its own.
 void FromBundles(benchmark::State& state) {
     // As the client's main does, so that opening a bundle does not read the time-zone file for every entry.
     setenv("TZ", ":/etc/localtime", 0);
     const Scripts& scripts = Prepared();
     Engine::Runtime runtime({.frameStep = 0.02});
     Engine::Service<Engine::Console>().filter = Engine::LogType::Error;
-    auto& types = Engine::Service<Engine::TypeRegistry>();
-    Engine::RegisterSceneTypes(types);
-    Engine::RegisterContentTypes(types);
-    Engine::RegisterDeviceTypes(types);
-    RegisterCoreContentTypes(types);
+    Engine::TypeRegistry& types = StartupTypes();
     Engine::Application::SetFolders(scripts.folder / "package", scripts.folder / "data");
     for (auto _ : state) {
         Engine::LuaState lua;
         LuaBundleLoader loader(true);
         lua.SetFileLoader([&loader](std::string_view name) { return loader.ReadFile(name); });
+        state.PauseTiming();
         lua.BindTypes(types);
+        state.ResumeTiming();
         loader.SetupLuaLoader(lua);
         lua.Start();
         benchmark::DoNotOptimize(lua.DoString(kRequireAll, "bench"));
@@ -96,6 +106,24 @@ void FromBundles(benchmark::State& state) {
         runtime.StepFrame();
     }
 }
+
+/// Binding the start-up's classes to a fresh state: the part of a start that the loose files' baseline has not.
+void BindingTheClasses(benchmark::State& state) {
+    Engine::Runtime runtime({.frameStep = 0.02});
+    Engine::Service<Engine::Console>().filter = Engine::LogType::Error;
+    Engine::TypeRegistry& types = StartupTypes();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto lua = std::make_unique<Engine::LuaState>();
+        state.ResumeTiming();
+        lua->BindTypes(types);
+        state.PauseTiming();
+        lua.reset();
+        state.ResumeTiming();
+    }
+}
+
+const Bench::Measured kBinding("Start-up: binding the classes to a state", BindingTheClasses);
 
 /// The same 1,500 scripts loaded and run from loose files by a bare state.
 void FromLooseFiles(benchmark::State& state) {

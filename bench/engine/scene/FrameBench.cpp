@@ -94,32 +94,28 @@ void MoveRootsAndReadWorldMatrices(benchmark::State& state) {
     }
 }
 
-/// The same hierarchy in flat arrays, parents before children, each world matrix made from its parent's.
+/// The same hierarchy in flat arrays, parents before children, each node's local matrix kept until its pose
+/// changes, so that a frame remakes the roots' and multiplies each world matrix from its parent's.
 void FlatHierarchy(benchmark::State& state) {
-    struct Node {
-        int parent;
-        Vector3 position;
-        Quaternion rotation;
-        Vector3 scale;
-    };
-    std::vector<Node> nodes;
+    std::vector<int> parents;
+    std::vector<Matrix4x4> locals;
     for (int root = 0; root < kRoots; ++root) {
-        nodes.push_back({-1, kZero, kNoRotation, kOne});
+        parents.push_back(-1);
+        locals.push_back(MakeTRS(kZero, kNoRotation, kOne));
         for (int node = 1; node < kNodesPerRoot; ++node) {
-            nodes.push_back({static_cast<int>(nodes.size()) - 1, {0, 1, 0}, AngleAxis(10, kUp), kOne});
+            parents.push_back(static_cast<int>(parents.size()) - 1);
+            locals.push_back(MakeTRS({0, 1, 0}, AngleAxis(10, kUp), kOne));
         }
     }
-    std::vector<Matrix4x4> world(nodes.size());
+    std::vector<Matrix4x4> world(parents.size());
     float step = 0;
     for (auto _ : state) {
         step += 0.01f;
-        for (size_t root = 0; root < nodes.size(); root += kNodesPerRoot) {
-            nodes[root].position = {step, 0, 0};
+        for (size_t root = 0; root < parents.size(); root += kNodesPerRoot) {
+            locals[root] = MakeTRS({step, 0, 0}, kNoRotation, kOne);
         }
-        for (size_t i = 0; i < nodes.size(); ++i) {
-            const Node& node = nodes[i];
-            const Matrix4x4 local = MakeTRS(node.position, node.rotation, node.scale);
-            world[i] = node.parent < 0 ? local : world[node.parent] * local;
+        for (size_t i = 0; i < parents.size(); ++i) {
+            world[i] = parents[i] < 0 ? locals[i] : world[static_cast<size_t>(parents[i])] * locals[i];
         }
         float sum = 0;
         for (const Matrix4x4& matrix : world) {

@@ -1,7 +1,5 @@
 #include <vector>
 
-#include <imgui.h>
-
 #include "engine/base/Log.h"
 #include "engine/device/Screen.h"
 #include "engine/object/TypeRegistry.h"
@@ -69,32 +67,39 @@ void CanvasWithFivePercentChanged(benchmark::State& state) {
     }
 }
 
-/// The immediate-mode library emits every quad again in every frame: the same grid in the same colours.
-void ImmediateModeQuads(benchmark::State& state) {
-    ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = {1024, 1024};
-    unsigned char* pixels = nullptr;
-    int width = 0;
-    int height = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+/// What a careful hand-written UI keeps: one vertex array of the grid's quads, made once, in which the changed
+/// quads' colours are written again each frame.
+void RecolouredVertexArray(benchmark::State& state) {
+    struct Vertex {
+        float x;
+        float y;
+        float u;
+        float v;
+        Color32 colour;
+    };
+    constexpr float kCorners[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    std::vector<Vertex> vertices;
+    vertices.reserve(kGraphics * 4);
+    for (int i = 0; i < kGraphics; ++i) {
+        const float left = static_cast<float>(i % kColumns) * kCell - 500;
+        const float bottom = static_cast<float>(i / kColumns) * kCell - 400;
+        for (const auto& [u, v] : kCorners) {
+            vertices.push_back({left + u * (kCell - 2), bottom + v * (kCell - 2), u, v, Color32{}});
+        }
+    }
     int frame = 0;
     for (auto _ : state) {
         ++frame;
-        io.DeltaTime = 0.02f;
-        ImGui::NewFrame();
-        ImDrawList* list = ImGui::GetForegroundDrawList();
-        for (int i = 0; i < kGraphics; ++i) {
-            const ImVec2 min{static_cast<float>(i % kColumns) * kCell, static_cast<float>(i / kColumns) * kCell};
-            const Color shade = Shade(frame, i);
-            list->AddRectFilled(min, {min.x + kCell - 2, min.y + kCell - 2},
-                                ImGui::ColorConvertFloat4ToU32({shade.r, shade.g, shade.b, shade.a}));
+        for (int i = 0; i < kChangedPerFrame; ++i) {
+            const int index = (frame * kChangedPerFrame + i * 7) % kGraphics;
+            const Color32 colour = Color32::From(Shade(frame, index));
+            for (int corner = 0; corner < 4; ++corner) {
+                vertices[static_cast<size_t>(index * 4 + corner)].colour = colour;
+            }
         }
-        ImGui::Render();
-        benchmark::DoNotOptimize(ImGui::GetDrawData()->TotalVtxCount);
+        benchmark::DoNotOptimize(vertices.data());
+        benchmark::ClobberMemory();
     }
-    ImGui::DestroyContext();
 }
 
 uint64_t WorkDone() {
@@ -128,8 +133,9 @@ void DrawsOfAdjacentQuads(benchmark::State& state) {
     state.counters["extra draws"] = static_cast<double>(grid.canvas->Batches().batches.size()) - 1.0;
 }
 
-const Bench::Goal kChangedCanvas("2,000 UI graphics with 5% changed each frame, against immediate-mode quads",
-                                 CanvasWithFivePercentChanged, ImmediateModeQuads, 1.0);
+const Bench::Goal kChangedCanvas(
+    "2,000 UI graphics with 5% changed each frame, against a vertex array whose changed quads are recoloured",
+    CanvasWithFivePercentChanged, RecolouredVertexArray, 1.0);
 const Bench::CounterGoal kIdleCanvas("An idle UI frame rebuilds and uploads nothing", IdleCanvasFrame, "rebuilds", 0.0);
 const Bench::CounterGoal kOneDraw("2,000 adjacent UI quads of one material draw at once", DrawsOfAdjacentQuads,
                                   "extra draws", 0.0);

@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Base64.h"
@@ -31,20 +33,22 @@ void Ours(benchmark::State& state) {
     }
 }
 
-/// A plain breadth-first search over the eight neighbours of a byte array, with its marks cleared for each search.
+/// A plain breadth-first search over the eight neighbours of a byte array that keeps each reached cell's parent,
+/// cleared for each search, and builds the path from the start to the end.
 void Baseline(benchmark::State& state) {
     const std::vector<uint8_t> cells = Cells();
-    std::vector<uint8_t> seen(cells.size());
+    std::vector<int32_t> parents(cells.size());
     std::vector<int32_t> queue;
     queue.reserve(cells.size());
+    std::vector<std::pair<int32_t, int32_t>> path;
     const int32_t end = kSide * kSide - 1;
     constexpr int32_t kDx[] = {1, 0, -1, 0, -1, 1, 1, -1};
     constexpr int32_t kDy[] = {0, 1, 0, -1, 1, 1, -1, -1};
     for (auto _ : state) {
-        std::fill(seen.begin(), seen.end(), 0);
+        std::fill(parents.begin(), parents.end(), -1);
         queue.clear();
         queue.push_back(0);
-        seen[0] = 1;
+        parents[0] = 0;
         bool found = false;
         for (size_t head = 0; head < queue.size() && !found; ++head) {
             const int32_t at = queue[head];
@@ -57,17 +61,24 @@ void Baseline(benchmark::State& state) {
                     continue;
                 }
                 const int32_t next = nx + ny * kSide;
-                if (cells[static_cast<size_t>(next)] == 0 || seen[static_cast<size_t>(next)] != 0) {
+                if (cells[static_cast<size_t>(next)] == 0 || parents[static_cast<size_t>(next)] >= 0) {
                     continue;
                 }
+                parents[static_cast<size_t>(next)] = at;
                 if (next == end) {
                     found = true;
                     break;
                 }
-                seen[static_cast<size_t>(next)] = 1;
                 queue.push_back(next);
             }
         }
+        path.clear();
+        for (int32_t at = end; found && at != 0; at = parents[static_cast<size_t>(at)]) {
+            path.emplace_back(at % kSide, at / kSide);
+        }
+        path.emplace_back(0, 0);
+        std::reverse(path.begin(), path.end());
+        benchmark::DoNotOptimize(path.data());
         benchmark::DoNotOptimize(found);
     }
 }

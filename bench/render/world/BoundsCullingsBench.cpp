@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/Jobs.h"
 #include "engine/base/Log.h"
 #include "engine/object/TypeRegistry.h"
 #include "engine/scene/Runtime.h"
@@ -18,6 +19,7 @@ namespace SrpEngine {
 namespace {
 
 constexpr int kSlots = 5000;
+constexpr size_t kItemsPerBatch = 32;  ///< As the client's job hands them out.
 
 /// Counts the visibility changes that it is told of.
 struct Observer final : IBoundsCullingObserver {
@@ -97,30 +99,64 @@ void WholeCycle(benchmark::State& state) {
     Cycles<true>(state);
 }
 
-/// The same test over the same boxes in one flat loop on the main thread, telling the observer of changes.
-void FlatLoop(benchmark::State& state) {
+/// The same test over the same boxes as a job on the same worker threads, its last results applied on the main
+/// thread, telling the observer of changes; timed as the cycles above are.
+template <bool kTimeTheJob>
+void JobAndApplyLoop(benchmark::State& state) {
     Boxes scene;
-    std::vector<bool> visible(kSlots, true);
+    std::vector<int32_t> visible(kSlots, 1);
+    std::vector<int32_t> results(kSlots, 1);
+    Engine::Job job;
+    bool scheduled = false;
     for (auto _ : state) {
-        const Engine::Vector3 camera = Cameras::cameraCullingPosition();
-        for (size_t slot = 0; slot < scene.boxes.size(); ++slot) {
-            const auto& [center, extents] = scene.boxes[slot];
-            const Engine::Vector3 offset = center - camera;
-            const bool now = glm::dot(offset, offset) <= 400.0f ||
-                             Culling::CPUCullingUtility::SizeTestInEvalute(camera, 60.0f, center, extents, 0.02f);
-            if (now != visible[slot]) {
-                visible[slot] = now;
-                scene.observer.OnCullingInvoke(now, static_cast<int>(slot));
+        if (scheduled) {
+            job.Complete();
+            for (size_t slot = 0; slot < results.size(); ++slot) {
+                if (results[slot] != visible[slot]) {
+                    visible[slot] = results[slot];
+                    scene.observer.OnCullingInvoke(results[slot] != 0, static_cast<int>(slot));
+                }
             }
+        }
+        const Engine::Vector3 camera = Cameras::cameraCullingPosition();
+        const float halfFovTan = Culling::CPUCullingUtility::HalfFovTan(60.0f);
+        job.Schedule(results.size(), kItemsPerBatch, [&scene, &results, camera, halfFovTan](size_t begin, size_t end) {
+            for (size_t slot = begin; slot < end; ++slot) {
+                const auto& [center, extents] = scene.boxes[slot];
+                const Engine::Vector3 offset = center - camera;
+                const bool shown =
+                    glm::dot(offset, offset) <= 400.0f ||
+                    Culling::CPUCullingUtility::CalucRelativeHeightByTan(camera, halfFovTan, center, extents) > 0.02f;
+                results[slot] = shown ? 1 : 0;
+            }
+        });
+        scheduled = true;
+        if (!kTimeTheJob) {
+            state.PauseTiming();
+        }
+        while (!job.IsCompleted()) {
+            std::this_thread::yield();
+        }
+        if (!kTimeTheJob) {
+            state.ResumeTiming();
         }
     }
     benchmark::DoNotOptimize(scene.observer.changes);
 }
 
-const Bench::Goal kShare("Bounds culling of 5,000 slots on the main thread against a flat loop of the same test",
-                         MainThreadShare, FlatLoop, 2.0);
-const Bench::Goal kWhole("A whole bounds-culling cycle of 5,000 slots with its job against a flat loop", WholeCycle,
-                         FlatLoop, 2.0);
+void BaselineMainThreadShare(benchmark::State& state) {
+    JobAndApplyLoop<false>(state);
+}
+
+void BaselineWholeCycle(benchmark::State& state) {
+    JobAndApplyLoop<true>(state);
+}
+
+const Bench::Goal kShare(
+    "Bounds culling of 5,000 slots on the main thread against the same test as a job, on the main thread",
+    MainThreadShare, BaselineMainThreadShare, 2.0);
+const Bench::Goal kWhole("A whole bounds-culling cycle of 5,000 slots with its job against the same test as a job",
+                         WholeCycle, BaselineWholeCycle, 2.0);
 const Bench::CounterGoal kNoAllocation("A bounds-culling cycle of 5,000 slots allocates nothing", MainThreadShare,
                                        "allocations per cycle", 0.0);
 

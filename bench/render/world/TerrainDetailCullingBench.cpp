@@ -25,7 +25,8 @@
 namespace SrpEngine::Terrain {
 namespace {
 
-constexpr int kSide = 448;  ///< Points a side, one a metre: 200,704 in all.
+constexpr int kSide = 448;              ///< Points a side, one a metre: 200,704 in all.
+constexpr size_t kPointsPerBatch = 32;  ///< As the client's job hands them out.
 
 /// Planes of a camera at the origin looking along +z or along +x with a 90 degree view.
 std::array<Engine::Vector4, 6> Planes(bool alongX) {
@@ -127,21 +128,28 @@ void CullingAndBatching(benchmark::State& state) {
         static_cast<double>(visible) / static_cast<double>(frames) / static_cast<double>(kSide * kSide);
 }
 
-/// The same test over the same points in one loop on the main thread, copying each visible point's matrix.
-void FlatLoop(benchmark::State& state) {
+/// The same test over the same points as a job on the same worker threads, then one loop on the main thread that
+/// copies each visible point's matrix.
+void JobAndCopyLoop(benchmark::State& state) {
     Field field;
     const std::vector<Engine::Matrix4x4>& matrices = field.renderer->ObjToWorldMatrixs();
     const std::vector<Engine::Vector3>& points = field.detail->PositionsWS();
     std::vector<DetailCullResult> last(points.size(), DetailCullResult(0.0f));
     std::vector<Engine::Matrix4x4> visible(points.size());
     const Engine::Vector3 extents = field.renderer->BoundsExtents();
+    Engine::Job job;
     bool alongX = false;
     for (auto _ : state) {
         alongX = !alongX;
-        const auto job = TerrainDetailCullings::CullJob::From(field.cpu, {0, 1, 0}, Planes(alongX), 90.0f);
+        const auto test = TerrainDetailCullings::CullJob::From(field.cpu, {0, 1, 0}, Planes(alongX), 90.0f);
+        job.Schedule(points.size(), kPointsPerBatch, [&](size_t begin, size_t end) {
+            for (size_t point = begin; point < end; ++point) {
+                last[point] = test.Execute(DetailInfo{0, points[point], extents}, last[point]);
+            }
+        });
+        job.Complete();
         size_t count = 0;
         for (size_t point = 0; point < points.size(); ++point) {
-            last[point] = job.Execute(DetailInfo{0, points[point], extents}, last[point]);
             if (last[point].x > 0.0f) {
                 visible[count++] = matrices[point];
             }
@@ -151,8 +159,10 @@ void FlatLoop(benchmark::State& state) {
     }
 }
 
-const Bench::Goal kCulling("CPU culling and batching of 200,000 detail points, a fifth visible, against a flat loop",
-                           CullingAndBatching, FlatLoop, 1.0);
+const Bench::Goal kCulling(
+    "CPU culling and batching of 200,000 detail points, a fifth visible, against the same test as a job and a copy "
+    "loop",
+    CullingAndBatching, JobAndCopyLoop, 1.0);
 const Bench::CounterGoal kNoAllocation("CPU culling and batching of 200,000 detail points allocates nothing",
                                        CullingAndBatching, "allocations per frame", 0.0);
 

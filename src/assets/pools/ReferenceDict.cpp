@@ -104,6 +104,7 @@ void ReferenceDict::ReleaseSprite(Engine::Ref<Engine::Sprite> sprite) {
     }
     const std::lock_guard lock(self->needReleaseSpriteLock);
     self->needReleaseSprites.push_back(std::move(sprite));
+    self->anyReleaseQueued.store(true, std::memory_order_release);
 }
 
 void ReferenceDict::ReleasePrefab(Engine::Ref<Engine::GameObject> prefab) {
@@ -113,34 +114,40 @@ void ReferenceDict::ReleasePrefab(Engine::Ref<Engine::GameObject> prefab) {
     }
     const std::lock_guard lock(self->needReleaseLock);
     self->needReleasePrefabs.push_back(std::move(prefab));
+    self->anyReleaseQueued.store(true, std::memory_order_release);
 }
 
 void ReferenceDict::Update() {
     ReferenceDict& self = Get();
-    {
-        const std::lock_guard lock(self.needReleaseSpriteLock);
-        self.releasingSprites.swap(self.needReleaseSprites);
+    if (self.anyReleaseQueued.exchange(false, std::memory_order_acquire)) {
+        self.ReleaseQueued();
     }
-    for (auto sprite = self.releasingSprites.rbegin(); sprite != self.releasingSprites.rend(); ++sprite) {
-        SpritePool::Instance().Free(*sprite, false);
-    }
-    self.releasingSprites.clear();
-    {
-        const std::lock_guard lock(self.needReleaseLock);
-        self.releasing.swap(self.needReleasePrefabs);
-    }
-    // Freeing may end further references, which hand their templates to the list for the next frame.
-    for (auto prefab = self.releasing.rbegin(); prefab != self.releasing.rend(); ++prefab) {
-        PrefabPool::Instance().Free(*prefab, false);
-    }
-    self.releasing.clear();
-
     const float now = Engine::Time::Now();
     if (now - self.lastGCTime >= self.gcInterval) {
         self.lastGCTime = now;
         std::erase_if(self.spriteDict, [](const auto& entry) { return entry.second.expired(); });
         std::erase_if(self.prefabDict, [](const auto& entry) { return entry.second.expired(); });
     }
+}
+
+void ReferenceDict::ReleaseQueued() {
+    {
+        const std::lock_guard lock(needReleaseSpriteLock);
+        releasingSprites.swap(needReleaseSprites);
+    }
+    for (auto sprite = releasingSprites.rbegin(); sprite != releasingSprites.rend(); ++sprite) {
+        SpritePool::Instance().Free(*sprite, false);
+    }
+    releasingSprites.clear();
+    {
+        const std::lock_guard lock(needReleaseLock);
+        releasing.swap(needReleasePrefabs);
+    }
+    // Freeing may end further references, which hand their templates to the list for the next frame.
+    for (auto prefab = releasing.rbegin(); prefab != releasing.rend(); ++prefab) {
+        PrefabPool::Instance().Free(*prefab, false);
+    }
+    releasing.clear();
 }
 
 void ReferenceDict::Reset() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -104,6 +105,9 @@ public:
 private:
     static ReferenceDict& Get() { return Engine::Service<ReferenceDict>(); }
 
+    /// Frees what other threads have handed over since the last frame.
+    void ReleaseQueued();
+
     std::unordered_map<int32_t, std::weak_ptr<SpriteReference>> spriteDict;
     std::unordered_map<int32_t, std::weak_ptr<PrefabReference>> prefabDict;
     std::mutex needReleaseSpriteLock;
@@ -112,6 +116,8 @@ private:
     std::mutex needReleaseLock;
     std::vector<Engine::Ref<Engine::GameObject>> needReleasePrefabs;
     std::vector<Engine::Ref<Engine::GameObject>> releasing;
+    std::atomic<bool> anyReleaseQueued =
+        false;  ///< Set with either list's lock held, so a frame with none locks nothing.
     float lastGCTime = 0.0f;
     float gcInterval = 5.0f;
     FrameListenerHandle updateHandle;

@@ -37,9 +37,12 @@ else
 end
 
 local cachePath = persistentFolder .. "/" .. EncryptMgr.GetEncryptPath('BundleCache')
-local manifestText = fileText(cachePath .. "/" .. EncryptMgr.GetEncryptPath('LuaAssetBundle/LuaAssetBundle.lua'))
-if not manifestText then
+local manifestFile = cachePath .. "/" .. EncryptMgr.GetEncryptPath('LuaAssetBundle/LuaAssetBundle.lua')
+local manifestText = fileText(manifestFile)
+local packaged = not manifestText
+if packaged then
     local aliasPath = "AssetBundle/" .. "LuaAssetBundle/LuaAssetBundle.lua"
+    manifestFile = streamingFolder .. "/" .. aliasPath
     if EncryptMgr.IsEncryptAsset() then
         manifestText = EncryptMgr.ReadEncryptFile(streamingFolder .. "/" .. aliasPath)
         print("SetupLuaLoader load1 " .. aliasPath)
@@ -48,7 +51,7 @@ if not manifestText then
     end
 end
 
-local manifest = readData(manifestText)
+local manifest = readData(manifestText, manifestFile, packaged)
 local bundleInfos = type(manifest) == "table" and manifest.bundleInfos
 if type(bundleInfos) ~= "table" then
     error("LuaAssetBundle.lua holds no bundleInfos")
@@ -147,14 +150,40 @@ void LuaBundleLoader::SetupLuaLoader(LuaState& state) {
     });
     state.SetGlobalFunction("LuaBundleLoader_FileExists",
                             [](CallFrame& frame) { frame.PushBool(Files::IsFile(Path(frame.ToText(1)))); });
-    state.SetGlobalFunction("LuaBundleLoader_ReadData", [&state](CallFrame& frame) {
-        frame.PushValue(state.DoDataString(frame.ToText(1), "LuaAssetBundle.lua"));
+    unreadable.reset();
+    state.SetGlobalFunction("LuaBundleLoader_ReadData", [this, &state](CallFrame& frame) {
+        const std::string_view text = frame.ToText(1);
+        try {
+            frame.PushValue(state.DoDataString(text, "LuaAssetBundle.lua"));
+        } catch (const std::exception&) {
+            // The packer wrote the package's manifest, so text of it that does not read was scrambled with another
+            // key than this start's, or with none.
+            if (frame.ToBool(3) && !text.empty()) {
+                unreadable = Game::EncryptMgr::IsEncryptAsset()
+                                 ? fmt::format(
+                                       "The scripts cannot be read with the key given ({}): {} was packed "
+                                       "with another key, or with none",
+                                       Game::EncryptMgr::kKeySetting, frame.ToText(2))
+                                 : fmt::format(
+                                       "The scripts cannot be read without a key: {} was packed with one, "
+                                       "which {} must give",
+                                       frame.ToText(2), Game::EncryptMgr::kKeySetting);
+            }
+            throw;
+        }
     });
     state.SetGlobalFunction("LuaBundleLoader_Skip", [](CallFrame& frame) {
         Log::Error("[LuaBundleLoader] skips the bundle {}: its name or hash leaves the bundle folder", frame.ToText(1));
     });
     state.SetGlobal("LuaBundleLoader_IsAndroid64", isAndroid64);
-    state.DoString(kBootstrap, kBootstrapChunk);
+    try {
+        state.DoString(kBootstrap, kBootstrapChunk);
+    } catch (const std::exception&) {
+        if (unreadable) {
+            throw UnreadableScripts(*unreadable);
+        }
+        throw;
+    }
     Log::Info("setup lua lookup complete, lua count:{}", lookup.size());
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -12,6 +13,12 @@
 #include "engine/script/LuaState.h"
 
 namespace Corvane {
+
+/// The script manifest does not read with the scrambling key of this start: no script can be had.
+class UnreadableScripts : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 /// Finds scripts in script bundles. A bootstrap chunk reads the script manifest and registers, for every script, the
 /// bundle file that holds it; reading a script then opens that bundle once and takes the script's text asset.
@@ -27,7 +34,8 @@ public:
     /// Registers the script's bundle file; the first registration of a script wins.
     void AddLuaBundle(std::string_view luaFile, std::string_view luaBundle);
 
-    /// Runs the bootstrap in the state, with a global `AddLuaBundle` that it removes again. Its errors throw.
+    /// Runs the bootstrap in the state, with a global `AddLuaBundle` that it removes again. Its errors throw; a
+    /// manifest that does not read with the key given throws UnreadableScripts, which names it.
     void SetupLuaLoader(Engine::LuaState& state);
 
     /// "lib/startup" and "lib/startup.lua" both give the prefix and lib/startup.lua.bytes, all in lower case.
@@ -65,6 +73,7 @@ private:
     char* blockEnd = nullptr;
     std::string lowered;
     std::unordered_map<std::string, Engine::Ref<Engine::AssetBundle>> assetBundleDict;
+    std::optional<std::string> unreadable;  ///< Why the manifest did not read, while the bootstrap runs.
 };
 
 }  // namespace Corvane

@@ -1,5 +1,6 @@
 #include "engine/animation/AnimationModule.h"
 
+#include "engine/animation/Animation.h"
 #include "engine/animation/Animator.h"
 #include "engine/object/TypeRegistry.h"
 
@@ -9,7 +10,7 @@ void RegisterAnimationTypes(TypeRegistry& types) {
     types.Add<AnimationEvent, ClipBone, AnimationClip, StateMachineBehaviour, AnimatorControllerParameter,
               AnimatorCondition, AnimatorStateTransition, AnimatorState, AnimatorControllerLayer,
               RuntimeAnimatorController, AnimatorController, AnimationClipOverride, AnimatorOverrideController,
-              AnimatorStateInfo, Animator>();
+              AnimatorStateInfo, Animator, AnimationState, Animation>();
     types.AddEnum<AnimatorCullingMode>("Engine.AnimatorCullingMode",
                                        {{"AlwaysAnimate", AnimatorCullingMode::AlwaysAnimate},
                                         {"CullUpdateTransforms", AnimatorCullingMode::CullUpdateTransforms},

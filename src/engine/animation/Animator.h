@@ -61,8 +61,9 @@ public:
     AnimatorCullingMode cullingMode = AnimatorCullingMode::AlwaysAnimate;
     float speed = 1.0f;  ///< Multiplies the frame time.
 
-    /// Told by the renderers of what it animates. While nobody sees it, CullUpdateTransforms moves the machines
-    /// on without posing, and CullCompletely stops.
+    /// Told before each step, while a culling mode is set, whether a camera drew one of the renderers at or below
+    /// it in the last frame. While nobody sees it, CullUpdateTransforms moves the machines on without posing, and
+    /// CullCompletely stops.
     void SetVisible(bool value) { visible = value; }
 
     // Parameters, by name or by hash. An unknown one, or one of another type, logs a warning and is left alone.

@@ -1,5 +1,9 @@
 #include "engine/audio/AudioMixer.h"
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
@@ -21,6 +25,21 @@ ALCdevice* DeviceOf(void* device) {
     return static_cast<ALCdevice*>(device);
 }
 
+/// Opens the loopback device with only the library's null backend started: nothing listens to a mix in memory, so
+/// no sound server is connected to and none of its threads run. The library chooses its backends once, at its first
+/// device open, from this variable, which is put back as it was afterwards.
+ALCdevice* OpenLoopback() {
+    constexpr const char* kBackends = "ALSOFT_DRIVERS";
+    const char* const earlier = std::getenv(kBackends);
+    const std::optional<std::string> kept = earlier ? std::optional<std::string>(earlier) : std::nullopt;
+    setenv(kBackends, "null", 1);
+    const auto openLoopback =
+        reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    ALCdevice* const device = openLoopback ? openLoopback(nullptr) : nullptr;
+    kept ? setenv(kBackends, kept->c_str(), 1) : unsetenv(kBackends);
+    return device;
+}
+
 }  // namespace
 
 AudioMixer::AudioMixer() {
@@ -31,9 +50,7 @@ AudioMixer::AudioMixer() {
         device = alcOpenDevice(nullptr);
     }
     if (!device) {
-        const auto openLoopback =
-            reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-        device = openLoopback ? openLoopback(nullptr) : nullptr;
+        device = OpenLoopback();
         loopback = device != nullptr;
     }
     if (!device) {

@@ -9,7 +9,32 @@
 
 namespace Engine {
 
+class Camera;
+
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
+
+/// Components of a camera's object that hear the moments of each of its renderings: before it culls and before it
+/// draws, from the pipeline's begin-camera hook, and after it has drawn, from the end hook.
+class CameraListener {
+public:
+    virtual void OnCameraPreCull(Camera& /*camera*/) {}
+    virtual void OnCameraPreRender(Camera& /*camera*/) {}
+    virtual void OnCameraPostRender(Camera& /*camera*/) {}
+
+protected:
+    ~CameraListener() = default;
+};
+
+/// Components of a renderer's object that hear, for each camera whose cull kept the renderer, that it is about to
+/// be drawn; what they change counts for that camera's draws. Only renderers told of a listener
+/// (`Renderer::AddWillRenderListener`) pay for the notice. A listener must not enable or disable renderers.
+class WillRenderListener {
+public:
+    virtual void OnWillRenderObject(Camera& camera) = 0;
+
+protected:
+    ~WillRenderListener() = default;
+};
 
 /// A view of the scene: where the pipeline draws from, and into which target (the screen when none). Enabled cameras
 /// are drawn every frame in the order of their depth. View space looks down -Z: the view matrix is the inverse pose

@@ -145,6 +145,24 @@ void CullSlots(const RendererRegistry& registry, uint32_t mask, const Camera* ca
 
 }  // namespace
 
+void CullingSystem::NotifyWillRender(RendererRegistry& registry, const std::vector<uint32_t>& kept,
+                                     const Camera& camera) {
+    listening.clear();
+    for (const uint32_t index : kept) {
+        if (registry.At(index).flags & RendererRegistry::kWillRender) {
+            listening.emplace_back(&registry.RendererAt(index));
+        }
+    }
+    auto& viewer = const_cast<Camera&>(camera);
+    for (const Ref<Renderer>& renderer : listening) {
+        if (renderer) {
+            renderer->GetGameObject().Notify<WillRenderListener>(
+                [&](WillRenderListener& listener) { listener.OnWillRenderObject(viewer); });
+        }
+    }
+    listening.clear();
+}
+
 CullingResults& CullingSystem::Cull(const ScriptableCullingParameters& parameters, const Camera* camera) {
     if (used == pool.size()) {
         pool.push_back(std::make_unique<CullingResults>());
@@ -169,6 +187,10 @@ CullingResults& CullingSystem::Cull(const ScriptableCullingParameters& parameter
         CullSlots<6>(registry, mask, camera, prepared.data(), 6, results.renderers);
     } else {
         CullSlots<0>(registry, mask, camera, prepared.data(), planes.size(), results.renderers);
+    }
+
+    if (camera) {
+        NotifyWillRender(registry, results.renderers, *camera);
     }
 
     if (parameters.cullLights) {

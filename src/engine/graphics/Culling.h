@@ -6,10 +6,13 @@
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/graphics/Light.h"
+#include "engine/object/Ref.h"
 
 namespace Engine {
 
 class Camera;
+class Renderer;
+class RendererRegistry;
 
 /// What a cull tests against: up to ten inward planes, a layer mask, and the camera's position for distances.
 struct ScriptableCullingParameters {
@@ -116,7 +119,11 @@ public:
     void EndFrame() { used = 0; }
 
 private:
+    /// Tells the listeners of the kept renderers; they are gathered first, since a listener may change slots.
+    void NotifyWillRender(RendererRegistry& registry, const std::vector<uint32_t>& kept, const Camera& camera);
+
     std::vector<std::unique_ptr<CullingResults>> pool;
+    std::vector<Ref<Renderer>> listening;
     size_t used = 0;
 };
 

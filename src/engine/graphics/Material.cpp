@@ -33,11 +33,13 @@ void Material::Describe(TypeBuilder<Material>& type) {
     type.Method<static_cast<void (Material::*)(std::string_view, const Matrix4x4&)>(&Material::SetMatrix)>("SetMatrix");
     type.Method<static_cast<void (Material::*)(std::string_view, const Ref<Texture>&)>(&Material::SetTexture)>(
         "SetTexture");
-    type.Method<&Material::SetFloatArray>("SetFloatArray");
-    type.Method<&Material::SetVectorArray>("SetVectorArray");
+    type.Method<static_cast<void (Material::*)(std::string_view, const std::vector<float>&)>(&Material::SetFloatArray)>(
+        "SetFloatArray");
+    type.Method<static_cast<void (Material::*)(std::string_view, const std::vector<Vector4>&)>(
+        &Material::SetVectorArray)>("SetVectorArray");
     type.Method<&Material::SetTextureOffset>("SetTextureOffset");
     type.Method<&Material::SetTextureScale>("SetTextureScale");
-    type.Method<&Material::GetFloat>("GetFloat");
+    type.Method<static_cast<float (Material::*)(std::string_view) const>(&Material::GetFloat)>("GetFloat");
     type.Method<&Material::GetInt>("GetInt");
     type.Method<&Material::GetVector>("GetVector");
     type.Method<&Material::GetColor>("GetColor");
@@ -45,7 +47,7 @@ void Material::Describe(TypeBuilder<Material>& type) {
     type.Method<&Material::GetTexture>("GetTexture");
     type.Method<&Material::GetTextureOffset>("GetTextureOffset");
     type.Method<&Material::GetTextureScale>("GetTextureScale");
-    type.Method<&Material::HasProperty>("HasProperty");
+    type.Method<static_cast<bool (Material::*)(std::string_view) const>(&Material::HasProperty)>("HasProperty");
     type.Method<&Material::EnableKeyword>("EnableKeyword");
     type.Method<&Material::DisableKeyword>("DisableKeyword");
     type.Method<&Material::IsKeywordEnabled>("IsKeywordEnabled");
@@ -135,8 +137,7 @@ Vector2 Material::GetTextureScale(std::string_view name) const {
     return {st.x, st.y};
 }
 
-float Material::GetFloat(std::string_view name) const {
-    const int id = PropertyId(name);
+float Material::GetFloat(int id) const {
     if (values.Has(id)) {
         return values.GetFloat(id);
     }
@@ -160,7 +161,10 @@ Color Material::GetColor(std::string_view name) const {
 }
 
 bool Material::HasProperty(std::string_view name) const {
-    const int id = PropertyId(name);
+    return HasProperty(PropertyId(name));
+}
+
+bool Material::HasProperty(int id) const {
     return values.Has(id) || (shader && shader->Defaults().Has(id));
 }
 

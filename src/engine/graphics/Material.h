@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -44,11 +45,20 @@ public:
     void SetTexture(int id, const Ref<Texture>& value) { values.SetTexture(id, value); }
     void SetFloatArray(std::string_view name, const std::vector<float>& numbers);
     void SetVectorArray(std::string_view name, const std::vector<Vector4>& vectors);
+    /// By the property's interned id, for materials set up every frame: no name is hashed and nothing allocated
+    /// once the array has its size.
+    void SetFloatArray(int id, std::span<const float> numbers) {
+        values.SetFloats(id, numbers, PropertySheet::Kind::FloatArray);
+    }
+    void SetVectorArray(int id, std::span<const Vector4> vectors) {
+        values.SetFloats(id, {&vectors.data()->x, vectors.size() * 4}, PropertySheet::Kind::VectorArray);
+    }
     void SetTextureOffset(std::string_view name, const Vector2& offset);
     void SetTextureScale(std::string_view name, const Vector2& scale);
 
     /// The material's value, else the shader's default.
-    float GetFloat(std::string_view name) const;
+    float GetFloat(std::string_view name) const { return GetFloat(PropertyId(name)); }
+    float GetFloat(int id) const;
     int GetInt(std::string_view name) const { return ToInt(GetFloat(name)); }
     Vector4 GetVector(std::string_view name) const;
     Color GetColor(std::string_view name) const;
@@ -58,6 +68,7 @@ public:
     Vector2 GetTextureScale(std::string_view name) const;
     /// True for a property of the shader or one set here.
     bool HasProperty(std::string_view name) const;
+    bool HasProperty(int id) const;
 
     Color MainColor() const { return GetColor("_Color"); }
     void SetMainColor(const Color& color) { SetColor("_Color", color); }

@@ -84,10 +84,15 @@ void RenderPipelines::RenderCameras(std::span<Camera* const> cameras) {
 void RenderPipelines::BeginCameraRendering(ScriptableRenderContext& context, Camera& camera) {
     Service<CameraList>().current = camera;
     Service<RenderPipelines>().BeginCamera.Raise(context, camera);
+    GameObject& object = camera.GetGameObject();
+    object.Notify<CameraListener>([&](CameraListener& listener) { listener.OnCameraPreCull(camera); });
+    object.Notify<CameraListener>([&](CameraListener& listener) { listener.OnCameraPreRender(camera); });
 }
 
 void RenderPipelines::EndCameraRendering(ScriptableRenderContext& context, Camera& camera) {
     Service<RenderPipelines>().EndCamera.Raise(context, camera);
+    camera.GetGameObject().Notify<CameraListener>(
+        [&](CameraListener& listener) { listener.OnCameraPostRender(camera); });
     Service<CameraTemporaries>().ReleaseAll();
     Service<CameraList>().current = nullptr;
 }

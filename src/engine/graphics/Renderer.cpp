@@ -103,9 +103,18 @@ void Renderer::MeshChanged() {
     Service<RendererRegistry>().MarkMoved(*this);
 }
 
+void Renderer::OnDestroy() {
+    for (size_t slot = 0; slot < materials.size(); ++slot) {
+        if (OwnsMaterial(slot) && materials[slot]) {
+            Destroy(materials[slot]);
+        }
+    }
+    ownedSlots.clear();
+}
+
 void Renderer::SetSharedMaterials(const std::vector<Ref<Material>>& values) {
     materials = values;
-    ownsMaterial = false;
+    ownedSlots.clear();
 }
 
 void Renderer::SetSharedMaterial(const Ref<Material>& value) {
@@ -114,20 +123,54 @@ void Renderer::SetSharedMaterial(const Ref<Material>& value) {
     } else {
         materials.front() = value;
     }
-    ownsMaterial = false;
+    if (!ownedSlots.empty()) {
+        ownedSlots.front() = 0;
+    }
 }
+
+namespace {
+
+Ref<Material> CopyOf(const Ref<Material>& shared) {
+    Ref<Material> copy = Create<Material>(shared);
+    copy->SetName(shared->Name() + " (Instance)");
+    return copy;
+}
+
+}  // namespace
 
 Ref<Material> Renderer::GetMaterial() {
     if (materials.empty() || !materials.front()) {
         return nullptr;
     }
-    if (!ownsMaterial) {
-        Ref<Material> copy = Create<Material>(materials.front());
-        copy->SetName(materials.front()->Name() + " (Instance)");
-        materials.front() = copy;
-        ownsMaterial = true;
+    if (!OwnsMaterial(0)) {
+        materials.front() = CopyOf(materials.front());
+        ownedSlots.resize(std::max<size_t>(ownedSlots.size(), 1));
+        ownedSlots.front() = 1;
     }
     return materials.front();
+}
+
+std::vector<Ref<Material>> Renderer::GetMaterials() {
+    ownedSlots.resize(materials.size());
+    for (size_t slot = 0; slot < materials.size(); ++slot) {
+        if (!ownedSlots[slot] && materials[slot]) {
+            materials[slot] = CopyOf(materials[slot]);
+            ownedSlots[slot] = 1;
+        }
+    }
+    return materials;
+}
+
+void Renderer::AddWillRenderListener() {
+    if (willRenderListeners++ == 0) {
+        Service<RendererRegistry>().Refresh(*this);
+    }
+}
+
+void Renderer::RemoveWillRenderListener() {
+    if (willRenderListeners > 0 && --willRenderListeners == 0) {
+        Service<RendererRegistry>().Refresh(*this);
+    }
 }
 
 void Renderer::SetRenderingLayerMask(uint32_t mask) {

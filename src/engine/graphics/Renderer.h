@@ -57,6 +57,12 @@ public:
     /// The renderer's own copy of its first material, made on first access.
     Ref<Material> GetMaterial();
     void SetMaterial(const Ref<Material>& value) { SetSharedMaterial(value); }
+    /// The renderer's own copy of each slot, each made on first access. The renderer destroys the copies that it
+    /// still holds when it is destroyed.
+    std::vector<Ref<Material>> GetMaterials();
+    void SetMaterials(const std::vector<Ref<Material>>& values) { SetSharedMaterials(values); }
+    /// Whether the slot holds a copy that this renderer made, rather than a material put there since.
+    bool OwnsMaterial(size_t slot) const { return slot < ownedSlots.size() && ownedSlots[slot]; }
 
     uint32_t RenderingLayerMask() const { return renderingLayerMask; }
     void SetRenderingLayerMask(uint32_t mask);
@@ -112,9 +118,16 @@ public:
 
     int RegistryIndex() const { return registryIndex; }
 
+    /// A component of the object that implements WillRenderListener comes or goes; counted.
+    void AddWillRenderListener();
+    void RemoveWillRenderListener();
+    bool HasWillRenderListeners() const { return willRenderListeners > 0; }
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    /// Destroys the material copies that it holds; an override calls this too.
+    void OnDestroy() override;
     void OnLayerChanged() override;
     void OnTransformChanged() override;
     void OnLoaded() override;
@@ -138,7 +151,8 @@ private:
     Vector4 lightmapScaleOffset{1, 1, 0, 0};
     LightProbeUsage lightProbeUsage = LightProbeUsage::BlendProbes;
     int registryIndex = -1;
-    bool ownsMaterial = false;
+    int willRenderListeners = 0;
+    std::vector<uint8_t> ownedSlots;  ///< One flag per slot: it holds a copy of our own.
 
     /// What BakedLightFor handed out last, and what it was made from.
     enum class BakedKind : uint8_t { None, Lightmap, Probes };

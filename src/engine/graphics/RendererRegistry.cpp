@@ -20,6 +20,9 @@ RendererRegistry::Slot SlotOf(const Renderer& renderer) {
     if (renderer.OnlyCamera()) {
         flags |= RendererRegistry::kOneCamera;
     }
+    if (renderer.HasWillRenderListeners()) {
+        flags |= RendererRegistry::kWillRender;
+    }
     const int layer = renderer.GetGameObject().Layer();
     return {renderer.WorldBounds(), 1u << (layer & 31), renderer.RenderingLayerMask(), flags, false};
 }

@@ -14,7 +14,7 @@ class Renderer;
 /// refreshed lazily before a cull.
 class RendererRegistry {
 public:
-    enum Flag : uint8_t { kForcedOff = 1, kCastsShadows = 2, kShadowsOnly = 4, kOneCamera = 8 };
+    enum Flag : uint8_t { kForcedOff = 1, kCastsShadows = 2, kShadowsOnly = 4, kOneCamera = 8, kWillRender = 16 };
 
     struct Slot {
         Bounds bounds;

@@ -70,6 +70,7 @@ void SkinnedMeshRenderer::PrepareDraw() {
 }
 
 void SkinnedMeshRenderer::OnDestroy() {
+    Renderer::OnDestroy();
     if (boneBuffer) {
         Destroy(boneBuffer);
     }

@@ -91,6 +91,19 @@ struct LambdaFunction<Lambda, Result (Lambda::*)(Parameters...) const> {
     static Result Call(Parameters... arguments) { return Lambda()(std::forward<Parameters>(arguments)...); }
 };
 
+/// A function that needs no instance, as a member that takes one and ignores it.
+template <class Self, auto kFunction, class = decltype(kFunction)>
+struct IgnoringSelf;
+
+template <class Self, auto kFunction, class Result, class... Parameters>
+struct IgnoringSelf<Self, kFunction, Result (*)(Parameters...)> {
+    static Result Call(Self&, Parameters... arguments) { return kFunction(std::forward<Parameters>(arguments)...); }
+};
+
+template <class Self, auto kFunction, class Result, class... Parameters>
+struct IgnoringSelf<Self, kFunction, Result (*)(Parameters...) noexcept>
+    : IgnoringSelf<Self, kFunction, Result (*)(Parameters...)> {};
+
 /// The type of a data member, or of what an accessor gives a reference to.
 template <class Self, auto kMember>
 using MemberType = std::remove_reference_t<decltype(InvokeOn<kMember>(std::declval<Self&>()))>;
@@ -116,6 +129,19 @@ struct EventAccess {
 
     static bool Remove(Self& self, const ScriptFunction& function) {
         return function && InvokeOn<kEvent>(self).RemoveByKey(function.Address());
+    }
+
+    /// The handlers become these, in this order; nil leaves none.
+    static void Replace(Self& self, const std::vector<ScriptFunction>& functions) {
+        auto& event = InvokeOn<kEvent>(self);
+        event.Clear();
+        for (const ScriptFunction& function : functions) {
+            AddHandler<typename MemberType<Self, kEvent>::Handler>(event, function);
+        }
+    }
+
+    static void ReplaceWithOne(Self& self, const ScriptFunction& function) {
+        Replace(self, function ? std::vector{function} : std::vector<ScriptFunction>());
     }
 };
 

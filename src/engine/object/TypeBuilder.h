@@ -115,6 +115,12 @@ public:
         return Method<&Detail::LambdaFunction<Lambda>::Call>(name);
     }
 
+    /// A function that needs no instance, which scripts still call on one (`x:Name()`).
+    template <auto kFunction>
+    MethodBuilder SharedMethod(const char* name) {
+        return Method<&Detail::IgnoringSelf<T, kFunction>::Call>(name);
+    }
+
     template <auto kFunction>
     MethodBuilder Static(const char* name) {
         return Add<kFunction>(name, Kind::Method, true);
@@ -163,6 +169,14 @@ public:
     void Event(const char* name) {
         using Access = Detail::EventAccess<T, kEvent>;
         AddEach<&Access::Add, &Access::Remove>(name, Kind::Event, false);
+    }
+
+    /// An Event whose whole handler list scripts may also replace, with a function, a list of functions or nil.
+    template <auto kEvent>
+    void WritableEvent(const char* name) {
+        using Access = Detail::EventAccess<T, kEvent>;
+        Event<kEvent>(name);
+        AddEach<&Access::ReplaceWithOne, &Access::Replace>(name, Kind::Setter, false);
     }
 
     /// A function without parameters that gives a reference to an Event.

@@ -17,6 +17,10 @@
 namespace Engine {
 namespace {
 
+struct PlayState {
+    bool isPlaying = true;
+};
+
 struct FrameEvents : std::array<Event<>, static_cast<size_t>(FramePhase::Present) + 1> {};
 
 void Run(FramePhase phase) {
@@ -76,6 +80,15 @@ void Runtime::StepFrame() {
     Run(FramePhase::Present);
     objects.FreeDestroyed();
     Service<UnusedAssets>().UnloadIfAsked();
+}
+
+bool Runtime::IsPlaying() {
+    const PlayState* state = ExistingService<PlayState>();
+    return !state || state->isPlaying;
+}
+
+void Runtime::SetPlaying(bool playing) {
+    Service<PlayState>().isPlaying = playing;
 }
 
 void Runtime::StepFrames(int count) {

@@ -40,6 +40,11 @@ public:
     /// Where a module adds its per-frame work; each handler is guarded.
     static Event<>& On(FramePhase phase);
 
+    /// Whether the application plays, which the client always does. Tests clear it to reach what the render
+    /// engine does for a scene being edited.
+    static bool IsPlaying();
+    static void SetPlaying(bool playing);
+
     /// Notices to all components of active objects.
     static void NotifyFocus(bool hasFocus);
     static void NotifyPause(bool paused);

@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
+#include "engine/base/Time.h"
 #include "engine/scene/GameObject.h"
 
 namespace Engine {
@@ -126,11 +127,17 @@ void Scenes::CompleteRequests() {
     }
 }
 
+float Scenes::TimeSinceLevelLoad() {
+    const Scenes* scenes = Services::Find<Scenes>();
+    return static_cast<float>(Time::PreciseNow() - (scenes ? scenes->singleLoadTime : 0.0));
+}
+
 void Scenes::Activate(const Request& request) {
     const std::vector<std::shared_ptr<Scene>> previous = loaded;
     loaded.push_back(request.scene);
     if (request.mode != LoadSceneMode::Additive) {
         active = request.scene;
+        singleLoadTime = Time::PreciseNow();
         for (const auto& scene : previous) {
             Unload(scene);
         }

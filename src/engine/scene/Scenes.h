@@ -43,6 +43,9 @@ public:
     /// Null when no such scene is loaded, or it is the only one.
     std::shared_ptr<AsyncOperation> UnloadAsync(std::string_view name);
 
+    /// Game time since the last scene load that took the place of all others; the whole game time before one.
+    static float TimeSinceLevelLoad();
+
     /// Where new root objects go.
     const std::shared_ptr<Scene>& ActiveScene() const { return active; }
     void SetActiveScene(Scene& scene);
@@ -89,6 +92,7 @@ private:
 
     std::shared_ptr<Scene> persistent;
     std::shared_ptr<Scene> active;
+    double singleLoadTime = 0.0;  ///< Game time of the last load that replaced every scene.
     std::vector<std::shared_ptr<Scene>> loaded;
     std::deque<Request> requests;
 };

@@ -184,6 +184,11 @@ private:
 
 }  // namespace
 
+void PushCalledWithoutInstance(lua_State* lua, const std::string& label) {
+    const char* member = label.c_str() + label.find_last_of('.') + 1;
+    lua_pushfstring(lua, "%s is not static: call instance:%s(...)", label.c_str(), member);
+}
+
 int LuaContext::CallMember(lua_State* lua) {
     return InvokeMember(lua, *static_cast<const Member*>(lua_touserdata(lua, lua_upvalueindex(1))));
 }
@@ -201,39 +206,6 @@ int LuaContext::InvokeMember(lua_State* lua, const Member& member) {
         overload.invoke(frame);
         return lua_gettop(lua) - resultsAbove;
     });
-}
-
-// The instances' __index, in C so that reading a property costs one call from Lua, not two. Its upvalues are the
-// look-up table that NewIndexer makes, the class's setters and its name.
-int LuaContext::IndexInstance(lua_State* lua) {
-    lua_pushvalue(lua, 2);
-    lua_rawget(lua, lua_upvalueindex(1));
-    // The table holds functions, tables and, for bound getters, light userdata: one call tells a getter.
-    if (const auto* member = static_cast<const Member*>(lua_touserdata(lua, -1))) {
-        const Overload& getter = *member->overloads.front();
-        if (member->overloads.size() != 1 || !getter.defaults.empty()) {
-            lua_settop(lua, 1);
-            return InvokeMember(lua, *member);
-        }
-        // Above the instance lie the key and the member, which the getter does not see.
-        constexpr int kBelowResults = 3;
-        return CallGuarded(lua, member->label, [&] {
-            LuaFrame frame(*member->context, lua, 0, member->role, 1);
-            getter.invoke(frame);
-            return lua_gettop(lua) - kBelowResults;
-        });
-    }
-    switch (lua_type(lua, -1)) {
-        case LUA_TFUNCTION:
-            return 1;
-        case LUA_TTABLE:
-            lua_rawgeti(lua, -1, 1);
-            lua_pushvalue(lua, 1);
-            lua_call(lua, 1, 1);
-            return 1;
-        default:
-            return RefuseMember(lua);
-    }
 }
 
 // Answers, for a bound getter of instances that gives a value type, its Member as light userdata, the constructor of
@@ -274,45 +246,6 @@ bool LuaContext::ReadValue(const Member* member, const void* instance, double* c
     }
 }
 
-int LuaContext::RefuseMember(lua_State* lua) {
-    lua_pushvalue(lua, 2);
-    lua_rawget(lua, lua_upvalueindex(2));
-    const char* problem = lua_isnil(lua, -1) ? "does not exist" : "is write-only";
-    const bool printable = lua_type(lua, 2) == LUA_TSTRING || lua_type(lua, 2) == LUA_TNUMBER;
-    const char* key = printable ? lua_tostring(lua, 2) : luaL_typename(lua, 2);
-    luaL_where(lua, 1);
-    lua_pushfstring(lua, "%s.%s %s", lua_tostring(lua, lua_upvalueindex(3)), key, problem);
-    lua_concat(lua, 2);
-    return lua_error(lua);
-}
-
-// Takes (methods, getters, setters, name) and folds the first two into one table: a method stays a
-// function, a bound getter becomes its Member, and a getter written in Lua is kept in a table of one.
-int LuaContext::NewIndexer(lua_State* lua) {
-    lua_settop(lua, 4);
-    lua_newtable(lua);
-    for (lua_pushnil(lua); lua_next(lua, 2) != 0; lua_pop(lua, 1)) {
-        lua_pushvalue(lua, -2);
-        if (lua_tocfunction(lua, -2) == &CallMember) {
-            lua_getupvalue(lua, -2, 1);
-        } else {
-            lua_createtable(lua, 1, 0);
-            lua_pushvalue(lua, -3);
-            lua_rawseti(lua, -2, 1);
-        }
-        lua_rawset(lua, 5);
-    }
-    for (lua_pushnil(lua); lua_next(lua, 1) != 0; lua_pop(lua, 1)) {
-        lua_pushvalue(lua, -2);
-        lua_pushvalue(lua, -2);
-        lua_rawset(lua, 5);
-    }
-    lua_replace(lua, 1);
-    lua_remove(lua, 2);
-    lua_pushcclosure(lua, IndexInstance, 3);
-    return 1;
-}
-
 int LuaContext::FinalizeBox(lua_State* lua) {
     auto& context = *static_cast<LuaContext*>(lua_touserdata(lua, lua_upvalueindex(1)));
     // The box is emptied, not destructed: another finaliser may still bring it back.
@@ -342,11 +275,10 @@ void LuaContext::LoadBinding() {
         });
         lua_pushlightuserdata(lua, this);
         lua_pushcclosure(lua, FinalizeBox, 1);
-        lua_pushcfunction(lua, NewIndexer);
         PushForeignFunctions(lua);
         lua_pushcfunction(lua, DescribeValueGetter);
         lua_pushlightuserdata(lua, reinterpret_cast<void*>(&ReadValue));
-        ProtectedCall(lua, 7, 1);
+        ProtectedCall(lua, 6, 1);
         bindingSlot = luaL_ref(lua, LUA_REGISTRYINDEX);
     });
 }

@@ -111,11 +111,8 @@ private:
     static int CallNative(lua_State* lua);
     static int CallMember(lua_State* lua);
     static int InvokeMember(lua_State* lua, const Member& member);
-    static int IndexInstance(lua_State* lua);
-    static int RefuseMember(lua_State* lua);
     static int DescribeValueGetter(lua_State* lua);
     static bool ReadValue(const Member* member, const void* instance, double* components) noexcept;
-    static int NewIndexer(lua_State* lua);
     static int FinalizeBox(lua_State* lua);
 
     void CloseNow();
@@ -144,11 +141,22 @@ private:
     std::vector<int> releasedSlots;
 };
 
+/// An instance method was called on no instance (`Class.Method()`, `Class:Method()`): the member's form is wrong.
+class CalledWithoutInstance final : public std::exception {
+public:
+    const char* what() const noexcept override { return "called without an instance"; }
+};
+
+/// Pushes "Class.Member is not static: call instance:Member(...)" for the member that `label` names.
+void PushCalledWithoutInstance(lua_State* lua, const std::string& label);
+
 /// Runs the body of a Lua C function, turning a C++ exception into a Lua error that starts with `label`.
 template <class Body>
 int CallGuarded(lua_State* lua, const std::string& label, Body&& body) {
     try {
         return body();
+    } catch (const CalledWithoutInstance&) {
+        PushCalledWithoutInstance(lua, label);
     } catch (const std::exception& error) {
         lua_pushfstring(lua, "%s: %s", label.c_str(), error.what());
     }

@@ -62,6 +62,9 @@ void LuaFrame::Refuse(int slot, std::string_view expected) const {
     if (slot > count && slot <= TopSlot()) {
         place = "a table entry";
     } else if (hasSelf && slot == 1) {
+        if (role == LuaFrameRole::Method && (lua_isnoneornil(lua, Index(1)) || context.ToClass(lua, Index(1)))) {
+            throw CalledWithoutInstance();
+        }
         place = "self";
     }
     Throw("{}: expected {}, got {}", place, expected, Describe(slot));

@@ -34,6 +34,10 @@ struct NavAreas {
     int32_t water = Engine::NavMesh::GetAreaFromName("Water");
 };
 
+std::vector<float> LevelToNavHeight() {
+    return {WalkingLevels::kNavHeight.begin(), WalkingLevels::kNavHeight.end()};
+}
+
 int32_t AreaBit(int32_t area) {
     return area < 0 ? 0 : 1 << (area & 31);
 }
@@ -107,7 +111,7 @@ void MoveableObjectNew::Describe(Engine::TypeBuilder<MoveableObjectNew>& type) {
     type.Method<&MoveableObjectNew::SetGroundLevel>("SetGroundLevel");
     type.Method<&MoveableObjectNew::FixToGround>("FixToGround");
     type.Method<&MoveableObjectNew::SetEnterWaterCallBack>("SetEnterWaterCallBack");
-    type.Static<&MoveableObjectNew::GetHeightByLevel>("GetHeightByLevel");
+    type.SharedMethod<&MoveableObjectNew::GetHeightByLevel>("GetHeightByLevel");
     type.Method<&MoveableObjectNew::SetRotateCallback>("SetRotateCallback");
     type.Method<&MoveableObjectNew::SetMoveCallback>("SetMoveCallback");
     type.Method<&MoveableObjectNew::SetOffset>("SetOffset");
@@ -137,12 +141,12 @@ void MoveableObjectNew::Describe(Engine::TypeBuilder<MoveableObjectNew>& type) {
     type.Method<&MoveableObjectNew::SetSpeed>("SetSpeed");
     type.Method<&MoveableObjectNew::StopMove>("StopMove");
     type.Method<&MoveableObjectNew::Height>("Height");
-    type.Static<&MoveableObjectNew::GetWalkableLevel>("GetWalkableLevel");
-    type.Static<&MoveableObjectNew::GetNavByWalkableLevel>("GetNavByWalkableLevel");
-    type.Static<&MoveableObjectNew::GetNavHeightByLevel>("GetNavHeightByLevel");
-    type.Static<&MoveableObjectNew::GetMaskByWalkableLevel>("GetMaskByWalkableLevel");
-    type.Static<&MoveableObjectNew::GetWalkableHeight>("GetWalkableHeight");
-    type.Static<&MoveableObjectNew::GetHeightByLayerMask>("GetHeightByLayerMask");
+    type.SharedMethod<&MoveableObjectNew::GetWalkableLevel>("GetWalkableLevel");
+    type.SharedMethod<&MoveableObjectNew::GetNavByWalkableLevel>("GetNavByWalkableLevel");
+    type.SharedMethod<&MoveableObjectNew::GetNavHeightByLevel>("GetNavHeightByLevel");
+    type.SharedMethod<&MoveableObjectNew::GetMaskByWalkableLevel>("GetMaskByWalkableLevel");
+    type.SharedMethod<&MoveableObjectNew::GetWalkableHeight>("GetWalkableHeight");
+    type.SharedMethod<&MoveableObjectNew::GetHeightByLayerMask>("GetHeightByLayerMask");
     type.Method("JumpFormAir", [](MoveableObjectNew&) {
         Corvane::LogSystem::GetLogger("MoveableObjectNew").LogError("JumpFormAir已经废弃！");
     });
@@ -152,15 +156,14 @@ void MoveableObjectNew::Describe(Engine::TypeBuilder<MoveableObjectNew>& type) {
         // Kept for the scripts: this mover has no jump physics and no grass touch.
         type.Method(name, [](MoveableObjectNew&) {});
     }
-    type.Static("SetLogicMap", [](int32_t originX, int32_t originY, int32_t cellWidth, int32_t cellHeight) {
-        ActorQingGong::SetLogicMap(originX, originY, cellWidth, cellHeight);
-    });
+    // Shared by every mover, so reached through the class and through a mover alike.
+    type.Static<&ActorQingGong::SetLogicMap>("SetLogicMap");
+    type.SharedMethod<&ActorQingGong::SetLogicMap>("SetLogicMap");
     type.Method<&MoveableObjectNew::GetIsRotating>("GetIsRotating");
     type.Field<&MoveableObjectNew::isWalkFree>("isWalkFree");
     type.Field<&MoveableObjectNew::useScaledTime>("useScaledTime");
-    type.StaticProperty("_levelToNavHeight", [] {
-        return std::vector<float>(WalkingLevels::kNavHeight.begin(), WalkingLevels::kNavHeight.end());
-    });
+    type.StaticProperty<&LevelToNavHeight>("_levelToNavHeight");
+    type.Property("_levelToNavHeight", [](const MoveableObjectNew&) { return LevelToNavHeight(); });
     type.Property<&MoveableObjectNew::WalkableLayer>("walkableLayer");
     type.Property<&MoveableObjectNew::GridType>("gridType");
     type.Property<&MoveableObjectNew::CheckWater, &MoveableObjectNew::SetCheckWater>("CheckWater");

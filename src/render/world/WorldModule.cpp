@@ -4,10 +4,17 @@
 #include "engine/base/Service.h"
 #include "engine/object/TypeRegistry.h"
 #include "render/core/pipeline/PipelineSteps.h"
+#include "render/world/culling/Actors.h"
 #include "render/world/culling/BoundsCullings.h"
 #include "render/world/culling/Cullings.h"
 #include "render/world/detail/TerrainDetailCullings.h"
 #include "render/world/detail/TerrainDetailLayer.h"
+#include "render/world/scene/DynLOD.h"
+#include "render/world/scene/LODs.h"
+#include "render/world/scene/PVSData.h"
+#include "render/world/scene/SRPSceneData.h"
+#include "render/world/scene/SRPSceneLOD.h"
+#include "render/world/scene/SRPSceneOcclusionCulling.h"
 #include "render/world/terrain/SRPTerrain.h"
 #include "render/world/terrain/SRPTerrainData.h"
 #include "render/world/terrain/TerrainDebug.h"
@@ -46,7 +53,13 @@ void RegisterWorldTypes(Engine::TypeRegistry& types) {
     types.Add<Terrain::TerrainHeightmap, Terrain::TerrainSplatItem, Terrain::TerrainSplats, Terrain::TerrainLayer,
               Terrain::TerrainLayerObjectProxy, Terrain::TerrainDetailObj, Terrain::TerrainDetailLayer,
               Terrain::TerrainDetailCullings, Terrain::SRPTerrainData::PatchBakeInfo, Terrain::SRPTerrainData,
-              Terrain::SRPTerrain, Terrain::TerrainDebugDraw>();
+              Terrain::SRPTerrain, Terrain::TerrainDebugDraw, Modules::SRPActor::LODItem, Modules::SRPActor>();
+    types.Add<Modules::SrpTransformPath, Modules::SrpTransformGroup, Modules::SRPSceneData, LOD::TransformPath,
+              DynLOD::ChildIndex, PVS::PVSCell, PVS::PVSInfo, PVS::PVSData, PVS::SRPSceneOcclusionCulling>();
+    types.Add<LOD::SceneLODInfo, LOD::SceneMeshInfo, LOD::LightMapInfo, LOD::SceneLightMapInfo, LOD::LightMapTexture,
+              LOD::MaterialInfo, LOD::SceneLODsData, LOD::SRPSceneLOD, LOD::SceneLodCulling::CullingBounds,
+              DynLOD::AvatarSceneInfo, DynLOD::DynLODAnimatorSceneData, DynLOD::DynLODEffectSceneData,
+              DynLOD::DynLODAnimatorSRPScene, DynLOD::DynLODEffectSRPScene>();
 
     PipelineStepProviders& providers = Engine::Service<PipelineStepProviders>();
     providers.cullings = [] { return &Culling::Cullings::Instance(); };
@@ -55,6 +68,10 @@ void RegisterWorldTypes(Engine::TypeRegistry& types) {
                           [] { Engine::Service<Modules::BoundsCullings>().Dispose(); }});
     SRPEngine::AddModule({"SceneObjBoundsCullings", [] { Modules::SceneObjBoundsCullings::Instance().Initialize(); },
                           [] { Engine::Service<Modules::SceneObjBoundsCullings>().Dispose(); }});
+    SRPEngine::AddModule(
+        {"LODs", [] { LOD::LODs::Instance().Initialize(); }, [] { Engine::Service<LOD::LODs>().Dispose(); }});
+    SRPEngine::AddModule({"Actors", [] { Modules::Actors::Instance().Initialize(); },
+                          [] { Engine::Service<Modules::Actors>().Dispose(); }});
     SRPEngine::AddModule({"Terrains", [] { Terrain::Terrains::Instance().Initialize(); },
                           [] { Engine::Service<Terrain::Terrains>().Dispose(); }});
 }

@@ -205,7 +205,7 @@ TEST_F(AssetManagerTest, LoadsAScenesBundleAndThenTheScene) {
     Package({"shared", "levels"});
     Start();
 
-    const auto wait = AssetManager::LoadLevel("levels", "scenes/arena.unity", Engine::LoadSceneMode::Additive);
+    const auto wait = AssetManager::LoadLevel("levels", "scenes/arena.scene", Engine::LoadSceneMode::Additive);
     EXPECT_EQ(wait->Progress(), 0.0f);
     Finish(wait);
 

@@ -186,13 +186,13 @@ TEST_F(AssetPoolTest, TheHandleFormCountsAUseWhateverHappens) {
 }
 
 TEST_F(AssetPoolTest, TheSimplePoolsTakeNamesAsTheyAre) {
-    const auto upper = FontPool::Instance().Load(AssetID("units", "Title.ttf"));
-    const auto lower = FontPool::Instance().Load(AssetID("units", "title.ttf"));
+    const auto upper = FontPool::Instance().Load(AssetID("units", "Title.asset"));
+    const auto lower = FontPool::Instance().Load(AssetID("units", "title.asset"));
 
     EXPECT_EQ(FontPool::Instance().EntryCount(), 2u);
     ASSERT_TRUE(StepUntil([&] { return !upper->KeepWaiting() && !lower->KeepWaiting(); }));
-    EXPECT_EQ(upper->Error, "The asset units: Title.ttf is not a Font.");
-    EXPECT_EQ(lower->Error, "The asset units: title.ttf is not a Font.");
+    EXPECT_EQ(upper->Error, "The asset units: Title.asset is not a Font.");
+    EXPECT_EQ(lower->Error, "The asset units: title.asset is not a Font.");
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "engine/animation/AnimationModule.h"
 #include "engine/animation/Animator.h"
+#include "engine/base/Time.h"
+#include "engine/graphics/GraphicsModule.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/RendererRegistry.h"
 #include "engine/object/TypeBuilder.h"
 #include "support/EngineTest.h"
 
@@ -267,6 +271,30 @@ TEST_F(AnimatorTest, CullingStopsPosingOrEverything) {
     animator->SetVisible(true);
     animator->Update(0.25f);
     EXPECT_NEAR(Hips(animator).y, 0.75f, 1e-5f);
+}
+
+TEST_F(AnimatorTest, UnderACullingModeTheFrameAnimatesOnlyWhatACameraDrew) {
+    RegisterGraphicsTypes(types);
+    const auto animator = Figure(controller);
+    const auto hips = animator->GetTransform().Find("Hips");
+    hips->GetGameObject().AddComponent<MeshFilter>();
+    const auto renderer = hips->GetGameObject().AddComponent<MeshRenderer>();
+    animator->cullingMode = AnimatorCullingMode::CullCompletely;
+    runtime.StepFrames(5);
+    EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.0f, 1e-5f);
+
+    // Drawn in the frame before: it plays on.
+    Service<RendererRegistry>().LastDrawn(static_cast<size_t>(renderer->RegistryIndex())) = Time::FrameCount();
+    runtime.StepFrame();
+    EXPECT_GT(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.0f);
+    const float played = animator->GetCurrentAnimatorStateInfo(0).normalizedTime;
+    runtime.StepFrames(3);
+    EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, played);
+
+    // Always animating, nobody asks.
+    animator->cullingMode = AnimatorCullingMode::AlwaysAnimate;
+    runtime.StepFrame();
+    EXPECT_GT(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, played);
 }
 
 TEST_F(AnimatorTest, ClipEventsComeOncePerPassOverTheirTime) {

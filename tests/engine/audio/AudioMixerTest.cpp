@@ -1,5 +1,9 @@
 #include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
 
+#include <AL/alc.h>
 #include <sndfile.h>
 
 #include "engine/audio/AudioMixer.h"
@@ -68,6 +72,19 @@ TEST_F(AudioMixerTest, APlayingClipIsHeardInTheMixAtItsVolume) {
     runtime.StepFrame();
     EXPECT_EQ(Listen(), 0.0f);
     EXPECT_FALSE(source->IsPlaying());
+}
+
+TEST_F(AudioMixerTest, AMixInMemoryStartsNoDeviceBackendOfTheSoundLibrary) {
+    ASSERT_TRUE(mixer.IsLoopback());
+    // Only the null backend was started, so the one device that the library could play on is its silent one.
+    const char* const devices = alcGetString(nullptr, ALC_ALL_DEVICES_SPECIFIER);
+    ASSERT_NE(devices, nullptr);
+    // A list of names, each ended by a nul, and the list by another.
+    std::vector<std::string> names;
+    for (const char* name = devices; *name; name += std::strlen(name) + 1) {
+        names.emplace_back(name);
+    }
+    EXPECT_THAT(names, testing::ElementsAre("No Output"));
 }
 
 TEST_F(AudioMixerTest, AClipEndsUnlessItLoopsAndPitchShortensIt) {

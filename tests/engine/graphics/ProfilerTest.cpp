@@ -6,11 +6,27 @@
 #include "engine/graphics/Profiler.h"
 #include "engine/object/ObjectStore.h"
 #include "engine/scene/GameObject.h"
+#include "support/Sanitizers.h"
+
+#ifdef CORVANE_THREAD_SANITIZER
+#include <sanitizer/common_interface_defs.h>
+#endif
 
 namespace Engine {
 namespace {
 
-class ProfilerTest : public Testing::GraphicsTest {};
+class ProfilerTest : public Testing::GraphicsTest {
+protected:
+    ProfilerTest() {
+#ifdef CORVANE_THREAD_SANITIZER
+        // The thread sanitizer looks up the races it suppresses in the GL driver through a symbolizer process that it
+        // starts at its first look-up, and keeps two pipes to it open from then on. Started now, those are in the
+        // counts before the test takes them.
+        char frame[64];
+        __sanitizer_symbolize_pc(__builtin_return_address(0), "%F %L", frame, sizeof(frame));
+#endif
+    }
+};
 
 TEST_F(ProfilerTest, CountsRiseWithWhatIsMadeAndFallBackWhenItGoes) {
     Target(4, 4);

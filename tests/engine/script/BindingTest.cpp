@@ -32,6 +32,7 @@ public:
         type.Static("Twice", [](double value) { return value * 2; });
         type.StaticProperty("count", [] { return 42; });
         type.Event<&Gadget::Fired>("Fired");
+        type.WritableEvent<&Gadget::Rung>("Rung");
         type.List<&Gadget::values>("values");
     }
 
@@ -43,11 +44,23 @@ public:
     Color tint{0.25f, 0.5f, 0.75f, 1};
     std::function<int(int)> onHit;
     Event<int> Fired;
+    Event<int> Rung;
     std::vector<int> values{1, 2};
 
 private:
     Engine::Mood mood = Engine::Mood::Calm;
 };
+
+std::string EscapeRegex(std::string_view text) {
+    std::string escaped;
+    for (const char c : text) {
+        if (std::string_view("().*+?[]{}|\\^$").find(c) != std::string_view::npos) {
+            escaped += '\\';
+        }
+        escaped += c;
+    }
+    return escaped;
+}
 
 class BindingTest : public Testing::EngineTest {
 protected:
@@ -106,6 +119,46 @@ TEST_F(BindingTest, CallbackFieldsAndEventsTakeFunctions) {
     gadget->Fired.Raise(5);
     RunLua("gadget:Fire(6) gadget.Fired:Remove(handler) gadget:Fire(7)");
     EXPECT_EQ(RunLua("return table.concat(heard, ',')"), "5,6");
+}
+
+TEST_F(BindingTest, AWritableEventTakesAWholeListOfHandlers) {
+    RunLua(R"(
+        heard = {}
+        function Hear(tag) return function(value) heard[#heard + 1] = tag .. value end end
+        gadget.Rung:Add(Hear("old"))
+        gadget.Rung = {Hear("a"), Hear("b")}
+    )");
+    gadget->Rung.Raise(1);
+    RunLua("gadget.Rung = Hear('c') gadget.Rung:Add(Hear('d'))");
+    gadget->Rung.Raise(2);
+    RunLua("gadget.Rung = nil");
+    gadget->Rung.Raise(3);
+    EXPECT_EQ(RunLua("return table.concat(heard, ',')"), "a1,b1,c2,d2");
+
+    EXPECT_THAT(LuaError("gadget.Rung = {Hear('e'), 5}"), testing::HasSubstr("Test.Gadget.Rung"));
+    EXPECT_THAT(LuaError("gadget.Rung = 5"), testing::HasSubstr("Test.Gadget.Rung"));
+    EXPECT_THAT(LuaError("gadget.Fired = Hear('f')"), testing::HasSubstr("Test.Gadget.Fired is read-only"));
+}
+
+// A member reached in the other form than its own is named with the form that works.
+TEST_F(BindingTest, AMemberUsedInTheWrongFormSaysHowToUseIt) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"return gadget:Twice(2)", "Test.Gadget.Twice is static: call Test.Gadget.Twice(...)"},
+        {"return gadget.count", "Test.Gadget.count is static: use Test.Gadget.count"},
+        {"gadget.count = 1", "Test.Gadget.count is static: use Test.Gadget.count"},
+        {"return Test.Gadget.speed", "Test.Gadget.speed is not static: use instance.speed"},
+        {"Test.Gadget.speed = 2", "Test.Gadget.speed is not static: use instance.speed"},
+        {"return Test.Gadget.Add(nil, 1)", "Test.Gadget.Add is not static: call instance:Add(...)"},
+        {"return Test.Gadget:Hit()", "Test.Gadget.Hit is not static: call instance:Hit(...)"},
+        {"return gadget.nothing", "Test.Gadget.nothing does not exist"},
+        {"return Test.Gadget.Twice(gadget)", "Test.Gadget.Twice: argument 1: expected number"},
+        {"return Test.Gadget.Add(gadget.gameObject, 1)", "Test.Gadget.Add: self: expected Test.Gadget"},
+    };
+    for (const auto& [code, message] : cases) {
+        EXPECT_THAT(LuaError(code), testing::MatchesRegex(fmt::format("(test:[0-9]+: )?{}.*", EscapeRegex(message))))
+            << code;
+    }
+    EXPECT_EQ(RunLua("return Test.Gadget.Twice(2) + Test.Gadget.count + Test.Gadget.Add(gadget, 1, 2)"), "49");
 }
 
 TEST_F(BindingTest, AListIsALiveViewAndTablesCrossAsCopies) {

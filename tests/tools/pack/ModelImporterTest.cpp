@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "engine/graphics/ImageCodec.h"
 #include "support/PackageTest.h"
 
 namespace Testing {
@@ -44,7 +45,75 @@ std::string Triangle(std::string_view extra = "") {
                        Base64(buffer), extra);
 }
 
-class ModelImporterTest : public PackageTest {};
+/// One mesh of `positions` drawn as `mode` without indices, with `normals` and texture coordinates `uv` where given,
+/// in glTF's own frame. `primitive` and `root` go into the primitive and the model as more members.
+std::string Model(const std::vector<float>& positions, int mode, const std::vector<float>& normals = {},
+                  std::string_view primitive = "", std::string_view root = "", const std::vector<float>& uv = {}) {
+    const struct {
+        const char* name;
+        const char* type;
+        const std::vector<float>& values;
+    } streams[] = {{"POSITION", "VEC3", positions}, {"NORMAL", "VEC3", normals}, {"TEXCOORD_0", "VEC2", uv}};
+    std::vector<uint8_t> buffer;
+    std::string attributes;
+    std::string accessors;
+    std::string views;
+    size_t index = 0;
+    for (const auto& [name, type, values] : streams) {
+        if (values.empty()) {
+            continue;
+        }
+        attributes += fmt::format(R"({}"{}": {})", attributes.empty() ? "" : ", ", name, index);
+        accessors += fmt::format(R"({}{{"bufferView": {}, "componentType": 5126, "count": {}, "type": "{}"}})",
+                                 accessors.empty() ? "" : ", ", index, positions.size() / 3, type);
+        views += fmt::format(R"({}{{"buffer": 0, "byteOffset": {}, "byteLength": {}}})", views.empty() ? "" : ", ",
+                             buffer.size(), values.size() * 4);
+        buffer.resize(buffer.size() + values.size() * 4);
+        std::memcpy(buffer.data() + buffer.size() - values.size() * 4, values.data(), values.size() * 4);
+        ++index;
+    }
+    return fmt::format(R"({{
+        "asset": {{"version": "2.0"}},
+        "scenes": [{{"nodes": [0]}}],
+        "nodes": [{{"name": "body", "mesh": 0}}],
+        "meshes": [{{"primitives": [{{"attributes": {{{}}}, "mode": {}{}}}]}}],
+        "accessors": [{}],
+        "bufferViews": [{}],
+        "buffers": [{{"byteLength": {}, "uri": "data:application/octet-stream;base64,{}"}}]{}
+    }})",
+                       attributes, mode, primitive, accessors, views, buffer.size(), Base64(buffer), root);
+}
+
+/// Prints each triangle's facing, "+Z" or "-Z", and the model's normals and material.
+constexpr const char* kShowMeshScript = R"(
+    local root = Engine.Application.streamingAssetsPath .. "/AssetBundle/"
+    local manifest = Engine.AssetBundle.LoadFromFile(root .. "AssetBundle"):LoadAsset("AssetBundleManifest")
+    local bundle = Engine.AssetBundle.LoadFromFile(root .. "art-" .. manifest:GetAssetBundleHash("art"):ToString())
+    for _, name in ipairs(MODELS) do
+        local body = Engine.Object.Instantiate(bundle:LoadAsset("assets/art/" .. name .. ".prefab")).transform:Find("body")
+        local mesh = body.gameObject:GetComponent(Engine.MeshFilter).sharedMesh
+        local v, t, faces = mesh.vertices, mesh.triangles, {}
+        for corner = 1, #t, 3 do
+            local a, b, c = v[t[corner] + 1], v[t[corner + 1] + 1], v[t[corner + 2] + 1]
+            faces[#faces + 1] = Engine.Vector3.Cross(b - a, c - a).z > 0 and "+Z" or "-Z"
+        end
+        local normals = {}
+        for _, normal in ipairs(mesh.normals) do
+            -- Adding zero turns -0 into 0.
+            normals[#normals + 1] = string.format("%.2f,%.2f,%.2f", normal.x + 0, normal.y + 0, normal.z + 0)
+        end
+        local material = body.gameObject:GetComponent(Engine.MeshRenderer).sharedMaterial
+        print(name, table.concat(faces, " "), table.concat(normals, " "), material and material.shader.name or "none")
+    end
+    Engine.Application.Quit(0)
+)";
+
+class ModelImporterTest : public PackageTest {
+protected:
+    void ShowMeshes(std::string_view models) const {
+        AddSource("lua/lib/startup.lua", fmt::format("MODELS = {{{}}}\n{}", models, kShowMeshScript));
+    }
+};
 
 TEST_F(ModelImporterTest, AModelBecomesATemplateWithItsMeshesAndMaterialsMirroredIntoOurFrame) {
     AddSource("assets/art/ship.gltf", Triangle());
@@ -98,6 +167,78 @@ TEST_F(ModelImporterTest, ModelsThatShareABundleEachFindTheirOwnMeshes) {
     EXPECT_THAT(run.output, HasSubstr("Raft\t3\nship\t3\ntug\t3"));
 }
 
+TEST_F(ModelImporterTest, StripsAndFansBecomeTrianglesFacingAsTheirFirstDoes) {
+    // A unit square in the XY plane, counter-clockwise seen from +Z, as a strip and as a fan.
+    AddSource("assets/art/strip.gltf", Model({0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0}, 5));
+    AddSource("assets/art/fan.gltf", Model({0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}, 6));
+    ShowMeshes(R"("strip", "fan")");
+
+    const Process::Result run = PackAndRun({"--frames", "5"});
+
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("strip\t+Z +Z\t"));
+    EXPECT_THAT(run.output, HasSubstr("fan\t+Z +Z\t"));
+}
+
+TEST_F(ModelImporterTest, APrimitiveWithoutNormalsOrMaterialGetsFlatNormalsAndTheDefaultMaterial) {
+    // Two triangles sharing an edge at an angle, with no normals to share: each corner takes its own face's, the
+    // second's (-1, -1, 1) / sqrt 3 in glTF's frame.
+    AddSource("assets/art/roof.gltf", Model({0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 0, 0, 1, 1, 1, 0, 1, 0}, 4));
+    ShowMeshes(R"("roof")");
+
+    const Process::Result run = PackAndRun({"--frames", "5"});
+
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    // glTF's +X is our -X, for normals too.
+    EXPECT_THAT(run.output, HasSubstr("roof\t+Z +Z\t0.00,0.00,1.00 0.00,0.00,1.00 0.00,0.00,1.00 "
+                                      "0.58,-0.58,0.58 0.58,-0.58,0.58 0.58,-0.58,0.58\tCorvane/Lit"));
+}
+
+TEST_F(ModelImporterTest, NormalsNotOfUnitLengthAreMadeSoWithAWarning) {
+    AddSource("assets/art/bent.gltf", Model({0, 0, 0, 1, 0, 0, 0, 1, 0}, 4, {0, 0, 2, 0, 0, 1, 0, 0, 0}));
+    ShowMeshes(R"("bent")");
+
+    const Process::Result packed = Pack();
+    const Process::Result run = Process::Run(ClientCommand({"--frames", "5"}));
+
+    EXPECT_EQ(packed.exitCode, 0) << packed.output;
+    EXPECT_THAT(packed.output, HasSubstr("warning: assets/art/bent.gltf: mesh 0 primitive 0 had 2 normals not of unit "
+                                         "length; they were made so"));
+    // The one of no length takes its face's.
+    EXPECT_THAT(run.output, HasSubstr("bent\t+Z\t0.00,0.00,1.00 0.00,0.00,1.00 0.00,0.00,1.00\t"));
+}
+
+TEST_F(ModelImporterTest, ANormalMapWithoutTangentsHasThemMadeAlongItsTextureWithAWarning) {
+    // A triangle with U along +X and V along +Y, its texture a normal map.
+    const std::string png =
+        Base64(Engine::ImageCodec::EncodePng(Engine::PixelImage{1, 1, 3, Engine::Bytes{128, 128, 255}}));
+    AddSource("assets/art/bumpy.gltf",
+              Model({0, 0, 0, 1, 0, 0, 0, 1, 0}, 4, {0, 0, 1, 0, 0, 1, 0, 0, 1}, R"(, "material": 0)",
+                    fmt::format(R"(, "materials": [{{"normalTexture": {{"index": 0}}}}], "textures": [{{"source": 0}}],
+                                   "images": [{{"uri": "data:image/png;base64,{}"}}])",
+                                png),
+                    {0, 0, 1, 0, 0, 1}));
+    AddSource("lua/lib/startup.lua", R"(
+        local root = Engine.Application.streamingAssetsPath .. "/AssetBundle/"
+        local manifest = Engine.AssetBundle.LoadFromFile(root .. "AssetBundle"):LoadAsset("AssetBundleManifest")
+        local bundle = Engine.AssetBundle.LoadFromFile(root .. "art-" .. manifest:GetAssetBundleHash("art"):ToString())
+        local body = Engine.Object.Instantiate(bundle:LoadAsset("assets/art/bumpy.prefab")).transform:Find("body")
+        for _, tangent in ipairs(body.gameObject:GetComponent(Engine.MeshFilter).sharedMesh.tangents) do
+            print(string.format("tangent %.2f,%.2f,%.2f,%.2f", tangent.x + 0, tangent.y + 0, tangent.z + 0, tangent.w + 0))
+        end
+        Engine.Application.Quit(0)
+    )");
+
+    const Process::Result packed = Pack();
+    const Process::Result run = Process::Run(ClientCommand({"--frames", "5"}));
+
+    EXPECT_THAT(packed.output, HasSubstr("warning: assets/art/bumpy.gltf: mesh 0 primitive 0 had no tangents for its "
+                                         "normal map; they were made"));
+    // glTF's +X is our -X, and the bitangent's sign turns with it.
+    EXPECT_THAT(run.output, HasSubstr("tangent -1.00,0.00,0.00,-1.00\ntangent -1.00,0.00,0.00,-1.00\n"
+                                      "tangent -1.00,0.00,0.00,-1.00\n"));
+}
+
 TEST_F(ModelImporterTest, BrokenModelsAreRefusedAtPackTime) {
     const struct {
         const char* name;
@@ -108,6 +249,26 @@ TEST_F(ModelImporterTest, BrokenModelsAreRefusedAtPackTime) {
         {"escape.gltf",
          R"({"asset": {"version": "2.0"}, "buffers": [{"byteLength": 4, "uri": "../../../../etc/passwd"}]})",
          "outside the model's folder"},
+        {"peek.gltf",
+         Model({0, 0, 0, 1, 0, 0, 0, 1, 0}, 4, {}, "", R"(, "images": [{"uri": "../../../../etc/hostname"}])"),
+         "outside the model's folder"},
+        {"unpacked.gltf", R"({"asset": {"version": "2.0"}, "buffers": [{"byteLength": 4, "uri": "mesh.bin"}]})",
+         "assets/art/mesh.bin\" that the model names is missing"},
+        {"dots.gltf", Model({0, 0, 0, 1, 0, 0, 0, 1, 0}, 0), "mesh 0 primitive 0 is made of points (mode 0)"},
+        {"strokes.gltf", Model({0, 0, 0, 1, 0, 0}, 3), "mesh 0 primitive 0 is made of lines (mode 3)"},
+        {"far.gltf", Model({0, 0, 0, 1, 0, 0, 0, INFINITY, 0}, 4),
+         "mesh 0 primitive 0 POSITION: accessor 0 holds inf in element 2, which is no finite number"},
+        {"unlit.gltf", Model({0, 0, 0, 1, 0, 0, 0, 1, 0}, 4, {0, 0, 1, NAN, 0, 1, 0, 0, 1}),
+         "mesh 0 primitive 0 NORMAL: accessor 1 holds nan in element 1"},
+        {"squeezed.gltf",
+         Model({0, 0, 0, 1, 0, 0, 0, 1, 0}, 4, {}, "", R"(, "extensionsRequired": ["KHR_draco_mesh_compression"])"),
+         "needs the extension KHR_draco_mesh_compression, which the packer does not read"},
+        {"typo.gltf",
+         Model({0, 0, 0, 1, 0, 0, 0, 1, 0}, 4, {}, R"(, "material": 0)", R"(, "materials": [{"doubleSided": "yes"}])"),
+         "materials[0].doubleSided must be true or false"},
+        {"dangling.gltf", Model({0, 0, 0, 1, 0, 0, 0, 1, 0}, 4, {}, R"(, "material": 2)"),
+         "meshes[0].primitives[0].material names materials[2], but the model has no materials"},
+        {"empty.gltf", R"({"asset": {"version": "2.0"}, "scenes": [{}]})", "nothing to draw"},
     };
     for (const auto& [name, source, complaint] : kCases) {
         TempFolder clean;

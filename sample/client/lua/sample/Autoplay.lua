@@ -1,6 +1,7 @@
 -- Plays the sample by itself when the setting "sample.autoplay" is on, as the tests do: it holds W to walk a few
 -- units up the path, taps the bag's button, scrolls the bag far down, switches the quality, taps the ground, presses
--- the restart button once in the process, and quits after doing it all again.
+-- the restart button once in the process, and quits after doing it all again. A start that fails it tries again
+-- once with the loading screen's retry button, and quits with 2 when that fails too.
 local Sound = require "sample.Sound"
 
 local Autoplay = {}
@@ -18,6 +19,31 @@ end
 -- button's edges as shares of the banner's width, as the screen's document has them.
 local function BannerButton(left, right)
     return Engine.Vector2(Engine.Screen.width * (left + right) / 2, Engine.Screen.height * 0.95)
+end
+
+local failures = 0
+
+function Autoplay.Retry(screen)
+    if not Engine.Settings.GetBool("sample.autoplay") then
+        return
+    end
+    failures = failures + 1
+    if failures > 1 then
+        print("[Sample] the retry failed too")
+        Engine.Application.Quit(2)
+        return
+    end
+    Engine.Routine.Start(function()
+        -- A frame for the button to be laid out, then a tap on its middle.
+        Engine.Routine.WaitFrames(1)
+        local at = screen.kRetryAt
+        Engine.Input.InjectMouseMove(Engine.Vector2(Engine.Screen.width * at.x, Engine.Screen.height * at.y))
+        Engine.Routine.WaitFrames(1)
+        Engine.Input.InjectMouseButton(0, true)
+        Engine.Routine.WaitFrames(1)
+        Engine.Input.InjectMouseButton(0, false)
+        print("[Sample] tapped retry")
+    end)
 end
 
 function Autoplay:Step()

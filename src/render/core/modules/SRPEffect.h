@@ -56,6 +56,7 @@ public:
 
     int SetQualityLevel(SRPQualityLevel level);
     void SetQualityLevelBias(int bias) { qualityLevelBias = bias; }
+    int QualityLevelBias() const { return qualityLevelBias; }
     void SetOverrideQualityLevel(int level);
     void SetOverrideCalcRenderingFlag(int flag);
     void SetForceRendereringOff(bool off);

@@ -136,13 +136,17 @@ void QualityConfig::SetQualityLevel(int32_t level) {
         config && level >= 0 && level < static_cast<int32_t>(config->levels.size())) {
         config->levels[static_cast<size_t>(level)].Active();
     }
-    // A copy: listeners may add and remove listeners while they are told.
-    const std::vector<std::shared_ptr<QualityListenerNode>> listeners = state.onQualityChanged;
-    for (const auto& node : listeners) {
+    // A copy of the callbacks themselves: listeners may add and remove listeners while they are told, and one that
+    // is removed meanwhile is still told of the change it was registered for.
+    std::vector<std::function<void()>> callbacks;
+    callbacks.reserve(state.onQualityChanged.size());
+    for (const auto& node : state.onQualityChanged) {
         if (node->callback) {
-            const std::function<void()> callback = node->callback;
-            callback();
+            callbacks.push_back(node->callback);
         }
+    }
+    for (const std::function<void()>& callback : callbacks) {
+        callback();
     }
 }
 

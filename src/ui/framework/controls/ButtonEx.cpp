@@ -4,10 +4,10 @@ namespace Corvane {
 
 void ButtonEx::Describe(Engine::TypeBuilder<ButtonEx>& type) {
     type.Named("Corvane.ButtonEx").Base<Engine::Button>();
-    type.Event<&ButtonEx::ToNormalEvent>("ToNormalEvent");
-    type.Event<&ButtonEx::ToHighlightedEvent>("ToHighlightedEvent");
-    type.Event<&ButtonEx::ToPressedEvent>("ToPressedEvent");
-    type.Event<&ButtonEx::ToDisabledEvent>("ToDisabledEvent");
+    type.WritableEvent<&ButtonEx::ToNormalEvent>("ToNormalEvent");
+    type.WritableEvent<&ButtonEx::ToHighlightedEvent>("ToHighlightedEvent");
+    type.WritableEvent<&ButtonEx::ToPressedEvent>("ToPressedEvent");
+    type.WritableEvent<&ButtonEx::ToDisabledEvent>("ToDisabledEvent");
 }
 
 void ButtonEx::DoStateTransition(SelectionState state, bool instant) {

@@ -17,20 +17,20 @@ struct PassState {
 
 void EventTriggerListener::Describe(Engine::TypeBuilder<EventTriggerListener>& type) {
     type.Named("Corvane.EventTriggerListener").Base<Engine::Component>();
-    type.Event<&EventTriggerListener::BeginDragEvent>("BeginDragEvent");
-    type.Event<&EventTriggerListener::CancelEvent>("CancelEvent");
-    type.Event<&EventTriggerListener::DragEvent>("DragEvent");
-    type.Event<&EventTriggerListener::DropEvent>("DropEvent");
-    type.Event<&EventTriggerListener::EndDragEvent>("EndDragEvent");
-    type.Event<&EventTriggerListener::PointerClickEvent>("PointerClickEvent");
-    type.Event<&EventTriggerListener::PointerDownEvent>("PointerDownEvent");
-    type.Event<&EventTriggerListener::PointerEnterEvent>("PointerEnterEvent");
-    type.Event<&EventTriggerListener::PointerExitEvent>("PointerExitEvent");
-    type.Event<&EventTriggerListener::PointerUpEvent>("PointerUpEvent");
-    type.Event<&EventTriggerListener::SelectEvent>("SelectEvent");
-    type.Event<&EventTriggerListener::DeselectEvent>("DeselectEvent");
-    type.Event<&EventTriggerListener::UpdateSelectedEvent>("UpdateSelectedEvent");
-    type.Event<&EventTriggerListener::MoveEvent>("MoveEvent");
+    type.WritableEvent<&EventTriggerListener::BeginDragEvent>("BeginDragEvent");
+    type.WritableEvent<&EventTriggerListener::CancelEvent>("CancelEvent");
+    type.WritableEvent<&EventTriggerListener::DragEvent>("DragEvent");
+    type.WritableEvent<&EventTriggerListener::DropEvent>("DropEvent");
+    type.WritableEvent<&EventTriggerListener::EndDragEvent>("EndDragEvent");
+    type.WritableEvent<&EventTriggerListener::PointerClickEvent>("PointerClickEvent");
+    type.WritableEvent<&EventTriggerListener::PointerDownEvent>("PointerDownEvent");
+    type.WritableEvent<&EventTriggerListener::PointerEnterEvent>("PointerEnterEvent");
+    type.WritableEvent<&EventTriggerListener::PointerExitEvent>("PointerExitEvent");
+    type.WritableEvent<&EventTriggerListener::PointerUpEvent>("PointerUpEvent");
+    type.WritableEvent<&EventTriggerListener::SelectEvent>("SelectEvent");
+    type.WritableEvent<&EventTriggerListener::DeselectEvent>("DeselectEvent");
+    type.WritableEvent<&EventTriggerListener::UpdateSelectedEvent>("UpdateSelectedEvent");
+    type.WritableEvent<&EventTriggerListener::MoveEvent>("MoveEvent");
     type.Method<&EventTriggerListener::OnBeginDrag>("OnBeginDrag");
     type.Method<&EventTriggerListener::OnCancel>("OnCancel");
     type.Method<&EventTriggerListener::OnDrag>("OnDrag");

@@ -54,11 +54,15 @@ protected:
 TEST_F(QualityLevelsTest, AChangedLevelAppliesItsEntryAndTellsTheListenersOnce) {
     QualityConfig::ListenQualityChanged([this] { calls.push_back("a"); });
     std::shared_ptr<QualityListenerNode> self;
+    std::shared_ptr<QualityListenerNode> removedByAnother;
     self = QualityConfig::ListenQualityChanged([&] {
         calls.push_back("self");
         QualityConfig::UnlistenQualtiy(self);
+        QualityConfig::UnlistenQualtiy(removedByAnother);
     });
     QualityConfig::ListenQualityChanged([this] { calls.push_back("c"); });
+    // Removed by an earlier listener while the change is told, it still hears that change, and only that one.
+    removedByAnother = QualityConfig::ListenQualityChanged([this] { calls.push_back("removed"); });
     const auto config = MakeConfig();
     EXPECT_EQ(QualityConfig::Instance().Get(), config.Get());
 
@@ -69,7 +73,7 @@ TEST_F(QualityLevelsTest, AChangedLevelAppliesItsEntryAndTellsTheListenersOnce) 
     EXPECT_EQ(settings.renderPipeline, pipelines[2]);
     EXPECT_EQ(Engine::Service<Engine::RenderPipelines>().Asset(), pipelines[2]);
     EXPECT_EQ(settings.vSyncCount, 12);
-    EXPECT_THAT(calls, ElementsAre("a", "self", "c"));
+    EXPECT_THAT(calls, ElementsAre("a", "self", "c", "removed"));
 
     // A level without an entry is kept as written and applies nothing.
     calls.clear();

@@ -1,0 +1,22 @@
+#include "render/environment/atmosphere/AtmosphereModule.h"
+
+#include "engine/object/TypeRegistry.h"
+#include "render/environment/atmosphere/CelestialObject.h"
+#include "render/environment/atmosphere/DayNightCycleProfile.h"
+#include "render/environment/atmosphere/DayNightStartup.h"
+#include "render/environment/atmosphere/ToonCloudSetting.h"
+#include "render/environment/atmosphere/WeatherSetting.h"
+
+namespace SrpEngine {
+
+void RegisterAtmosphereTypes(Engine::TypeRegistry& types) {
+    types.Add<Game::QVCelestialObject, Game::QVSunObject, Game::QVDayNightCycleProfile, SrpFeatures::SrpCelestialObject,
+              SrpFeatures::SrpSunObject, SrpFeatures::SrpDayNightCycleProfile>();
+    types.Add<SRPWeatherSystem::WeatherInfo, SRPWeatherSystem::WeatherQueue, SRPWeatherSystem::WeatherHeightMask,
+              SRPWeatherSystem::WeatherSpecialArea, SRPWeatherSystem::WeatherConfig,
+              SRPWeatherSystem::WeatherSpecialAreaAgent, SRPWeatherSystem::WeatherSetting,
+              SRPWeatherSystem::SrpWeatherSetting, SRPWeatherSystem::ToonCloudConfig,
+              SRPWeatherSystem::ToonCloudSetting, Lightmap::DayNightStartup, Lightmap::DayNightSettings>();
+}
+
+}  // namespace SrpEngine
