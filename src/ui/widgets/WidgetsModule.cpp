@@ -13,6 +13,8 @@
 #include "ui/widgets/effects/UIVertexOptimize.h"
 #include "ui/widgets/emoji/EmojiSingleImage.h"
 #include "ui/widgets/emoji/EmojiText.h"
+#include "ui/widgets/extensions/ControlExtensions.h"
+#include "ui/widgets/extensions/ToggleClickHandler.h"
 #include "ui/widgets/nodes/NodePrefabList.h"
 #include "ui/widgets/review/IosAudit.h"
 #include "ui/widgets/text/TextExtensions.h"
@@ -33,6 +35,8 @@ void RegisterUiWidgetsTypes(Engine::TypeRegistry& types) {
     types.Add<NodePrefabElement, NodePrefabList>();
     types.Add<SafeAreaAdpater, ResolutionAdapter, ResolutionImageAdapter>();
     types.Add<IosAudit, IosAuditMgr>();
+    types.Add<Corvane::ToggleClickHandler, EventTriggerListenerExtensions, ButtonExtensions, ToggleExtensions,
+              SliderExtensions, CanvasGroupExtensions, InputFieldExtensions>();
 }
 
 }  // namespace Game
