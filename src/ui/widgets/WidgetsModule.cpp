@@ -4,6 +4,7 @@
 #include "ui/widgets/adapters/ResolutionAdapter.h"
 #include "ui/widgets/adapters/ResolutionImageAdapter.h"
 #include "ui/widgets/adapters/SafeAreaAdpater.h"
+#include "ui/widgets/drag/UIDrag.h"
 #include "ui/widgets/effects/EmojiTextGradient.h"
 #include "ui/widgets/effects/EmojiTextShadow.h"
 #include "ui/widgets/effects/OutlineEX.h"
@@ -35,6 +36,7 @@ void RegisterUiWidgetsTypes(Engine::TypeRegistry& types) {
     types.Add<NodePrefabElement, NodePrefabList>();
     types.Add<SafeAreaAdpater, ResolutionAdapter, ResolutionImageAdapter>();
     types.Add<IosAudit, IosAuditMgr>();
+    types.Add<UIDrag>();
     types.Add<Corvane::ToggleClickHandler, EventTriggerListenerExtensions, ButtonExtensions, ToggleExtensions,
               SliderExtensions, CanvasGroupExtensions, InputFieldExtensions>();
 }
