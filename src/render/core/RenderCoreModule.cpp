@@ -48,7 +48,7 @@ void RegisterRenderCoreTypes(Engine::TypeRegistry& types) {
                                "Hidden/Corvane/GenHizMipmap", "Corvane/Terrain", "Corvane/TerrainDetail"}) {
         Engine::Resources::Provide(shader, [name = std::string(shader)] { return Engine::Shader::Find(name); });
     }
-    for (const char* kernel : {"CopyDepth", "GenHizMipmap", "TerrainCulling", "TerrainDetailCulling"}) {
+    for (const char* kernel : {"CopyDepth", "GenHizMipmap", "TerrainCulling", "TerrainDetailCulling", "LodCulling"}) {
         Engine::Resources::Provide(kernel, [name = std::string(kernel)] { return Engine::ComputeShader::Find(name); });
     }
     SRPEngine::AddModule(
