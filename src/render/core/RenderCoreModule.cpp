@@ -43,9 +43,10 @@ void RegisterRenderCoreTypes(Engine::TypeRegistry& types) {
               WaterReflectionSetting, UIReflectionSetting, VolumeLightSetting, SceneDistortSetting, UIGrabSetting,
               UIBlurSetting, QVFeaturesSettings, WexRenderPipelineAsset>();
     // The pipeline's shaders, by name, for the settings documents that refer to them as built-in assets.
-    for (const char* shader : {"Corvane/Lit", "Corvane/Unlit", "Hidden/Corvane/Copy", "Hidden/Corvane/BlendBlit",
-                               "Hidden/Corvane/CopyDepth", "Hidden/Corvane/Blur", "Hidden/Corvane/ScreenSpaceShadow",
-                               "Hidden/Corvane/GenHizMipmap", "Corvane/Terrain", "Corvane/TerrainDetail"}) {
+    for (const char* shader :
+         {"Corvane/Lit", "Corvane/Unlit", "Hidden/Corvane/Copy", "Hidden/Corvane/BlendBlit", "Hidden/Corvane/CopyDepth",
+          "Hidden/Corvane/Blur", "Hidden/Corvane/ScreenSpaceShadow", "Hidden/Corvane/GenHizMipmap", "Corvane/Terrain",
+          "Corvane/TerrainDetail", "Corvane/ProxyShadowCaster", "Corvane/ProxyReflection"}) {
         Engine::Resources::Provide(shader, [name = std::string(shader)] { return Engine::Shader::Find(name); });
     }
     for (const char* kernel : {"CopyDepth", "GenHizMipmap", "TerrainCulling", "TerrainDetailCulling", "LodCulling"}) {
