@@ -2503,6 +2503,8 @@ inline const SurfaceRow kScriptSurface[] = {
     {"UIDrag", "UnListenBeginDragCallback", "method"},
     {"UIDrag", "UnListenDropCallback", "method"},
     {"UIDrag", "UnListenEndDragCallback", "method"},
+    {"UIGrey", "GetIsGrey", "method"},
+    {"UIGrey", "SetIsGrey", "method"},
     {"UtilEngine", "CacheData", "static method"},
     {"UtilEngine", "DelCacheData", "static method"},
     {"UtilEngine", "DeleteFile", "static method"},
