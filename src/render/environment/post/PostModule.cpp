@@ -7,6 +7,7 @@
 #include "engine/graphics/Shader.h"
 #include "engine/object/TypeRegistry.h"
 #include "render/environment/post/DistortCom.h"
+#include "render/environment/post/PostEffectHelper.h"
 #include "render/environment/post/PostProcessing.h"
 #include "render/environment/post/SRPLensFlare.h"
 #include "render/environment/post/TAAFeature.h"
