@@ -66,7 +66,8 @@
                         "LIGHTMAP_ON",
                         "ENABLE_SCENE_GRADIENT",
                         "_REFLECTION_PROBE",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -99,7 +100,8 @@
                         "LIGHTMAP_ON",
                         "ENABLE_SCENE_GRADIENT",
                         "_REFLECTION_PROBE",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -132,7 +134,8 @@
                         "LIGHTMAP_ON",
                         "ENABLE_SCENE_GRADIENT",
                         "_REFLECTION_PROBE",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -153,7 +156,8 @@
                     "keywords": [
                         "_ALPHATEST_ON",
                         "_OFF_ALPHA_TEST",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -171,7 +175,8 @@
                     "keywords": [
                         "_ALPHATEST_ON",
                         "_OFF_ALPHA_TEST",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -189,7 +194,8 @@
                     "keywords": [
                         "_ALPHATEST_ON",
                         "_OFF_ALPHA_TEST",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -230,7 +236,8 @@
                     "keywords": [
                         "_ALPHATEST_ON",
                         "_OFF_ALPHA_TEST",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -269,7 +276,8 @@
                         "LIGHTMAP_ON",
                         "ENABLE_SCENE_GRADIENT",
                         "_REFLECTION_PROBE",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -302,7 +310,8 @@
                         "LIGHTMAP_ON",
                         "ENABLE_SCENE_GRADIENT",
                         "_REFLECTION_PROBE",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -335,7 +344,8 @@
                         "LIGHTMAP_ON",
                         "ENABLE_SCENE_GRADIENT",
                         "_REFLECTION_PROBE",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -356,7 +366,8 @@
                     "keywords": [
                         "_ALPHATEST_ON",
                         "_OFF_ALPHA_TEST",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -374,7 +385,8 @@
                     "keywords": [
                         "_ALPHATEST_ON",
                         "_OFF_ALPHA_TEST",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -392,7 +404,8 @@
                     "keywords": [
                         "_ALPHATEST_ON",
                         "_OFF_ALPHA_TEST",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -433,7 +446,8 @@
                     "keywords": [
                         "_ALPHATEST_ON",
                         "_OFF_ALPHA_TEST",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -472,7 +486,8 @@
                         "LIGHTMAP_ON",
                         "ENABLE_SCENE_GRADIENT",
                         "_REFLECTION_PROBE",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -505,7 +520,8 @@
                         "LIGHTMAP_ON",
                         "ENABLE_SCENE_GRADIENT",
                         "_REFLECTION_PROBE",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -538,7 +554,8 @@
                         "LIGHTMAP_ON",
                         "ENABLE_SCENE_GRADIENT",
                         "_REFLECTION_PROBE",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -559,7 +576,8 @@
                     "keywords": [
                         "_ALPHATEST_ON",
                         "_OFF_ALPHA_TEST",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -577,7 +595,8 @@
                     "keywords": [
                         "_ALPHATEST_ON",
                         "_OFF_ALPHA_TEST",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -595,7 +614,8 @@
                     "keywords": [
                         "_ALPHATEST_ON",
                         "_OFF_ALPHA_TEST",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -636,7 +656,8 @@
                     "keywords": [
                         "_ALPHATEST_ON",
                         "_OFF_ALPHA_TEST",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",

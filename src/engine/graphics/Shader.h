@@ -73,6 +73,7 @@ public:
         struct StorageBinding {
             int property;
             int binding;
+            int size = 0;  ///< Of a uniform block, in bytes.
         };
         uint64_t mask = 0;
         bool failed = false;

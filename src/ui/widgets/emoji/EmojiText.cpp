@@ -227,7 +227,7 @@ void EmojiText::CalculateRect() {
     }
 }
 
-void EmojiText::Rebuild(float& field, float value) {
+void EmojiText::SetAndRebuild(float& field, float value) {
     value = AtLeastZero(value);
     if (field != value) {
         field = value;
@@ -257,19 +257,19 @@ void EmojiText::SetLineOffset(float value) {
 }
 
 void EmojiText::SetIconScale(float value) {
-    Rebuild(_iconScale, value);
+    SetAndRebuild(_iconScale, value);
 }
 
 void EmojiText::SetBigIconScale(float value) {
-    Rebuild(_bigIconScale, value);
+    SetAndRebuild(_bigIconScale, value);
 }
 
 void EmojiText::SetLongIconScale(float value) {
-    Rebuild(_longIconScale, value);
+    SetAndRebuild(_longIconScale, value);
 }
 
 void EmojiText::SetTextOffect(float value) {
-    Rebuild(_textOffect, value);
+    SetAndRebuild(_textOffect, value);
 }
 
 void EmojiText::SetTextOffect_line(float value) {
