@@ -28,6 +28,7 @@ uniform sampler2D _EmissionMap;
 uniform vec4 _EmissionColor;
 uniform sampler2D _Lightmap;
 #include "DayNight.glsl"
+#include "SceneGradient.glsl"
 uniform vec4 _LightmapST;
 uniform samplerCube _ReflectionCube;
 #ifdef INSTANCING_ON
@@ -148,6 +149,7 @@ void main() {
     color += AdditionalLights(shading, worldPosition, surface.normal, toView);
 #endif
     color += surface.emission;
+    color = SceneGradient(color, worldPosition);
     fragColor = vec4(ApplyFog(color, fogFactor), surface.alpha);
 }
 #endif

@@ -64,6 +64,7 @@
                         "_ADDITIONAL_LIGHTS",
                         "_MIXED_LIGHTING_SUBTRACTIVE",
                         "LIGHTMAP_ON",
+                        "ENABLE_SCENE_GRADIENT",
                         "_REFLECTION_PROBE",
                         "_SKINNING",
                         "INSTANCING_ON"
@@ -97,6 +98,7 @@
                         "_ADDITIONAL_LIGHTS",
                         "_MIXED_LIGHTING_SUBTRACTIVE",
                         "LIGHTMAP_ON",
+                        "ENABLE_SCENE_GRADIENT",
                         "_REFLECTION_PROBE",
                         "_SKINNING",
                         "INSTANCING_ON"
@@ -130,6 +132,7 @@
                         "_ADDITIONAL_LIGHTS",
                         "_MIXED_LIGHTING_SUBTRACTIVE",
                         "LIGHTMAP_ON",
+                        "ENABLE_SCENE_GRADIENT",
                         "_REFLECTION_PROBE",
                         "_SKINNING",
                         "INSTANCING_ON"
@@ -271,6 +274,7 @@
                         "_ADDITIONAL_LIGHTS",
                         "_MIXED_LIGHTING_SUBTRACTIVE",
                         "LIGHTMAP_ON",
+                        "ENABLE_SCENE_GRADIENT",
                         "_REFLECTION_PROBE",
                         "_SKINNING",
                         "INSTANCING_ON"
@@ -304,6 +308,7 @@
                         "_ADDITIONAL_LIGHTS",
                         "_MIXED_LIGHTING_SUBTRACTIVE",
                         "LIGHTMAP_ON",
+                        "ENABLE_SCENE_GRADIENT",
                         "_REFLECTION_PROBE",
                         "_SKINNING",
                         "INSTANCING_ON"
@@ -337,6 +342,7 @@
                         "_ADDITIONAL_LIGHTS",
                         "_MIXED_LIGHTING_SUBTRACTIVE",
                         "LIGHTMAP_ON",
+                        "ENABLE_SCENE_GRADIENT",
                         "_REFLECTION_PROBE",
                         "_SKINNING",
                         "INSTANCING_ON"
@@ -478,6 +484,7 @@
                         "_ADDITIONAL_LIGHTS",
                         "_MIXED_LIGHTING_SUBTRACTIVE",
                         "LIGHTMAP_ON",
+                        "ENABLE_SCENE_GRADIENT",
                         "_REFLECTION_PROBE",
                         "_SKINNING",
                         "INSTANCING_ON"
@@ -511,6 +518,7 @@
                         "_ADDITIONAL_LIGHTS",
                         "_MIXED_LIGHTING_SUBTRACTIVE",
                         "LIGHTMAP_ON",
+                        "ENABLE_SCENE_GRADIENT",
                         "_REFLECTION_PROBE",
                         "_SKINNING",
                         "INSTANCING_ON"
@@ -544,6 +552,7 @@
                         "_ADDITIONAL_LIGHTS",
                         "_MIXED_LIGHTING_SUBTRACTIVE",
                         "LIGHTMAP_ON",
+                        "ENABLE_SCENE_GRADIENT",
                         "_REFLECTION_PROBE",
                         "_SKINNING",
                         "INSTANCING_ON"

@@ -35,14 +35,14 @@ namespace Engine {
 
 void RegisterGraphicsTypes(TypeRegistry& types) {
     types.Add<Texture, CpuTexture, Texture2D, Cubemap, Texture2DArray, Texture3D, RenderTexture,
-              RenderTextureDescriptor, Mesh, BoneWeight, SubMeshDescriptor, Shader, Material, RenderStatistics,
-              GraphicsBuffer, ComputeShader, MaterialPropertyBlock, Renderer, MeshFilter, MeshRenderer,
-              SkinnedMeshRenderer, Camera, Light, RenderSettings, SphericalHarmonicsL2, LightmapData, LightmapSettings,
-              LightProbes, ScriptableCullingParameters, VisibleLight, ShadowSplitData, CullingResults, RenderQueueRange,
-              FilteringSettings, DrawingSettings, ScriptableRenderContext, RenderTargetIdentifier, CommandBuffer,
-              CommandBufferPool, RenderPipelineAsset, RenderPipelines, AsyncGPUReadbackRequest, AsyncGPUReadback,
-              ScreenCapture, VolumeComponent, VolumeProfile, Volume, VolumeStack, VolumeManager, Projector,
-              ReflectionProbe, SystemInfo, ShaderVariant, ShaderVariantCollection>();
+              RenderTextureDescriptor, Mesh, BoneWeight, SubMeshDescriptor, CombineInstance, Shader, Material,
+              RenderStatistics, GraphicsBuffer, ComputeShader, MaterialPropertyBlock, Renderer, MeshFilter,
+              MeshRenderer, SkinnedMeshRenderer, Camera, Light, RenderSettings, SphericalHarmonicsL2, LightmapData,
+              LightmapSettings, LightProbes, ScriptableCullingParameters, VisibleLight, ShadowSplitData, CullingResults,
+              RenderQueueRange, FilteringSettings, DrawingSettings, ScriptableRenderContext, RenderTargetIdentifier,
+              CommandBuffer, CommandBufferPool, RenderPipelineAsset, RenderPipelines, AsyncGPUReadbackRequest,
+              AsyncGPUReadback, ScreenCapture, VolumeComponent, VolumeProfile, Volume, VolumeStack, VolumeManager,
+              Projector, ReflectionProbe, SystemInfo, ShaderVariant, ShaderVariantCollection>();
     types.Add<QualitySettings, FrameTiming, FrameTimingManager, Profiler>();
     // The pipeline hook is there from the start, so that cameras draw without a pipeline too.
     Service<RenderPipelines>();

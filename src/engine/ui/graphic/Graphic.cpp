@@ -143,6 +143,7 @@ void Graphic::SetMaterialDirty() {
 void Graphic::SetLayoutDirty() {
     if (IsActiveAndEnabled()) {
         LayoutRebuilder::MarkLayoutForRebuild(GetRectTransform());
+        LayoutDirtied.RaiseGuarded();
     }
 }
 

@@ -90,6 +90,8 @@ public:
 
     /// After the mesh has been made again, and after a canvas group above has changed.
     Event<> GeometryRebuilt;
+    /// After its layout was marked for rebuild, while it is active and enabled.
+    Event<> LayoutDirtied;
     Event<> CanvasGroupsChanged;
 
 protected:

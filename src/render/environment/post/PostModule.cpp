@@ -8,18 +8,22 @@
 #include "engine/object/TypeRegistry.h"
 #include "render/environment/post/DistortCom.h"
 #include "render/environment/post/PostProcessing.h"
+#include "render/environment/post/SRPLensFlare.h"
+#include "render/environment/post/TAAFeature.h"
 
 namespace SrpEngine {
 
 void RegisterPostTypes(Engine::TypeRegistry& types) {
-    types
-        .Add<Bloom, DepthOfField, ColorAdjustments, ColorLookup, Tonemapping, WhiteBalance, AmbientOcclusion, RadiaBlur,
-             MotionBlur, Distortion, TemporalAntiAliasing, Game::DistortCom, SrpFeatures::SceneDistortSetting>();
+    types.Add<Bloom, DepthOfField, ColorAdjustments, ColorLookup, Tonemapping, WhiteBalance, AmbientOcclusion,
+              RadiaBlur, MotionBlur, Distortion, TemporalAntiAliasing, Game::DistortCom,
+              SrpFeatures::SceneDistortSetting, Game::TAAPassSetting, Game::CameraSettingPassSetting, Game::TAAFeature,
+              SrpFeatures::SpriteData, SrpFeatures::LensFlareAsset, SrpFeatures::FlareLightData,
+              SrpFeatures::LensFareCom, Game::LensFareCom, SrpFeatures::SRPLensFlareSetting>();
     // The post shaders, by name, for the pipeline resources that refer to them as built-in assets.
     for (const char* shader :
          {"Hidden/Corvane/BloomPost", "Hidden/Corvane/UberPost", "Hidden/Corvane/ColorLutPost",
           "Hidden/Corvane/DepthOfFieldPost", "Hidden/Corvane/AmbientOcclusionPost", "Hidden/Corvane/MotionBlurPost",
-          "Hidden/Corvane/RadiaBlurPost", "Hidden/Corvane/SceneDistort"}) {
+          "Hidden/Corvane/RadiaBlurPost", "Hidden/Corvane/SceneDistort", "Hidden/Corvane/TAA"}) {
         Engine::Resources::Provide(shader, [name = std::string(shader)] { return Engine::Shader::Find(name); });
     }
     InstallPostSteps();
