@@ -23,6 +23,7 @@
 #include "render/world/scene/SRPSceneLOD.h"
 #include "render/world/scene/SRPSceneOcclusionCulling.h"
 #include "render/world/scene/SceneLODCullingCPU.h"
+#include "render/world/scene/SceneLODCullingGPU.h"
 #include "support/Goal.h"
 
 namespace SrpEngine {
@@ -213,6 +214,83 @@ const Bench::Goal kCpuLod(
     CpuPasses, HandWrittenLoop, 1.5);
 const Bench::CounterGoal kNoAllocation("A CPU scene LOD pass allocates nothing", CpuPasses, "allocations per pass",
                                        0.0);
+
+}  // namespace
+}  // namespace SrpEngine
+
+namespace SrpEngine {
+namespace {
+
+/// The GPU culling's codes for the same 10,000 rocks, a tenth of them changing mesh and visibility each pass.
+struct Codes {
+    Codes() : culling(field.root, field.sceneData, field.lodData, field.lod->MeshPool()) {
+        std::vector<LOD::SceneLodCulling::CullingBounds> bounds;
+        culling.GatherRendererInfos(culling.GetRenderers(), bounds);
+        for (int set = 0; set < 2; ++set) {
+            std::vector<int32_t>& codes = sets[static_cast<size_t>(set)];
+            for (size_t index = 0; index < bounds.size(); ++index) {
+                const bool moving = index % 10 == 0;
+                codes.push_back(moving && set == 1 ? 1000 : 1011);
+            }
+        }
+        culling.VisibleObjectDataList() = sets[0];
+        culling.UpdateRenderers(0);
+        culling.UpdateRenderers(0);
+    }
+
+    Field field;
+    LOD::SceneLODCullingGPU culling;
+    std::array<std::vector<int32_t>, 2> sets;
+};
+
+void ApplyCodes(benchmark::State& state) {
+    Codes codes;
+    int pass = 0;
+    for (auto _ : state) {
+        codes.culling.VisibleObjectDataList() = codes.sets[static_cast<size_t>(pass++ % 2)];
+        codes.culling.UpdateRenderers(0);
+    }
+}
+
+/// The same codes decoded in a flat loop, every code every pass as the culling must (a level whose mesh was not
+/// pooled may be there now), each setter called when the renderer differs from what the code asks.
+void DecodeLoop(benchmark::State& state) {
+    Codes codes;
+    std::vector<LOD::LODRenderer>& renderers = codes.culling.GetRenderers();
+    const Engine::Ref<Engine::Mesh> pooled = codes.field.loader->one;
+    int pass = 0;
+    for (auto _ : state) {
+        const std::vector<int32_t>& current = codes.sets[static_cast<size_t>(pass++ % 2)];
+        for (size_t index = 0; index < renderers.size(); ++index) {
+            const int32_t code = current[index];
+            LOD::LODRenderer& record = renderers[index];
+            Engine::MeshRenderer* renderer = record.renderer.Get();
+            Engine::MeshFilter* filter = record.filter.Get();
+            if (!renderer || !filter) {
+                continue;
+            }
+            const bool visible = code % 10 == 1;
+            const bool shadow = code / 1000 % 10 == 1;
+            if ((visible || !shadow) && renderer->ForceRenderingOff() == visible) {
+                renderer->SetForceRenderingOff(!visible);
+            }
+            const uint32_t mask = renderer->RenderingLayerMask();
+            const uint32_t wanted = (shadow || !visible ? mask | 4u : mask & ~4u);
+            if (wanted != mask) {
+                renderer->SetRenderingLayerMask(wanted);
+            }
+            const Engine::Ref<Engine::Mesh>& mesh = code / 10 % 10 == 1 ? pooled : record.originalMesh;
+            if (visible && filter->SharedMesh() != mesh) {
+                filter->SetSharedMesh(mesh);
+            }
+        }
+    }
+}
+
+const Bench::Goal kApply(
+    "Applying 10,000 GPU LOD codes with no budget against a flat loop decoding them into the same "
+    "setters",
+    ApplyCodes, DecodeLoop, 1.3);
 
 }  // namespace
 }  // namespace SrpEngine
