@@ -67,7 +67,17 @@ void Scenes::SetActiveScene(Scene& scene) {
     if (!scene.loaded || &scene == persistent.get()) {
         Throw("The scene \"{}\" is not loaded", scene.name);
     }
-    active = scene.shared_from_this();
+    MakeActive(scene.shared_from_this());
+}
+
+void Scenes::MakeActive(std::shared_ptr<Scene> scene) {
+    if (scene == active) {
+        return;
+    }
+    const std::shared_ptr<Scene> before = std::exchange(active, std::move(scene));
+    if (active) {
+        ActiveSceneChanged.RaiseGuarded(before.get(), *active);
+    }
 }
 
 std::shared_ptr<Scene> Scenes::FindLoaded(std::string_view name) const {
@@ -136,7 +146,7 @@ void Scenes::Activate(const Request& request) {
     const std::vector<std::shared_ptr<Scene>> previous = loaded;
     loaded.push_back(request.scene);
     if (request.mode != LoadSceneMode::Additive) {
-        active = request.scene;
+        MakeActive(request.scene);
         singleLoadTime = Time::PreciseNow();
         for (const auto& scene : previous) {
             Unload(scene);
@@ -159,7 +169,7 @@ void Scenes::Unload(const std::shared_ptr<Scene>& scene) {
     }
     std::erase(loaded, scene);
     if (active == scene) {
-        active = loaded.front();
+        MakeActive(loaded.empty() ? nullptr : loaded.front());
     }
     DestroyRoots(*scene);
     SceneUnloaded.RaiseGuarded(*scene);

@@ -16,6 +16,9 @@
 #include "ui/widgets/emoji/EmojiText.h"
 #include "ui/widgets/extensions/ControlExtensions.h"
 #include "ui/widgets/extensions/ToggleClickHandler.h"
+#include "ui/widgets/follow/UIFollowTarget.h"
+#include "ui/widgets/grey/GreyGraphics.h"
+#include "ui/widgets/grey/UIGrey.h"
 #include "ui/widgets/nodes/NodePrefabList.h"
 #include "ui/widgets/review/IosAudit.h"
 #include "ui/widgets/text/TextExtensions.h"
@@ -37,6 +40,8 @@ void RegisterUiWidgetsTypes(Engine::TypeRegistry& types) {
     types.Add<SafeAreaAdpater, ResolutionAdapter, ResolutionImageAdapter>();
     types.Add<IosAudit, IosAuditMgr>();
     types.Add<UIDrag>();
+    types.Add<UIFollowTarget, UIFollowDistanceAnimationCurve, UIFollowDistance>();
+    types.Add<UIGrey, GreyRectText, RectGreyImage, RectGreyRawImage>();
     types.Add<Corvane::ToggleClickHandler, EventTriggerListenerExtensions, ButtonExtensions, ToggleExtensions,
               SliderExtensions, CanvasGroupExtensions, InputFieldExtensions>();
 }

@@ -102,12 +102,13 @@ Ref<Material> Graphic::MaterialForRendering() {
     const bool modified = std::any_of(components.begin(), components.end(), [](Component* component) {
         return dynamic_cast<MaterialModifier*>(component) && component->IsActiveAndEnabled();
     });
+    const Ref<Material> base = material ? material : OwnDefaultMaterial();
     // Without a change the default material stays null, so that the drawing picks one per texture.
     if (!modified && !ModifiesOwnMaterial()) {
         GetModifiedMaterial(nullptr);
-        return material;
+        return base;
     }
-    Ref<Material> current = GetModifiedMaterial(material ? material : DefaultMaterial());
+    Ref<Material> current = GetModifiedMaterial(base ? base : DefaultMaterial());
     for (Component* component : components) {
         if (auto* modifier = dynamic_cast<MaterialModifier*>(component); modifier && component->IsActiveAndEnabled()) {
             current = modifier->GetModifiedMaterial(current);

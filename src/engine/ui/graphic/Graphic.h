@@ -41,6 +41,8 @@ public:
     Ref<Material> MaterialForRendering();
     /// The shader "Wex/UIDefault" with its defaults, shared.
     static Ref<Material> DefaultMaterial();
+    /// What it draws with while it has no material of its own: none for the shared default, or a kind's own.
+    virtual Ref<Material> OwnDefaultMaterial() const { return nullptr; }
 
     /// The texture that the mesh samples; null stands for plain white, which the drawing binds.
     virtual Texture* MainTexture() const;
