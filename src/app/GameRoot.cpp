@@ -36,6 +36,7 @@
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Scenes.h"
 #include "engine/tween/Tween.h"
+#include "game/presentation/effects/EffectOrderGroup.h"
 #include "game/presentation/materials/MaterialMgr.h"
 #include "game/presentation/materials/OptimizeShaderKeywordAsset.h"
 #include "platform/ChannelAgent.h"
@@ -445,6 +446,8 @@ void GameRoot::Restart() {
     Tweens::KillAll(false);
     Game::FontTextureReBuild::Instance().OnGameStop();
     Game::MaterialMgr::OnGameStop();
+    Game::EffectOrderGroup::OnGameStop();
+    Game::GPUInstancingOrderGroup::OnGameStop();
     Game::DownloadBufferMgr::OnGameStop();
     Corvane::RichTextGroup::ClearPool();
     Game::NodePrefabList::OnGameStop();

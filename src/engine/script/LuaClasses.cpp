@@ -190,7 +190,16 @@ void PushCalledWithoutInstance(lua_State* lua, const std::string& label) {
 }
 
 int LuaContext::CallMember(lua_State* lua) {
-    return InvokeMember(lua, *static_cast<const Member*>(lua_touserdata(lua, lua_upvalueindex(1))));
+    const auto& member = *static_cast<const Member*>(lua_touserdata(lua, lua_upvalueindex(1)));
+    if (const Overload* plain = member.plain) {
+        return CallGuarded(lua, member.label, [&] {
+            LuaFrame frame(*member.context, lua, 0, member.role);
+            const int resultsAbove = frame.Count();
+            plain->invoke(frame);
+            return lua_gettop(lua) - resultsAbove;
+        });
+    }
+    return InvokeMember(lua, member);
 }
 
 int LuaContext::InvokeMember(lua_State* lua, const Member& member) {
@@ -379,6 +388,9 @@ void LuaContext::PushMembers(lua_State* lua, const TypeInfo& type) {
         for (size_t i = 0; i < (oneFunctionEach ? overloads.size() : 1); ++i) {
             Member& bound = members.emplace_back(Member{this, fmt::format("{}.{}", type.Name(), member->name),
                                                         oneFunctionEach ? std::vector{overloads[i]} : overloads, role});
+            if (bound.overloads.size() == 1 && bound.overloads.front()->defaults.empty()) {
+                bound.plain = bound.overloads.front();
+            }
             lua_pushlightuserdata(lua, &bound);
             lua_pushcclosure(lua, CallMember, 1);
             append();

@@ -100,6 +100,7 @@ private:
         std::string label;
         std::vector<const Overload*> overloads;
         LuaFrameRole role;
+        const Overload* plain = nullptr;  ///< The one overload, when it has no defaults to fill.
     };
 
     /// Registry slots.

@@ -384,8 +384,9 @@ TEST_F(DownloadBufferTest, ThePanelDrawsItsTotalsAndOnRequestARowPerBufferInItsC
 }
 
 TEST_F(DownloadBufferTest, ScriptsStreamARealDownloadIntoAFile) {
-    Testing::HttpServer server;
+    // Made before the server, so that it outlives the server's last answer.
     const std::string body = Body(300000);
+    Testing::HttpServer server;
     server.server.Get("/bundle", [&](const httplib::Request&, httplib::Response& response) {
         response.set_content(body, "application/octet-stream");
     });

@@ -81,9 +81,10 @@ TEST_F(LoadRawImageURLTest, ShortFilesAndOtherSchemesShowNoPicture) {
 }
 
 TEST_F(LoadRawImageURLTest, OnlyTheLatestAddressChangesThePicture) {
-    Testing::HttpServer web;
+    // Made before the server, so that they outlive a request that it still answers when the test ends.
     const std::string picture = Picture("web.png", 5, 3, true);
     std::atomic<int> served = 0;
+    Testing::HttpServer web;
     web.server.Get("/a.png", [&](const httplib::Request&, httplib::Response& response) {
         ++served;
         const Engine::Bytes bytes = Engine::Files::ReadBytes(picture);
