@@ -257,6 +257,25 @@ TEST_F(SceneTest, AdditiveAndAsyncLoadsJoinTheLoadedScenes) {
     EXPECT_FALSE(Service<Scenes>().UnloadAsync("Cave"));
 }
 
+TEST_F(SceneTest, TheActiveSceneChangeIsToldWithTheSceneBeforeIt) {
+    Service<Scenes>().Load("Meadow");
+    runtime.StepFrame();
+    std::vector<std::string> heard;
+    Service<Scenes>().ActiveSceneChanged.Add([&](Scene* before, Scene& now) {
+        heard.push_back((before ? before->Name() : std::string("none")) + ">" + now.Name());
+    });
+    Service<Scenes>().LoadAsync("Cave", LoadSceneMode::Additive);
+    runtime.StepFrames(2);
+    EXPECT_THAT(heard, ElementsAre());  // An additive load leaves the active scene.
+    Service<Scenes>().SetActiveScene(*Service<Scenes>().FindLoaded("Cave"));
+    Service<Scenes>().SetActiveScene(*Service<Scenes>().FindLoaded("Cave"));
+    Service<Scenes>().UnloadAsync("Cave");
+    runtime.StepFrame();
+    Service<Scenes>().Load("Cave");
+    runtime.StepFrame();
+    EXPECT_THAT(heard, ElementsAre("Meadow>Cave", "Cave>Meadow", "Meadow>Cave"));
+}
+
 TEST_F(SceneTest, AnUnloadDestroysManyRootsOldestFirstAndKeepsTheRestInOrderMeanwhile) {
     Service<Scenes>().Load("Field");
     runtime.StepFrame();
