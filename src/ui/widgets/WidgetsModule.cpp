@@ -16,6 +16,10 @@
 #include "ui/widgets/emoji/EmojiText.h"
 #include "ui/widgets/extensions/ControlExtensions.h"
 #include "ui/widgets/extensions/ToggleClickHandler.h"
+#include "ui/widgets/follow/UIFollowTarget.h"
+#include "ui/widgets/grey/GreyGraphics.h"
+#include "ui/widgets/grey/UIGrey.h"
+#include "ui/widgets/joystick/UIJoystick.h"
 #include "ui/widgets/nodes/NodePrefabList.h"
 #include "ui/widgets/review/IosAudit.h"
 #include "ui/widgets/text/TextExtensions.h"
@@ -37,6 +41,12 @@ void RegisterUiWidgetsTypes(Engine::TypeRegistry& types) {
     types.Add<SafeAreaAdpater, ResolutionAdapter, ResolutionImageAdapter>();
     types.Add<IosAudit, IosAuditMgr>();
     types.Add<UIDrag>();
+    types.AddEnum<JoystickMode>("JoystickMode", {{"Fixed", JoystickMode::Fixed},
+                                                 {"Dynamic", JoystickMode::Dynamic},
+                                                 {"LocalDynamic", JoystickMode::LocalDynamic}});
+    types.Add<UIJoystick>();
+    types.Add<UIFollowTarget, UIFollowDistanceAnimationCurve, UIFollowDistance>();
+    types.Add<UIGrey, GreyRectText, RectGreyImage, RectGreyRawImage>();
     types.Add<Corvane::ToggleClickHandler, EventTriggerListenerExtensions, ButtonExtensions, ToggleExtensions,
               SliderExtensions, CanvasGroupExtensions, InputFieldExtensions>();
 }

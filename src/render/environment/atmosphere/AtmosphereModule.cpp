@@ -26,6 +26,9 @@ void RegisterAtmosphereTypes(Engine::TypeRegistry& types) {
               SRPWeatherSystem::ToonCloudSetting, Lightmap::DayNightStartup, Lightmap::DayNightSettings>();
     types.Add<Game::Sky, Game::BackgroundDome, SceneEffectGradientSetting, SrpSceneEffectGradientSetting,
               SrpFeatures::SrpUIBlur, SrpFeatures::SrpUIBlurSetting, GrabCom>();
+    types.Add<SRPWeatherSystem::QualityConfig, SRPWeatherSystem::VolumeCloudSetting,
+              SRPWeatherSystem::SrpVolumeCloudSetting, SRPWeatherSystem::RadialLightSetting,
+              SRPWeatherSystem::SrpRadialLightSetting>();
 }
 
 }  // namespace SrpEngine

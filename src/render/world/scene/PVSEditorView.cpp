@@ -30,7 +30,6 @@ namespace PVS {
 
 void PVSEditorViewSetting::Describe(Engine::TypeBuilder<PVSEditorViewSetting>& type) {
     type.Named("SrpEngine.PVS.PVSEditorViewSetting").Base<SrpFeaturesComponent>();
-    type.Constructor<>();
 }
 
 }  // namespace PVS

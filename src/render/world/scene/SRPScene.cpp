@@ -10,7 +10,6 @@ namespace SrpEngine::Modules {
 
 void SRPScene::InstancingDrawItem::Describe(Engine::TypeBuilder<InstancingDrawItem>& type) {
     type.Named("SrpEngine.Modules.SRPScene.InstancingDrawItem");
-    type.Constructor<>();
     type.Stored<&InstancingDrawItem::mesh>("mesh");
     type.Stored<&InstancingDrawItem::material>("material");
     type.Stored<&InstancingDrawItem::oddNegativeScaling>("oddNegativeScaling");
