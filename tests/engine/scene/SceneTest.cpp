@@ -459,3 +459,31 @@ TEST_F(SceneTest, UnusedAssetsGoWhenNothingHoldsThem) {
 
 }  // namespace
 }  // namespace Engine
+
+namespace Engine {
+namespace {
+
+class SceneClockTest : public Testing::EngineTest {
+protected:
+    SceneClockTest() {
+        Service<Scenes>().findScene = [](std::string_view name) -> Scenes::Builder {
+            return
+                [name = std::string(name)] { return std::vector<Ref<GameObject>>{GameObject::CreateTemplate(name)}; };
+        };
+    }
+};
+
+TEST_F(SceneClockTest, CountsGameTimeFromTheLastLoadThatReplacedEveryScene) {
+    runtime.StepFrames(10);
+    EXPECT_NEAR(Scenes::TimeSinceLevelLoad(), 0.2f, 1e-5f);  // no load yet: the whole game time
+    Service<Scenes>().Load("Meadow");
+    runtime.StepFrame();
+    EXPECT_NEAR(Scenes::TimeSinceLevelLoad(), 0.0f, 1e-5f);
+    runtime.StepFrames(5);
+    Service<Scenes>().Load("Cave", LoadSceneMode::Additive);
+    runtime.StepFrames(5);
+    EXPECT_NEAR(Scenes::TimeSinceLevelLoad(), 0.2f, 1e-5f);  // an added scene does not restart it
+}
+
+}  // namespace
+}  // namespace Engine
