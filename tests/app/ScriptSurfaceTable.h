@@ -2226,6 +2226,8 @@ inline const SurfaceRow kScriptSurface[] = {
     {"IosAuditMgr", "SendMsgToAuditUI", "static method"},
     {"IosAuditMgr", "Startup", "static method"},
     {"IosAuditMgr", "SwitchToIosAuditUI", "static method"},
+    {"LockRotation", "SetOffY", "method"},
+    {"LockRotation", "SetParentTransform", "method"},
     {"MD5", "GetMD5FromFile", "static method"},
     {"MD5", "GetMD5FromString", "static method"},
     {"MD52", "GetMD5", "static method"},

@@ -10,6 +10,7 @@
 #include "game/actors/MoveableObject.h"
 #include "game/actors/MoveableObjectNew.h"
 #include "game/actors/NavMeshFindWay.h"
+#include "game/actors/TransformFollowers.h"
 
 namespace Game {
 
@@ -22,6 +23,8 @@ void RegisterActorTypes(Engine::TypeRegistry& types) {
     types.Add<GridFindWay, ActorQingGongObject, ActorQingGong, MoveableObjCullingElement, MoveableObject, CameraFollow,
               ClickableObject, Clickable, ClickManager, NavColliderType, NavMeshLayer, MoveableObjectNew,
               NavMeshDataHandle, NavLinkHandle, NavObstacleHandle, NavMeshFindWay, NavMeshBakeControl>();
+    types.Add<AttachTransform, LockRotation, RotateThis, SelfRotate, Corvane::FollowConstraint,
+              Corvane::LookAtConstraint>();
     types.AddEnum<NavMeshAreaType>(
         "NavMeshAreaType", {{"BlockGround", NavMeshAreaType::BlockGround}, {"BlockAll", NavMeshAreaType::BlockAll}});
     types.AddEnum<GroundType>("GroundType", {{"Block", GroundType::Block},
