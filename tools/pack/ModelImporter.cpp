@@ -6,6 +6,7 @@
 #define TINYGLTF_NO_EXTERNAL_IMAGE
 #define TINYGLTF_USE_CPP14
 #include <array>
+#include <cmath>
 #include <map>
 #include <numeric>
 
@@ -772,6 +773,18 @@ private:
             Throw("node {} lies deeper than {} levels", index, kMaxDepth);
         }
         const tinygltf::Node& node = model.nodes[static_cast<size_t>(index)];
+        // Each number must stay finite as a float, or the prefab would hold what no transform can be.
+        for (const auto& [field, values] : {std::pair<const char*, const std::vector<double>&>{"matrix", node.matrix},
+                                            {"translation", node.translation},
+                                            {"rotation", node.rotation},
+                                            {"scale", node.scale}}) {
+            for (size_t at = 0; at < values.size(); ++at) {
+                if (!std::isfinite(static_cast<float>(values[at]))) {
+                    Throw("node {} (\"{}\") {}[{}] is {}, which is no finite float", index, node.name, field, at,
+                          values[at]);
+                }
+            }
+        }
         Json json = Json::Object();
         json["name"] = Json(node.name.empty() ? fmt::format("node{}", index) : node.name);
         json["id"] = Json(fmt::format("node{}", index));

@@ -84,6 +84,12 @@ std::string Model(const std::vector<float>& positions, int mode, const std::vect
                        attributes, mode, primitive, accessors, views, buffer.size(), Base64(buffer), root);
 }
 
+/// `model` with `transform` among the members of its one node.
+std::string Moved(std::string model, std::string_view transform) {
+    const std::string_view node = R"("name": "body", "mesh": 0)";
+    return model.replace(model.find(node), node.size(), fmt::format("{}, {}", node, transform));
+}
+
 /// Prints each triangle's facing, "+Z" or "-Z", and the model's normals and material.
 constexpr const char* kShowMeshScript = R"(
     local root = Engine.Application.streamingAssetsPath .. "/AssetBundle/"
@@ -260,6 +266,8 @@ TEST_F(ModelImporterTest, BrokenModelsAreRefusedAtPackTime) {
          "mesh 0 primitive 0 POSITION: accessor 0 holds inf in element 2, which is no finite number"},
         {"unlit.gltf", Model({0, 0, 0, 1, 0, 0, 0, 1, 0}, 4, {0, 0, 1, NAN, 0, 1, 0, 0, 1}),
          "mesh 0 primitive 0 NORMAL: accessor 1 holds nan in element 1"},
+        {"distant.gltf", Moved(Model({0, 0, 0, 1, 0, 0, 0, 1, 0}, 4), R"("translation": [1e39, 0, 0])"),
+         "assets/art/distant.gltf: node 0 (\"body\") translation[0] is 1e+39, which is no finite float"},
         {"squeezed.gltf",
          Model({0, 0, 0, 1, 0, 0, 0, 1, 0}, 4, {}, "", R"(, "extensionsRequired": ["KHR_draco_mesh_compression"])"),
          "needs the extension KHR_draco_mesh_compression, which the packer does not read"},
