@@ -34,7 +34,7 @@ const std::map<std::string_view, std::vector<std::string_view>> kFaultWords = {
     {"ACCESSOR_INDEX_OOB", {"out of the range"}},
     {"ACCESSOR_INDEX_PRIMITIVE_RESTART", {"out of the range"}},
     {"BUFFER_VIEW_TOO_LONG", {"beyond"}},
-    {"IO_ERROR", {"is missing", "lies outside"}},
+    {"IO_ERROR", {"is missing"}},
     {"NODE_LOOP", {"its own ancestor"}},
     {"TYPE_MISMATCH", {" must be "}},
     {"INVALID_INDEX", {"must be an index"}},
