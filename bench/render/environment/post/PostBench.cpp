@@ -106,6 +106,12 @@ public:
             bloom[static_cast<size_t>(pass)] = Program("BloomPost.glsl", kBloomPasses[pass]);
         }
         uber = Program("UberPost.glsl", "_BLOOM");
+        prefilterParams = glGetUniformLocation(bloom[0], "_Params");
+        upsampleParams = glGetUniformLocation(bloom[3], "_Params");
+        upsampleLowMip = glGetUniformLocation(bloom[3], "_MainTexLowMip");
+        bloomParams = glGetUniformLocation(uber, "_Bloom_Params");
+        bloomTexture = glGetUniformLocation(uber, "_Bloom_Texture");
+        lensDirtTexture = glGetUniformLocation(uber, "_LensDirt_Texture");
         glGenVertexArrays(1, &vertexArray);
         glGenSamplers(1, &sampler);
         glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -161,7 +167,7 @@ public:
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
         glUseProgram(bloom[0]);
-        glUniform4f(glGetUniformLocation(bloom[0], "_Params"), 0.68f, 65472.0f, 0.79f, 0.4f);
+        glUniform4f(prefilterParams, 0.68f, 65472.0f, 0.79f, 0.4f);
         Draw(down[0], source.texture);
         for (size_t level = 1; level < static_cast<size_t>(levels); ++level) {
             glUseProgram(bloom[1]);
@@ -170,8 +176,8 @@ public:
             Draw(down[level], up[level].texture);
         }
         glUseProgram(bloom[3]);
-        glUniform4f(glGetUniformLocation(bloom[3], "_Params"), 0.68f, 65472.0f, 0.79f, 0.4f);
-        glUniform1i(glGetUniformLocation(bloom[3], "_MainTexLowMip"), 1);
+        glUniform4f(upsampleParams, 0.68f, 65472.0f, 0.79f, 0.4f);
+        glUniform1i(upsampleLowMip, 1);
         for (int level = levels - 2; level >= 0; --level) {
             const auto index = static_cast<size_t>(level);
             Bind(1, level == levels - 2 ? down[index + 1].texture : up[index + 1].texture);
@@ -179,9 +185,9 @@ public:
         }
 
         glUseProgram(uber);
-        glUniform4f(glGetUniformLocation(uber, "_Bloom_Params"), 1, 1, 1, 1);
-        glUniform1i(glGetUniformLocation(uber, "_Bloom_Texture"), 1);
-        glUniform1i(glGetUniformLocation(uber, "_LensDirt_Texture"), 2);
+        glUniform4f(bloomParams, 1, 1, 1, 1);
+        glUniform1i(bloomTexture, 1);
+        glUniform1i(lensDirtTexture, 2);
         Bind(1, up[0].texture);
         Bind(2, black.texture);
         Draw(output, source.texture);
@@ -299,6 +305,13 @@ private:
 
     std::array<GLuint, 4> bloom{};
     GLuint uber = 0;
+    // Uniform locations, looked up once as a renderer keeps them.
+    GLint prefilterParams = -1;
+    GLint upsampleParams = -1;
+    GLint upsampleLowMip = -1;
+    GLint bloomParams = -1;
+    GLint bloomTexture = -1;
+    GLint lensDirtTexture = -1;
     GLuint vertexArray = 0;
     GLuint sampler = 0;
     Surface source;
