@@ -13,8 +13,7 @@ struct ClusterCore {
     static constexpr int ClusterQuadCount = 32;
     static constexpr int ClusterTriangleCount = ClusterQuadCount * 2;
     static constexpr int ClusterIndicesCount = ClusterTriangleCount * 3;
-    /// 32-bit words of one packed vertex: position 3 x 16 bits; octahedral normal, octahedral tangent and the
-    /// tangent's sign in 8-bit fields; UV and lightmap UV 2 x 16 bits each.
+    /// 32-bit words of one packed vertex (see `ClusterVertex`).
     static constexpr int VertexWordCount = 5;
     static constexpr std::string_view ShanderNameSuffix = "_Cluster";
     static constexpr std::string_view PassNameForward = "Forward";

@@ -9,6 +9,7 @@
 #include "render/core/RenderCoreModule.h"
 #include "render/world/WorldModule.h"
 #include "render/world/cluster/ClusterData.h"
+#include "render/world/cluster/ClusterVertex.h"
 #include "support/EngineTest.h"
 
 namespace Testing {
@@ -17,6 +18,7 @@ namespace {
 using Engine::Ref;
 using SrpEngine::Cluster::ClusterCore;
 using SrpEngine::Cluster::ClusterData;
+using SrpEngine::Cluster::ClusterVertex;
 
 /// The bytes of a mesh file: the header, then the index and vertex-word counts as given (they may lie), then the
 /// arrays.
@@ -212,6 +214,43 @@ TEST_F(ClusterDataTest, DefaultTexturesMapBothWays) {
     EXPECT_EQ(&ClusterCore::GetDefaultTexture("linearGrey"), &Engine::Texture::Builtin("white"));
     EXPECT_EQ(ClusterCore::GetDefualtTextureName(Engine::Create<Engine::Texture2D>(4, 4).Get()), "");
     EXPECT_EQ(ClusterCore::GetDefualtTextureName(nullptr), "");
+}
+
+TEST_F(ClusterDataTest, AVertexPacksIntoFiveWordsOfFixedFields) {
+    const ClusterVertex vertex{{1, -2, 0.5f}, {0, 0, 1}, {1, 0, 0, -1}, {0.25f, 1}, {0, 1}};
+    EXPECT_EQ(ClusterVertex::Pack(vertex, 0.5f, 1.0f / 1024),
+              (ClusterVertex::Words{0xFFFC0002u, 0x00000001u, 0x0001007Fu, 0x04000100u, 0xFFFF0000u}));
+    // Beyond its range a field holds its limit rather than wrapping; nothing finite is no step at all.
+    const ClusterVertex far{{1e9f, -1e9f, NAN}, {0, 0, 0}, {0, 0, 1, 1}, {INFINITY, 0}, {2, -1}};
+    const ClusterVertex clamped = ClusterVertex::Unpack(ClusterVertex::Pack(far, 1, 1), 1, 1);
+    EXPECT_EQ(clamped.position, Engine::Vector3(32767, -32767, 0));
+    EXPECT_EQ(clamped.uv, Engine::Vector2(32767, 0));
+    EXPECT_EQ(clamped.lightmapUV, Engine::Vector2(1, 0));
+}
+
+TEST_F(ClusterDataTest, APackedVertexUnpacksWithinItsSteps) {
+    const std::vector<ClusterVertex> vertices = {
+        {{3.1f, -7.3f, 12.05f}, {0.6f, 0.8f, 0}, {0, 0, 1, 1}, {0.3f, -2.7f}, {0.123f, 0.987f}},
+        {{-100, 0.01f, 55.5f}, {0.2f, -0.3f, -0.93f}, {-0.7f, 0.7f, -0.1f, -1}, {5, 0.5f}, {0.5f, 0}},
+        {{0, 0, 0}, {0, -1, 0}, {0.1f, -0.2f, -0.97f, 1}, {0, 0}, {1, 1}},
+    };
+    const float scale = 0.01f;
+    const float uvScale = 1.0f / 4096;
+    for (const ClusterVertex& vertex : vertices) {
+        const ClusterVertex::Words words = ClusterVertex::Pack(vertex, scale, uvScale);
+        const ClusterVertex back = ClusterVertex::Unpack(words, scale, uvScale);
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(back.position[axis], vertex.position[axis], scale / 2 + 1e-5f);
+        }
+        // An 8-bit octahedral direction is within about a degree.
+        EXPECT_GT(glm::dot(back.normal, glm::normalize(vertex.normal)), 0.9995f);
+        EXPECT_GT(glm::dot(Engine::Vector3(back.tangent), glm::normalize(Engine::Vector3(vertex.tangent))), 0.9995f);
+        EXPECT_EQ(back.tangent.w, vertex.tangent.w);
+        EXPECT_NEAR(back.uv.x, vertex.uv.x, uvScale / 2 + 1e-6f);
+        EXPECT_NEAR(back.uv.y, vertex.uv.y, uvScale / 2 + 1e-6f);
+        EXPECT_NEAR(back.lightmapUV.x, vertex.lightmapUV.x, 0.5f / 65535 + 1e-7f);
+        EXPECT_NEAR(back.lightmapUV.y, vertex.lightmapUV.y, 0.5f / 65535 + 1e-7f);
+    }
 }
 
 }  // namespace
