@@ -7,6 +7,7 @@
 
 #include "engine/graphics/GraphicsModule.h"
 #include "render/core/RenderCoreModule.h"
+#include "render/core/pipeline/ClusterSetting.h"
 #include "render/world/WorldModule.h"
 #include "render/world/cluster/ClusterData.h"
 #include "render/world/cluster/ClusterVertex.h"
@@ -251,6 +252,23 @@ TEST_F(ClusterDataTest, APackedVertexUnpacksWithinItsSteps) {
         EXPECT_NEAR(back.lightmapUV.x, vertex.lightmapUV.x, 0.5f / 65535 + 1e-7f);
         EXPECT_NEAR(back.lightmapUV.y, vertex.lightmapUV.y, 0.5f / 65535 + 1e-7f);
     }
+}
+
+TEST_F(ClusterDataTest, MarkingSettingsDirtyKeepsThePrePassNoFinerThanTheColourPass) {
+    const auto setting = Engine::Create<SrpEngine::ClusterSetting>();
+    setting->cullingSize.sizeSetting = {100, 30, 800, 40};
+    setting->earlyZ.sizeSetting = {300, 20, 900, 60};
+    setting->cullingSize.useSizeCulling = true;
+    setting->MarkDirty();
+    EXPECT_TRUE(setting->isDirty);
+    EXPECT_EQ(setting->earlyZ.sizeSetting.nearDistance, 300);
+    EXPECT_EQ(setting->earlyZ.sizeSetting.nearSize, 20);
+
+    setting->earlyZ.useSizeCulling = true;
+    setting->MarkDirty();
+    const auto& depth = setting->earlyZ.sizeSetting;
+    EXPECT_EQ(std::vector<float>({depth.nearDistance, depth.nearSize, depth.farDistance, depth.farSize}),
+              std::vector<float>({100, 30, 800, 60}));
 }
 
 }  // namespace
