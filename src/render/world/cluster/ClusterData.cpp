@@ -190,6 +190,8 @@ std::string ClusterData::FindFault() const {
         vertexStarts.push_back(object.vertexBufferOffset);
     }
     std::sort(vertexStarts.begin(), vertexStarts.end());
+    // The cluster count of the batch in each slot, -1 for an empty slot; the first batch in a slot holds it.
+    std::vector<int32_t> slotSizes(clusterBatchList.size(), -1);
     for (size_t index = 0; index < clusterBatchList.size(); ++index) {
         const ClusterBatchItemData& batch = clusterBatchList[index];
         if (batch.batchIndex < 0 || batch.batchIndex >= batchCount || batch.batchClusterCount < 0 ||
@@ -197,6 +199,8 @@ std::string ClusterData::FindFault() const {
             static_cast<int64_t>(batch.bufferOffset) + batch.batchClusterCount > clusterCount) {
             return fmt::format("batch {0} lies outside the batches or clusters", index);
         }
+        int32_t& slotSize = slotSizes[static_cast<size_t>(batch.batchIndex)];
+        slotSize = slotSize < 0 ? batch.batchClusterCount : slotSize;
     }
     for (int64_t index = 0; index < clusterCount; ++index) {
         const ClusterPerClusterDataCS& cluster = clusterDataCSList[static_cast<size_t>(index)];
@@ -204,10 +208,8 @@ std::string ClusterData::FindFault() const {
             cluster.objectIndex >= objectCount) {
             return fmt::format("cluster {0} has an id or object outside the lists", index);
         }
-        const auto batch =
-            std::find_if(clusterBatchList.begin(), clusterBatchList.end(),
-                         [&](const ClusterBatchItemData& item) { return item.batchIndex == cluster.batchIndex; });
-        if (batch == clusterBatchList.end() || cluster.batchSlot < 0 || cluster.batchSlot >= batch->batchClusterCount) {
+        if (cluster.batchIndex < 0 || cluster.batchIndex >= batchCount || cluster.batchSlot < 0 ||
+            cluster.batchSlot >= slotSizes[static_cast<size_t>(cluster.batchIndex)]) {
             return fmt::format("cluster {0} has a batch or slot outside the batches", index);
         }
         const ClusterPerObjectDataCS& object = clusterPerObjectDataCSList[static_cast<size_t>(cluster.objectIndex)];
