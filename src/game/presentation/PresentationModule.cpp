@@ -18,6 +18,7 @@
 #include "game/presentation/materials/QVPostEffectHelper.h"
 #include "game/presentation/scene/BezierSpline.h"
 #include "game/presentation/scene/Billboard.h"
+#include "game/presentation/scene/CameraCullObj.h"
 #include "game/presentation/scene/CameraEnvLighting.h"
 #include "game/presentation/scene/CorvaneRenderer.h"
 #include "game/presentation/scene/CullingCamera.h"
@@ -36,6 +37,7 @@ void RegisterPresentationTypes(Engine::TypeRegistry& types) {
     types.Add<Corvane::CameraEnvLighting, Corvane::MinimapCamera, Corvane::BezierSpline, SceneAdditive, pxv::Billboard,
               Corvane::LookTarget, Corvane::NestedPrefab>();
     types.Add<Corvane::SimpleShadow, Corvane::SimpleShadowMesh, Corvane::Footprint, Corvane::FootprintMesh>();
+    types.Add<CameraCullObj>();
     types.Add<ActorBlinker, ActorFadeout::RenderItem, ActorFadeout, CharacterGhost>();
     types.Add<MaterialSwitcher::MaterialRecord, MaterialSwitcher, Corvane::BatchRenderer,
               Corvane::SortingOrderOverrider, EffectOrderGroup, GPUInstancingOrderGroup>();

@@ -257,6 +257,25 @@ TEST_F(SceneTest, AdditiveAndAsyncLoadsJoinTheLoadedScenes) {
     EXPECT_FALSE(Service<Scenes>().UnloadAsync("Cave"));
 }
 
+TEST_F(SceneTest, TheActiveSceneChangeIsToldWithTheSceneBeforeIt) {
+    Service<Scenes>().Load("Meadow");
+    runtime.StepFrame();
+    std::vector<std::string> heard;
+    Service<Scenes>().ActiveSceneChanged.Add([&](Scene* before, Scene& now) {
+        heard.push_back((before ? before->Name() : std::string("none")) + ">" + now.Name());
+    });
+    Service<Scenes>().LoadAsync("Cave", LoadSceneMode::Additive);
+    runtime.StepFrames(2);
+    EXPECT_THAT(heard, ElementsAre());  // An additive load leaves the active scene.
+    Service<Scenes>().SetActiveScene(*Service<Scenes>().FindLoaded("Cave"));
+    Service<Scenes>().SetActiveScene(*Service<Scenes>().FindLoaded("Cave"));
+    Service<Scenes>().UnloadAsync("Cave");
+    runtime.StepFrame();
+    Service<Scenes>().Load("Cave");
+    runtime.StepFrame();
+    EXPECT_THAT(heard, ElementsAre("Meadow>Cave", "Cave>Meadow", "Meadow>Cave"));
+}
+
 TEST_F(SceneTest, AnUnloadDestroysManyRootsOldestFirstAndKeepsTheRestInOrderMeanwhile) {
     Service<Scenes>().Load("Field");
     runtime.StepFrame();
@@ -436,6 +455,34 @@ TEST_F(SceneTest, UnusedAssetsGoWhenNothingHoldsThem) {
     EXPECT_FALSE(lamp.Lock());
     EXPECT_TRUE(clone);
     EXPECT_TRUE(bundle->LoadAsset<GameObject>("lamp.prefab"));
+}
+
+}  // namespace
+}  // namespace Engine
+
+namespace Engine {
+namespace {
+
+class SceneClockTest : public Testing::EngineTest {
+protected:
+    SceneClockTest() {
+        Service<Scenes>().findScene = [](std::string_view name) -> Scenes::Builder {
+            return
+                [name = std::string(name)] { return std::vector<Ref<GameObject>>{GameObject::CreateTemplate(name)}; };
+        };
+    }
+};
+
+TEST_F(SceneClockTest, CountsGameTimeFromTheLastLoadThatReplacedEveryScene) {
+    runtime.StepFrames(10);
+    EXPECT_NEAR(Scenes::TimeSinceLevelLoad(), 0.2f, 1e-5f);  // no load yet: the whole game time
+    Service<Scenes>().Load("Meadow");
+    runtime.StepFrame();
+    EXPECT_NEAR(Scenes::TimeSinceLevelLoad(), 0.0f, 1e-5f);
+    runtime.StepFrames(5);
+    Service<Scenes>().Load("Cave", LoadSceneMode::Additive);
+    runtime.StepFrames(5);
+    EXPECT_NEAR(Scenes::TimeSinceLevelLoad(), 0.2f, 1e-5f);  // an added scene does not restart it
 }
 
 }  // namespace
