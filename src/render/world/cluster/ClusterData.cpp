@@ -103,10 +103,11 @@ bool ClusterFileStreamReader::ReadStaticMeshAsset(const Engine::TextAsset* textA
     verticesCount = ReadAt<uint32_t>(bytes, 0);
     verticesScale = ReadAt<float>(bytes, 4);
     verticesUVScale = ReadAt<float>(bytes, 8);
+    const auto* words = bytes.data() + kHeader;
     indices.resize(static_cast<size_t>(indexCount));
     vertices.resize(static_cast<size_t>(wordCount));
-    std::memcpy(indices.data(), bytes.data() + kHeader, indices.size() * 4);
-    std::memcpy(vertices.data(), bytes.data() + kHeader + indices.size() * 4, vertices.size() * 4);
+    std::copy_n(words, indices.size() * 4, reinterpret_cast<uint8_t*>(indices.data()));
+    std::copy_n(words + indices.size() * 4, vertices.size() * 4, reinterpret_cast<uint8_t*>(vertices.data()));
     return true;
 }
 
