@@ -7,6 +7,18 @@ uniform vec4 _AdditionalLightsPosition[32];
 uniform vec4 _AdditionalLightsAttenuation[32];
 uniform vec4 _AdditionalLightsSpotDir[32];
 uniform vec4 _AmbientProbe[7];
+#ifdef INSTANCING_ON
+// Each instance's packed harmonics, seven a piece, for instances without a lightmap.
+uniform vec4 _InstanceProbes[896];
+#ifdef VERTEX
+#define AMBIENT_PROBE(k) _InstanceProbes[gl_InstanceID * 7 + (k)]
+#else
+flat in int instanceIndex;
+#define AMBIENT_PROBE(k) _InstanceProbes[instanceIndex * 7 + (k)]
+#endif
+#else
+#define AMBIENT_PROBE(k) _AmbientProbe[k]
+#endif
 uniform vec4 _GlossyEnvironmentColor;
 uniform vec4 _SubtractiveShadowColor;
 uniform float _ReflectionIntensity;
@@ -45,12 +57,12 @@ Shading PrepareShading(Surface surface) {
 vec3 SampleAmbient(vec3 normal) {
     // The probe's packed second-order harmonics.
     vec4 n = vec4(normal, 1.0);
-    vec3 linear = vec3(dot(_AmbientProbe[0], n), dot(_AmbientProbe[1], n), dot(_AmbientProbe[2], n));
+    vec3 linear = vec3(dot(AMBIENT_PROBE(0), n), dot(AMBIENT_PROBE(1), n), dot(AMBIENT_PROBE(2), n));
     vec4 quadratic = normal.xyzz * normal.yzzx;
-    vec3 second = vec3(dot(_AmbientProbe[3], quadratic), dot(_AmbientProbe[4], quadratic),
-                       dot(_AmbientProbe[5], quadratic));
+    vec3 second = vec3(dot(AMBIENT_PROBE(3), quadratic), dot(AMBIENT_PROBE(4), quadratic),
+                       dot(AMBIENT_PROBE(5), quadratic));
     float last = normal.x * normal.x - normal.y * normal.y;
-    second += _AmbientProbe[6].rgb * last;
+    second += AMBIENT_PROBE(6).rgb * last;
     return max(linear * 0.282095 + second, vec3(0.0));
 }
 

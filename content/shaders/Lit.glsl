@@ -28,8 +28,15 @@ uniform sampler2D _EmissionMap;
 uniform vec4 _EmissionColor;
 uniform sampler2D _Lightmap;
 #include "DayNight.glsl"
+#include "SceneGradient.glsl"
 uniform vec4 _LightmapST;
 uniform samplerCube _ReflectionCube;
+#ifdef INSTANCING_ON
+// Each instance's lightmap scale and offset, in the order of the draw's matrices.
+layout(std140) uniform InstancingPerDraw {
+    vec4 _InstanceLightmapST[128];
+};
+#endif
 
 #ifdef VERTEX
 out vec3 worldPosition;
@@ -39,6 +46,9 @@ out vec2 uv;
 out vec2 lightmapUV;
 out vec3 vertexLight;
 out float fogFactor;
+#ifdef INSTANCING_ON
+flat out int instanceIndex;
+#endif
 
 void main() {
     vec3 position = inPosition;
@@ -47,10 +57,15 @@ void main() {
     Skin(position, normal, tangent);
     worldPosition = ObjectToWorldPosition(position);
     worldNormal = ObjectToWorldNormal(normal);
-    worldTangent = vec4(normalize((_ObjectToWorld * vec4(tangent.xyz, 0.0)).xyz + vec3(1e-6)), tangent.w);
+    worldTangent = vec4(normalize((ObjectMatrix() * vec4(tangent.xyz, 0.0)).xyz + vec3(1e-6)), tangent.w);
     gl_Position = WorldToClip(worldPosition);
     uv = TransformTexture(inUV0, _MainTex_ST);
+#ifdef INSTANCING_ON
+    lightmapUV = inUV1 * _InstanceLightmapST[gl_InstanceID].xy + _InstanceLightmapST[gl_InstanceID].zw;
+    instanceIndex = gl_InstanceID;
+#else
     lightmapUV = inUV1 * _LightmapST.xy + _LightmapST.zw;
+#endif
     vertexLight = vec3(0.0);
 #if LIT_QUALITY == 1
     float nl = max(dot(worldNormal, _MainLightDirection.xyz), 0.0);
@@ -134,6 +149,7 @@ void main() {
     color += AdditionalLights(shading, worldPosition, surface.normal, toView);
 #endif
     color += surface.emission;
+    color = SceneGradient(color, worldPosition);
     fragColor = vec4(ApplyFog(color, fogFactor), surface.alpha);
 }
 #endif

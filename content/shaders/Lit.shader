@@ -64,8 +64,10 @@
                         "_ADDITIONAL_LIGHTS",
                         "_MIXED_LIGHTING_SUBTRACTIVE",
                         "LIGHTMAP_ON",
+                        "ENABLE_SCENE_GRADIENT",
                         "_REFLECTION_PROBE",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -96,8 +98,10 @@
                         "_ADDITIONAL_LIGHTS",
                         "_MIXED_LIGHTING_SUBTRACTIVE",
                         "LIGHTMAP_ON",
+                        "ENABLE_SCENE_GRADIENT",
                         "_REFLECTION_PROBE",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -128,8 +132,10 @@
                         "_ADDITIONAL_LIGHTS",
                         "_MIXED_LIGHTING_SUBTRACTIVE",
                         "LIGHTMAP_ON",
+                        "ENABLE_SCENE_GRADIENT",
                         "_REFLECTION_PROBE",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -150,7 +156,8 @@
                     "keywords": [
                         "_ALPHATEST_ON",
                         "_OFF_ALPHA_TEST",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -168,7 +175,8 @@
                     "keywords": [
                         "_ALPHATEST_ON",
                         "_OFF_ALPHA_TEST",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -186,7 +194,8 @@
                     "keywords": [
                         "_ALPHATEST_ON",
                         "_OFF_ALPHA_TEST",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -227,7 +236,8 @@
                     "keywords": [
                         "_ALPHATEST_ON",
                         "_OFF_ALPHA_TEST",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -264,8 +274,10 @@
                         "_ADDITIONAL_LIGHTS",
                         "_MIXED_LIGHTING_SUBTRACTIVE",
                         "LIGHTMAP_ON",
+                        "ENABLE_SCENE_GRADIENT",
                         "_REFLECTION_PROBE",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -296,8 +308,10 @@
                         "_ADDITIONAL_LIGHTS",
                         "_MIXED_LIGHTING_SUBTRACTIVE",
                         "LIGHTMAP_ON",
+                        "ENABLE_SCENE_GRADIENT",
                         "_REFLECTION_PROBE",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -328,8 +342,10 @@
                         "_ADDITIONAL_LIGHTS",
                         "_MIXED_LIGHTING_SUBTRACTIVE",
                         "LIGHTMAP_ON",
+                        "ENABLE_SCENE_GRADIENT",
                         "_REFLECTION_PROBE",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -350,7 +366,8 @@
                     "keywords": [
                         "_ALPHATEST_ON",
                         "_OFF_ALPHA_TEST",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -368,7 +385,8 @@
                     "keywords": [
                         "_ALPHATEST_ON",
                         "_OFF_ALPHA_TEST",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -386,7 +404,8 @@
                     "keywords": [
                         "_ALPHATEST_ON",
                         "_OFF_ALPHA_TEST",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -427,7 +446,8 @@
                     "keywords": [
                         "_ALPHATEST_ON",
                         "_OFF_ALPHA_TEST",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -464,8 +484,10 @@
                         "_ADDITIONAL_LIGHTS",
                         "_MIXED_LIGHTING_SUBTRACTIVE",
                         "LIGHTMAP_ON",
+                        "ENABLE_SCENE_GRADIENT",
                         "_REFLECTION_PROBE",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -496,8 +518,10 @@
                         "_ADDITIONAL_LIGHTS",
                         "_MIXED_LIGHTING_SUBTRACTIVE",
                         "LIGHTMAP_ON",
+                        "ENABLE_SCENE_GRADIENT",
                         "_REFLECTION_PROBE",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -528,8 +552,10 @@
                         "_ADDITIONAL_LIGHTS",
                         "_MIXED_LIGHTING_SUBTRACTIVE",
                         "LIGHTMAP_ON",
+                        "ENABLE_SCENE_GRADIENT",
                         "_REFLECTION_PROBE",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -550,7 +576,8 @@
                     "keywords": [
                         "_ALPHATEST_ON",
                         "_OFF_ALPHA_TEST",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -568,7 +595,8 @@
                     "keywords": [
                         "_ALPHATEST_ON",
                         "_OFF_ALPHA_TEST",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -586,7 +614,8 @@
                     "keywords": [
                         "_ALPHATEST_ON",
                         "_OFF_ALPHA_TEST",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -627,7 +656,8 @@
                     "keywords": [
                         "_ALPHATEST_ON",
                         "_OFF_ALPHA_TEST",
-                        "_SKINNING"
+                        "_SKINNING",
+                        "INSTANCING_ON"
                     ],
                     "state": {
                         "cull": "_Cull",

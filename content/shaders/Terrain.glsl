@@ -23,6 +23,7 @@ uniform vec4 terrain_causticsFlow[2];
 uniform mat4 _PatchMatrix;
 uniform sampler2D _Lightmap;
 #include "DayNight.glsl"
+#include "SceneGradient.glsl"
 uniform vec4 _LightmapST;
 uniform samplerCube _ReflectionCube;
 uniform float _PatchMesh;  // 1 for the patch grid, 0 for a layer's own mesh
@@ -162,6 +163,7 @@ void main() {
     // Caustics: flow[0] scrolls the texture (tiling xy per unit, speed zw), flow[1].x is its strength.
     vec2 causticsUV = worldPosition.xz * terrain_causticsFlow[0].xy + _Time.y * terrain_causticsFlow[0].zw;
     color += texture(terrain_CausticsTexture, causticsUV).rgb * terrain_causticsFlow[1].x * shadow;
+    color = SceneGradient(color, worldPosition);
     fragColor = vec4(ApplyFog(color, fogFactor), 1.0);
 }
 #endif

@@ -45,6 +45,7 @@
                         "_SHADOWS_SOFT",
                         "_ADDITIONAL_LIGHTS",
                         "LIGHTMAP_ON",
+                        "ENABLE_SCENE_GRADIENT",
                         "_REFLECTION_PROBE"
                     ],
                     "state": {
@@ -71,6 +72,7 @@
                         "_SHADOWS_SOFT",
                         "_ADDITIONAL_LIGHTS",
                         "LIGHTMAP_ON",
+                        "ENABLE_SCENE_GRADIENT",
                         "_REFLECTION_PROBE"
                     ],
                     "state": {

@@ -36,8 +36,10 @@
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Scenes.h"
 #include "engine/tween/Tween.h"
+#include "game/presentation/effects/EffectOrderGroup.h"
 #include "game/presentation/materials/MaterialMgr.h"
 #include "game/presentation/materials/OptimizeShaderKeywordAsset.h"
+#include "game/presentation/scene/CameraCullObj.h"
 #include "platform/ChannelAgent.h"
 #include "platform/DeviceTool.h"
 #include "render/core/modules/FontTextureReBuild.h"
@@ -445,6 +447,9 @@ void GameRoot::Restart() {
     Tweens::KillAll(false);
     Game::FontTextureReBuild::Instance().OnGameStop();
     Game::MaterialMgr::OnGameStop();
+    Game::EffectOrderGroup::OnGameStop();
+    Game::GPUInstancingOrderGroup::OnGameStop();
+    Game::CameraCullObjMgr::Instance().OnGameStop();
     Game::DownloadBufferMgr::OnGameStop();
     Corvane::RichTextGroup::ClearPool();
     Game::NodePrefabList::OnGameStop();

@@ -10,6 +10,7 @@
 #include "core/content/ContentModule.h"
 #include "core/scheduling/SchedulingModule.h"
 #include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "engine/content/ContentModule.h"
 #include "engine/device/Application.h"
 #include "engine/device/DeviceModule.h"
@@ -135,7 +136,7 @@ public:
 
 /// What the asset system does in a frame with nothing to load: its frame listeners, with time going on between them.
 void IdleAssetFrame(benchmark::State& state) {
-    IdleWorld world;
+    const IdleWorld world;
     int frames = 0;
     for (auto _ : state) {
         AssetManager::Update();
@@ -145,11 +146,10 @@ void IdleAssetFrame(benchmark::State& state) {
         MaterialPool::Instance().Update();
         GameObjectPool::Instance().SweepCache();
         ReferenceDict::Update();
-        // Pausing the clock costs more than an idle frame, so the runtime steps only now and then.
-        if (++frames % 256 == 0) {
-            state.PauseTiming();
-            world.runtime.StepFrame();
-            state.ResumeTiming();
+        // A frame's start moves the clock on. Pausing the timing to step the whole runtime would cost more than the
+        // idle frame itself, and the listeners above are all that the asset system runs in a frame.
+        if (++frames % 8 == 0) {
+            Engine::Service<Engine::Time>().BeginFrame();
         }
     }
     if (GameObjectPool::Instance().CacheCount() != kPoolEntries ||

@@ -12,6 +12,7 @@
 #include "engine/content/BundleWriter.h"
 #include "engine/content/Zip.h"
 #include "engine/graphics/GraphicsModule.h"
+#include "engine/graphics/gl/GlDevice.h"
 #include "engine/object/ObjectStore.h"
 #include "engine/object/TypeRegistry.h"
 #include "engine/physics/Physics.h"
@@ -64,6 +65,8 @@ struct BakedTerrain {
         file = folder / "land";
         std::move(writer).Write(file);
         ground = Engine::GameObject::Create("Ground");
+        // The renderer asks the device what it supports; the context is the client's start-up, not the load's.
+        Engine::Service<Engine::Gl::Device>();
     }
 
     Engine::Runtime runtime;
@@ -73,7 +76,8 @@ struct BakedTerrain {
     Engine::Ref<Engine::GameObject> ground;
 };
 
-/// Opening the bundle, loading the asset and giving its layer the height field that the world collides with.
+/// Opening the bundle, loading the asset and giving its layer the height field that the world collides with. The
+/// layer's renderer makes its buffers at its first draw, so the load builds no render data on either side.
 void LoadWithCollider(benchmark::State& state) {
     BakedTerrain baked;
     for (auto _ : state) {

@@ -23,6 +23,7 @@ Logger& Log() {
 void AssetBundleItem::Release() {
     if (refcount > 0 && --refcount == 0) {
         lastFreeTime = Engine::Time::Now();
+        ++unreferencedChanges;
     }
 }
 
@@ -284,8 +285,18 @@ void AssetBundleManager::Update() {
     if (now - lastCheckSweepTime >= kSweepInterval) {
         lastCheckSweepTime = now;
         unloadedCountInTime = 0;
-        assetBundles.RemoveIf(
-            [this](const std::string&, const std::shared_ptr<AssetBundleItem>& item) { return SweepChecker(*item); });
+        // Only an unreferenced item can go: with every item referenced since the last look, there is none.
+        if (sweepLeftUnreferenced || sweptAtChange != AssetBundleItem::UnreferencedChanges()) {
+            sweptAtChange = AssetBundleItem::UnreferencedChanges();
+            sweepLeftUnreferenced = false;
+            assetBundles.RemoveIf([this](const std::string&, const std::shared_ptr<AssetBundleItem>& item) {
+                if (SweepChecker(*item)) {
+                    return true;
+                }
+                sweepLeftUnreferenced = sweepLeftUnreferenced || item->RefCount() == 0;
+                return false;
+            });
+        }
     }
     QueueLoad();
 }

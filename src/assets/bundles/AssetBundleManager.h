@@ -23,11 +23,19 @@ public:
     /// How long an item stays unreferenced before a sweep may unload it, in seconds of game time.
     static constexpr float ReleaseDelayTime = 1.0f;
 
-    explicit AssetBundleItem(std::string name = {}) : bundleName(std::move(name)) {}
+    explicit AssetBundleItem(std::string name = {}) : bundleName(std::move(name)) { ++unreferencedChanges; }
     AssetBundleItem(Engine::Ref<Engine::AssetBundle> bundle, std::string name)
-        : AssetBundle(std::move(bundle)), opened(static_cast<bool>(AssetBundle)), bundleName(std::move(name)) {}
+        : AssetBundle(std::move(bundle)), opened(static_cast<bool>(AssetBundle)), bundleName(std::move(name)) {
+        ++unreferencedChanges;
+    }
     AssetBundleItem(std::shared_ptr<WaitLoadAssetBundle> wait, std::string name)
-        : wait(std::move(wait)), bundleName(std::move(name)) {}
+        : wait(std::move(wait)), bundleName(std::move(name)) {
+        ++unreferencedChanges;
+    }
+
+    /// Grows whenever an item is made, unreferenced as every new one is, or loses its last reference: while it
+    /// stands still and the last sweep met no unreferenced item, a sweep has nothing to find. Main thread.
+    static uint64_t UnreferencedChanges() { return unreferencedChanges; }
 
     void SetWaitLoadAssetBundle(std::shared_ptr<WaitLoadAssetBundle> load) { wait = std::move(load); }
     int32_t RefCount() const { return refcount; }
@@ -55,6 +63,8 @@ public:
     std::vector<std::shared_ptr<AssetBundleItem>> Dependencies;  ///< Null where a dependency could not be loaded.
 
 private:
+    static inline uint64_t unreferencedChanges = 0;
+
     bool opened = false;
     int32_t refcount = 0;
     std::shared_ptr<WaitLoadAssetBundle> wait;
@@ -122,6 +132,8 @@ private:
     Engine::Ref<Engine::AssetBundleManifest> manifest;
     double lastCheckSweepTime = 0.0;
     int32_t unloadedCountInTime = 0;
+    uint64_t sweptAtChange = UINT64_MAX;  ///< AssetBundleItem::UnreferencedChanges() at the last sweep.
+    bool sweepLeftUnreferenced = false;   ///< The last sweep kept an unreferenced item for later.
     std::vector<std::string> activeVariants;
     std::vector<std::shared_ptr<AssetBundleItem>> loadingAssetBundles;
     Engine::OrderedMap<std::string, std::shared_ptr<AssetBundleItem>> assetBundles;

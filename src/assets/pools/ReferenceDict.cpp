@@ -119,7 +119,9 @@ void ReferenceDict::ReleasePrefab(Engine::Ref<Engine::GameObject> prefab) {
 
 void ReferenceDict::Update() {
     ReferenceDict& self = Get();
-    if (self.anyReleaseQueued.exchange(false, std::memory_order_acquire)) {
+    // A plain read first: the exchange is a locked instruction, and most frames have nothing handed over.
+    if (self.anyReleaseQueued.load(std::memory_order_relaxed) &&
+        self.anyReleaseQueued.exchange(false, std::memory_order_acquire)) {
         self.ReleaseQueued();
     }
     const float now = Engine::Time::Now();

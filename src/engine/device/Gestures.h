@@ -37,6 +37,24 @@ public:
     /// up (positive) or down.
     static Event<float>& Pinch();
 
+    /// One finger, or the left mouse button as finger 0: where it went down and where it is now.
+    struct Finger {
+        int index = 0;
+        Vector2 startPosition{0.0f, 0.0f};
+        Vector2 position{0.0f, 0.0f};
+    };
+
+    /// Each finger on its own: it went down; it is down (every frame, the first included); it went up.
+    static Event<const Finger&>& TouchStart();
+    static Event<const Finger&>& TouchDown();
+    static Event<const Finger&>& TouchUp();
+    /// Each finger on its own, once it has left its tap slop: it began to swipe, moved, and went up.
+    static Event<const Finger&>& SwipeStart();
+    static Event<const Finger&>& SwipeMove();
+    static Event<const Finger&>& SwipeEnd();
+    /// The finger's touch was cancelled, or the application lost the focus while it was down.
+    static Event<const Finger&>& Cancel();
+
 private:
     struct Press {
         int id;
@@ -51,6 +69,10 @@ private:
     void Recognise();
     void RecogniseTouches();
     void RecogniseMouse();
+    void RecogniseFingers();
+    /// Moves a finger on and tells of its swipe; gives nothing.
+    void FollowFinger(size_t slot, Vector2 position);
+    void EndFinger(size_t slot, bool cancelled);
 
     /// Moves a press on; gives whether it now drags.
     static bool Travel(Press& press, Vector2 position);
@@ -58,6 +80,19 @@ private:
     Event<Vector2> tap;
     Event<Vector2> swipe;
     Event<float> pinch;
+    Event<const Finger&> touchStart;
+    Event<const Finger&> touchDown;
+    Event<const Finger&> touchUp;
+    Event<const Finger&> swipeStart;
+    Event<const Finger&> swipeMove;
+    Event<const Finger&> swipeEnd;
+    Event<const Finger&> cancel;
+    struct FingerPress {
+        Finger finger;
+        bool swiping = false;
+    };
+    std::vector<FingerPress> fingers;  ///< The fingers down, one by one.
+    bool mouseFinger = false;          ///< The mouse's finger 0 is among them.
     std::vector<Press> presses;
     bool mouseDown = false;
     Press mouse{};

@@ -248,6 +248,25 @@ void CommandBuffer::DrawMeshInstancedProcedural(const Ref<Mesh>& mesh, int subMe
     commands.back().floatsCount = count;
 }
 
+void CommandBuffer::DrawMeshInstanced(const Ref<Mesh>& mesh, int subMesh, const Ref<Material>& material, int pass,
+                                      std::span<const Matrix4x4> matrices, const PropertySheet* block) {
+    if (matrices.empty()) {
+        return;
+    }
+    Command& command = Add(Op::DrawInstanced);
+    command.object = mesh;
+    command.extra = material;
+    command.a = subMesh;
+    command.b = pass;
+    command.sheet = material ? Capture(material->Values()) : -1;
+    command.c = block ? Capture(*block) : -1;
+    const int start = CaptureFloats({&matrices[0][0][0], matrices.size() * 16});
+    // Read again: capturing may have moved the list.
+    Command& stored = commands.back();
+    stored.floatsStart = start;
+    stored.floatsCount = static_cast<int>(matrices.size() * 16);
+}
+
 void CommandBuffer::DrawRenderer(const Ref<Renderer>& renderer, const Ref<Material>& material, int subMesh, int pass) {
     Command& command = Add(Op::DrawRenderer);
     command.object = renderer;
@@ -421,6 +440,7 @@ const Material* WithValues(const Material* material, const PropertySheet* values
     scratch.SetShader(material->GetShader());
     scratch.SetRenderQueue(material->RenderQueue());
     scratch.CopyKeywordsFrom(*material);
+    scratch.SetEnableInstancing(material->EnableInstancing());
     scratch.MutableValues().CopyFrom(*values);
     return &scratch;
 }
@@ -511,6 +531,22 @@ void CommandBuffer::Execute(ScriptableRenderContext& /*context*/) {
                 } else if (auto* arguments = dynamic_cast<GraphicsBuffer*>(command.third.Get())) {
                     submitter.DrawIndirect(*mesh, command.a, material, command.b, *arguments,
                                            static_cast<size_t>(command.floatsStart), block);
+                }
+                break;
+            }
+            case Op::DrawInstanced: {
+                auto* mesh = dynamic_cast<Mesh*>(command.object.Get());
+                const Material* material = WithValues(dynamic_cast<const Material*>(command.extra.Get()), sheet);
+                const PropertySheet* block = command.c >= 0 ? &sheets[static_cast<size_t>(command.c)] : nullptr;
+                if (!mesh) {
+                    break;
+                }
+                const float* matrices = floats.data() + command.floatsStart;
+                const auto instances = static_cast<size_t>(command.floatsCount / 16);
+                const int passes = command.b >= 0 || !material ? 1 : material->PassCount();
+                for (int pass = command.b >= 0 ? command.b : 0; pass < (command.b >= 0 ? command.b + 1 : passes);
+                     ++pass) {
+                    submitter.DrawInstanced(*mesh, command.a, material, pass, matrices, instances, block);
                 }
                 break;
             }

@@ -84,6 +84,10 @@ public:
     /// Nothing for a count below 1.
     void DrawMeshInstancedProcedural(const Ref<Mesh>& mesh, int subMesh, const Ref<Material>& material, int pass,
                                      int count, const PropertySheet* block = nullptr);
+    /// One instance per matrix, of any number: the draw splits where the pass's room runs out (see
+    /// DrawSubmitter::DrawInstanced). The matrices are copied. Pass -1 draws every pass of the material.
+    void DrawMeshInstanced(const Ref<Mesh>& mesh, int subMesh, const Ref<Material>& material, int pass,
+                           std::span<const Matrix4x4> matrices, const PropertySheet* block = nullptr);
     void DrawRenderer(const Ref<Renderer>& renderer, const Ref<Material>& material, int subMesh = 0, int pass = 0);
     void DrawMeshInstancedIndirect(const Ref<Mesh>& mesh, int subMesh, const Ref<Material>& material, int pass,
                                    const Ref<GraphicsBuffer>& arguments, int argumentsOffset = 0,
@@ -133,6 +137,7 @@ private:
         GetTemporary,
         ReleaseTemporary,
         DrawMesh,
+        DrawInstanced,
         DrawRenderer,
         DrawIndirect,
         Blit,

@@ -1,5 +1,7 @@
 #include "engine/graphics/DrawSubmitter.h"
 
+#include <cstring>
+
 #include "engine/base/Service.h"
 #include "engine/graphics/GraphicsBuffer.h"
 #include "engine/graphics/Material.h"
@@ -159,7 +161,7 @@ const Shader::Variant* DrawSubmitter::Prepare(const Material* material, int pass
     Gl::RenderState state;
     if (shader && pass >= 0 && pass < shader->PassCount()) {
         variant = &shader->GetVariant(pass, material->KeywordMask(pass, extraKeyword));
-        state = material->RenderStateOf(pass);
+        state = material->RenderStateOf(pass, block);
     } else {
         variant = &Shader::ErrorVariant();
     }
@@ -228,6 +230,131 @@ bool DrawSubmitter::Draw(Mesh& mesh, int subMesh, const Material* material, int 
     ++statistics.batches;
     statistics.triangles += static_cast<int64_t>(mesh.TriangleCount(subMesh)) * instances;
     statistics.vertices += static_cast<int64_t>(sub.indexCount) * instances;
+    return true;
+}
+
+namespace {
+
+/// Property ids of instanced draws, interned once.
+struct InstancingIds {
+    int matrices = PropertyId("_InstanceMatrices");
+    int probes = PropertyId("_InstanceProbes");
+    int idOffset = PropertyId("_InstanceIdOffset");
+    int perDraw = PropertyId("InstancingPerDraw");
+    int keyword = PropertyId("INSTANCING_ON");
+};
+
+constexpr int kProbeVectors = 7;      ///< Packed harmonics, per instance.
+constexpr size_t kPerDrawBytes = 16;  ///< One four-float entry per instance.
+
+const PropertySheet::Value* FindValue(int id, const PropertySheet* block, const Material* material,
+                                      const PropertySheet*& owner) {
+    const PropertySheet* globals = &Shader::Globals();
+    for (const PropertySheet* sheet : {block, material ? &material->Values() : nullptr, globals}) {
+        if (const PropertySheet::Value* value = sheet ? sheet->Find(id) : nullptr) {
+            owner = sheet;
+            return value;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool DrawSubmitter::DrawInstanced(Mesh& mesh, int subMesh, const Material* material, int pass, const float* matrices,
+                                  size_t instances, const PropertySheet* block) {
+    if (instances == 0 || !matrices || subMesh < 0 || subMesh >= mesh.SubMeshCount() || !mesh.Prepare()) {
+        return false;
+    }
+    const InstancingIds& ids = Service<InstancingIds>();
+    // A material with instancing on takes its shader's instanced form.
+    const int keyword = material && material->EnableInstancing() ? ids.keyword : -1;
+    const Shader::Variant* variant = Prepare(material, pass, block, keyword, nullptr);
+    if (!variant) {
+        return false;
+    }
+    const Shader::Variant::Binding* matrixArray = nullptr;
+    const Shader::Variant::Binding* probeArray = nullptr;
+    const Shader::Variant::Binding* idOffset = nullptr;
+    for (const Shader::Variant::Binding& binding : variant->bindings) {
+        if (binding.property == ids.matrices && binding.type == Gl::UniformType::Mat4) {
+            matrixArray = &binding;
+        } else if (binding.property == ids.probes && binding.type == Gl::UniformType::Vec4) {
+            probeArray = &binding;
+        } else if (binding.property == ids.idOffset) {
+            idOffset = &binding;
+        }
+    }
+    if (!matrixArray) {
+        bool drawn = false;
+        for (size_t instance = 0; instance < instances; ++instance) {
+            Matrix4x4 matrix;
+            std::memcpy(&matrix[0][0], matrices + instance * 16, sizeof(matrix));
+            drawn = Draw(mesh, subMesh, material, pass, matrix, block) || drawn;
+        }
+        return drawn;
+    }
+    auto& device = Service<Gl::Device>();
+    size_t piece = static_cast<size_t>(std::max(matrixArray->count, 1));
+    // The per-draw block is read in ranges that start on the device's alignment.
+    const Shader::Variant::StorageBinding* perDraw = nullptr;
+    uint32_t perDrawBuffer = 0;
+    size_t perDrawBytes = 0;
+    for (const Shader::Variant::StorageBinding& uniformBlock : variant->uniformBlocks) {
+        const PropertySheet* owner = nullptr;
+        const PropertySheet::Value* value =
+            uniformBlock.property == ids.perDraw ? FindValue(uniformBlock.property, block, material, owner) : nullptr;
+        if (value && value->kind == PropertySheet::Kind::Buffer) {
+            perDraw = &uniformBlock;
+            perDrawBuffer = owner->BufferOf(*value);
+            perDrawBytes = device.BufferSize(perDrawBuffer);
+        }
+    }
+    if (perDraw) {
+        const size_t alignment = static_cast<size_t>(device.Caps().uniformBufferOffsetAlignment);
+        const size_t step = std::max<size_t>(alignment / kPerDrawBytes, 1);
+        piece = std::min(piece, std::max<size_t>(static_cast<size_t>(perDraw->size) / kPerDrawBytes, 1));
+        piece = std::max<size_t>(piece / step * step, std::min(step, piece));
+    }
+    const PropertySheet* probeOwner = nullptr;
+    const PropertySheet::Value* probes = probeArray ? FindValue(ids.probes, block, material, probeOwner) : nullptr;
+    const SubMeshDescriptor& sub = mesh.GetSubMesh(subMesh);
+    device.BindVertexArray(mesh.VertexArray());
+    for (size_t first = 0; first < instances; first += piece) {
+        const size_t count = std::min(piece, instances - first);
+        device.SetUniform(matrixArray->location, Gl::UniformType::Mat4, static_cast<int>(count), matrices + first * 16);
+        if (idOffset) {
+            device.SetUniformInt(idOffset->location, static_cast<int>(first));
+        }
+        if (probes && probes->kind == PropertySheet::Kind::VectorArray) {
+            const size_t start = first * kProbeVectors * 4;
+            if (start < probes->count) {
+                const size_t available = (probes->count - start) / 4;
+                const auto vectors = static_cast<int>(
+                    std::min({available, count * kProbeVectors, static_cast<size_t>(probeArray->count)}));
+                device.SetUniform(probeArray->location, Gl::UniformType::Vec4, vectors,
+                                  probeOwner->Floats(*probes) + start);
+            }
+        }
+        if (perDraw) {
+            const size_t offset = first * kPerDrawBytes;
+            if (offset >= perDrawBytes) {
+                break;  // No data for these instances: drawing them would read past the buffer.
+            }
+            device.BindUniformBlockRange(perDraw->binding, perDrawBuffer, offset,
+                                         std::min(static_cast<size_t>(perDraw->size), perDrawBytes - offset));
+        }
+        device.DrawIndexed(TopologyOf(sub.topology), static_cast<uint32_t>(sub.indexCount), mesh.GpuIndexType(),
+                           static_cast<uint32_t>(sub.indexStart), sub.baseVertex, static_cast<uint32_t>(count));
+        ++statistics.drawCalls;
+        ++statistics.batches;
+        statistics.triangles += static_cast<int64_t>(mesh.TriangleCount(subMesh)) * static_cast<int64_t>(count);
+        statistics.vertices += static_cast<int64_t>(sub.indexCount) * static_cast<int64_t>(count);
+    }
+    // The whole block again, as the next plain bind expects.
+    if (perDraw) {
+        device.BindUniformBlockBuffer(perDraw->binding, perDrawBuffer);
+    }
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "engine/base/Geometry.h"
 #include "engine/graphics/PropertySheet.h"
@@ -40,6 +41,19 @@ public:
     bool Draw(Mesh& mesh, int subMesh, const Material* material, int pass, const Matrix4x4& objectToWorld,
               const PropertySheet* block = nullptr, uint32_t instances = 1, int extraKeyword = -1,
               const PropertySheet* objectValues = nullptr);
+    /// One instance per matrix, with the "INSTANCING_ON" form of a material that enables instancing, in pieces of as
+    /// many as the pass's "_InstanceMatrices" array and the range of its
+    /// "InstancingPerDraw" block hold: each piece gets its matrices, its range of that block and of the
+    /// "_InstanceProbes" values, and "_InstanceIdOffset" = its first instance. A pass without the matrices draws each
+    /// instance alone. False when nothing was drawn.
+    bool DrawInstanced(Mesh& mesh, int subMesh, const Material* material, int pass, std::span<const Matrix4x4> matrices,
+                       const PropertySheet* block = nullptr) {
+        return DrawInstanced(mesh, subMesh, material, pass, matrices.empty() ? nullptr : &matrices[0][0][0],
+                             matrices.size(), block);
+    }
+    /// The matrices as 16 floats each, columns first.
+    bool DrawInstanced(Mesh& mesh, int subMesh, const Material* material, int pass, const float* matrices, size_t count,
+                       const PropertySheet* block = nullptr);
     /// Instanced and indirect: the five-value record (index count, instances, first index, base vertex, first
     /// instance) at a byte offset of the buffer.
     bool DrawIndirect(Mesh& mesh, int subMesh, const Material* material, int pass, const GraphicsBuffer& arguments,

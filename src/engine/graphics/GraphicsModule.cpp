@@ -10,6 +10,7 @@
 #include "engine/graphics/DrawSubmitter.h"
 #include "engine/graphics/FrameTimingManager.h"
 #include "engine/graphics/GraphicsBuffer.h"
+#include "engine/graphics/ImageEffect.h"
 #include "engine/graphics/Light.h"
 #include "engine/graphics/LightProbes.h"
 #include "engine/graphics/Material.h"
@@ -35,15 +36,15 @@ namespace Engine {
 
 void RegisterGraphicsTypes(TypeRegistry& types) {
     types.Add<Texture, CpuTexture, Texture2D, Cubemap, Texture2DArray, Texture3D, RenderTexture,
-              RenderTextureDescriptor, Mesh, BoneWeight, SubMeshDescriptor, Shader, Material, RenderStatistics,
-              GraphicsBuffer, ComputeShader, MaterialPropertyBlock, Renderer, MeshFilter, MeshRenderer,
-              SkinnedMeshRenderer, Camera, Light, RenderSettings, SphericalHarmonicsL2, LightmapData, LightmapSettings,
-              LightProbes, ScriptableCullingParameters, VisibleLight, ShadowSplitData, CullingResults, RenderQueueRange,
-              FilteringSettings, DrawingSettings, ScriptableRenderContext, RenderTargetIdentifier, CommandBuffer,
-              CommandBufferPool, RenderPipelineAsset, RenderPipelines, AsyncGPUReadbackRequest, AsyncGPUReadback,
-              ScreenCapture, VolumeComponent, VolumeProfile, Volume, VolumeStack, VolumeManager, Projector,
-              ReflectionProbe, SystemInfo, ShaderVariant, ShaderVariantCollection>();
-    types.Add<QualitySettings, FrameTiming, FrameTimingManager, Profiler>();
+              RenderTextureDescriptor, Mesh, BoneWeight, SubMeshDescriptor, CombineInstance, Shader, Material,
+              RenderStatistics, GraphicsBuffer, ComputeShader, MaterialPropertyBlock, Renderer, MeshFilter,
+              MeshRenderer, SkinnedMeshRenderer, Camera, Light, RenderSettings, SphericalHarmonicsL2, LightmapData,
+              LightmapSettings, LightProbes, ScriptableCullingParameters, VisibleLight, ShadowSplitData, CullingResults,
+              RenderQueueRange, FilteringSettings, DrawingSettings, ScriptableRenderContext, RenderTargetIdentifier,
+              CommandBuffer, CommandBufferPool, RenderPipelineAsset, RenderPipelines, AsyncGPUReadbackRequest,
+              AsyncGPUReadback, ScreenCapture, VolumeComponent, VolumeProfile, Volume, VolumeStack, VolumeManager,
+              Projector, ReflectionProbe, SystemInfo, ShaderVariant, ShaderVariantCollection>();
+    types.Add<QualitySettings, FrameTiming, FrameTimingManager, Profiler, ImageEffect>();
     // The pipeline hook is there from the start, so that cameras draw without a pipeline too.
     Service<RenderPipelines>();
 }

@@ -6,6 +6,7 @@
 #include "engine/base/JsonCursor.h"
 #include "engine/base/Log.h"
 #include "engine/base/Service.h"
+#include "engine/graphics/GraphicsBuffer.h"
 #include "engine/graphics/Texture.h"
 #include "engine/object/TypeBuilder.h"
 
@@ -18,6 +19,7 @@ void Material::Describe(TypeBuilder<Material>& type) {
     type.Stored<&Material::storedTextures>("textures");
     type.Stored<&Material::storedKeywords>("keywords");
     type.Stored<&Material::renderQueue>("renderQueue");
+    type.Stored<&Material::enableInstancing>("enableInstancing");
     type.Constructor<Ref<Shader>>();
     type.Constructor<Ref<Material>>();
     type.Property<&Material::GetShader, &Material::SetShader>("shader");
@@ -265,7 +267,11 @@ uint64_t Material::KeywordMask(int pass, int extraKeyword) const {
     return mask;
 }
 
-float Material::StateFloat(int id, float fallback) const {
+float Material::StateFloat(int id, float fallback, const PropertySheet* block) const {
+    if (const PropertySheet::Value* value = block ? block->Find(id) : nullptr;
+        value && value->kind == PropertySheet::Kind::Float) {
+        return block->GetFloat(id);
+    }
     if (const PropertySheet::Value* value = values.Find(id); value && value->kind == PropertySheet::Kind::Float) {
         return values.GetFloat(id);
     }
@@ -294,11 +300,25 @@ Gl::RenderState Material::RenderStateOf(int pass) const {
     return cached.state;
 }
 
-Gl::RenderState Material::ComputeRenderState(int pass) const {
+Gl::RenderState Material::RenderStateOf(int pass, const PropertySheet* block) const {
+    const Shader* current = shader.Get();
+    if (!block || block->Empty() || !current || pass < 0 || pass >= current->PassCount()) {
+        return RenderStateOf(pass);
+    }
+    return ComputeRenderState(pass, block);
+}
+
+void Material::SetBuffer(std::string_view name, const Ref<GraphicsBuffer>& buffer) {
+    if (buffer) {
+        values.SetBuffer(PropertyId(name), buffer->Handle());
+    }
+}
+
+Gl::RenderState Material::ComputeRenderState(int pass, const PropertySheet* block) const {
     Gl::RenderState state;
     const Shader::PassState& source = shader->Active().passes[static_cast<size_t>(pass)].state;
     const auto read = [&](const StateValue& value) {
-        return value.property >= 0 ? StateFloat(value.property, value.constant) : value.constant;
+        return value.property >= 0 ? StateFloat(value.property, value.constant, block) : value.constant;
     };
     const auto small = [&](const StateValue& value, int max) {
         return static_cast<uint8_t>(Clamp(ToInt(read(value)), 0, max));

@@ -14,6 +14,8 @@
 
 namespace Engine {
 
+class GraphicsBuffer;
+
 /// A shader with values for its properties and a set of keywords. Loaded from a document, whose "shader" names a
 /// shader and whose "properties" map names to numbers, arrays (vectors and colours) or texture references.
 class Material final : public Asset {
@@ -97,9 +99,17 @@ public:
     /// The keyword mask of a pass of the shader's active sub-shader: the material's keywords and the global ones.
     uint64_t KeywordMask(int pass, int extraKeyword = -1) const;
 
-    /// A float for render state: the material's, else the shader's default, else `fallback`.
-    float StateFloat(int id, float fallback) const;
+    /// A float for render state: the block's when given, else the material's, else the shader's default, else
+    /// `fallback`.
+    float StateFloat(int id, float fallback, const PropertySheet* block = nullptr) const;
     Gl::RenderState RenderStateOf(int pass) const;
+    /// With a draw's property block, whose state values come before the material's.
+    Gl::RenderState RenderStateOf(int pass, const PropertySheet* block) const;
+
+    /// A GPU buffer for the storage or uniform block of the same name.
+    void SetBuffer(std::string_view name, const Ref<GraphicsBuffer>& buffer);
+    bool EnableInstancing() const { return enableInstancing; }
+    void SetEnableInstancing(bool value) { enableInstancing = value; }
 
     const PropertySheet& Values() const { return values; }
     PropertySheet& MutableValues() { return values; }
@@ -109,7 +119,7 @@ public:
 private:
     friend class ScriptableRenderContext;
 
-    Gl::RenderState ComputeRenderState(int pass) const;
+    Gl::RenderState ComputeRenderState(int pass, const PropertySheet* block = nullptr) const;
 
     /// Where the draw list that last filtered draws with this material keeps what it worked out about it (queue,
     /// passes, sort bits), so that the renderers that share the material cost one look-up each. `drawListStamp`
@@ -121,6 +131,7 @@ private:
     PropertySheet values;
     std::vector<int> keywords;  ///< Sorted interned ids.
     int renderQueue = -1;
+    bool enableInstancing = false;
     struct CachedPass {
         int tag;
         int pass;

@@ -368,6 +368,105 @@ void Mesh::RecalculateNormals() {
     dirty = true;
 }
 
+void CombineInstance::Describe(TypeBuilder<CombineInstance>& type) {
+    type.Named("Engine.CombineInstance");
+    type.Constructor<>();
+    type.Field<&CombineInstance::mesh>("mesh");
+    type.Field<&CombineInstance::subMeshIndex>("subMeshIndex");
+    type.Field<&CombineInstance::transform>("transform");
+}
+
+void Mesh::CombineMeshes(const std::vector<CombineInstance>& combine, bool mergeSubMeshes, bool useMatrices) {
+    std::vector<Vector3> positions;
+    std::vector<Vector3> normalsOut;
+    std::vector<Vector4> tangentsOut;
+    std::vector<Color32> colorsOut;
+    std::array<std::vector<Vector2>, 4> uvsOut;
+    std::vector<std::vector<int>> parts;
+    bool anyNormals = false;
+    bool anyTangents = false;
+    bool anyColors = false;
+    std::array<bool, 4> anyUvs{};
+    for (const CombineInstance& instance : combine) {
+        if (instance.mesh) {
+            anyNormals |= !instance.mesh->normals.empty();
+            anyTangents |= !instance.mesh->tangents.empty();
+            anyColors |= !instance.mesh->colors.empty();
+            for (size_t channel = 0; channel < anyUvs.size(); ++channel) {
+                anyUvs[channel] |= !instance.mesh->uvs[channel]->empty();
+            }
+        }
+    }
+    for (const CombineInstance& instance : combine) {
+        const Mesh* part = instance.mesh.Get();
+        if (!part) {
+            continue;
+        }
+        const int first = static_cast<int>(positions.size());
+        const Matrix4x4 matrix = useMatrices ? instance.transform : Matrix4x4(1.0f);
+        const Matrix4x4 normalMatrix = glm::transpose(glm::inverse(matrix));
+        const size_t count = part->vertices.size();
+        for (size_t index = 0; index < count; ++index) {
+            positions.push_back(MultiplyPoint(matrix, part->vertices[index]));
+            if (anyNormals) {
+                const Vector3 normal = index < part->normals.size() ? part->normals[index] : kUp;
+                normalsOut.push_back(Normalized(Vector3(normalMatrix * Vector4(normal, 0.0f))));
+            }
+            if (anyTangents) {
+                const Vector4 tangent = index < part->tangents.size() ? part->tangents[index] : Vector4(1, 0, 0, 1);
+                tangentsOut.push_back(Vector4(Vector3(matrix * Vector4(Vector3(tangent), 0.0f)), tangent.w));
+            }
+            if (anyColors) {
+                colorsOut.push_back(index < part->colors.size() ? part->colors[index] : Color32{255, 255, 255, 255});
+            }
+            for (size_t channel = 0; channel < anyUvs.size(); ++channel) {
+                if (anyUvs[channel]) {
+                    const auto& source = *part->uvs[channel];
+                    uvsOut[channel].push_back(index < source.size() ? source[index] : Vector2(0.0f));
+                }
+            }
+        }
+        for (int sub = 0; sub < part->SubMeshCount(); ++sub) {
+            if (instance.subMeshIndex >= 0 && sub != instance.subMeshIndex) {
+                continue;
+            }
+            const SubMeshDescriptor& descriptor = part->subMeshes[static_cast<size_t>(sub)];
+            if (descriptor.topology != MeshTopology::Triangles) {
+                continue;
+            }
+            if (!mergeSubMeshes || parts.empty()) {
+                parts.emplace_back();
+            }
+            for (int index = descriptor.indexStart; index < descriptor.indexStart + descriptor.indexCount; ++index) {
+                parts.back().push_back(static_cast<int>(part->indices[static_cast<size_t>(index)]) +
+                                       descriptor.baseVertex + first);
+            }
+        }
+    }
+    Clear();
+    indexFormat = positions.size() > 65535 ? IndexFormat::UInt32 : IndexFormat::UInt16;
+    SetVertices(positions);
+    if (anyNormals) {
+        SetNormals(normalsOut);
+    }
+    if (anyTangents) {
+        SetTangents(tangentsOut);
+    }
+    if (anyColors) {
+        SetColors32(colorsOut);
+    }
+    for (size_t channel = 0; channel < anyUvs.size(); ++channel) {
+        if (anyUvs[channel]) {
+            SetUVs(static_cast<int>(channel), uvsOut[channel]);
+        }
+    }
+    SetSubMeshCount(static_cast<int>(std::max<size_t>(parts.size(), 1)));
+    for (size_t sub = 0; sub < parts.size(); ++sub) {
+        SetTriangles(parts[sub], static_cast<int>(sub));
+    }
+    RecalculateBounds();
+}
+
 void Mesh::Clear() {
     vertices.clear();
     normals.clear();

@@ -48,6 +48,17 @@ struct VertexSpans {
     std::array<std::span<Vector2>, 4> uvs;
 };
 
+class Mesh;
+
+/// One mesh to combine: which of its sub-meshes (-1 for all) and the matrix that places it.
+struct CombineInstance {
+    static void Describe(TypeBuilder<CombineInstance>& type);
+
+    Ref<Mesh> mesh;
+    int subMeshIndex = -1;
+    Matrix4x4 transform{1.0f};
+};
+
 /// Vertices with their streams (normals, tangents, colours, four UV sets, bone weights), bind poses, and sub-meshes
 /// over one index list of 16- or 32-bit indices. It uploads itself when first drawn after a change. Indices beyond
 /// the vertices, and 16-bit indices for more than 65536 vertices, throw.
@@ -100,6 +111,10 @@ public:
     void RecalculateBounds();
     void RecalculateNormals();
     void Clear();
+    /// Replaces the mesh by the meshes given, placed by their matrices, into one sub-mesh or one each. Streams that
+    /// not every part has are filled with defaults; indices become 32-bit when the vertices need them.
+    void CombineMeshes(const std::vector<CombineInstance>& combine, bool mergeSubMeshes = true,
+                       bool useMatrices = true);
 
     /// Frees the CPU arrays after the next upload.
     void UploadMeshData(bool markNoLongerReadable);

@@ -80,6 +80,7 @@ void RenderSettings::Describe(TypeBuilder<RenderSettings>& type) {
     CORVANE_SETTING(reflectionIntensity);
     CORVANE_SETTING(customReflection);
     CORVANE_SETTING(subtractiveShadowColor);
+    CORVANE_SETTING(defaultReflectionMode);
 #undef CORVANE_SETTING
     type.StaticProperty(
         "ambientLight", [] { return Service<RenderSettings>().ambientSkyColor; },
@@ -112,8 +113,36 @@ std::array<Vector4, 7> PackSphericalHarmonics(const SphericalHarmonicsL2& light,
     return sh;
 }
 
+SphericalHarmonicsL2 RenderSettings::AmbientHarmonics() const {
+    if (ambientMode == AmbientMode::Flat) {
+        return SphericalHarmonicsL2::Constant(ambientSkyColor);
+    }
+    if (ambientMode != AmbientMode::Trilight) {
+        return ambientProbe;
+    }
+    // Light that is the equator's colour sideways and the sky's and the ground's straight up and down: e + a y + b y²,
+    // with y² written in the basis as 1/3 - (3z² - 1)/6 - (x² - y²)/2.
+    SphericalHarmonicsL2 harmonics;
+    const Color sky = ambientSkyColor;
+    const Color equator = ambientEquatorColor;
+    const Color ground = ambientGroundColor;
+    const float skyChannels[3] = {sky.r, sky.g, sky.b};
+    const float equatorChannels[3] = {equator.r, equator.g, equator.b};
+    const float groundChannels[3] = {ground.r, ground.g, ground.b};
+    for (size_t channel = 0; channel < 3; ++channel) {
+        const float linear = (skyChannels[channel] - groundChannels[channel]) * 0.5f;
+        const float quadratic = (skyChannels[channel] + groundChannels[channel]) * 0.5f - equatorChannels[channel];
+        float* c = &harmonics.coefficients[channel * 9];
+        c[0] = (equatorChannels[channel] + quadratic / 3.0f) / 0.282095f;
+        c[1] = linear / 0.488603f;
+        c[6] = -quadratic / 6.0f / 0.315392f;
+        c[8] = -quadratic / 2.0f / 0.546274f;
+    }
+    return harmonics;
+}
+
 std::array<Vector4, 7> RenderSettings::PackedAmbientProbe() const {
-    return PackSphericalHarmonics(ambientProbe, ambientIntensity);
+    return PackSphericalHarmonics(AmbientHarmonics(), ambientIntensity);
 }
 
 void RenderSettings::Apply() const {
@@ -128,7 +157,8 @@ void RenderSettings::Apply() const {
     globals.SetVector(ids.glossyEnvironmentColor, (ambient * reflectionIntensity).WithAlpha(1.0f).ToVector());
     globals.SetVector(ids.subtractiveShadowColor, subtractiveShadowColor.ToVector());
     globals.SetFloat(ids.reflectionIntensity, reflectionIntensity);
-    globals.SetTexture(ids.reflectionCube, customReflection);
+    globals.SetTexture(ids.reflectionCube,
+                       defaultReflectionMode == DefaultReflectionMode::Custom ? customReflection : Ref<Texture>());
 }
 
 void LightmapData::Describe(TypeBuilder<LightmapData>& type) {

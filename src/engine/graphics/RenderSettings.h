@@ -12,7 +12,9 @@ namespace Engine {
 
 class LightProbes;
 
-enum class AmbientMode { Skybox = 0, Trilight = 1, Flat = 3 };
+enum class AmbientMode { Skybox = 0, Trilight = 1, Flat = 3, Custom = 4 };
+/// Where the default reflection comes from: the sky's colour, or `customReflection`.
+enum class DefaultReflectionMode { Skybox = 0, Custom = 1 };
 enum class FogMode { Linear = 1, Exponential = 2, ExponentialSquared = 3 };
 
 /// Second-order spherical harmonics of incoming light: nine coefficients per colour channel.
@@ -54,6 +56,8 @@ public:
     Ref<Light> sun;
     float reflectionIntensity = 1.0f;
     Ref<Texture> customReflection;  ///< A cube map, or none for the ambient colour.
+    /// Custom keeps the reflection cube in use wherever one is set, as scenes made before the switch expect.
+    DefaultReflectionMode defaultReflectionMode = DefaultReflectionMode::Custom;
     Color subtractiveShadowColor{0.42f, 0.478f, 0.627f, 1.0f};
 
     /// Sets the globals that the built-in shaders read for ambient light, fog and reflections.
@@ -61,6 +65,9 @@ public:
     /// The ambient probe as the shaders read it from "_AmbientProbe": per channel the linear terms and the
     /// constant, then the quadratic terms, then the last quadratic term of each channel; intensity applied.
     std::array<Vector4, 7> PackedAmbientProbe() const;
+    /// The ambient light that the shaders read: in Flat mode the sky colour, in Trilight the sky, equator and ground
+    /// colours from above, the side and below; otherwise `ambientProbe`. Before the intensity.
+    SphericalHarmonicsL2 AmbientHarmonics() const;
 };
 
 /// Baked light: the scene's lightmaps, which renderers pick by index.

@@ -59,6 +59,7 @@ void Renderer::Describe(TypeBuilder<Renderer>& type) {
     type.Stored<&Renderer::lightmapIndex>("lightmapIndex");
     type.Stored<&Renderer::lightmapScaleOffset>("lightmapScaleOffset");
     type.Stored<&Renderer::lightProbeUsage>("lightProbeUsage");
+    type.Stored<&Renderer::reflectionProbeUsage>("reflectionProbeUsage");
     type.Property<&Renderer::SharedMaterials, &Renderer::SetSharedMaterials>("sharedMaterials");
     type.Property<&Renderer::SharedMaterials, &Renderer::SetSharedMaterials>("materials");
     type.Property<&Renderer::SharedMaterial, &Renderer::SetSharedMaterial>("sharedMaterial");

@@ -15,6 +15,8 @@ class Mesh;
 enum class ShadowCastingMode { Off = 0, On = 1, TwoSided = 2, ShadowsOnly = 3 };
 /// Whether a renderer without a lightmap takes its ambient light from the scene's light probes.
 enum class LightProbeUsage { Off = 0, BlendProbes = 1 };
+/// Whether a renderer takes the scene's reflection probes.
+enum class ReflectionProbeUsage { Off = 0, BlendProbes = 1 };
 
 /// Per-draw values that override the material's, without making a material of its own.
 class MaterialPropertyBlock {
@@ -86,6 +88,8 @@ public:
     void SetLightmapScaleOffset(const Vector4& value) { lightmapScaleOffset = value; }
     LightProbeUsage GetLightProbeUsage() const { return lightProbeUsage; }
     void SetLightProbeUsage(LightProbeUsage usage) { lightProbeUsage = usage; }
+    ReflectionProbeUsage GetReflectionProbeUsage() const { return reflectionProbeUsage; }
+    void SetReflectionProbeUsage(ReflectionProbeUsage usage) { reflectionProbeUsage = usage; }
     /// The world box around the mesh.
     Bounds WorldBounds() const;
     /// Whether a camera drew it last frame.
@@ -150,6 +154,7 @@ private:
     int lightmapIndex = -1;
     Vector4 lightmapScaleOffset{1, 1, 0, 0};
     LightProbeUsage lightProbeUsage = LightProbeUsage::BlendProbes;
+    ReflectionProbeUsage reflectionProbeUsage = ReflectionProbeUsage::BlendProbes;
     int registryIndex = -1;
     int willRenderListeners = 0;
     std::vector<uint8_t> ownedSlots;  ///< One flag per slot: it holds a copy of our own.

@@ -481,7 +481,7 @@ Shader::Variant Shader::VariantOf(const Gl::ProgramInfo& program) {
         variant.storage.push_back({PropertyId(block.name), block.binding});
     }
     for (const Gl::BlockInfo& block : program.uniformBlocks) {
-        variant.uniformBlocks.push_back({PropertyId(block.name), block.binding});
+        variant.uniformBlocks.push_back({PropertyId(block.name), block.binding, block.size});
     }
     return variant;
 }

@@ -25,6 +25,9 @@ public:
     bool UpdateWhenOffscreen() const { return updateWhenOffscreen; }
     void SetUpdateWhenOffscreen(bool value) { updateWhenOffscreen = value; }
 
+    /// Writes the mesh in its current pose, worked out on the CPU, into `target`, in the renderer's local space.
+    void BakeMesh(Mesh& target) const;
+
     Mesh* DrawnMesh() const override { return mesh.Get(); }
     Matrix4x4 DrawMatrix() const override;
     void PrepareDraw() override;

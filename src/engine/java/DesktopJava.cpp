@@ -252,6 +252,10 @@ void DesktopJava::AnswerDefaults() {
     Answer(device, "getUserScreenBrightness", [this](const JavaCall&) -> Value { return brightness; });
     Answer(device, "getNotchScreenHeight", [](const JavaCall&) -> Value { return 0.0f; });
     Answer(device, "getNotchScreenInfo", [](const JavaCall&) -> Value {
+        // A notch to try screens against, as "x_y_width_height_resolutionWidth_resolutionHeight".
+        if (std::string notch = Settings::GetText("device.desktop.notchInfo"); !notch.empty()) {
+            return notch;
+        }
         // No notch: the whole screen is safe.
         const Vector2Int size = Screen::Size();
         return fmt::format("0_0_{}_{}_{}_{}", size.x, size.y, size.x, size.y);

@@ -67,7 +67,17 @@ void Scenes::SetActiveScene(Scene& scene) {
     if (!scene.loaded || &scene == persistent.get()) {
         Throw("The scene \"{}\" is not loaded", scene.name);
     }
-    active = scene.shared_from_this();
+    MakeActive(scene.shared_from_this());
+}
+
+void Scenes::MakeActive(std::shared_ptr<Scene> scene) {
+    if (scene == active) {
+        return;
+    }
+    const std::shared_ptr<Scene> before = std::exchange(active, std::move(scene));
+    if (active) {
+        ActiveSceneChanged.RaiseGuarded(before.get(), *active);
+    }
 }
 
 std::shared_ptr<Scene> Scenes::FindLoaded(std::string_view name) const {
@@ -79,8 +89,8 @@ std::shared_ptr<Scene> Scenes::FindLoaded(std::string_view name) const {
 std::vector<Ref<GameObject>> Scenes::AllRoots() const {
     std::vector<Ref<GameObject>> roots;
     for (size_t i = 0; i <= loaded.size(); ++i) {
-        for (const Transform* root : (i < loaded.size() ? loaded[i] : persistent)->roots) {
-            roots.emplace_back(root->GetGameObject());
+        for (const Ref<GameObject>& root : (i < loaded.size() ? loaded[i] : persistent)->RootObjects()) {
+            roots.push_back(root);
         }
     }
     return roots;
@@ -136,7 +146,7 @@ void Scenes::Activate(const Request& request) {
     const std::vector<std::shared_ptr<Scene>> previous = loaded;
     loaded.push_back(request.scene);
     if (request.mode != LoadSceneMode::Additive) {
-        active = request.scene;
+        MakeActive(request.scene);
         singleLoadTime = Time::PreciseNow();
         for (const auto& scene : previous) {
             Unload(scene);
@@ -149,7 +159,7 @@ void Scenes::Activate(const Request& request) {
             root->PlaceInScene(nullptr, *request.scene);
         }
     }
-    GameObject::RefreshActivation(request.scene->roots);
+    GameObject::RefreshActivation(request.scene->Roots());
     SceneLoaded.RaiseGuarded(*request.scene, request.mode);
 }
 
@@ -159,19 +169,21 @@ void Scenes::Unload(const std::shared_ptr<Scene>& scene) {
     }
     std::erase(loaded, scene);
     if (active == scene) {
-        active = loaded.front();
+        MakeActive(loaded.empty() ? nullptr : loaded.front());
     }
     DestroyRoots(*scene);
     SceneUnloaded.RaiseGuarded(*scene);
 }
 
 void Scenes::DestroyRoots(Scene& scene) {
-    while (!scene.roots.empty()) {
+    while (!scene.Roots().empty()) {
+        const bool wasTearingDown = std::exchange(scene.tearingDown, true);
         for (const Ref<GameObject>& root : scene.RootObjects()) {
             if (root && root->GetTransform().scene == &scene) {
                 DestroyImmediate(root);
             }
         }
+        scene.tearingDown = wasTearingDown;
     }
 }
 

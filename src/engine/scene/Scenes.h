@@ -72,6 +72,8 @@ public:
 
     /// After the new objects' OnCreate and OnEnable, and before their OnStart.
     Event<Scene&, LoadSceneMode> SceneLoaded;
+    /// The active scene became another: the one before, if any, and the new one.
+    Event<Scene*, Scene&> ActiveSceneChanged;
     Event<Scene&> SceneUnloaded;
 
 private:
@@ -87,6 +89,7 @@ private:
 
     std::shared_ptr<AsyncOperation> RequestLoad(std::string_view name, LoadSceneMode mode, bool takesTwoFrames);
     void Activate(const Request& request);
+    void MakeActive(std::shared_ptr<Scene> scene);
     void Unload(const std::shared_ptr<Scene>& scene);
     static void DestroyRoots(Scene& scene);
 

@@ -178,14 +178,23 @@ void Transform::LookAt(const Vector3& target, const Vector3& up) {
 }
 
 void Transform::Refresh() const {
+    // Column by column into place: a whole matrix made and then copied costs a third more here.
+    const glm::mat3 axes = glm::mat3_cast(localRotation);
     if (!parent) {
-        localToWorld = MakeTRS(localPosition, localRotation, localScale);
+        localToWorld[0] = Vector4(axes[0] * localScale.x, 0.0f);
+        localToWorld[1] = Vector4(axes[1] * localScale.y, 0.0f);
+        localToWorld[2] = Vector4(axes[2] * localScale.z, 0.0f);
+        localToWorld[3] = Vector4(localPosition, 1.0f);
     } else {
         const Matrix4x4& above = parent->LocalToWorld();
-        const auto apply = [&above](const Vector3& v) { return above[0] * v.x + above[1] * v.y + above[2] * v.z; };
-        const glm::mat3 axes = glm::mat3_cast(localRotation);
-        localToWorld = {apply(axes[0] * localScale.x), apply(axes[1] * localScale.y), apply(axes[2] * localScale.z),
-                        apply(localPosition) + above[3]};
+        const Vector4 x = above[0];
+        const Vector4 y = above[1];
+        const Vector4 z = above[2];
+        const auto apply = [&](const Vector3& v) { return x * v.x + y * v.y + z * v.z; };
+        localToWorld[0] = apply(axes[0] * localScale.x);
+        localToWorld[1] = apply(axes[1] * localScale.y);
+        localToWorld[2] = apply(axes[2] * localScale.z);
+        localToWorld[3] = apply(localPosition) + above[3];
     }
     stale = false;
 }
@@ -273,7 +282,7 @@ void Transform::SetParent(const Ref<Transform>& newParent, bool keepWorldPose) {
 }
 
 std::vector<Transform*>* Transform::Siblings() const {
-    return parent ? &parent->children : (scene ? &scene->roots : nullptr);
+    return parent ? &parent->children : (scene ? &scene->Roots() : nullptr);
 }
 
 void Transform::Link(Transform* newParent, Scene* rootOf) {
@@ -287,6 +296,10 @@ void Transform::Link(Transform* newParent, Scene* rootOf) {
 }
 
 void Transform::Unlink() {
+    if (!parent && scene && scene->LeaveFromFront(*this)) {
+        scene = nullptr;
+        return;
+    }
     if (auto* siblings = Siblings()) {
         // The newest are the likeliest to leave.
         siblings->erase(std::find(siblings->rbegin(), siblings->rend(), this).base() - 1);

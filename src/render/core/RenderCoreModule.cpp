@@ -1,6 +1,8 @@
 #include "render/core/RenderCoreModule.h"
 
 #include "core/engine/SRPEngine.h"
+#include "engine/base/BuiltinFiles.h"
+#include "engine/base/Json.h"
 #include "engine/content/Resources.h"
 #include "engine/graphics/ComputeShader.h"
 #include "engine/graphics/Shader.h"
@@ -42,14 +44,29 @@ void RegisterRenderCoreTypes(Engine::TypeRegistry& types) {
               SRPSceneReflectionSetting, SRPFeaturesSettings, HightFogSetting, SceneShadowProjectorSetting, LensFare,
               WaterReflectionSetting, UIReflectionSetting, VolumeLightSetting, SceneDistortSetting, UIGrabSetting,
               UIBlurSetting, QVFeaturesSettings, WexRenderPipelineAsset>();
-    // The pipeline's shaders, by name, for the settings documents that refer to them as built-in assets.
-    for (const char* shader : {"Corvane/Lit", "Corvane/Unlit", "Hidden/Corvane/Copy", "Hidden/Corvane/BlendBlit",
-                               "Hidden/Corvane/CopyDepth", "Hidden/Corvane/Blur", "Hidden/Corvane/ScreenSpaceShadow",
-                               "Hidden/Corvane/GenHizMipmap", "Corvane/Terrain", "Corvane/TerrainDetail"}) {
-        Engine::Resources::Provide(shader, [name = std::string(shader)] { return Engine::Shader::Find(name); });
-    }
-    for (const char* kernel : {"CopyDepth", "GenHizMipmap", "TerrainCulling", "TerrainDetailCulling"}) {
-        Engine::Resources::Provide(kernel, [name = std::string(kernel)] { return Engine::ComputeShader::Find(name); });
+    // Every built-in shader and kernel by name, for the settings documents that refer to them as built-in assets.
+    for (const Engine::BuiltinFiles::File& file : Engine::BuiltinFiles::All()) {
+        if (!file.path.starts_with("shaders/")) {
+            continue;
+        }
+        if (file.path.ends_with(".shader")) {
+            // A shader that cannot be read is reported where it is first looked for.
+            Engine::Json document;
+            try {
+                document = Engine::Json::Parse(file.Contents());
+            } catch (const Engine::Error&) {
+                continue;
+            }
+            if (const Engine::Json* name = document.Find("name"); name && name->Get<std::string>()) {
+                Engine::Resources::Provide(*name->Get<std::string>(), [shader = *name->Get<std::string>()] {
+                    return Engine::Shader::Find(shader);
+                });
+            }
+        } else if (file.path.ends_with(".compute")) {
+            // Named as the kernels name themselves: the path below shaders/, without the extension.
+            const std::string kernel(file.path.substr(8, file.path.size() - 16));
+            Engine::Resources::Provide(kernel, [kernel] { return Engine::ComputeShader::Find(kernel); });
+        }
     }
     SRPEngine::AddModule(
         {"Executers", [] { Executers::Instance().Initialize(); }, [] { Executers::Instance().Dispose(); }});

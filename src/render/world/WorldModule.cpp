@@ -4,6 +4,7 @@
 #include "engine/base/Service.h"
 #include "engine/object/TypeRegistry.h"
 #include "render/core/pipeline/PipelineSteps.h"
+#include "render/world/cluster/GPUInstances.h"
 #include "render/world/culling/Actors.h"
 #include "render/world/culling/BoundsCullings.h"
 #include "render/world/culling/Cullings.h"
@@ -12,6 +13,8 @@
 #include "render/world/scene/DynLOD.h"
 #include "render/world/scene/LODs.h"
 #include "render/world/scene/PVSData.h"
+#include "render/world/scene/PVSEditorView.h"
+#include "render/world/scene/SRPScene.h"
 #include "render/world/scene/SRPSceneData.h"
 #include "render/world/scene/SRPSceneLOD.h"
 #include "render/world/scene/SRPSceneOcclusionCulling.h"
@@ -33,7 +36,11 @@ public:
             terrains->PreDraw(context);
         }
     }
-    void DrawInstances(PipelineContext& /*context*/) override {}
+    void DrawInstances(PipelineContext& context) override {
+        if (Modules::GPUInstances* instances = Engine::ExistingService<Modules::GPUInstances>()) {
+            instances->Draw(context);
+        }
+    }
     void DrawClusters(PipelineContext& /*context*/) override {}
     void DrawTerrain(PipelineContext& context) override {
         if (Terrain::Terrains* terrains = Engine::ExistingService<Terrain::Terrains>()) {
@@ -59,7 +66,8 @@ void RegisterWorldTypes(Engine::TypeRegistry& types) {
     types.Add<LOD::SceneLODInfo, LOD::SceneMeshInfo, LOD::LightMapInfo, LOD::SceneLightMapInfo, LOD::LightMapTexture,
               LOD::MaterialInfo, LOD::SceneLODsData, LOD::SRPSceneLOD, LOD::SceneLodCulling::CullingBounds,
               DynLOD::AvatarSceneInfo, DynLOD::DynLODAnimatorSceneData, DynLOD::DynLODEffectSceneData,
-              DynLOD::DynLODAnimatorSRPScene, DynLOD::DynLODEffectSRPScene>();
+              DynLOD::DynLODAnimatorSRPScene, DynLOD::DynLODEffectSRPScene, Modules::SRPScene::InstancingDrawItem,
+              Modules::SRPScene, PVS::PVSEditorViewSetting>();
 
     PipelineStepProviders& providers = Engine::Service<PipelineStepProviders>();
     providers.cullings = [] { return &Culling::Cullings::Instance(); };

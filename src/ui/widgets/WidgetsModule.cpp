@@ -1,14 +1,27 @@
 #include "ui/widgets/WidgetsModule.h"
 
 #include "engine/object/TypeRegistry.h"
+#include "ui/widgets/adapters/ResolutionAdapter.h"
+#include "ui/widgets/adapters/ResolutionImageAdapter.h"
+#include "ui/widgets/adapters/SafeAreaAdpater.h"
+#include "ui/widgets/drag/UIDrag.h"
 #include "ui/widgets/effects/EmojiTextGradient.h"
 #include "ui/widgets/effects/EmojiTextShadow.h"
 #include "ui/widgets/effects/OutlineEX.h"
 #include "ui/widgets/effects/TextOutline.h"
 #include "ui/widgets/effects/UITextBold.h"
+#include "ui/widgets/effects/UITextSpacing.h"
 #include "ui/widgets/effects/UIVertexOptimize.h"
+#include "ui/widgets/emoji/EmojiSingleImage.h"
 #include "ui/widgets/emoji/EmojiText.h"
+#include "ui/widgets/extensions/ControlExtensions.h"
+#include "ui/widgets/extensions/ToggleClickHandler.h"
+#include "ui/widgets/follow/UIFollowTarget.h"
+#include "ui/widgets/grey/GreyGraphics.h"
+#include "ui/widgets/grey/UIGrey.h"
+#include "ui/widgets/joystick/UIJoystick.h"
 #include "ui/widgets/nodes/NodePrefabList.h"
+#include "ui/widgets/review/IosAudit.h"
 #include "ui/widgets/text/TextExtensions.h"
 #include "ui/widgets/text/TextInputLimitChar.h"
 
@@ -18,9 +31,24 @@ void RegisterUiWidgetsTypes(Engine::TypeRegistry& types) {
     types.AddEnum<EmojiTextSpace::LineMode>("EmojiTextSpace.LineMode", {{"Top", EmojiTextSpace::LineMode::Top},
                                                                         {"Middle", EmojiTextSpace::LineMode::Middle},
                                                                         {"Under", EmojiTextSpace::LineMode::Under}});
-    types.Add<EmojiTextSpace::EmojiText, EmojiTextSpace::EmojiTextShadow, EmojiTextSpace::EmojiTextGradient, OutlineEX,
-              TextOutline, UITextBold, UIVertexOptimize, TextExtensions, TextInputLimitChar, NodePrefabElement,
-              NodePrefabList>();
+    types.Add<EmojiTextSpace::EmojiText, EmojiTextSpace::EmojiSingleImage>();
+    types.Add<EmojiTextSpace::EmojiTextShadow, EmojiTextSpace::EmojiTextGradient, OutlineEX, TextOutline>();
+    types.Add<UITextBold, UIVertexOptimize>();
+    types.Add<UITextSpacing::BindNumSpacing, UITextSpacing, TextHorSpacing, UITextLineExpand::BindSpacing,
+              UITextLineExpand>();
+    types.Add<TextExtensions, TextInputLimitChar>();
+    types.Add<NodePrefabElement, NodePrefabList>();
+    types.Add<SafeAreaAdpater, ResolutionAdapter, ResolutionImageAdapter>();
+    types.Add<IosAudit, IosAuditMgr>();
+    types.Add<UIDrag>();
+    types.AddEnum<JoystickMode>("JoystickMode", {{"Fixed", JoystickMode::Fixed},
+                                                 {"Dynamic", JoystickMode::Dynamic},
+                                                 {"LocalDynamic", JoystickMode::LocalDynamic}});
+    types.Add<UIJoystick>();
+    types.Add<UIFollowTarget, UIFollowDistanceAnimationCurve, UIFollowDistance>();
+    types.Add<UIGrey, GreyRectText, RectGreyImage, RectGreyRawImage>();
+    types.Add<Corvane::ToggleClickHandler, EventTriggerListenerExtensions, ButtonExtensions, ToggleExtensions,
+              SliderExtensions, CanvasGroupExtensions, InputFieldExtensions>();
 }
 
 }  // namespace Game

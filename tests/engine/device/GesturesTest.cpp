@@ -1,3 +1,4 @@
+#include "engine/device/Application.h"
 #include "engine/device/Gestures.h"
 #include "engine/device/Input.h"
 #include "support/EngineTest.h"
@@ -102,6 +103,52 @@ TEST_F(GesturesTest, ScriptsHearTaps) {
     Finger(0, TouchPhase::Began, {7, 9});
     Finger(0, TouchPhase::Ended, {7, 9});
     EXPECT_EQ(RunLua("return heard"), "7,9");
+}
+
+/// What each finger's own gestures told, as "kind finger x", in order.
+class FingerGesturesTest : public GesturesTest {
+protected:
+    FingerGesturesTest() {
+        const std::pair<Event<const Gestures::Finger&>*, const char*> kinds[] = {
+            {&Gestures::TouchStart(), "start"}, {&Gestures::TouchUp(), "up"},   {&Gestures::SwipeStart(), "swipe"},
+            {&Gestures::SwipeMove(), "move"},   {&Gestures::SwipeEnd(), "end"}, {&Gestures::Cancel(), "cancel"}};
+        for (const auto& [event, name] : kinds) {
+            event->Add([this, name = std::string(name)](const Gestures::Finger& finger) {
+                heard.push_back(fmt::format("{} {} {}", name, finger.index, finger.position.x));
+            });
+        }
+        Gestures::TouchDown().Add([this](const Gestures::Finger&) { ++downs; });
+    }
+
+    std::vector<std::string> heard;
+    int downs = 0;
+};
+
+TEST_F(FingerGesturesTest, EachFingerStartsSwipesAndEndsOnItsOwn) {
+    Finger(3, TouchPhase::Began, {10, 10});
+    Finger(3, TouchPhase::Moved, {50, 10});
+    Input::InjectTouch(3, TouchPhase::Moved, {60, 10});
+    Finger(5, TouchPhase::Began, {200, 10});
+    Input::InjectTouch(3, TouchPhase::Stationary, {60, 10});
+    Finger(5, TouchPhase::Canceled, {200, 10});
+    Finger(3, TouchPhase::Ended, {61, 10});
+    EXPECT_THAT(heard, ElementsAre("start 3 10", "swipe 3 50", "move 3 60", "start 5 200", "cancel 5 200", "end 3 61",
+                                   "up 3 61"));
+    EXPECT_EQ(downs, 5);  // Finger 3 for four frames, finger 5 for one.
+}
+
+TEST_F(FingerGesturesTest, TheMouseIsFingerZeroAndLosingTheFocusCancels) {
+    Input::InjectMouseMove({30, 40});
+    Input::InjectMouseButton(MouseButton::Left, true);
+    runtime.StepFrame();
+    Input::InjectMouseButton(MouseButton::Left, false);
+    runtime.StepFrame();
+    Input::InjectMouseButton(MouseButton::Left, true);
+    runtime.StepFrame();
+    Application::SetFocused(false);
+    runtime.StepFrame();
+    Application::SetFocused(true);
+    EXPECT_THAT(heard, ElementsAre("start 0 30", "up 0 30", "start 0 30", "cancel 0 30"));
 }
 
 }  // namespace

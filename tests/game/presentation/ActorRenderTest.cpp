@@ -11,6 +11,8 @@
 #include "game/presentation/effects/GameObjectAttach.h"
 #include "game/presentation/materials/OptimizeShaderKeywordAsset.h"
 #include "game/presentation/materials/QVPostEffectHelper.h"
+#include "render/world/WorldModule.h"
+#include "render/world/culling/SRPActor.h"
 #include "render/world/detail/TerrainEffects.h"
 
 namespace Testing {
@@ -173,6 +175,27 @@ TEST_F(ActorRenderTest, TheListsAreTheItemsOfTheirKind) {
     EXPECT_FALSE(actor->GetAnimator());
     EXPECT_EQ(actor->GetAnimatorCull(), figure->GetComponent<Game::AnimatorCull>());
     EXPECT_EQ(actor->GetRenderEffect(3), nullptr);
+}
+
+TEST_F(ActorRenderTest, CullingAndLodModesReachTheActorsRecordInTheRenderEngine) {
+    SrpEngine::RegisterWorldTypes(types);
+    const auto lodFigure = Engine::GameObject::Create("lod");
+    const auto record = lodFigure->AddComponent<SrpEngine::Modules::SRPActor>();
+    const auto lodActor = lodFigure->AddComponent<ActorRender>();
+    ASSERT_TRUE(record->IsEnabled());
+    lodActor->SetIsCulled(true);
+    EXPECT_FALSE(record->IsEnabled());
+    lodActor->SetIsCulled(false);
+    EXPECT_TRUE(record->IsEnabled());
+    lodActor->ForceSetLodMode(true, false);
+    EXPECT_TRUE(record->ForceUseHighMesh());
+    EXPECT_FALSE(record->ForceUseLowMesh());
+    lodActor->ForceSetLodMode(false, true);
+    EXPECT_FALSE(record->ForceUseHighMesh());
+    EXPECT_TRUE(record->ForceUseLowMesh());
+    // An actor without a record takes both calls without effect.
+    actor->ForceSetLodMode(true, true);
+    actor->SetIsCulled(true);
 }
 
 class ActorRenderEffectTest : public ActorRenderTest {

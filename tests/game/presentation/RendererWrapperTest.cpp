@@ -1,4 +1,6 @@
+#include "engine/graphics/RenderSettings.h"
 #include "game/presentation/PresentationModule.h"
+#include "game/presentation/scene/CameraEnvLighting.h"
 #include "game/presentation/scene/CorvaneRenderer.h"
 #include "game/presentation/scene/CullingCamera.h"
 #include "game/presentation/scene/CullingManager.h"
@@ -111,6 +113,25 @@ TEST_F(RendererWrapperTest, AWrapperOutOfViewIsOffForTheCullingCameraOnlyAndBack
     EXPECT_EQ(manager.RegisteredCount(), 1u);
     runtime.StepFrame();
     EXPECT_THAT(Pixel(camera->TargetTexture(), 8, 8), NearColor(Engine::Color{1, 1, 1, 1}));
+}
+
+TEST_F(RendererWrapperTest, ACameraWithItsOwnLightingSeesItAloneAndTheNextCameraTheScenes) {
+    Engine::RenderSettings& scene = Engine::Service<Engine::RenderSettings>();
+    scene.ambientMode = Engine::AmbientMode::Flat;
+    scene.ambientSkyColor = {1, 1, 1, 1};
+    scene.fog = true;
+    scene.fogDensity = 0.0f;
+    const auto lit = Engine::Create<Engine::Material>(Engine::Shader::Find("Corvane/Lit"));
+    lit->SetFloat("_Smoothness", 0.0f);
+    AddQuad({0, 0, 0}, lit);
+    camera->GetGameObject().AddComponent<Corvane::CameraEnvLighting>();
+    const auto other = AddCamera("MainCamera", 1.0f);
+    runtime.StepFrame();
+    EXPECT_THAT(Pixel(camera->TargetTexture(), 8, 8), NearColor(Engine::Color{0, 0, 0, 1}));
+    EXPECT_GT(Pixel(other->TargetTexture(), 8, 8).r, 0.5f);
+    EXPECT_TRUE(scene.fog);
+    EXPECT_EQ(scene.ambientMode, Engine::AmbientMode::Flat);
+    EXPECT_EQ(scene.ambientSkyColor, (Engine::Color{1, 1, 1, 1}));
 }
 
 TEST(SphereBoundsTest, TouchesSpheresAndBoxesWithinItsRadius) {

@@ -232,9 +232,9 @@ TEST(ModelCorpusTest, EveryModelPacksAndDrawsOrIsRefusedNamingItsFileAndFault) {
     const Process::Result pack =
         Process::Run({ProgramPath("corvane-pack"), folder / "all/source", folder / "all/package"});
     ASSERT_EQ(pack.exitCode, 0) << pack.output;
-    const Process::Result run =
-        Process::Run({ProgramPath("corvane"), "--package", folder / "all/package", "--data", folder / "all/data",
-                      "--headless", "--fixed-step", "0.02", "--frames", std::to_string(packed.size() * 3 + 5)});
+    const Process::Result run = Process::Run({ProgramPath("corvane"), "--package", folder / "all/package", "--data",
+                                              folder / "all/data", "--headless", "--size", "480x270", "--fixed-step",
+                                              "0.02", "--frames", std::to_string(packed.size() * 3 + 5)});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output.find("error: "), std::string::npos) << run.output;
 

@@ -197,6 +197,7 @@ void Device::QueryCaps() {
     }
     caps.maxComputeWorkGroupInvocations = GetInt(GL_MAX_COMPUTE_WORK_GROUP_INVOCATIONS);
     caps.maxVertexStorageBlocks = GetInt(GL_MAX_VERTEX_SHADER_STORAGE_BLOCKS);
+    caps.uniformBufferOffsetAlignment = std::max(GetInt(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT), 1);
     caps.maxStorageBufferBindings = GetInt(GL_MAX_SHADER_STORAGE_BUFFER_BINDINGS);
     caps.supportsCompute = caps.maxComputeWorkGroupInvocations > 0;
     caps.supportsIndirect = true;
@@ -725,7 +726,9 @@ std::optional<ProgramInfo> Device::CreateProgram(std::span<const StageSource> st
         std::array<GLchar, 256> name{};
         glGetActiveUniformBlockName(id, static_cast<GLuint>(index), name.size(), nullptr, name.data());
         glUniformBlockBinding(id, static_cast<GLuint>(index), static_cast<GLuint>(index));
-        info.uniformBlocks.push_back({name.data(), index});
+        GLint size = 0;
+        glGetActiveUniformBlockiv(id, static_cast<GLuint>(index), GL_UNIFORM_BLOCK_DATA_SIZE, &size);
+        info.uniformBlocks.push_back({name.data(), index, size});
     }
     glGetProgramInterfaceiv(id, GL_SHADER_STORAGE_BLOCK, GL_ACTIVE_RESOURCES, &count);
     for (GLint index = 0; index < count; ++index) {
@@ -814,6 +817,21 @@ void Device::BindUniformBuffer(int binding, uint32_t buffer, size_t offset, size
 
 void Device::BindUniformBlockBuffer(int binding, uint32_t buffer) {
     glBindBufferBase(GL_UNIFORM_BUFFER, static_cast<GLuint>(binding), buffer);
+}
+
+void Device::BindUniformBlockRange(int binding, uint32_t buffer, size_t offset, size_t size) {
+    glBindBufferRange(GL_UNIFORM_BUFFER, static_cast<GLuint>(binding), buffer, static_cast<GLintptr>(offset),
+                      static_cast<GLsizeiptr>(size));
+}
+
+size_t Device::BufferSize(uint32_t buffer) {
+    GLint previous = 0;
+    glGetIntegerv(GL_COPY_READ_BUFFER_BINDING, &previous);
+    glBindBuffer(GL_COPY_READ_BUFFER, buffer);
+    GLint64 size = 0;
+    glGetBufferParameteri64v(GL_COPY_READ_BUFFER, GL_BUFFER_SIZE, &size);
+    glBindBuffer(GL_COPY_READ_BUFFER, static_cast<GLuint>(previous));
+    return static_cast<size_t>(std::max<GLint64>(size, 0));
 }
 
 void Device::BindStorageBuffer(int binding, uint32_t buffer) {

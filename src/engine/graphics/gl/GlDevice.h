@@ -93,6 +93,7 @@ struct Capabilities {
     int maxComputeWorkGroupInvocations = 0;
     int maxVertexStorageBlocks = 0;
     int maxStorageBufferBindings = 0;
+    int uniformBufferOffsetAlignment = 256;  ///< Of a range bound to a uniform block.
     bool supportsCompute = false;
     bool supportsFloatTargets = false;  ///< 16- and 32-bit float colour attachments.
     bool supportsHalfTargets = false;
@@ -135,6 +136,7 @@ struct UniformInfo {
 struct BlockInfo {
     std::string name;
     int binding;
+    int size = 0;  ///< Bytes that the block declares.
 };
 
 struct ProgramInfo {
@@ -261,6 +263,10 @@ public:
     void BindStorageBuffer(int binding, uint32_t buffer);
     /// The whole buffer at a uniform-block binding point.
     void BindUniformBlockBuffer(int binding, uint32_t buffer);
+    /// A byte range of the buffer; the offset a multiple of the capability's alignment.
+    void BindUniformBlockRange(int binding, uint32_t buffer, size_t offset, size_t size);
+    /// The bytes that a buffer holds.
+    size_t BufferSize(uint32_t buffer);
 
     // Drawing.
     void SetRenderState(const RenderState& state);

@@ -102,12 +102,13 @@ Ref<Material> Graphic::MaterialForRendering() {
     const bool modified = std::any_of(components.begin(), components.end(), [](Component* component) {
         return dynamic_cast<MaterialModifier*>(component) && component->IsActiveAndEnabled();
     });
+    const Ref<Material> base = material ? material : OwnDefaultMaterial();
     // Without a change the default material stays null, so that the drawing picks one per texture.
     if (!modified && !ModifiesOwnMaterial()) {
         GetModifiedMaterial(nullptr);
-        return material;
+        return base;
     }
-    Ref<Material> current = GetModifiedMaterial(material ? material : DefaultMaterial());
+    Ref<Material> current = GetModifiedMaterial(base ? base : DefaultMaterial());
     for (Component* component : components) {
         if (auto* modifier = dynamic_cast<MaterialModifier*>(component); modifier && component->IsActiveAndEnabled()) {
             current = modifier->GetModifiedMaterial(current);
@@ -117,8 +118,14 @@ Ref<Material> Graphic::MaterialForRendering() {
 }
 
 void Graphic::SetColor(const Color& value) {
-    if (value != color) {
-        color = value;
+    if (value == color) {
+        return;
+    }
+    color = value;
+    if (tintedWhole && !verticesDirty) {
+        colorDirty = true;
+        Queue();
+    } else {
         SetVerticesDirty();
     }
 }
@@ -143,6 +150,7 @@ void Graphic::SetMaterialDirty() {
 void Graphic::SetLayoutDirty() {
     if (IsActiveAndEnabled()) {
         LayoutRebuilder::MarkLayoutForRebuild(GetRectTransform());
+        LayoutDirtied.RaiseGuarded();
     }
 }
 
@@ -159,7 +167,11 @@ void Graphic::Rebuild() {
     }
     if (verticesDirty) {
         verticesDirty = false;
+        colorDirty = false;
         UpdateGeometry();
+    } else if (colorDirty) {
+        colorDirty = false;
+        UpdateColor();
     }
     if (materialDirty) {
         materialDirty = false;
@@ -187,12 +199,25 @@ void Graphic::UpdateGeometry() {
     FindMeshModifiers();
     // By index: a modifier that adds or destroys a component cannot upset the walk, and one that is gone (its memory
     // stays until the frame ends) is no longer enabled.
+    bool modified = false;
     for (size_t i = 0; i < meshModifiers.size(); ++i) {
         if (meshModifiers[i].first->IsActiveAndEnabled()) {
             meshModifiers[i].second->ModifyMesh(mesh);
+            modified = true;
         }
     }
+    tintedWhole = !modified && TintsMeshWhole() && mesh.AllColorsAre(Color32::From(color));
     GetCanvasRenderer().TakeMesh(mesh);
+    GeometryRebuilt.RaiseGuarded();
+}
+
+void Graphic::UpdateColor() {
+    // A modifier added since the mesh was made has not seen it yet.
+    if (!tintedWhole || modifiersFoundAt != GetGameObject().ComponentsVersion()) {
+        UpdateGeometry();
+        return;
+    }
+    GetCanvasRenderer().SetMeshColor(Color32::From(color));
     GeometryRebuilt.RaiseGuarded();
 }
 
@@ -286,6 +311,7 @@ void Graphic::OnEnable() {
 }
 
 void Graphic::OnDisable() {
+    tintedWhole = false;
     GetCanvasRenderer().Clear();
     SetLayoutDirty();
     if (auto* parent = dynamic_cast<RectTransform*>(GetTransform().Parent())) {

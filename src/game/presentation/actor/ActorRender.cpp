@@ -13,6 +13,7 @@
 #include "game/presentation/effects/GameObjectAttach.h"
 #include "game/presentation/materials/MaterialMgr.h"
 #include "game/presentation/materials/QVPostEffectHelper.h"
+#include "render/world/culling/SRPActor.h"
 #include "render/world/detail/TerrainEffects.h"
 
 namespace Game {
@@ -111,6 +112,7 @@ void ActorRender::OnUpdate() {
 
 void ActorRender::OnDestroy() {
     SetTerrainDetailTouchEffect(false);
+    srpActor = nullptr;
     ActorRenders& actors = ActorRenders::Instance();
     actors.RemoveActorRender(*this);
     actors.ActorDestroyed.RaiseGuarded(*this);
@@ -359,6 +361,17 @@ void ActorRender::SetIsCulled(bool culled) {
             attach->SetIsDisableEffect(culled);
         }
     }
+    if (SrpEngine::Modules::SRPActor* actor = SrpActor()) {
+        actor->SetEnable(!culled);
+    }
+}
+
+SrpEngine::Modules::SRPActor* ActorRender::SrpActor() {
+    if (!srpActorFound) {
+        srpActorFound = true;
+        srpActor = GetGameObject().GetComponent<SrpEngine::Modules::SRPActor>();
+    }
+    return srpActor.Get();
 }
 
 void ActorRender::SetForceRendererOff(bool off) {
@@ -399,7 +412,12 @@ void ActorRender::SetIsDisableAllAttachEffects(bool disable, int bias) {
     }
 }
 
-void ActorRender::ForceSetLodMode(bool, bool) {}
+void ActorRender::ForceSetLodMode(bool high, bool low) {
+    if (SrpEngine::Modules::SRPActor* actor = SrpActor()) {
+        actor->SetForceUseHighMesh(high);
+        actor->SetForceUseLowMesh(low);
+    }
+}
 
 void ActorRender::SetTerrainDetailTouchEffect(bool on) {
     if (on) {

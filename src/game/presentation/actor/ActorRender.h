@@ -22,6 +22,10 @@ namespace SrpEngine::Terrain {
 class TerrainDetailTouchEffect;
 }
 
+namespace SrpEngine::Modules {
+class SRPActor;
+}
+
 namespace Game {
 
 class AnimatorCull;
@@ -111,6 +115,8 @@ private:
     void OnDestroy() override;
 
     void UpdateSharedMaterial();
+    /// The actor's record in the render engine, looked up once.
+    SrpEngine::Modules::SRPActor* SrpActor();
     /// Runs `call` on every attach point below the actor, inactive ones too.
     void ForEachAttach(const std::function<void(GameObjectAttach&)>& call) const;
 
@@ -130,6 +136,8 @@ private:
     Engine::Ref<AnimatorCull> animatorCull;
     std::unique_ptr<SrpEngine::Terrain::TerrainDetailTouchEffect> terrainDetailTouchEffect;
     Engine::Ref<QVPostEffectHelper> postEffectHelper;
+    Engine::Ref<SrpEngine::Modules::SRPActor> srpActor;
+    bool srpActorFound = false;
 };
 
 /// Every live actor renderer, for hiding or showing all actors at once. Profiling hears of actors through its

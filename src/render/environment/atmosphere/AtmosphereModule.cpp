@@ -1,10 +1,17 @@
 #include "render/environment/atmosphere/AtmosphereModule.h"
 
 #include "engine/object/TypeRegistry.h"
+#include "render/environment/atmosphere/BackgroundDome.h"
 #include "render/environment/atmosphere/CelestialObject.h"
 #include "render/environment/atmosphere/DayNightCycleProfile.h"
 #include "render/environment/atmosphere/DayNightStartup.h"
+#include "render/environment/atmosphere/GrabCom.h"
+#include "render/environment/atmosphere/RadialLightSetting.h"
+#include "render/environment/atmosphere/SceneEffectGradientSetting.h"
+#include "render/environment/atmosphere/Sky.h"
+#include "render/environment/atmosphere/SrpUIBlur.h"
 #include "render/environment/atmosphere/ToonCloudSetting.h"
+#include "render/environment/atmosphere/VolumeCloudSetting.h"
 #include "render/environment/atmosphere/WeatherSetting.h"
 
 namespace SrpEngine {
@@ -17,6 +24,11 @@ void RegisterAtmosphereTypes(Engine::TypeRegistry& types) {
               SRPWeatherSystem::WeatherSpecialAreaAgent, SRPWeatherSystem::WeatherSetting,
               SRPWeatherSystem::SrpWeatherSetting, SRPWeatherSystem::ToonCloudConfig,
               SRPWeatherSystem::ToonCloudSetting, Lightmap::DayNightStartup, Lightmap::DayNightSettings>();
+    types.Add<Game::Sky, Game::BackgroundDome, SceneEffectGradientSetting, SrpSceneEffectGradientSetting,
+              SrpFeatures::SrpUIBlur, SrpFeatures::SrpUIBlurSetting, GrabCom>();
+    types.Add<SRPWeatherSystem::QualityConfig, SRPWeatherSystem::VolumeCloudSetting,
+              SRPWeatherSystem::SrpVolumeCloudSetting, SRPWeatherSystem::RadialLightSetting,
+              SRPWeatherSystem::SrpRadialLightSetting>();
 }
 
 }  // namespace SrpEngine

@@ -75,6 +75,19 @@ ColorLutPost::~ColorLutPost() {
     ReleaseProcedureTexture();
 }
 
+namespace {
+
+/// How many rebuilds were asked for, so that each step sees every request once.
+struct ColorLutRebuildRequests {
+    uint64_t count = 0;
+};
+
+}  // namespace
+
+void ColorLutPost::RequestRebuild() {
+    ++Engine::Service<ColorLutRebuildRequests>().count;
+}
+
 bool ColorLutPost::IsOpening(PipelineContext& context) {
     if (!context.postProcessing ||
         !context.postProcessing->IsOpenPostComponent(context, PipelinePostProcessingSetting::ColorLut)) {
@@ -84,6 +97,10 @@ bool ColorLutPost::IsOpening(PipelineContext& context) {
     if (counter != prifilerSession) {
         IsProcedureColorLutTextureDirty = true;
         prifilerSession = counter;
+    }
+    if (const uint64_t requests = Engine::Service<ColorLutRebuildRequests>().count; requests != seenRebuildRequests) {
+        IsProcedureColorLutTextureDirty = true;
+        seenRebuildRequests = requests;
     }
     Engine::VolumeStack& stack = PostStack();
     colorLookup = stack.GetComponent<SrpEngine::ColorLookup>();

@@ -48,6 +48,8 @@ public:
 
     /// Marks the generated table dirty, so that the next camera with grading builds it again.
     void ApplySetting() { IsProcedureColorLutTextureDirty = true; }
+    /// Asks every colour-grading step to build its generated table again, from outside the pipeline.
+    static void RequestRebuild();
 
     bool IsOpening(PipelineContext& context) override;
     AttributeFlag GetAttributeFlag(PipelineContext& /*context*/) override { return AttributeFlag::Intermediate; }
@@ -75,6 +77,7 @@ private:
     int32_t activeFlag = None;
     Engine::Ref<Engine::RenderTexture> procedureColorLutTexture;
     bool IsProcedureColorLutTextureDirty = true;
+    uint64_t seenRebuildRequests = 0;
     int64_t prifilerSession = -1;  ///< The volumes' profile change counter seen last.
 };
 

@@ -24,7 +24,6 @@ ActorLodMeshPool* ExistingPool() {
 
 void SRPActor::LODItem::Describe(Engine::TypeBuilder<LODItem>& type) {
     type.Named("SrpEngine.Modules.SRPActor.LODItem");
-    type.Constructor<>();
     type.Stored<&LODItem::renderer>("renderer");
     type.Stored<&LODItem::skinnedMeshRenderer>("skinnedMeshRenderer");
     type.Stored<&LODItem::meshFilter>("meshFilter");

@@ -37,7 +37,6 @@ bool MoveUnder(Engine::Transform& transform, Engine::GameObject& root) {
 
 void AvatarSceneInfo::Describe(Engine::TypeBuilder<AvatarSceneInfo>& type) {
     type.Named("SrpEngine.DynLOD.AvatarSceneInfo");
-    type.Constructor<>();
     type.Stored<&AvatarSceneInfo::key>("key");
     type.Stored<&AvatarSceneInfo::orginalGuid>("orginalGuid");
     type.Stored<&AvatarSceneInfo::orginalFileID>("orginalFileID");

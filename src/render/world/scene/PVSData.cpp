@@ -8,7 +8,6 @@ namespace SrpEngine::PVS {
 
 void PVSCell::Describe(Engine::TypeBuilder<PVSCell>& type) {
     type.Named("SrpEngine.PVS.PVSCell");
-    type.Constructor<>();
     type.Stored<&PVSCell::point>("point");
     type.Stored<&PVSCell::extents>("extents");
     type.Stored<&PVSCell::pvsInfoIndex>("pvsInfoIndex");
@@ -17,7 +16,6 @@ void PVSCell::Describe(Engine::TypeBuilder<PVSCell>& type) {
 
 void PVSInfo::Describe(Engine::TypeBuilder<PVSInfo>& type) {
     type.Named("SrpEngine.PVS.PVSInfo");
-    type.Constructor<>();
     type.Stored<&PVSInfo::visibleObjs>("visibleObjs");
 }
 

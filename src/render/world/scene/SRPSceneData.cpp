@@ -8,13 +8,11 @@ namespace Modules {
 
 void SrpTransformPath::Describe(Engine::TypeBuilder<SrpTransformPath>& type) {
     type.Named("SrpEngine.Modules.SrpTransformPath");
-    type.Constructor<>();
     type.Stored<&SrpTransformPath::paths>("paths");
 }
 
 void SrpTransformGroup::Describe(Engine::TypeBuilder<SrpTransformGroup>& type) {
     type.Named("SrpEngine.Modules.SrpTransformGroup");
-    type.Constructor<>();
     type.Stored<&SrpTransformGroup::rootName>("rootName");
     type.Stored<&SrpTransformGroup::rootIndex>("rootIndex");
     type.Stored<&SrpTransformGroup::offset>("offset");
@@ -76,7 +74,6 @@ namespace LOD {
 
 void TransformPath::Describe(Engine::TypeBuilder<TransformPath>& type) {
     type.Named("SrpEngine.LOD.TransformPath");
-    type.Constructor<>();
     type.Stored<&TransformPath::path>("path");
 }
 
@@ -86,7 +83,6 @@ namespace DynLOD {
 
 void ChildIndex::Describe(Engine::TypeBuilder<ChildIndex>& type) {
     type.Named("SrpEngine.DynLOD.ChildIndex");
-    type.Constructor<>();
     type.Stored<&ChildIndex::indexs>("indexs");
 }
 

@@ -8,7 +8,6 @@ namespace SrpEngine::LOD {
 
 void SceneLODInfo::Describe(Engine::TypeBuilder<SceneLODInfo>& type) {
     type.Named("SrpEngine.LOD.SceneLODInfo");
-    type.Constructor<>();
     type.Stored<&SceneLODInfo::key>("key");
     type.Stored<&SceneLODInfo::level>("level");
     type.Stored<&SceneLODInfo::screenSize>("screenSize");
@@ -19,7 +18,6 @@ void SceneLODInfo::Describe(Engine::TypeBuilder<SceneLODInfo>& type) {
 
 void SceneMeshInfo::Describe(Engine::TypeBuilder<SceneMeshInfo>& type) {
     type.Named("SrpEngine.LOD.SceneMeshInfo");
-    type.Constructor<>();
     type.Stored<&SceneMeshInfo::key>("key");
     type.Stored<&SceneMeshInfo::orginalGuid>("orginalGuid");
     type.Stored<&SceneMeshInfo::orginalFileID>("orginalFileID");
@@ -30,7 +28,6 @@ void SceneMeshInfo::Describe(Engine::TypeBuilder<SceneMeshInfo>& type) {
 
 void LightMapInfo::Describe(Engine::TypeBuilder<LightMapInfo>& type) {
     type.Named("SrpEngine.LOD.LightMapInfo");
-    type.Constructor<>();
     type.Stored<&LightMapInfo::level>("level");
     type.Stored<&LightMapInfo::lightMapIndex>("lightMapIndex");
     type.Stored<&LightMapInfo::lightmapScaleOffset>("lightmapScaleOffset");
@@ -38,19 +35,16 @@ void LightMapInfo::Describe(Engine::TypeBuilder<LightMapInfo>& type) {
 
 void SceneLightMapInfo::Describe(Engine::TypeBuilder<SceneLightMapInfo>& type) {
     type.Named("SrpEngine.LOD.SceneLightMapInfo");
-    type.Constructor<>();
     type.Stored<&SceneLightMapInfo::lightMapInfos>("lightMapInfos");
 }
 
 void LightMapTexture::Describe(Engine::TypeBuilder<LightMapTexture>& type) {
     type.Named("SrpEngine.LOD.LightMapTexture");
-    type.Constructor<>();
     type.Stored<&LightMapTexture::lightmapColors>("lightmapColors");
 }
 
 void MaterialInfo::Describe(Engine::TypeBuilder<MaterialInfo>& type) {
     type.Named("SrpEngine.LOD.MaterialInfo");
-    type.Constructor<>();
     type.Stored<&MaterialInfo::originalMaterial>("originalMaterial");
     type.Stored<&MaterialInfo::lowMaterials>("lowMaterials");
 }

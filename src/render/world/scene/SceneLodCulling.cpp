@@ -18,7 +18,6 @@ constexpr uint32_t kDefaultMidLod = static_cast<uint32_t>(RenderingLayerMask::De
 
 void SceneLodCulling::CullingBounds::Describe(Engine::TypeBuilder<CullingBounds>& type) {
     type.Named("SrpEngine.LOD.SceneLodCulling.CullingBounds");
-    type.Constructor<>();
     type.Stored<&CullingBounds::center>("center");
     type.Stored<&CullingBounds::extent>("extent");
 }
