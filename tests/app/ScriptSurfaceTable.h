@@ -16,6 +16,19 @@ struct SurfaceRow {
 
 // Sorted by class and member.
 inline const SurfaceRow kScriptSurface[] = {
+    {"ActorAttachEffect", "EffectAsset", "property"},
+    {"ActorAttachEffect", "PlayEffect", "method"},
+    {"ActorAttachEffect", "StopEffect", "method"},
+    {"ActorAttachEffect", "playOnAwake", "property"},
+    {"ActorAttachment", "AddFightMount", "method"},
+    {"ActorAttachment", "AddMount", "method"},
+    {"ActorAttachment", "GetAttachPoint", "method"},
+    {"ActorAttachment", "GetMount", "method"},
+    {"ActorAttachment", "HasMount", "method"},
+    {"ActorAttachment", "JumpUp", "method"},
+    {"ActorAttachment", "Prof", "read-only property"},
+    {"ActorAttachment", "RemoveMount", "method"},
+    {"ActorAttachment", "SetMountUpTriggerEnable", "method"},
     {"ActorFadeout", "Fadein", "method"},
     {"ActorFadeout", "Fadeout", "method"},
     {"ActorFadeout", "GetListSize", "method"},

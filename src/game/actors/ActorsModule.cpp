@@ -1,6 +1,7 @@
 #include "game/actors/ActorsModule.h"
 
 #include "engine/object/TypeRegistry.h"
+#include "game/actors/ActorAttachment.h"
 #include "game/actors/ActorQingGong.h"
 #include "game/actors/AnimatorEventDispatcher.h"
 #include "game/actors/AnimatorParameterGroup.h"
@@ -24,6 +25,7 @@ void RegisterActorTypes(Engine::TypeRegistry& types) {
     types.Add<GridFindWay, ActorQingGongObject, ActorQingGong, MoveableObjCullingElement, MoveableObject, CameraFollow,
               ClickableObject, Clickable, ClickManager, NavColliderType, NavMeshLayer, MoveableObjectNew,
               NavMeshDataHandle, NavLinkHandle, NavObstacleHandle, NavMeshFindWay, NavMeshBakeControl>();
+    types.Add<ActorAttachment, ActorAttachEffect>();
     types.Add<CurveMove, FollowTarget, Fazhen, TrailRendererController>();
     types.Add<AttachTransform, LockRotation, RotateThis, SelfRotate, Corvane::FollowConstraint,
               Corvane::LookAtConstraint>();
