@@ -16,7 +16,8 @@ ShaderNames::ShaderNames() {
                                                      "_ScreenParams",  "_ProjectionParams",
                                                      "_MainTex",       "SRPDefaultUnlit",
                                                      "_Time",          "_Color",
-                                                     "_Bones",         "_BoneOffset"};
+                                                     "_Bones",         "_BoneOffset",
+                                                     "_SceneTime"};
     static_assert(std::size(kBuiltins) == ShaderIds::kCount);
     for (const std::string_view name : kBuiltins) {
         Intern(name);

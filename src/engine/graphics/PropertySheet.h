@@ -32,7 +32,8 @@ inline constexpr int kTime = 12;
 inline constexpr int kColor = 13;
 inline constexpr int kBones = 14;
 inline constexpr int kBoneOffset = 15;
-inline constexpr int kCount = 16;
+inline constexpr int kSceneTime = 16;  ///< Game seconds since the last scene load that replaced all others.
+inline constexpr int kCount = 17;
 }  // namespace ShaderIds
 
 /// Property and keyword names, interned once: the same name always gives the same id, for the process.

@@ -13,6 +13,7 @@
 #include "engine/graphics/Renderer.h"
 #include "engine/graphics/RendererRegistry.h"
 #include "engine/object/TypeBuilder.h"
+#include "engine/scene/Scenes.h"
 #include "engine/scene/Transform.h"
 
 namespace Engine {
@@ -87,6 +88,7 @@ void ScriptableRenderContext::SetupCameraProperties(const Camera& target) {
     Service<RenderSettings>().Apply();
     const float time = Time::Now();
     Shader::Globals().SetVector(ShaderIds::kTime, {time / 20.0f, time, time * 2.0f, time * 3.0f});
+    Shader::Globals().SetFloat(ShaderIds::kSceneTime, Scenes::TimeSinceLevelLoad());
 }
 
 CullingResults& ScriptableRenderContext::Cull(const ScriptableCullingParameters& parameters) {

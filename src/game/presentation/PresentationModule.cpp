@@ -10,6 +10,7 @@
 #include "game/presentation/effects/EffectOrderGroup.h"
 #include "game/presentation/effects/GameObjectAttach.h"
 #include "game/presentation/effects/SortingOrderOverrider.h"
+#include "game/presentation/ground/Footprint.h"
 #include "game/presentation/ground/SimpleShadow.h"
 #include "game/presentation/materials/BatchRenderer.h"
 #include "game/presentation/materials/MaterialSwitcher.h"
@@ -35,7 +36,7 @@ void RegisterPresentationTypes(Engine::TypeRegistry& types) {
     Corvane::ShaderKeywords::Initialize();
     types.Add<Corvane::CameraEnvLighting, Corvane::MinimapCamera, Corvane::BezierSpline, SceneAdditive, pxv::Billboard,
               Corvane::LookTarget, Corvane::NestedPrefab>();
-    types.Add<Corvane::SimpleShadow, Corvane::SimpleShadowMesh>();
+    types.Add<Corvane::SimpleShadow, Corvane::SimpleShadowMesh, Corvane::Footprint, Corvane::FootprintMesh>();
     types.Add<CameraCullObj>();
     types.Add<ActorBlinker, ActorFadeout::RenderItem, ActorFadeout, CharacterGhost>();
     types.Add<MaterialSwitcher::MaterialRecord, MaterialSwitcher, Corvane::BatchRenderer,
