@@ -39,6 +39,7 @@
 #include "game/presentation/effects/EffectOrderGroup.h"
 #include "game/presentation/materials/MaterialMgr.h"
 #include "game/presentation/materials/OptimizeShaderKeywordAsset.h"
+#include "game/presentation/scene/CameraCullObj.h"
 #include "platform/ChannelAgent.h"
 #include "platform/DeviceTool.h"
 #include "render/core/modules/FontTextureReBuild.h"
@@ -448,6 +449,7 @@ void GameRoot::Restart() {
     Game::MaterialMgr::OnGameStop();
     Game::EffectOrderGroup::OnGameStop();
     Game::GPUInstancingOrderGroup::OnGameStop();
+    Game::CameraCullObjMgr::Instance().OnGameStop();
     Game::DownloadBufferMgr::OnGameStop();
     Corvane::RichTextGroup::ClearPool();
     Game::NodePrefabList::OnGameStop();

@@ -10,6 +10,7 @@
 #include "engine/graphics/DrawSubmitter.h"
 #include "engine/graphics/FrameTimingManager.h"
 #include "engine/graphics/GraphicsBuffer.h"
+#include "engine/graphics/ImageEffect.h"
 #include "engine/graphics/Light.h"
 #include "engine/graphics/LightProbes.h"
 #include "engine/graphics/Material.h"
@@ -43,7 +44,7 @@ void RegisterGraphicsTypes(TypeRegistry& types) {
               CommandBuffer, CommandBufferPool, RenderPipelineAsset, RenderPipelines, AsyncGPUReadbackRequest,
               AsyncGPUReadback, ScreenCapture, VolumeComponent, VolumeProfile, Volume, VolumeStack, VolumeManager,
               Projector, ReflectionProbe, SystemInfo, ShaderVariant, ShaderVariantCollection>();
-    types.Add<QualitySettings, FrameTiming, FrameTimingManager, Profiler>();
+    types.Add<QualitySettings, FrameTiming, FrameTimingManager, Profiler, ImageEffect>();
     // The pipeline hook is there from the start, so that cameras draw without a pipeline too.
     Service<RenderPipelines>();
 }

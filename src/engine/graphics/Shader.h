@@ -119,6 +119,8 @@ public:
     static int LodEpoch() { return Service<ShaderLodState>().epoch; }
     int RawActiveIndex() const { return lodEpoch == LodEpoch() ? active : -1; }
     int PassCount() const { return static_cast<int>(Active().passes.size()); }
+    /// Whether this device can draw with it: it has a sub-shader with passes that the device takes.
+    bool IsSupported() const { return PassCount() > 0; }
     /// The index of a pass of the active sub-shader, or -1.
     int FindPassIndex(std::string_view passName) const;
     /// The first pass of the active sub-shader whose "LightMode" matches; a pass without one counts as

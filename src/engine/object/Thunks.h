@@ -17,6 +17,7 @@ struct Thunk {
     size_t parameterCount;
     bool variadic;
     std::optional<ValueShape> resultShape;
+    const DirectCall* direct;
 };
 
 /// The value type that a function gives, if it gives one.
@@ -39,6 +40,93 @@ decltype(auto) InvokeOn(Self& self, Args&&... arguments) {
     }
 }
 
+/// How a parameter or result crosses on the direct road; None where it cannot (a result may be void).
+template <class T>
+constexpr DirectCall::Kind DirectKind() {
+    using Value = std::remove_cvref_t<T>;
+    if constexpr (std::is_same_v<Value, bool>) {
+        return DirectCall::Kind::Boolean;
+    } else if constexpr (std::is_arithmetic_v<Value> || std::is_enum_v<Value>) {
+        return DirectCall::Kind::Number;
+    } else if constexpr (EngineObject<Value> && std::is_reference_v<T>) {
+        return DirectCall::Kind::Object;
+    } else {
+        return DirectCall::Kind::None;
+    }
+}
+
+/// As Marshal<T>::Get reads it.
+template <class T>
+decltype(auto) FromDirect(const DirectCall::Value& value) {
+    using Value = std::remove_cvref_t<T>;
+    if constexpr (std::is_same_v<Value, bool>) {
+        return value.flag;
+    } else if constexpr (std::is_floating_point_v<Value>) {
+        return static_cast<Value>(value.number);
+    } else if constexpr (std::is_arithmetic_v<Value> || std::is_enum_v<Value>) {
+        return static_cast<Value>(ToInt<int64_t>(value.number));
+    } else {
+        return static_cast<Value&>(*value.object);
+    }
+}
+
+template <class Result, class Self, class... Parameters>
+struct DirectSignature {
+    static constexpr bool kFits =
+        EngineObject<std::remove_cvref_t<Self>> && sizeof...(Parameters) <= DirectCall::kMaxParameters &&
+        ((DirectKind<Parameters>() != DirectCall::Kind::None) && ...) &&
+        (std::is_void_v<Result> ||
+         (DirectKind<Result>() != DirectCall::Kind::None && DirectKind<Result>() != DirectCall::Kind::Object));
+
+    template <auto kFunction, size_t... kIndex>
+    static void Call(Object& object, [[maybe_unused]] const DirectCall::Value* arguments,
+                     [[maybe_unused]] DirectCall::Value& result) {
+        auto& self = static_cast<std::remove_cvref_t<Self>&>(object);
+        if constexpr (std::is_void_v<Result>) {
+            InvokeOn<kFunction>(self, FromDirect<Parameters>(arguments[kIndex])...);
+        } else if constexpr (std::is_same_v<std::remove_cvref_t<Result>, bool>) {
+            result.flag = InvokeOn<kFunction>(self, FromDirect<Parameters>(arguments[kIndex])...);
+        } else {
+            result.number =
+                static_cast<double>(InvokeOn<kFunction>(self, FromDirect<Parameters>(arguments[kIndex])...));
+        }
+    }
+
+    template <auto kFunction, size_t... kIndex>
+    static constexpr DirectCall Make(std::index_sequence<kIndex...>) {
+        return {&Call<kFunction, kIndex...>,
+                &TypeOf<std::remove_cvref_t<Self>>,
+                sizeof...(Parameters),
+                {DirectKind<Parameters>()...},
+                {ParameterType<Parameters>()...},
+                std::is_void_v<Result> ? DirectCall::Kind::None : DirectKind<Result>()};
+    }
+
+    template <class T>
+    static constexpr TypeGetter ParameterType() {
+        if constexpr (DirectKind<T>() == DirectCall::Kind::Object) {
+            return &TypeOf<std::remove_cvref_t<T>>;
+        } else {
+            return nullptr;
+        }
+    }
+
+    template <auto kFunction>
+    static constexpr DirectCall kCall = Make<kFunction>(std::index_sequence_for<Parameters...>());
+};
+
+/// Null where the member takes or gives something that needs a frame.
+template <auto kFunction, class Result, class... Parameters>
+constexpr const DirectCall* DirectCallOf() {
+    if constexpr (sizeof...(Parameters) > 0) {
+        using Direct = DirectSignature<Result, Parameters...>;
+        if constexpr (Direct::kFits) {
+            return &Direct::template kCall<kFunction>;
+        }
+    }
+    return nullptr;
+}
+
 template <class Result, class... Parameters>
 struct Signature {
     static constexpr Overload::Matcher kMatchers[] = {&MarshalOf<Parameters>::Matches..., nullptr};
@@ -59,8 +147,10 @@ struct Signature {
 
     template <auto kFunction, int... kIndex>
     static constexpr Thunk Bind(std::integer_sequence<int, kIndex...>) {
-        return {&Invoke<kFunction, kIndex...>, kMatchers, sizeof...(Parameters),
-                (std::is_same_v<std::remove_cvref_t<Parameters>, ScriptArguments> || ...), ResultShape<Result>()};
+        return {
+            &Invoke<kFunction, kIndex...>, kMatchers,
+            sizeof...(Parameters),         (std::is_same_v<std::remove_cvref_t<Parameters>, ScriptArguments> || ...),
+            ResultShape<Result>(),         DirectCallOf<kFunction, Result, Parameters...>()};
     }
 
     using Indices = std::make_integer_sequence<int, sizeof...(Parameters)>;

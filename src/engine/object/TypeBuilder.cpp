@@ -18,8 +18,8 @@ MethodBuilder Detail::AddMember(std::vector<ScriptMember>& members, const char* 
     });
     ScriptMember& member =
         present != members.end() ? *present : members.emplace_back(ScriptMember{name, kind, isStatic});
-    return MethodBuilder(member.overloads.emplace_back(
-        Overload{thunk.invoke, {thunk.parameters, thunk.parameterCount}, thunk.variadic, {}, thunk.resultShape}));
+    return MethodBuilder(member.overloads.emplace_back(Overload{
+        thunk.invoke, {thunk.parameters, thunk.parameterCount}, thunk.variadic, {}, thunk.resultShape, thunk.direct}));
 }
 
 }  // namespace Engine

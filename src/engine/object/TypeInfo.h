@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -35,6 +36,27 @@ struct StoredField {
 
 using ScriptConstant = std::variant<std::monostate, bool, double, std::string_view>;
 
+/// An instance member that needs no CallFrame: its parameters are numbers, booleans or objects, and it gives nothing,
+/// a number or a boolean. A binding that has checked and read the values itself calls it straight.
+struct DirectCall {
+    enum class Kind : uint8_t { None, Number, Boolean, Object };
+
+    union Value {
+        double number;
+        bool flag;
+        Object* object;
+    };
+
+    static constexpr size_t kMaxParameters = 4;
+
+    void (*call)(Object& self, const Value* arguments, Value& result);
+    TypeGetter selfType;
+    uint8_t parameterCount;
+    std::array<Kind, kMaxParameters> parameters;
+    std::array<TypeGetter, kMaxParameters> parameterTypes;  ///< For objects.
+    Kind result;
+};
+
 /// One C++ function as scripts call it. The instance, when there is one, is the first parameter.
 struct Overload {
     using Matcher = bool (*)(CallFrame& frame, int slot);
@@ -44,6 +66,7 @@ struct Overload {
     bool variadic = false;                  ///< The last parameter takes all remaining arguments.
     std::vector<ScriptConstant> defaults;   ///< For the last parameters.
     std::optional<ValueShape> resultShape;  ///< Set when the result is a value type.
+    const DirectCall* direct = nullptr;     ///< Set when the member can be called without a frame.
 };
 
 /// What scripts reach under one name.

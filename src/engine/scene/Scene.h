@@ -28,8 +28,18 @@ private:
     friend class Scenes;
     friend class Transform;
 
+    /// The roots in order, after dropping those that left from the front during a teardown.
+    std::vector<Transform*>& Roots();
+    /// Takes a root that is leaving off the front of the list in constant time while the scene is torn down; false
+    /// when that does not apply, and it must be erased as usual.
+    bool LeaveFromFront(const Transform& root);
+
     std::string name;
     std::vector<Transform*> roots;
+    /// Slots at the front of roots whose transforms have left during a teardown, cleared when the list is next read.
+    /// Without them a teardown, which goes oldest first, would erase from the front of the list once per root.
+    size_t gone = 0;
+    bool tearingDown = false;
     bool loaded = true;
 };
 

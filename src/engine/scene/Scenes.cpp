@@ -89,8 +89,8 @@ std::shared_ptr<Scene> Scenes::FindLoaded(std::string_view name) const {
 std::vector<Ref<GameObject>> Scenes::AllRoots() const {
     std::vector<Ref<GameObject>> roots;
     for (size_t i = 0; i <= loaded.size(); ++i) {
-        for (const Transform* root : (i < loaded.size() ? loaded[i] : persistent)->roots) {
-            roots.emplace_back(root->GetGameObject());
+        for (const Ref<GameObject>& root : (i < loaded.size() ? loaded[i] : persistent)->RootObjects()) {
+            roots.push_back(root);
         }
     }
     return roots;
@@ -159,7 +159,7 @@ void Scenes::Activate(const Request& request) {
             root->PlaceInScene(nullptr, *request.scene);
         }
     }
-    GameObject::RefreshActivation(request.scene->roots);
+    GameObject::RefreshActivation(request.scene->Roots());
     SceneLoaded.RaiseGuarded(*request.scene, request.mode);
 }
 
@@ -176,12 +176,14 @@ void Scenes::Unload(const std::shared_ptr<Scene>& scene) {
 }
 
 void Scenes::DestroyRoots(Scene& scene) {
-    while (!scene.roots.empty()) {
+    while (!scene.Roots().empty()) {
+        const bool wasTearingDown = std::exchange(scene.tearingDown, true);
         for (const Ref<GameObject>& root : scene.RootObjects()) {
             if (root && root->GetTransform().scene == &scene) {
                 DestroyImmediate(root);
             }
         }
+        scene.tearingDown = wasTearingDown;
     }
 }
 

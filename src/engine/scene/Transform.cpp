@@ -282,7 +282,7 @@ void Transform::SetParent(const Ref<Transform>& newParent, bool keepWorldPose) {
 }
 
 std::vector<Transform*>* Transform::Siblings() const {
-    return parent ? &parent->children : (scene ? &scene->roots : nullptr);
+    return parent ? &parent->children : (scene ? &scene->Roots() : nullptr);
 }
 
 void Transform::Link(Transform* newParent, Scene* rootOf) {
@@ -296,6 +296,10 @@ void Transform::Link(Transform* newParent, Scene* rootOf) {
 }
 
 void Transform::Unlink() {
+    if (!parent && scene && scene->LeaveFromFront(*this)) {
+        scene = nullptr;
+        return;
+    }
     if (auto* siblings = Siblings()) {
         // The newest are the likeliest to leave.
         siblings->erase(std::find(siblings->rbegin(), siblings->rend(), this).base() - 1);

@@ -189,8 +189,61 @@ void PushCalledWithoutInstance(lua_State* lua, const std::string& label) {
     lua_pushfstring(lua, "%s is not static: call instance:%s(...)", label.c_str(), member);
 }
 
+Object* LuaContext::ReadDirectArguments(lua_State* lua, const Member& member, DirectCall::Value* arguments) const {
+    const auto objectAt = [&](int index, const TypeInfo& type) -> Object* {
+        const LuaBox* box = ToBox(lua, index);
+        Object* object = box ? box->object.Get() : nullptr;
+        return object && object->Type().IsA(type) ? object : nullptr;
+    };
+    const DirectCall& direct = *member.direct;
+    Object* self = objectAt(1, *member.directTypes[0]);
+    for (int i = 0; self && i < direct.parameterCount; ++i) {
+        const int index = i + 2;
+        switch (direct.parameters[static_cast<size_t>(i)]) {
+            case DirectCall::Kind::Number:
+                if (lua_type(lua, index) != LUA_TNUMBER) {
+                    return nullptr;
+                }
+                arguments[i].number = lua_tonumber(lua, index);
+                break;
+            case DirectCall::Kind::Boolean:
+                if (lua_type(lua, index) != LUA_TBOOLEAN) {
+                    return nullptr;
+                }
+                arguments[i].flag = lua_toboolean(lua, index) != 0;
+                break;
+            default:
+                arguments[i].object = objectAt(index, *member.directTypes[static_cast<size_t>(i) + 1]);
+                if (!arguments[i].object) {
+                    return nullptr;
+                }
+        }
+    }
+    return self;
+}
+
 int LuaContext::CallMember(lua_State* lua) {
     const auto& member = *static_cast<const Member*>(lua_touserdata(lua, lua_upvalueindex(1)));
+    // Values that the direct road does not take go the general one, which also words every refusal.
+    if (const DirectCall* direct = member.direct) {
+        std::array<DirectCall::Value, DirectCall::kMaxParameters> arguments;
+        if (Object* self = member.context->ReadDirectArguments(lua, member, arguments.data())) {
+            return CallGuarded(lua, member.label, [&] {
+                DirectCall::Value result;
+                direct->call(*self, arguments.data(), result);
+                switch (direct->result) {
+                    case DirectCall::Kind::Number:
+                        lua_pushnumber(lua, result.number);
+                        return 1;
+                    case DirectCall::Kind::Boolean:
+                        lua_pushboolean(lua, result.flag);
+                        return 1;
+                    default:
+                        return 0;
+                }
+            });
+        }
+    }
     if (const Overload* plain = member.plain) {
         return CallGuarded(lua, member.label, [&] {
             LuaFrame frame(*member.context, lua, 0, member.role);
@@ -390,6 +443,15 @@ void LuaContext::PushMembers(lua_State* lua, const TypeInfo& type) {
                                                         oneFunctionEach ? std::vector{overloads[i]} : overloads, role});
             if (bound.overloads.size() == 1 && bound.overloads.front()->defaults.empty()) {
                 bound.plain = bound.overloads.front();
+                if (const DirectCall* direct = bound.plain->direct) {
+                    bound.direct = direct;
+                    bound.directTypes[0] = &direct->selfType();
+                    for (size_t parameter = 0; parameter < direct->parameterCount; ++parameter) {
+                        if (const TypeGetter type = direct->parameterTypes[parameter]) {
+                            bound.directTypes[parameter + 1] = &type();
+                        }
+                    }
+                }
             }
             lua_pushlightuserdata(lua, &bound);
             lua_pushcclosure(lua, CallMember, 1);

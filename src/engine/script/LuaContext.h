@@ -100,7 +100,9 @@ private:
         std::string label;
         std::vector<const Overload*> overloads;
         LuaFrameRole role;
-        const Overload* plain = nullptr;  ///< The one overload, when it has no defaults to fill.
+        const Overload* plain = nullptr;     ///< The one overload, when it has no defaults to fill.
+        const DirectCall* direct = nullptr;  ///< The plain overload's frameless road, if it has one.
+        std::array<const TypeInfo*, DirectCall::kMaxParameters + 1> directTypes{};  ///< Its instance's, its objects'.
     };
 
     /// Registry slots.
@@ -111,6 +113,8 @@ private:
 
     static int CallNative(lua_State* lua);
     static int CallMember(lua_State* lua);
+    /// The instance, with the arguments in `arguments`, when every value is what the direct call takes; else null.
+    Object* ReadDirectArguments(lua_State* lua, const Member& member, DirectCall::Value* arguments) const;
     static int InvokeMember(lua_State* lua, const Member& member);
     static int DescribeValueGetter(lua_State* lua);
     static bool ReadValue(const Member* member, const void* instance, double* components) noexcept;

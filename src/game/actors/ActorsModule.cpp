@@ -10,6 +10,8 @@
 #include "game/actors/MoveableObject.h"
 #include "game/actors/MoveableObjectNew.h"
 #include "game/actors/NavMeshFindWay.h"
+#include "game/actors/ScriptedMovers.h"
+#include "game/actors/TransformFollowers.h"
 
 namespace Game {
 
@@ -22,6 +24,9 @@ void RegisterActorTypes(Engine::TypeRegistry& types) {
     types.Add<GridFindWay, ActorQingGongObject, ActorQingGong, MoveableObjCullingElement, MoveableObject, CameraFollow,
               ClickableObject, Clickable, ClickManager, NavColliderType, NavMeshLayer, MoveableObjectNew,
               NavMeshDataHandle, NavLinkHandle, NavObstacleHandle, NavMeshFindWay, NavMeshBakeControl>();
+    types.Add<CurveMove, FollowTarget, Fazhen, TrailRendererController>();
+    types.Add<AttachTransform, LockRotation, RotateThis, SelfRotate, Corvane::FollowConstraint,
+              Corvane::LookAtConstraint>();
     types.AddEnum<NavMeshAreaType>(
         "NavMeshAreaType", {{"BlockGround", NavMeshAreaType::BlockGround}, {"BlockAll", NavMeshAreaType::BlockAll}});
     types.AddEnum<GroundType>("GroundType", {{"Block", GroundType::Block},

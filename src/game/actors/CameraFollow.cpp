@@ -12,6 +12,8 @@
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tween.h"
 #include "game/actors/LayerMasks.h"
+#include "game/actors/TransformFollowers.h"
+#include "game/presentation/scene/CameraCullObj.h"
 
 namespace Game {
 namespace {
@@ -34,7 +36,7 @@ constexpr float kGroundRayLength = 2000.0f;
 }  // namespace
 
 void CameraFollow::Describe(Engine::TypeBuilder<CameraFollow>& type) {
-    type.Named("CameraFollow").Base<Engine::Component>();
+    type.Named("CameraFollow").Base<Engine::Component>().Priority(kCameraPriority);
     type.Stored<&CameraFollow::fieldOfView>("fieldOfView");
     type.Stored<&CameraFollow::audioListener>("audioListener").Scripted();
     type.Stored<&CameraFollow::TargetOffset>("TargetOffset").Scripted();
@@ -276,6 +278,7 @@ void CameraFollow::AutoRotate() {
 }
 
 void CameraFollow::OnLateUpdate() {
+    CameraCullObjMgr::Instance().UpdateCull();
     if (stopCameraUpdate || !target) {
         return;
     }

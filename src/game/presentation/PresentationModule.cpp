@@ -19,6 +19,7 @@
 #include "game/presentation/particles/MeshParticleRenderer.h"
 #include "game/presentation/scene/BezierSpline.h"
 #include "game/presentation/scene/Billboard.h"
+#include "game/presentation/scene/CameraCullObj.h"
 #include "game/presentation/scene/CameraEnvLighting.h"
 #include "game/presentation/scene/CorvaneRenderer.h"
 #include "game/presentation/scene/CullingCamera.h"
@@ -42,6 +43,7 @@ void RegisterPresentationTypes(Engine::TypeRegistry& types) {
                   ParticleAnimCurveValue, ParticleGradientValue, MeshParticleRenderer>();
     }
     types.Add<Corvane::SimpleShadow, Corvane::SimpleShadowMesh, Corvane::Footprint, Corvane::FootprintMesh>();
+    types.Add<CameraCullObj>();
     types.Add<ActorBlinker, ActorFadeout::RenderItem, ActorFadeout, CharacterGhost>();
     types.Add<MaterialSwitcher::MaterialRecord, MaterialSwitcher, Corvane::BatchRenderer,
               Corvane::SortingOrderOverrider, EffectOrderGroup, GPUInstancingOrderGroup>();

@@ -19,6 +19,7 @@
 #include "ui/widgets/follow/UIFollowTarget.h"
 #include "ui/widgets/grey/GreyGraphics.h"
 #include "ui/widgets/grey/UIGrey.h"
+#include "ui/widgets/joystick/UIJoystick.h"
 #include "ui/widgets/nodes/NodePrefabList.h"
 #include "ui/widgets/review/IosAudit.h"
 #include "ui/widgets/text/TextExtensions.h"
@@ -40,6 +41,10 @@ void RegisterUiWidgetsTypes(Engine::TypeRegistry& types) {
     types.Add<SafeAreaAdpater, ResolutionAdapter, ResolutionImageAdapter>();
     types.Add<IosAudit, IosAuditMgr>();
     types.Add<UIDrag>();
+    types.AddEnum<JoystickMode>("JoystickMode", {{"Fixed", JoystickMode::Fixed},
+                                                 {"Dynamic", JoystickMode::Dynamic},
+                                                 {"LocalDynamic", JoystickMode::LocalDynamic}});
+    types.Add<UIJoystick>();
     types.Add<UIFollowTarget, UIFollowDistanceAnimationCurve, UIFollowDistance>();
     types.Add<UIGrey, GreyRectText, RectGreyImage, RectGreyRawImage>();
     types.Add<Corvane::ToggleClickHandler, EventTriggerListenerExtensions, ButtonExtensions, ToggleExtensions,

@@ -32,17 +32,37 @@ public:
     Ref<Transform> target;
     Ref<TextAsset> text;
     int count = 0;
+    std::function<void()> destroyed;  ///< Runs after the destruction is noted.
 
 private:
     void OnCreate() override { Service<Notes>().push_back(GetGameObject().Name() + ".Create"); }
-    void OnDestroy() override { Service<Notes>().push_back(GetGameObject().Name() + ".Destroy"); }
+    void OnDestroy() override {
+        Service<Notes>().push_back(GetGameObject().Name() + ".Destroy");
+        if (destroyed) {
+            destroyed();
+        }
+    }
 };
 
 class SceneTest : public Testing::EngineTest {
 protected:
+    /// Enough that a teardown erasing each root from the front of the list would take many seconds.
+    static constexpr int kFieldRoots = 20'000;
+
     SceneTest() {
         types.Add<Pointer>();
         Service<Scenes>().findScene = [](std::string_view name) -> Scenes::Builder {
+            if (name == "Field") {
+                return [] {
+                    std::vector<Ref<GameObject>> roots;
+                    for (int i = 0; i < kFieldRoots; ++i) {
+                        GameObject& root = GameObject::CreateTemplate("r" + std::to_string(i));
+                        root.AddComponent<Pointer>();
+                        roots.emplace_back(root);
+                    }
+                    return roots;
+                };
+            }
             if (name != "Meadow" && name != "Cave") {
                 return {};
             }
@@ -237,6 +257,64 @@ TEST_F(SceneTest, AdditiveAndAsyncLoadsJoinTheLoadedScenes) {
     EXPECT_FALSE(Service<Scenes>().UnloadAsync("Cave"));
 }
 
+TEST_F(SceneTest, TheActiveSceneChangeIsToldWithTheSceneBeforeIt) {
+    Service<Scenes>().Load("Meadow");
+    runtime.StepFrame();
+    std::vector<std::string> heard;
+    Service<Scenes>().ActiveSceneChanged.Add([&](Scene* before, Scene& now) {
+        heard.push_back((before ? before->Name() : std::string("none")) + ">" + now.Name());
+    });
+    Service<Scenes>().LoadAsync("Cave", LoadSceneMode::Additive);
+    runtime.StepFrames(2);
+    EXPECT_THAT(heard, ElementsAre());  // An additive load leaves the active scene.
+    Service<Scenes>().SetActiveScene(*Service<Scenes>().FindLoaded("Cave"));
+    Service<Scenes>().SetActiveScene(*Service<Scenes>().FindLoaded("Cave"));
+    Service<Scenes>().UnloadAsync("Cave");
+    runtime.StepFrame();
+    Service<Scenes>().Load("Cave");
+    runtime.StepFrame();
+    EXPECT_THAT(heard, ElementsAre("Meadow>Cave", "Cave>Meadow", "Meadow>Cave"));
+}
+
+TEST_F(SceneTest, AnUnloadDestroysManyRootsOldestFirstAndKeepsTheRestInOrderMeanwhile) {
+    Service<Scenes>().Load("Field");
+    runtime.StepFrame();
+    Taken();
+    const std::shared_ptr<Scene> field = Service<Scenes>().LoadedScenes().front();
+    const auto name = [](int index) { return "r" + std::to_string(index); };
+    constexpr int kHalf = kFieldRoots / 2;
+    std::vector<std::string> expected;
+    for (int i = 0; i < kFieldRoots; ++i) {
+        expected.push_back(name(i) + ".Destroy");
+    }
+    // Halfway, the root being destroyed still leads the list, and a callback can move another; the teardown keeps to
+    // the order that the roots had when it began.
+    std::vector<std::string> seenHalfway;
+    const Ref<GameObject> half = GameObject::Find(name(kHalf));
+    const Ref<GameObject> last = GameObject::Find(name(kFieldRoots - 1));
+    ASSERT_TRUE(half && last);
+    half->GetComponent<Pointer>()->destroyed = [&] {
+        seenHalfway.push_back(std::to_string(half->GetTransform().SiblingIndex()));
+        last->GetTransform().SetSiblingIndex(1);
+        for (const Ref<GameObject>& root : field->RootObjects()) {
+            if (seenHalfway.size() < 4) {
+                seenHalfway.push_back(root->Name());
+            }
+        }
+    };
+
+    Service<Scenes>().Load("Meadow");
+    runtime.StepFrame();
+
+    EXPECT_THAT(seenHalfway, ElementsAre("0", name(kHalf), name(kFieldRoots - 1), name(kHalf + 1)));
+    std::vector<std::string> notes = Taken();
+    ASSERT_FALSE(notes.empty());
+    EXPECT_EQ(notes.back(), "Meadow.Create");
+    notes.pop_back();
+    EXPECT_EQ(notes, expected);
+    EXPECT_TRUE(field->RootObjects().empty());
+}
+
 TEST_F(SceneTest, AnUnknownSceneLogsAndLeavesTheLoadedOnes) {
     Service<Scenes>().Load("Meadow");
     runtime.StepFrame();
@@ -377,6 +455,34 @@ TEST_F(SceneTest, UnusedAssetsGoWhenNothingHoldsThem) {
     EXPECT_FALSE(lamp.Lock());
     EXPECT_TRUE(clone);
     EXPECT_TRUE(bundle->LoadAsset<GameObject>("lamp.prefab"));
+}
+
+}  // namespace
+}  // namespace Engine
+
+namespace Engine {
+namespace {
+
+class SceneClockTest : public Testing::EngineTest {
+protected:
+    SceneClockTest() {
+        Service<Scenes>().findScene = [](std::string_view name) -> Scenes::Builder {
+            return
+                [name = std::string(name)] { return std::vector<Ref<GameObject>>{GameObject::CreateTemplate(name)}; };
+        };
+    }
+};
+
+TEST_F(SceneClockTest, CountsGameTimeFromTheLastLoadThatReplacedEveryScene) {
+    runtime.StepFrames(10);
+    EXPECT_NEAR(Scenes::TimeSinceLevelLoad(), 0.2f, 1e-5f);  // no load yet: the whole game time
+    Service<Scenes>().Load("Meadow");
+    runtime.StepFrame();
+    EXPECT_NEAR(Scenes::TimeSinceLevelLoad(), 0.0f, 1e-5f);
+    runtime.StepFrames(5);
+    Service<Scenes>().Load("Cave", LoadSceneMode::Additive);
+    runtime.StepFrames(5);
+    EXPECT_NEAR(Scenes::TimeSinceLevelLoad(), 0.2f, 1e-5f);  // an added scene does not restart it
 }
 
 }  // namespace

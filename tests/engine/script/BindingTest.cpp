@@ -27,6 +27,12 @@ public:
             return std::accumulate(values.begin(), values.end(), 0);
         });
         type.Method("Fire", [](Gadget& self, int value) { self.Fired.Raise(value); });
+        type.Method("Mix", [](Gadget& self, int32_t count, bool flip, const Transform& other) {
+            if (count < 0) {
+                Throw("count {} is negative", count);
+            }
+            return (flip ? -1.0 : 1.0) * count + other.Position().x + self.speed;
+        });
         type.Method("Hit", [](Gadget& self) { return self.onHit ? self.onHit(2) : -1; });
         type.Property("aim", [](Gadget& self) { return Vector3(self.onHit ? self.onHit(1) : 0, self.speed, 0); });
         type.Static("Twice", [](double value) { return value * 2; });
@@ -159,6 +165,29 @@ TEST_F(BindingTest, AMemberUsedInTheWrongFormSaysHowToUseIt) {
             << code;
     }
     EXPECT_EQ(RunLua("return Test.Gadget.Twice(2) + Test.Gadget.count + Test.Gadget.Add(gadget, 1, 2)"), "49");
+}
+
+// Numbers, booleans and objects reach such a member without a frame; whatever that road does not take goes the
+// ordinary one, so the values convert and the refusals read the same either way.
+TEST_F(BindingTest, ACallOfNumbersBooleansAndObjectsConvertsAndRefusesAsAnyOther) {
+    RunLua("other = Engine.GameObject('other') other.transform.position = Engine.Vector3(10, 0, 0)");
+    EXPECT_EQ(RunLua("return gadget:Mix(2, true, other.transform)"), "9.5");
+    EXPECT_EQ(RunLua("return gadget:Mix(2^32 + 3, false, gadget.transform)"), "4.5");
+    EXPECT_EQ(RunLua("return gadget:Mix(0 / 0, false, gadget.transform)"), "1.5");
+
+    RunLua("gone = Engine.GameObject('gone').transform Engine.Object.DestroyImmediate(gone.gameObject)");
+    const std::pair<const char*, const char*> refusals[] = {
+        {"gadget:Mix('2', true, other.transform)", "Test.Gadget.Mix: argument 1: expected number, got string"},
+        {"gadget:Mix(2, 1, other.transform)", "Test.Gadget.Mix: argument 2: expected boolean, got number"},
+        {"gadget:Mix(2, true, other)", "Test.Gadget.Mix: argument 3: expected Engine.Transform, got Engine.GameObject"},
+        {"gadget:Mix(2, true, gone)", "Test.Gadget.Mix: argument 3: expected Engine.Transform, got a destroyed"},
+        {"gadget:Mix(2, true)", "Test.Gadget.Mix: argument 3: expected Engine.Transform, got nil"},
+        {"gadget:Mix(-1, true, other.transform)", "Test.Gadget.Mix: count -1 is negative"},
+        {"gadget.Mix(other, 2, true, other.transform)", "Test.Gadget.Mix: self: expected Test.Gadget"},
+    };
+    for (const auto& [code, message] : refusals) {
+        EXPECT_THAT(LuaError(code), testing::HasSubstr(message)) << code;
+    }
 }
 
 TEST_F(BindingTest, AListIsALiveViewAndTablesCrossAsCopies) {

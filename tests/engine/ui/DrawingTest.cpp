@@ -149,6 +149,40 @@ TEST_F(DrawingTest, ANewColourOrPlaceReachesTheScreenWithoutANewMesh) {
     EXPECT_EQ(Service<CanvasDrawing>().MeshBuildCount(), builds);
 }
 
+TEST_F(DrawingTest, ANewColourAloneRecoloursTheQuadAndWithANewShapeDrawsBoth) {
+    const auto canvas = Overlay("screen", 0);
+    const auto left = Rectangle(canvas, {10, 10}, {-30, 0}, {1, 0, 0, 1});
+    const auto right = Rectangle(canvas, {10, 10}, {30, 0}, {0, 0, 1, 1});
+    Frame();
+    const uint64_t builds = Service<CanvasDrawing>().MeshBuildCount();
+
+    left->SetColor({0, 1, 0, 1});
+    const auto recoloured = Frame();
+    EXPECT_EQ(At(*recoloured, 18, 32), (Color32{0, 255, 0, 255}));
+    EXPECT_EQ(At(*recoloured, 78, 32), (Color32{0, 0, 255, 255}));
+    VertexHelper mesh;
+    left->CopyMesh(mesh);
+    EXPECT_TRUE(mesh.AllColorsAre({0, 255, 0, 255}));
+
+    // A move before a new colour and a new size after one, in the same frame.
+    left->GetRectTransform().SetAnchoredPosition({-30, 20});
+    left->SetColor({1, 1, 1, 1});
+    right->SetColor({1, 1, 0, 1});
+    right->GetRectTransform().SetSizeDelta({20, 20});
+    const auto reshaped = Frame();
+    EXPECT_EQ(At(*reshaped, 18, 32), (Color32{0, 0, 0, 255}));
+    EXPECT_EQ(At(*reshaped, 18, 52), (Color32{255, 255, 255, 255}));
+    EXPECT_EQ(At(*reshaped, 70, 32), (Color32{255, 255, 0, 255}));
+    EXPECT_EQ(At(*reshaped, 78, 32), (Color32{255, 255, 0, 255}));
+    EXPECT_EQ(Service<CanvasDrawing>().MeshBuildCount(), builds);  // Still a quad each: written over in place.
+
+    // Gone while transparent, and back with its colour.
+    left->SetColor({1, 0, 0, 0});
+    EXPECT_EQ(At(*Frame(), 18, 52), (Color32{0, 0, 0, 255}));
+    left->SetColor({1, 0, 0, 1});
+    EXPECT_EQ(At(*Frame(), 18, 52), (Color32{255, 0, 0, 255}));
+}
+
 TEST_F(DrawingTest, TheThirdCoordinatesReachTheMeshWhenTheCanvasAsksForThem) {
     const auto canvas = Overlay("screen", 0);
     const auto image = Rectangle(canvas, {10, 10}, {0, 0}, {1, 1, 1, 1});

@@ -37,6 +37,7 @@ struct CanvasBatches {
     uint64_t patches = 0;     ///< Grows with each patch.
     /// The runs of vertices [first, end) that the last patch rewrote, in order and apart.
     std::vector<std::pair<uint32_t, uint32_t>> patched;
+    bool patchedColorsOnly = false;  ///< The last patch rewrote only the colours of those runs.
 };
 
 /// Told when the scale of the canvas above has changed.

@@ -51,6 +51,20 @@ void WriteVertices(const CanvasRenderer& renderer, const Matrix4x4& toOwner, con
     EachVertex(renderer, toOwner, tint, [&out](const UIVertex& vertex) { *out++ = vertex; });
 }
 
+/// Over the colours alone of the renderer's vertices in place.
+void WriteColors(const CanvasRenderer& renderer, const Color& tint, UIVertex* out) {
+    const auto colors = renderer.Mesh().Colors();
+    if (tint == kWhite) {
+        for (const Color32 color : colors) {
+            (out++)->color = color;
+        }
+        return;
+    }
+    for (const Color32 color : colors) {
+        (out++)->color = Tint(color, tint);
+    }
+}
+
 Color TintOf(const CanvasRenderer& renderer, float alpha) {
     Color tint = renderer.GetColor();
     tint.a *= alpha;
@@ -77,6 +91,7 @@ bool CanvasBatcher::Patch(Canvas& canvas) {
     toCanvas = canvas.GetTransform().WorldToLocal();
     const Ref<Canvas> self(&canvas);
     out.patched.clear();
+    out.patchedColorsOnly = true;
     for (const Ref<CanvasRenderer>& queued : canvas.patches) {
         CanvasRenderer* renderer = queued.Get();
         if (!renderer) {
@@ -91,12 +106,18 @@ bool CanvasBatcher::Patch(Canvas& canvas) {
         if (!fits) {
             return false;
         }
-        // A new colour keeps the place; only a move has to look at the transforms again.
-        if (!renderer->placementKnown) {
-            renderer->batchedPlacement = toCanvas * renderer->GetTransform().LocalToWorld();
-            renderer->placementKnown = true;
+        UIVertex* at = &out.vertices[renderer->batchedFirst];
+        if (renderer->patchColorsOnly) {
+            WriteColors(*renderer, tint, at);
+        } else {
+            // A new colour keeps the place; only a move has to look at the transforms again.
+            if (!renderer->placementKnown) {
+                renderer->batchedPlacement = toCanvas * renderer->GetTransform().LocalToWorld();
+                renderer->placementKnown = true;
+            }
+            WriteVertices(*renderer, renderer->batchedPlacement, tint, at);
+            out.patchedColorsOnly = false;
         }
-        WriteVertices(*renderer, renderer->batchedPlacement, tint, &out.vertices[renderer->batchedFirst]);
         out.patched.emplace_back(renderer->batchedFirst, renderer->batchedFirst + renderer->batchedCount);
     }
     canvas.patches.clear();

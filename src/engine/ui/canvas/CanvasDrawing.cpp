@@ -235,6 +235,12 @@ void CanvasDrawing::PatchOne(Drawn& target) {
     Vector3 max = mesh.GetBounds().Max();
     for (const auto& [first, end] : batches.patched) {
         const VertexSpans run = mesh.EditVertices(static_cast<int>(first), static_cast<int>(end - first));
+        if (batches.patchedColorsOnly) {
+            for (size_t i = 0; i < end - first; ++i) {
+                run.colors[i] = batches.vertices[first + i].color;
+            }
+            continue;
+        }
         for (size_t i = 0; i < end - first; ++i) {
             const UIVertex& vertex = batches.vertices[first + i];
             run.positions[i] = vertex.position;

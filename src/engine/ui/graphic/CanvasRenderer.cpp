@@ -70,6 +70,11 @@ void CanvasRenderer::TakeMesh(VertexHelper& source) {
     }
 }
 
+void CanvasRenderer::SetMeshColor(Color32 value) {
+    mesh.SetAllColors(value);
+    ColorsChanged();
+}
+
 void CanvasRenderer::Clear() {
     mesh.Clear();
     Changed();
@@ -78,7 +83,7 @@ void CanvasRenderer::Clear() {
 void CanvasRenderer::SetColor(const Color& value) {
     if (IsFinite(value) && value != color) {
         color = value;
-        VerticesChanged();
+        ColorsChanged();
     }
 }
 
@@ -160,6 +165,14 @@ void CanvasRenderer::OnDisable() {
 }
 
 void CanvasRenderer::VerticesChanged() {
+    QueuePatch(false);
+}
+
+void CanvasRenderer::ColorsChanged() {
+    QueuePatch(true);
+}
+
+void CanvasRenderer::QueuePatch(bool colorsOnly) {
     Canvas* owner = batchedBy.Get();
     // A renderer that these batches do not hold yet, or hold twice (under its pop material), needs them made again.
     if (!owner || owner->BatchesDirty() || batchedGeneration != owner->Batches().generation || batchedCount == 0 ||
@@ -170,7 +183,10 @@ void CanvasRenderer::VerticesChanged() {
     ++version;
     if (!patchQueued) {
         patchQueued = true;
+        patchColorsOnly = colorsOnly;
         owner->MarkVerticesDirty(*this);
+    } else {
+        patchColorsOnly = patchColorsOnly && colorsOnly;
     }
 }
 

@@ -30,6 +30,8 @@ public:
     void TakeMesh(VertexHelper& mesh);
     void Clear();
     const VertexHelper& Mesh() const { return mesh; }
+    /// Gives every vertex of the mesh this colour; the batches rewrite only the vertices' colours.
+    void SetMeshColor(Color32 value);
 
     const Color& GetColor() const { return color; }
     void SetColor(const Color& value);
@@ -90,6 +92,9 @@ private:
     void Changed();
     /// Tells it that only the values of the vertices it holds have changed.
     void VerticesChanged();
+    /// Tells it that only the colours of the vertices it holds have changed.
+    void ColorsChanged();
+    void QueuePatch(bool colorsOnly);
 
     VertexHelper mesh;
     Ref<Canvas> batchedBy;  ///< The canvas whose batches hold this renderer.
@@ -110,6 +115,7 @@ private:
     uint32_t batchedCount = 0;
     float batchedAlpha = 1.0f;
     bool patchQueued = false;
+    bool patchColorsOnly = false;      ///< Whether the queued patch need rewrite only the colours.
     bool placementKnown = false;       ///< Whether batchedPlacement is still where the renderer stands.
     Matrix4x4 batchedPlacement{1.0f};  ///< From the renderer into the canvas that batches it.
 };

@@ -118,8 +118,14 @@ Ref<Material> Graphic::MaterialForRendering() {
 }
 
 void Graphic::SetColor(const Color& value) {
-    if (value != color) {
-        color = value;
+    if (value == color) {
+        return;
+    }
+    color = value;
+    if (tintedWhole && !verticesDirty) {
+        colorDirty = true;
+        Queue();
+    } else {
         SetVerticesDirty();
     }
 }
@@ -161,7 +167,11 @@ void Graphic::Rebuild() {
     }
     if (verticesDirty) {
         verticesDirty = false;
+        colorDirty = false;
         UpdateGeometry();
+    } else if (colorDirty) {
+        colorDirty = false;
+        UpdateColor();
     }
     if (materialDirty) {
         materialDirty = false;
@@ -189,12 +199,25 @@ void Graphic::UpdateGeometry() {
     FindMeshModifiers();
     // By index: a modifier that adds or destroys a component cannot upset the walk, and one that is gone (its memory
     // stays until the frame ends) is no longer enabled.
+    bool modified = false;
     for (size_t i = 0; i < meshModifiers.size(); ++i) {
         if (meshModifiers[i].first->IsActiveAndEnabled()) {
             meshModifiers[i].second->ModifyMesh(mesh);
+            modified = true;
         }
     }
+    tintedWhole = !modified && TintsMeshWhole() && mesh.AllColorsAre(Color32::From(color));
     GetCanvasRenderer().TakeMesh(mesh);
+    GeometryRebuilt.RaiseGuarded();
+}
+
+void Graphic::UpdateColor() {
+    // A modifier added since the mesh was made has not seen it yet.
+    if (!tintedWhole || modifiersFoundAt != GetGameObject().ComponentsVersion()) {
+        UpdateGeometry();
+        return;
+    }
+    GetCanvasRenderer().SetMeshColor(Color32::From(color));
     GeometryRebuilt.RaiseGuarded();
 }
 
@@ -288,6 +311,7 @@ void Graphic::OnEnable() {
 }
 
 void Graphic::OnDisable() {
+    tintedWhole = false;
     GetCanvasRenderer().Clear();
     SetLayoutDirty();
     if (auto* parent = dynamic_cast<RectTransform*>(GetTransform().Parent())) {

@@ -105,6 +105,9 @@ protected:
     /// so that it can let go of what it made before.
     virtual Ref<Material> GetModifiedMaterial(const Ref<Material>& base) { return base; }
     virtual bool ModifiesOwnMaterial() const { return false; }
+    /// Whether OnPopulateMesh gives every vertex the graphic's colour and takes nothing else from it, so that a new
+    /// colour can be written over the vertices without making the mesh again.
+    virtual bool TintsMeshWhole() const { return false; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -117,6 +120,8 @@ protected:
 private:
     void Queue();
     void ApplyRendererAlpha();
+    /// Writes the new colour over the mesh that stands, or makes the mesh again where that would not give the same.
+    void UpdateColor();
     /// The enabled mesh modifiers beside it in component order, looked for again only when the components changed.
     void FindMeshModifiers();
 
@@ -128,6 +133,10 @@ private:
     bool raycastTarget = true;
     Vector4 raycastPadding{0.0f, 0.0f, 0.0f, 0.0f};
     bool verticesDirty = true;
+    bool colorDirty = false;  ///< Only the colour changed since the mesh was made.
+    /// The last mesh had the graphic's colour on every vertex, with no modifier between: a colour change need only
+    /// recolour it.
+    bool tintedWhole = false;
     bool materialDirty = true;
     bool queued = false;
     bool forceRenderingOff = false;

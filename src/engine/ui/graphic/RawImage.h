@@ -21,6 +21,9 @@ public:
 
     Texture* MainTexture() const override;
 
+protected:
+    bool TintsMeshWhole() const override { return true; }
+
 private:
     void OnPopulateMesh(VertexHelper& mesh) override;
 

@@ -1,5 +1,6 @@
 #include "engine/ui/graphic/VertexHelper.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/Error.h"
@@ -282,6 +283,15 @@ void VertexHelper::ReplaceNonFinite() {
             ReplaceNonFiniteIn(uvs[channel]);
         }
     }
+}
+
+void VertexHelper::SetAllColors(Color32 color) {
+    std::fill(colors.begin(), colors.end(), color);
+}
+
+bool VertexHelper::AllColorsAre(Color32 color) const {
+    return !colors.empty() &&
+           std::all_of(colors.begin(), colors.end(), [color](Color32 each) { return each == color; });
 }
 
 void VertexHelper::Swap(VertexHelper& other) noexcept {

@@ -79,6 +79,11 @@ public:
     /// Sets every coordinate that is not finite to 0, so that no NaN or infinity reaches a vertex buffer.
     void ReplaceNonFinite();
 
+    /// Gives every vertex this colour.
+    void SetAllColors(Color32 color);
+    /// Whether every vertex has this colour; false for a mesh without vertices.
+    bool AllColorsAre(Color32 color) const;
+
     static constexpr int kUvChannels = 4;
     /// Beyond this a mesh is refused, as the indices of one draw would not hold it.
     static constexpr int kMaxVertices = 1 << 22;

@@ -77,6 +77,9 @@ public:
     /// Beyond this many tiles, tiles grow so that the mesh stays within bounds.
     static constexpr int kMaxTiles = 16384;
 
+protected:
+    bool TintsMeshWhole() const override { return true; }
+
 private:
     void OnPopulateMesh(VertexHelper& mesh) override;
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/base/Log.h"
 #include "engine/base/Service.h"
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/ImageEffect.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "render/core/pipeline/Cameras.h"
@@ -90,6 +92,35 @@ bool PostProcessing::IsOpen(PipelineContext& context) const {
 }
 
 AttributeFlag PostProcessing::GetAttributeFlag(PipelineContext& context) {
+    // A camera with image effects draws into the intermediates, so that they can hand its picture on.
+    const AttributeFlag effects = HasImageEffects(context) ? AttributeFlag::Intermediate : AttributeFlag::None;
+    return effects | PostAttributeFlag(context);
+}
+
+bool PostProcessing::HasImageEffects(PipelineContext& context) {
+    if (context.camera == nullptr) {
+        return false;
+    }
+    Engine::ImageEffect::OfCamera(*context.camera, imageEffects);
+    return !imageEffects.empty();
+}
+
+void PostProcessing::RunImageEffects(PipelineContext& context) {
+    RenderTarget* targets = RenderTarget::Instance();
+    if (!HasImageEffects(context) || targets == nullptr || targets->IntermediateIndex() == -1) {
+        return;
+    }
+    for (Engine::ImageEffect* effect : imageEffects) {
+        const int source = targets->IntermediateIndex();
+        targets->NextIntermediateColorRT(context, RenderBufferAction::ColorOnlyStore());
+        const Engine::Ref<Engine::RenderTexture> from = targets->IntermediateColorTexture(source);
+        const Engine::Ref<Engine::RenderTexture> to = targets->IntermediateColorTexture(targets->IntermediateIndex());
+        Engine::Guarded([&] { effect->OnRenderImage(from, to); });
+    }
+    targets->RevertRenderTarget(context);
+}
+
+AttributeFlag PostProcessing::PostAttributeFlag(PipelineContext& context) {
     const PipelinePostProcessingSetting* setting = context.postProcessing;
     if (!setting || (context.isMainCamera && setting->scenePostProcessing == 0) ||
         ((context.isUIcamera || context.isUISceneCamera) && setting->uiPostProcessing == 0)) {
@@ -127,6 +158,7 @@ void PostProcessing::Execute(ProcessStep processStep, PipelineContext& context) 
             }
         }
     }
+    RunImageEffects(context);
     Features::Instance().Execute(PassEvent::AfterRenderingPostProcessing, context);
 }
 

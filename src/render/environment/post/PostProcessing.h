@@ -14,6 +14,10 @@ class Camera;
 class Texture;
 }  // namespace Engine
 
+namespace Engine {
+class ImageEffect;
+}
+
 namespace SrpEngine {
 
 class AmbientOcclusionPost;
@@ -86,12 +90,18 @@ public:
     const UberData& Data() const { return *uberData; }
 
 private:
+    std::vector<Engine::ImageEffect*> imageEffects;
     struct Step {
         IExecute* execute;
         IPost* post;  ///< Null for the uber step, which always runs.
     };
 
     static Engine::Volume* CameraVolume(Engine::Camera* camera);
+    AttributeFlag PostAttributeFlag(PipelineContext& context);
+    /// Collects the camera's enabled image effects.
+    bool HasImageEffects(PipelineContext& context);
+    /// Hands each image effect the picture so far and the other intermediate for its result.
+    void RunImageEffects(PipelineContext& context);
     static Engine::Camera* VolumeCamera(const PipelineContext& context);
     static void UpdateVolumes(Engine::Camera& camera);
 

@@ -62,6 +62,7 @@ void BoundsCullingModule<Policy>::DisposeNativeMem() {
         }
     }
     std::vector<CullingJobInfo>().swap(cullingJobInfos);
+    std::vector<int32_t>().swap(itemSlots);
     jobItemCount = 0;
     std::vector<int32_t>().swap(results);
     hasNativeMem = false;
@@ -130,7 +131,7 @@ void BoundsCullingModule<Policy>::TryCompleteJob() {
     isJobWaitComplete = false;
     jobHandle.Complete();
     for (size_t item = 0; item < jobItemCount; ++item) {
-        const auto slot = static_cast<size_t>(cullingJobInfos[item].slotIndex);
+        const auto slot = static_cast<size_t>(itemSlots[item]);
         // A slot removed, or removed and filled again, while the job ran keeps its state.
         if (slot < cullingInfos.size() && cullingInfos[slot].slotState == SlotState::CullJobing) {
             CullingInfo& info = cullingInfos[slot];
@@ -158,7 +159,12 @@ bool BoundsCullingModule<Policy>::UpdateCullingJobInfos() {
         CullingInfo& info = cullingInfos[slot];
         if (info.slotState == SlotState::Using) {
             info.slotState = SlotState::CullJobing;
-            AppendJobItem(Policy::MakeJobInfo(static_cast<int32_t>(slot), info));
+            // Most boxes stand still and keep their place, so the item is mostly what the last job read there
+            // already: the main thread then leaves alone the job's records, whose cache lines the workers hold.
+            const size_t at = jobItemCount++;
+            if (info.jobItemAt != at || at >= itemSlots.size() || itemSlots[at] != static_cast<int32_t>(slot)) {
+                StoreJobItem(at, static_cast<int32_t>(slot), info);
+            }
         }
         budget -= 1 + cost;
         if (budget <= 0) {
@@ -176,15 +182,16 @@ bool BoundsCullingModule<Policy>::UpdateCullingJobInfos() {
 }
 
 template <class Policy>
-void BoundsCullingModule<Policy>::AppendJobItem(const CullingJobInfo& item) {
-    // Most boxes stand still, so an item is mostly what the same place held in the last job. Storing it again would
-    // take the cache line back from the worker that read it, which costs more than the comparison.
-    if (jobItemCount == cullingJobInfos.size()) {
-        cullingJobInfos.push_back(item);
-    } else if (!(cullingJobInfos[jobItemCount] == item)) {
-        cullingJobInfos[jobItemCount] = item;
+void BoundsCullingModule<Policy>::StoreJobItem(size_t at, int32_t slot, CullingInfo& info) {
+    if (at == cullingJobInfos.size()) {
+        cullingJobInfos.push_back(Policy::MakeJobInfo(slot, info));
+        itemSlots.push_back(slot);
+        info.jobItemAt = static_cast<uint32_t>(at);
+        return;
     }
-    ++jobItemCount;
+    cullingJobInfos[at] = Policy::MakeJobInfo(slot, info);
+    itemSlots[at] = slot;
+    info.jobItemAt = static_cast<uint32_t>(at);
 }
 
 template class BoundsCullingModule<ActorBoundsPolicy>;
@@ -218,10 +225,7 @@ int32_t ActorBoundsPolicy::Test(const CullingJobInfo& item, const JobParams& par
                : 0;
 }
 
-int32_t ActorBoundsPolicy::TrySyncToObserver(CullingInfo& info) {
-    if (info.isActive == info.lastSyncActiveState && info.isSynced) {
-        return 0;
-    }
+int32_t ActorBoundsPolicy::SyncToObserver(CullingInfo& info) {
     info.isSynced = true;
     info.lastSyncActiveState = info.isActive;
     return info.cullingObserver ? info.cullingObserver->OnCullingInvoke(info.isActive, info.observeParam) : 0;
@@ -249,10 +253,7 @@ int32_t SceneObjBoundsPolicy::Test(const CullingJobInfo& item, const JobParams& 
     return Culling::CPUCullingUtility::TestPlanesAABB(params.planesArray, item.center, item.extents) ? 1 : 0;
 }
 
-int32_t SceneObjBoundsPolicy::TrySyncToObserver(CullingInfo& info) {
-    if (info.isActive == info.lastSyncActiveState) {
-        return 0;
-    }
+int32_t SceneObjBoundsPolicy::SyncToObserver(CullingInfo& info) {
     info.lastSyncActiveState = info.isActive;
     if (ICulling* observer = info.cullingObserver) {
         if (info.isActive) {
@@ -306,6 +307,7 @@ void BoundsCullings::UpdateCullingBounds(int index, const Engine::Vector3& cente
         info.extents = extents;
         info.cullingNear = cullingNear;
         info.sizeCulling = sizeCulling;
+        info.jobItemAt = kNoJobItem;
     }
 }
 
@@ -334,6 +336,7 @@ void SceneObjBoundsCullings::UpdateCullingBounds(int32_t index, const Engine::Ve
         CullingInfo& info = cullingInfos[static_cast<size_t>(index)];
         info.center = center;
         info.extents = extents;
+        info.jobItemAt = kNoJobItem;
     }
 }
 

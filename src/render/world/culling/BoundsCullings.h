@@ -28,6 +28,9 @@ class ModulesSetting;
 /// The state of a slot of a bounds culling.
 enum class SlotState : uint8_t { Free = 0, Using = 1, CullJobing = 2 };
 
+/// A slot whose box the job's input does not hold as it stands.
+inline constexpr uint32_t kNoJobItem = ~uint32_t{0};
+
 /// A budgeted visibility service for registered boxes. At the end of each main-camera frame it applies the results
 /// of its last finished job, walks on over its slots under a cost budget (telling each observer of a change in its
 /// box's visibility as the slot is visited), and once the walk has been round all slots runs one job on the worker
@@ -86,7 +89,8 @@ protected:
     void TryCompleteJob();
     /// True when the walk has reached the last slot.
     bool UpdateCullingJobInfos();
-    void AppendJobItem(const CullingJobInfo& item);
+    /// Puts the slot's box in the job's input at `at`.
+    void StoreJobItem(size_t at, int32_t slot, CullingInfo& info);
 
     std::vector<CullingInfo> cullingInfos;
     std::vector<int32_t> freeSlotIndices;
@@ -101,6 +105,8 @@ private:
     /// The job's input, the first `jobItemCount` entries; untouched while it runs. Its storage is kept and holds the
     /// items of the last job past the count.
     std::vector<CullingJobInfo> cullingJobInfos;
+    /// The slot of each job item, the main thread's own copy: walk and results read it, not the job's records.
+    std::vector<int32_t> itemSlots;
     size_t jobItemCount = 0;
     std::vector<int32_t> results;  ///< The job's output, one per item; only grows.
     Engine::Job jobHandle;         ///< Last: its destructor waits for the job.
@@ -120,6 +126,9 @@ struct ActorBoundsPolicy {
         bool isActive = true;
         bool lastSyncActiveState = true;
         bool isSynced = false;  ///< The observer was told since the slot was filled.
+        /// The job item that holds this box as it stands, from the last time it was gathered; kNoJobItem after a
+        /// change. A box that stands still is not copied again.
+        uint32_t jobItemAt = kNoJobItem;
     };
     struct CullingJobInfo {
         int32_t slotIndex;
@@ -145,7 +154,10 @@ struct ActorBoundsPolicy {
     }
     static int32_t Test(const CullingJobInfo& item, const JobParams& params);
     /// Tells the observer when the visibility changed or the slot is new; the observer's cost.
-    static int32_t TrySyncToObserver(CullingInfo& info);
+    static int32_t TrySyncToObserver(CullingInfo& info) {
+        return info.isActive == info.lastSyncActiveState && info.isSynced ? 0 : SyncToObserver(info);
+    }
+    static int32_t SyncToObserver(CullingInfo& info);
 };
 
 /// The boxes of scene objects, against the main camera's six frustum planes.
@@ -157,6 +169,7 @@ struct SceneObjBoundsPolicy {
         SlotState slotState = SlotState::Free;
         bool isActive = true;
         bool lastSyncActiveState = true;
+        uint32_t jobItemAt = kNoJobItem;  ///< As for the actors' boxes.
     };
     struct CullingJobInfo {
         int32_t slotIndex;
@@ -176,7 +189,10 @@ struct SceneObjBoundsPolicy {
     }
     static int32_t Test(const CullingJobInfo& item, const JobParams& params);
     /// Tells the observer when the visibility changed; costs nothing.
-    static int32_t TrySyncToObserver(CullingInfo& info);
+    static int32_t TrySyncToObserver(CullingInfo& info) {
+        return info.isActive == info.lastSyncActiveState ? 0 : SyncToObserver(info);
+    }
+    static int32_t SyncToObserver(CullingInfo& info);
 };
 
 extern template class BoundsCullingModule<ActorBoundsPolicy>;

@@ -1,5 +1,6 @@
 #include "render/world/detail/TerrainDetailCullings.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/graphics/Camera.h"
@@ -81,7 +82,8 @@ void TerrainDetailCullings::Initialize() {
     isDisposed = false;
     isDirty = true;
     resultLists.clear();
-    detailInfos.clear();
+    detailPositions.clear();
+    jobGroups.clear();
     cullJob = CullJob{};
 }
 
@@ -94,7 +96,8 @@ void TerrainDetailCullings::Dispose() {
     TryCompleteJob();
     jobHandle.Complete();
     std::vector<DetailCullResult>().swap(resultLists);
-    std::vector<DetailInfo>().swap(detailInfos);
+    std::vector<Engine::Vector3>().swap(detailPositions);
+    std::vector<JobGroup>().swap(jobGroups);
     updateGroupOffset = 0;
 }
 
@@ -131,18 +134,20 @@ void TerrainDetailCullings::TryUpdateDetailInfos() {
     isDirty = false;
     TryCompleteJob();
     resultLists.clear();
-    detailInfos.clear();
+    detailPositions.clear();
+    jobGroups.clear();
     for (size_t slot = 0; slot < cullingGroups.size(); ++slot) {
         CullingGroup& group = cullingGroups[slot];
         if (!group.isValid) {
             continue;
         }
-        group.offset = static_cast<int32_t>(detailInfos.size());
+        group.offset = static_cast<int32_t>(detailPositions.size());
         group.length = static_cast<int32_t>(group.detailsPoints->size());
-        for (const Engine::Vector3& point : *group.detailsPoints) {
-            detailInfos.push_back({static_cast<int32_t>(slot), point, group.extents});
-            resultLists.push_back(kFreshResult);
+        if (group.length > 0) {
+            jobGroups.push_back({detailPositions.size(), static_cast<int32_t>(slot), group.extents});
         }
+        detailPositions.insert(detailPositions.end(), group.detailsPoints->begin(), group.detailsPoints->end());
+        resultLists.resize(detailPositions.size(), kFreshResult);
     }
     // A delivery cut short by the rebuild starts again from the first group.
     updateGroupOffset = 0;
@@ -176,7 +181,7 @@ void TerrainDetailCullings::Culling(const DetailSetting::CpuSetting& cpu, const 
         return;
     }
     TryUpdateDetailInfos();
-    if (detailInfos.empty()) {
+    if (detailPositions.empty()) {
         return;
     }
     if (!cpu.isSync && !CheckJobsCompleted()) {
@@ -189,18 +194,29 @@ void TerrainDetailCullings::Culling(const DetailSetting::CpuSetting& cpu, const 
     }
     // An observer may have changed the groups while it was told; the job must see the lists as they now are.
     TryUpdateDetailInfos();
-    if (detailInfos.empty()) {
+    if (detailPositions.empty()) {
         return;
     }
     cullJob = CullJob::From(cpu, cameraPos, planes, fov);
     // The body reads the point list and the parameters and writes its own results; the main thread touches none of
     // them until the job is complete.
-    jobHandle.Schedule(detailInfos.size(), kPointsPerBatch, [this](size_t begin, size_t end) {
-        for (size_t point = begin; point < end; ++point) {
-            resultLists[point] = cullJob.Execute(detailInfos[point], resultLists[point]);
-        }
-    });
+    jobHandle.Schedule(detailPositions.size(), kPointsPerBatch,
+                       [this](size_t begin, size_t end) { CullPoints(begin, end); });
     isJobWaitComplete = true;
+}
+
+void TerrainDetailCullings::CullPoints(size_t begin, size_t end) {
+    // The group of the first point, then group by group: a group's extents are read once, not once a point.
+    auto group = std::upper_bound(jobGroups.begin(), jobGroups.end(), begin,
+                                  [](size_t point, const JobGroup& each) { return point < each.first; });
+    --group;
+    for (size_t point = begin; point < end; ++group) {
+        const size_t groupEnd = std::next(group) == jobGroups.end() ? end : std::min(end, std::next(group)->first);
+        for (; point < groupEnd; ++point) {
+            resultLists[point] =
+                cullJob.Execute({group->slot, detailPositions[point], group->extents}, resultLists[point]);
+        }
+    }
 }
 
 void TerrainDetailCullings::TryCompleteJob() {

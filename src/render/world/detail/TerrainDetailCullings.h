@@ -113,6 +113,8 @@ private:
     void TryUpdateDetailInfos();
     /// True once every group has been served.
     bool UpdateCullingGroups();
+    /// The job's body over the points [begin, end).
+    void CullPoints(size_t begin, size_t end);
 
     bool isInitialized = false;
     bool isDisposed = false;
@@ -121,7 +123,15 @@ private:
     int32_t updateGroupOffset = 0;
     std::vector<CullingGroup> cullingGroups;
     std::vector<DetailCullResult> resultLists;
-    std::vector<DetailInfo> detailInfos;
+    /// Where a group's points begin in the job's input; every point of a group has its extents.
+    struct JobGroup {
+        size_t first;
+        int32_t slot;
+        Engine::Vector3 extents;
+    };
+    /// The job's input: every group's points, group after group, and where each group begins.
+    std::vector<Engine::Vector3> detailPositions;
+    std::vector<JobGroup> jobGroups;
     CullJob cullJob;
     Engine::Job jobHandle;  ///< Last: its destructor waits for the job.
 };

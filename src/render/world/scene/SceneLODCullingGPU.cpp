@@ -16,6 +16,7 @@
 #include "render/core/pipeline/LodSetting.h"
 #include "render/core/pipeline/PipelineContext.h"
 #include "render/core/quality/SystemInfos.h"
+#include "render/core/targets/RenderPipelineUtil.h"
 #include "render/world/culling/GPUCullingUtility.h"
 
 namespace SrpEngine::LOD {
@@ -24,6 +25,9 @@ namespace {
 
 constexpr int32_t kChangeCost = 10;
 constexpr int32_t kMeshChangeCost = 100;
+constexpr uint32_t kDefaultBit = static_cast<uint32_t>(RenderingLayerMask::Default);
+constexpr uint32_t kShadowCasterBit = static_cast<uint32_t>(RenderingLayerMask::ShadowCaster);
+constexpr uint32_t kDefaultMidLodBit = static_cast<uint32_t>(RenderingLayerMask::DefaultMidLod);
 
 Engine::Ref<Engine::GraphicsBuffer> StructuredBuffer(size_t count, size_t stride) {
     return Engine::Create<Engine::GraphicsBuffer>(Engine::GraphicsBuffer::kStructured, static_cast<int>(count),
@@ -220,17 +224,36 @@ int32_t SceneLODCullingGPU::UpdateRenderers(int32_t budgetPerFrame) {
         LODRenderer& renderer = rendererList[static_cast<size_t>(handleObjectIndex)];
         const int32_t code = visibleObjectDataList[static_cast<size_t>(handleObjectIndex)];
         ++handleObjectIndex;
+        // What UpdateLodRendererVisibility, UpdateShadowCaster and UpdateLodRendererShaderLod do one after the
+        // other, with the renderer looked up once and its mask set once; each still counts its own change.
+        Engine::MeshRenderer* target = renderer.renderer.Get();
+        if (!target || renderer.IsInValid()) {
+            continue;
+        }
         const bool visible = code % 10 == 1;
         const bool shadow = code / 1000 % 10 == 1;
         // Hidden while it casts shadows, an object keeps rendering.
-        if (UpdateLodRendererVisibility(renderer, visible, !shadow)) {
+        if (visible != renderer.IsActive()) {
+            renderer.SetActive(visible, !shadow);
             cost += kChangeCost;
         }
-        if (UpdateShadowCaster(renderer, shadow)) {
-            cost += kChangeCost;
+        const uint32_t mask = target->RenderingLayerMask();
+        uint32_t withShadow = mask;
+        if ((renderer.originalLayerMask & kShadowCasterBit) != 0) {
+            withShadow = !renderer.IsActive() || shadow ? mask | kShadowCasterBit : mask & ~kShadowCasterBit;
         }
-        if (UpdateLodRendererShaderLod(renderer, code / 100 % 10)) {
-            cost += kChangeCost;
+        uint32_t withShader = withShadow;
+        if (renderer.IsActive()) {
+            const int32_t shaderLevel = code / 100 % 10;
+            if (shaderLevel == 1) {
+                withShader = (withShadow & ~kDefaultBit) | kDefaultMidLodBit;
+            } else if (shaderLevel == 0) {
+                withShader = (withShadow & ~kDefaultMidLodBit) | kDefaultBit;
+            }
+        }
+        cost += (withShadow != mask ? kChangeCost : 0) + (withShader != withShadow ? kChangeCost : 0);
+        if (withShader != mask) {
+            target->SetRenderingLayerMask(withShader);
         }
         if (UpdateLodRendererMeshLod(renderer, code / 10 % 10)) {
             cost += kMeshChangeCost;

@@ -227,7 +227,7 @@ void EmojiText::CalculateRect() {
     }
 }
 
-void EmojiText::SetAndRebuild(float& field, float value) {
+void EmojiText::ChangeRebuilding(float& field, float value) {
     value = AtLeastZero(value);
     if (field != value) {
         field = value;
@@ -257,19 +257,19 @@ void EmojiText::SetLineOffset(float value) {
 }
 
 void EmojiText::SetIconScale(float value) {
-    SetAndRebuild(_iconScale, value);
+    ChangeRebuilding(_iconScale, value);
 }
 
 void EmojiText::SetBigIconScale(float value) {
-    SetAndRebuild(_bigIconScale, value);
+    ChangeRebuilding(_bigIconScale, value);
 }
 
 void EmojiText::SetLongIconScale(float value) {
-    SetAndRebuild(_longIconScale, value);
+    ChangeRebuilding(_longIconScale, value);
 }
 
 void EmojiText::SetTextOffect(float value) {
-    SetAndRebuild(_textOffect, value);
+    ChangeRebuilding(_textOffect, value);
 }
 
 void EmojiText::SetTextOffect_line(float value) {

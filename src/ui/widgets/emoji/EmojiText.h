@@ -111,7 +111,7 @@ protected:
     void OnPopulateMesh(Engine::VertexHelper& mesh) override;
 
 private:
-    void SetAndRebuild(float& field, float value);
+    void ChangeRebuilding(float& field, float value);
     void AddEmojiQuad(std::span<const Engine::UIVertex> verts, size_t i, const EmojiInfo& info, float unit,
                       Engine::VertexHelper& mesh);
     void AddLongEmoji(const Engine::Vector3& topLeft, const Engine::Vector3& bottomRight, const EmojiInfo& info,

@@ -627,7 +627,8 @@ void EmojiTextUtil::ReleaseEmojiTextHandle(int32_t id) {
     state.usedHandle[static_cast<size_t>(id)] = false;
 }
 
-std::string EmojiTextUtil::ParseText(const std::string& content, const EmojiTextSetting& setting, int32_t handleID) {
+const std::string& EmojiTextUtil::ParseText(const std::string& content, const EmojiTextSetting& setting,
+                                            int32_t handleID) {
     EmojiState& s = State();
     EmojiTextHandle* handle = HandleOf(handleID);
     if (!handle) {

@@ -85,7 +85,8 @@ public:
 
     /// The string to draw, with the handle's records filled; the input unchanged when the handle is outside the pool,
     /// the table was never built or the content is empty.
-    static std::string ParseText(const std::string& content, const EmojiTextSetting& setting, int32_t handleID);
+    /// The returned string stays valid until the next parse.
+    static const std::string& ParseText(const std::string& content, const EmojiTextSetting& setting, int32_t handleID);
 
     /// The generator whose lines answer same-line questions while a mesh is built; false outside the pool.
     static bool SetTextGenerator(int32_t handleID, const Engine::TextGenerator* generator);

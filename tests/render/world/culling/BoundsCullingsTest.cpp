@@ -275,11 +275,39 @@ TEST_F(BoundsCullingsTest, ACycleAfterBoxesMovedOrCameBackHoldsNoResultOfTheLast
     }
     cycle();
     cycle();
-    int wrong = 0;
-    for (int slot = 0; slot < 3000; ++slot) {
-        wrong += cullings.IsActive(slot) != expected(slot) ? 1 : 0;
+    const auto wrong = [&](int every) {
+        int count = 0;
+        for (int slot = 0; slot < 3000; ++slot) {
+            count += slot % every != 0 && cullings.IsActive(slot) != expected(slot) ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_EQ(wrong(3001), 0);
+
+    // Slots that go for good move the later boxes to other places in the job's input, and back when they are
+    // filled again; boxes that moved meanwhile are tested where they now are.
+    for (int slot = 0; slot < 3000; slot += 5) {
+        cullings.RemoveCullingBounds(slot);
     }
-    EXPECT_EQ(wrong, 0);
+    const auto moveSome = [&] {
+        for (int slot = 2; slot < 3000; slot += 4) {
+            auto& [center, extents] = boxes[static_cast<size_t>(slot)];
+            center = Vector3(place(random), place(random), place(random));
+            cullings.UpdateCullingBounds(slot, center, extents, 10, 0.01f);
+        }
+    };
+    moveSome();
+    cycle();
+    cycle();
+    EXPECT_EQ(wrong(5), 0);
+    for (int slot = 2995; slot >= 0; slot -= 5) {
+        const auto& [center, extents] = boxes[static_cast<size_t>(slot)];
+        ASSERT_EQ(cullings.AddCullingBounds(center, extents, 10, 0.01f, nullptr, slot, !expected(slot)), slot);
+    }
+    moveSome();
+    cycle();
+    cycle();
+    EXPECT_EQ(wrong(3001), 0);
 }
 
 }  // namespace
