@@ -6,6 +6,7 @@
 #define TINYGLTF_NO_EXTERNAL_IMAGE
 #define TINYGLTF_USE_CPP14
 #include <array>
+#include <cmath>
 #include <map>
 #include <numeric>
 
@@ -229,8 +230,8 @@ std::vector<uint32_t> Triangles(int mode, const std::vector<uint32_t>& corners) 
     return triangles;
 }
 
-/// One primitive's vertices in glTF's own frame, and its triangles.
-struct Primitive {
+/// The values of a mesh's vertices, one stream for each kind; a stream that the source lacks stays empty.
+struct VertexStreams {
     std::vector<Vector3> positions;
     std::vector<Vector3> normals;
     std::vector<Vector4> tangents;
@@ -238,6 +239,10 @@ struct Primitive {
     std::vector<Vector2> uv0;
     std::vector<Vector2> uv1;
     std::vector<BoneWeight> weights;
+};
+
+/// One primitive's vertices in glTF's own frame, and its triangles.
+struct Primitive : VertexStreams {
     std::vector<uint32_t> triangles;
 
     /// Gives every corner its own vertex, so that each triangle can have a normal of its own.
@@ -648,13 +653,8 @@ private:
 
     MeshInfo ImportMesh(size_t index) {
         const tinygltf::Mesh& mesh = model.meshes[index];
-        std::vector<Vector3> positions;
-        std::vector<Vector3> normals;
-        std::vector<Vector4> tangents;
-        std::vector<Color32> colors;
-        std::vector<Vector2> uv0;
-        std::vector<Vector2> uv1;
-        std::vector<BoneWeight> weights;
+        // The mesh's vertices in our frame, every primitive's after the one before.
+        VertexStreams vertices;
         std::vector<uint32_t> indices;
         Json subMeshes = Json(Json::Array());
         MeshInfo info;
@@ -694,11 +694,11 @@ private:
                 continue;
             }
             info.skinned = info.skinned || !primitive.weights.empty();
-            const size_t base = positions.size();
+            const size_t base = vertices.positions.size();
             const size_t count = primitive.positions.size();
             for (size_t vertex = 0; vertex < count; ++vertex) {
-                positions.push_back(Mirror(primitive.positions[vertex]));
-                normals.push_back(Mirror(primitive.normals[vertex]));
+                vertices.positions.push_back(Mirror(primitive.positions[vertex]));
+                vertices.normals.push_back(Mirror(primitive.normals[vertex]));
             }
             const auto append = [count](auto& stream, const auto& from, auto convert, auto otherwise) {
                 for (size_t vertex = 0; vertex < count; ++vertex) {
@@ -707,14 +707,14 @@ private:
             };
             const auto same = [](const auto& value) { return value; };
             append(
-                tangents, primitive.tangents, [](const Vector4& v) { return Vector4(-v.x, v.y, v.z, -v.w); },
+                vertices.tangents, primitive.tangents, [](const Vector4& v) { return Vector4(-v.x, v.y, v.z, -v.w); },
                 Vector4(0.0f));
             // glTF's texture origin is the top left; ours is the bottom left.
             const auto flip = [](const Vector2& v) { return Vector2(v.x, 1.0f - v.y); };
-            append(uv0, primitive.uv0, flip, Vector2(0.0f));
-            append(uv1, primitive.uv1, flip, Vector2(0.0f));
-            append(colors, primitive.colors, same, Color32{255, 255, 255, 255});
-            append(weights, primitive.weights, same, BoneWeight{});
+            append(vertices.uv0, primitive.uv0, flip, Vector2(0.0f));
+            append(vertices.uv1, primitive.uv1, flip, Vector2(0.0f));
+            append(vertices.colors, primitive.colors, same, Color32{255, 255, 255, 255});
+            append(vertices.weights, primitive.weights, same, BoneWeight{});
             Json sub = Json::Object();
             sub["indexStart"] = Json(indices.size());
             sub["indexCount"] = Json(primitive.triangles.size());
@@ -729,22 +729,22 @@ private:
             }
             info.materials.push_back(source.material);
         }
-        if (positions.empty()) {
+        if (vertices.positions.empty()) {
             Throw("mesh {} has no triangles", index);
         }
         Json document = Json::Object();
         document["type"] = Json(std::string("Engine.Mesh"));
-        document["vertices"] = import.AddBlob(MemoryOf(positions));
-        document["normals"] = import.AddBlob(MemoryOf(normals));
-        document["tangents"] = import.AddBlob(MemoryOf(tangents));
-        document["colors"] = import.AddBlob(MemoryOf(colors));
-        document["uv0"] = import.AddBlob(MemoryOf(uv0));
-        document["uv1"] = import.AddBlob(MemoryOf(uv1));
+        document["vertices"] = import.AddBlob(MemoryOf(vertices.positions));
+        document["normals"] = import.AddBlob(MemoryOf(vertices.normals));
+        document["tangents"] = import.AddBlob(MemoryOf(vertices.tangents));
+        document["colors"] = import.AddBlob(MemoryOf(vertices.colors));
+        document["uv0"] = import.AddBlob(MemoryOf(vertices.uv0));
+        document["uv1"] = import.AddBlob(MemoryOf(vertices.uv1));
         if (info.skinned) {
-            document["boneWeights"] = import.AddBlob(MemoryOf(weights));
+            document["boneWeights"] = import.AddBlob(MemoryOf(vertices.weights));
         }
         document["indices"] = import.AddBlob(MemoryOf(indices));
-        document["indexFormat"] = Json(positions.size() > 65536 ? 1 : 0);
+        document["indexFormat"] = Json(vertices.positions.size() > 65536 ? 1 : 0);
         document["subMeshes"] = std::move(subMeshes);
         info.reference = import.AddSubAsset(fmt::format("mesh{}", index), document);
         meshDocuments[info.reference] = document;
@@ -772,6 +772,18 @@ private:
             Throw("node {} lies deeper than {} levels", index, kMaxDepth);
         }
         const tinygltf::Node& node = model.nodes[static_cast<size_t>(index)];
+        // Each number must stay finite as a float, or the prefab would hold what no transform can be.
+        for (const auto& [field, values] : {std::pair<const char*, const std::vector<double>&>{"matrix", node.matrix},
+                                            {"translation", node.translation},
+                                            {"rotation", node.rotation},
+                                            {"scale", node.scale}}) {
+            for (size_t at = 0; at < values.size(); ++at) {
+                if (!std::isfinite(static_cast<float>(values[at]))) {
+                    Throw("node {} (\"{}\") {}[{}] is {}, which is no finite float", index, node.name, field, at,
+                          values[at]);
+                }
+            }
+        }
         Json json = Json::Object();
         json["name"] = Json(node.name.empty() ? fmt::format("node{}", index) : node.name);
         json["id"] = Json(fmt::format("node{}", index));

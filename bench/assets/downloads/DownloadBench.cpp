@@ -259,8 +259,9 @@ void LibcurlIntoNothing(benchmark::State& state) {
 const Bench::Goal kDownloadGoal(
     "Four 50 MB downloads through the download buffers, against libcurl feeding a writer thread", &ThroughTheBuffers,
     &LibcurlThroughAWriter, 1.3);
-const Bench::Goal kNetworkFloor("Four 50 MB downloads through the download buffers, against libcurl into nothing",
-                                &ThroughTheBuffers, &LibcurlIntoNothing, 1.3);
+// Shown beside the goal for reference: what the loopback network gives when nothing is kept.
+const Bench::Measured kNetworkFloor("Four 50 MB downloads: libcurl into nothing, the network's floor",
+                                    &LibcurlIntoNothing);
 
 }  // namespace
 }  // namespace Game

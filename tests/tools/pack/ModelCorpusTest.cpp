@@ -34,7 +34,7 @@ const std::map<std::string_view, std::vector<std::string_view>> kFaultWords = {
     {"ACCESSOR_INDEX_OOB", {"out of the range"}},
     {"ACCESSOR_INDEX_PRIMITIVE_RESTART", {"out of the range"}},
     {"BUFFER_VIEW_TOO_LONG", {"beyond"}},
-    {"IO_ERROR", {"is missing", "lies outside"}},
+    {"IO_ERROR", {"is missing"}},
     {"NODE_LOOP", {"its own ancestor"}},
     {"TYPE_MISMATCH", {" must be "}},
     {"INVALID_INDEX", {"must be an index"}},
@@ -203,9 +203,13 @@ TEST(ModelCorpusTest, EveryModelPacksAndDrawsOrIsRefusedNamingItsFileAndFault) {
             packed.emplace_back(BundleOf(row), Engine::Path(source).replace_extension(".prefab").string());
             continue;
         }
-        ASSERT_EQ(pack.exitCode, 1) << "the packer crashed";
+        EXPECT_EQ(pack.exitCode, 1) << "the packer crashed";
         const size_t named = pack.output.find("corvane-pack: " + source + ": ");
-        ASSERT_NE(named, std::string::npos) << "the refusal names the file";
+        if (named == std::string::npos) {
+            ADD_FAILURE() << "the refusal names the file";
+            refusals += fmt::format("  {}: (unnamed)\n", verdict.model);
+            continue;
+        }
         const std::string reason = pack.output.substr(named + 16 + source.size());
         refusals += fmt::format("  {}: {}", verdict.model, reason);
         if (verdict.errors.empty()) {
@@ -246,7 +250,10 @@ TEST(ModelCorpusTest, EveryModelPacksAndDrawsOrIsRefusedNamingItsFileAndFault) {
         double covered = 0.0;
         for (const char* side : {"front", "back"}) {
             const Engine::Path shot = folder / "shots" / fmt::format("{}-{}.png", bundle, side);
-            ASSERT_TRUE(Engine::Files::IsFile(shot));
+            if (!Engine::Files::IsFile(shot)) {
+                ADD_FAILURE() << "no picture " << shot.filename().string();
+                continue;
+            }
             covered =
                 std::max(covered, Covered(Engine::ImageCodec::Decode(Engine::Files::ReadBytes(shot)).ToChannels(4)));
             if (keep) {

@@ -45,15 +45,22 @@ std::string Triangle(std::string_view extra = "") {
                        Base64(buffer), extra);
 }
 
-/// One mesh of `positions` drawn as `mode` without indices, with `normals` and texture coordinates `uv` where given,
-/// in glTF's own frame. `primitive` and `root` go into the primitive and the model as more members.
+/// One mesh of `positions` drawn as `mode` without indices, with `normals`, texture coordinates `uv` and four bone
+/// `weights` a vertex (all on bone 0) where given, in glTF's own frame. `primitive` and `root` go into the primitive
+/// and the model as more members.
 std::string Model(const std::vector<float>& positions, int mode, const std::vector<float>& normals = {},
-                  std::string_view primitive = "", std::string_view root = "", const std::vector<float>& uv = {}) {
+                  std::string_view primitive = "", std::string_view root = "", const std::vector<float>& uv = {},
+                  const std::vector<float>& weights = {}) {
+    const std::vector<float> joints(weights.size(), 0.0f);
     const struct {
         const char* name;
         const char* type;
         const std::vector<float>& values;
-    } streams[] = {{"POSITION", "VEC3", positions}, {"NORMAL", "VEC3", normals}, {"TEXCOORD_0", "VEC2", uv}};
+    } streams[] = {{"POSITION", "VEC3", positions},
+                   {"NORMAL", "VEC3", normals},
+                   {"TEXCOORD_0", "VEC2", uv},
+                   {"JOINTS_0", "VEC4", joints},
+                   {"WEIGHTS_0", "VEC4", weights}};
     std::vector<uint8_t> buffer;
     std::string attributes;
     std::string accessors;
@@ -82,6 +89,12 @@ std::string Model(const std::vector<float>& positions, int mode, const std::vect
         "buffers": [{{"byteLength": {}, "uri": "data:application/octet-stream;base64,{}"}}]{}
     }})",
                        attributes, mode, primitive, accessors, views, buffer.size(), Base64(buffer), root);
+}
+
+/// `model` with `transform` among the members of its one node.
+std::string Moved(std::string model, std::string_view transform) {
+    const std::string_view node = R"("name": "body", "mesh": 0)";
+    return model.replace(model.find(node), node.size(), fmt::format("{}, {}", node, transform));
 }
 
 /// Prints each triangle's facing, "+Z" or "-Z", and the model's normals and material.
@@ -260,6 +273,10 @@ TEST_F(ModelImporterTest, BrokenModelsAreRefusedAtPackTime) {
          "mesh 0 primitive 0 POSITION: accessor 0 holds inf in element 2, which is no finite number"},
         {"unlit.gltf", Model({0, 0, 0, 1, 0, 0, 0, 1, 0}, 4, {0, 0, 1, NAN, 0, 1, 0, 0, 1}),
          "mesh 0 primitive 0 NORMAL: accessor 1 holds nan in element 1"},
+        {"limp.gltf", Model({0, 0, 0, 1, 0, 0, 0, 1, 0}, 4, {}, "", "", {}, {1, 0, 0, 0, NAN, 0, 0, 0, 1, 0, 0, 0}),
+         "mesh 0 primitive 0 WEIGHTS_0: accessor 2 holds nan in element 1"},
+        {"distant.gltf", Moved(Model({0, 0, 0, 1, 0, 0, 0, 1, 0}, 4), R"("translation": [1e39, 0, 0])"),
+         "assets/art/distant.gltf: node 0 (\"body\") translation[0] is 1e+39, which is no finite float"},
         {"squeezed.gltf",
          Model({0, 0, 0, 1, 0, 0, 0, 1, 0}, 4, {}, "", R"(, "extensionsRequired": ["KHR_draco_mesh_compression"])"),
          "needs the extension KHR_draco_mesh_compression, which the packer does not read"},
