@@ -1,5 +1,6 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "engine/graphics/GraphicsBuffer.h"
@@ -20,6 +21,11 @@ public:
     void SetSharedMesh(const Ref<Mesh>& value);
     const std::vector<Ref<Transform>>& Bones() const { return bones; }
     void SetBones(const std::vector<Ref<Transform>>& value) { bones = value; }
+    /// Takes `value` without copying it and hands back the array it held, so that callers can pool bone arrays.
+    std::vector<Ref<Transform>> ExchangeBones(std::vector<Ref<Transform>>&& value) {
+        std::swap(bones, value);
+        return std::move(value);
+    }
     const Ref<Transform>& RootBone() const { return rootBone; }
     void SetRootBone(const Ref<Transform>& value) { rootBone = value; }
     bool UpdateWhenOffscreen() const { return updateWhenOffscreen; }

@@ -1,9 +1,11 @@
 #include "game/actors/ActorsModule.h"
 
 #include "engine/object/TypeRegistry.h"
+#include "game/actors/ActorAttachment.h"
 #include "game/actors/ActorQingGong.h"
 #include "game/actors/AnimatorEventDispatcher.h"
 #include "game/actors/AnimatorParameterGroup.h"
+#include "game/actors/BoneBinding.h"
 #include "game/actors/CameraFollow.h"
 #include "game/actors/ClickManager.h"
 #include "game/actors/GridFindWay.h"
@@ -24,6 +26,7 @@ void RegisterActorTypes(Engine::TypeRegistry& types) {
     types.Add<GridFindWay, ActorQingGongObject, ActorQingGong, MoveableObjCullingElement, MoveableObject, CameraFollow,
               ClickableObject, Clickable, ClickManager, NavColliderType, NavMeshLayer, MoveableObjectNew,
               NavMeshDataHandle, NavLinkHandle, NavObstacleHandle, NavMeshFindWay, NavMeshBakeControl>();
+    types.Add<ActorAttachment, ActorAttachEffect, BonesIndex, BindBones, Bones>();
     types.Add<CurveMove, FollowTarget, Fazhen, TrailRendererController>();
     types.Add<AttachTransform, LockRotation, RotateThis, SelfRotate, Corvane::FollowConstraint,
               Corvane::LookAtConstraint>();

@@ -6,6 +6,7 @@ namespace Game {
 
 /// Late-update order of the actor-side components: the attachments seat their bones first, the followers read the
 /// seated bones, and the follow camera frames the result.
+inline constexpr int kAttachmentPriority = 25;
 inline constexpr int kFollowerPriority = 50;
 inline constexpr int kCameraPriority = 100;
 

@@ -16,6 +16,7 @@
 #include "game/presentation/materials/MaterialSwitcher.h"
 #include "game/presentation/materials/OptimizeShaderKeywordAsset.h"
 #include "game/presentation/materials/QVPostEffectHelper.h"
+#include "game/presentation/particles/MeshParticleRenderer.h"
 #include "game/presentation/scene/BezierSpline.h"
 #include "game/presentation/scene/Billboard.h"
 #include "game/presentation/scene/CameraCullObj.h"
@@ -36,6 +37,11 @@ void RegisterPresentationTypes(Engine::TypeRegistry& types) {
     Corvane::ShaderKeywords::Initialize();
     types.Add<Corvane::CameraEnvLighting, Corvane::MinimapCamera, Corvane::BezierSpline, SceneAdditive, pxv::Billboard,
               Corvane::LookTarget, Corvane::NestedPrefab>();
+    {
+        using namespace SrpEngine::Particle;
+        types.Add<ParticleIntValue, ParticleFloatValue, ParticleVector4Value, ParticleVector3IntValue,
+                  ParticleAnimCurveValue, ParticleGradientValue, MeshParticleRenderer>();
+    }
     types.Add<Corvane::SimpleShadow, Corvane::SimpleShadowMesh, Corvane::Footprint, Corvane::FootprintMesh>();
     types.Add<CameraCullObj>();
     types.Add<ActorBlinker, ActorFadeout::RenderItem, ActorFadeout, CharacterGhost>();

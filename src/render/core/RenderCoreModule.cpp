@@ -16,6 +16,7 @@
 #include "render/core/pipeline/FeatureProfiles.h"
 #include "render/core/pipeline/Features.h"
 #include "render/core/pipeline/LodSetting.h"
+#include "render/core/pipeline/PipelineContext.h"
 #include "render/core/pipeline/PipelineResources.h"
 #include "render/core/pipeline/PipelineSettings.h"
 #include "render/core/pipeline/QVFeaturesSettings.h"
@@ -28,7 +29,7 @@
 namespace SrpEngine {
 
 void RegisterRenderCoreTypes(Engine::TypeRegistry& types) {
-    types.Add<MinMaxFloat, PreZSetting, SortSettting, PipelineOptimizeSetting, LuaMemorySetting,
+    types.Add<PipelineContext, MinMaxFloat, PreZSetting, SortSettting, PipelineOptimizeSetting, LuaMemorySetting,
               RendererProfilerSetting, PipelineAnalyzeSetting, PipelinePostProcessingSetting, PipelineQualitySetting,
               PipelineShadowSetting, BasePipelineResources, PipelineResources::DefaultMaterials,
               PipelineResources::FeatureMaterials, PipelineResources::PostShaders, PipelineResources::PostMaterials,

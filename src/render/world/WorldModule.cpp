@@ -4,6 +4,7 @@
 #include "engine/base/Service.h"
 #include "engine/object/TypeRegistry.h"
 #include "render/core/pipeline/PipelineSteps.h"
+#include "render/world/cluster/ClusterData.h"
 #include "render/world/cluster/GPUInstances.h"
 #include "render/world/culling/Actors.h"
 #include "render/world/culling/BoundsCullings.h"
@@ -68,6 +69,8 @@ void RegisterWorldTypes(Engine::TypeRegistry& types) {
               DynLOD::AvatarSceneInfo, DynLOD::DynLODAnimatorSceneData, DynLOD::DynLODEffectSceneData,
               DynLOD::DynLODAnimatorSRPScene, DynLOD::DynLODEffectSRPScene, Modules::SRPScene::InstancingDrawItem,
               Modules::SRPScene, PVS::PVSEditorViewSetting>();
+    types.Add<Cluster::ClusterPerClusterDataCS, Cluster::ClusterPerObjectDataCS, Cluster::ClusterPerObjectDataVS,
+              Cluster::ClusterBatchItemData, Cluster::ClusterTextureAtlas, Cluster::ClusterData>();
 
     PipelineStepProviders& providers = Engine::Service<PipelineStepProviders>();
     providers.cullings = [] { return &Culling::Cullings::Instance(); };

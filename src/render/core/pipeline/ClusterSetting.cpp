@@ -1,5 +1,7 @@
 #include "render/core/pipeline/ClusterSetting.h"
 
+#include <algorithm>
+
 namespace SrpEngine {
 
 void ClusterSetting::SizeSetting::Describe(Engine::TypeBuilder<SizeSetting>& type) {
@@ -33,6 +35,19 @@ void ClusterSetting::Describe(Engine::TypeBuilder<ClusterSetting>& type) {
     type.Stored<&ClusterSetting::cullingSize>("cullingSize");
     type.Stored<&ClusterSetting::earlyZ>("earlyZ");
     type.Stored<&ClusterSetting::isDirty>("isDirty");
+}
+
+void ClusterSetting::MarkDirty() {
+    isDirty = true;
+    if (!cullingSize.useSizeCulling || !earlyZ.useSizeCulling) {
+        return;
+    }
+    const SizeSetting& colour = cullingSize.sizeSetting;
+    SizeSetting& depth = earlyZ.sizeSetting;
+    depth.nearDistance = colour.nearDistance;
+    depth.nearSize = std::max(depth.nearSize, colour.nearSize);
+    depth.farDistance = colour.farDistance;
+    depth.farSize = std::max(depth.farSize, colour.farSize);
 }
 
 }  // namespace SrpEngine

@@ -34,7 +34,9 @@ public:
 
     static void Describe(Engine::TypeBuilder<ClusterSetting>& type);
 
-    void MarkDirty() override { isDirty = true; }
+    /// Marks the settings changed. With size culling on in both passes, the pre-pass culls no finer than the
+    /// colour pass: its near distance and far distance become the colour pass's, its sizes the larger of the two.
+    void MarkDirty() override;
 
     bool useCluster = false;
     Engine::Ref<Engine::ComputeShader> cullingShader;

@@ -3,6 +3,7 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Shader.h"
 #include "engine/object/Asset.h"
+#include "engine/object/TypeBuilder.h"
 #include "render/core/pipeline/Cameras.h"
 #include "render/core/pipeline/PipelineSettings.h"
 #include "render/core/pipeline/Profilings.h"
@@ -11,6 +12,10 @@
 #include "render/core/targets/RenderBufferAction.h"
 
 namespace SrpEngine {
+
+void PipelineContext::Describe(Engine::TypeBuilder<PipelineContext>& type) {
+    type.Named("SrpEngine.PipelineContext");
+}
 
 PipelineContext::~PipelineContext() {
     OnPipelineDispose();

@@ -40,6 +40,9 @@ struct PipelineShadowSetting;
 /// or at defaults where the asset lacks an object.
 class PipelineContext {
 public:
+    /// Scripts see a context only as a handle to hand back to the members that take one.
+    static void Describe(Engine::TypeBuilder<PipelineContext>& type);
+
     explicit PipelineContext(WexRenderPipelineAsset* asset) : setting(asset) {}
     PipelineContext(const PipelineContext&) = delete;
     PipelineContext& operator=(const PipelineContext&) = delete;

@@ -76,6 +76,7 @@ void BackgroundDome::Describe(Engine::TypeBuilder<BackgroundDome>& type) {
     EditableField<&BackgroundDome::heightScale>(type, "heightScale");
     type.Method<&BackgroundDome::ChangeSceneAtmosphere>("ChangeSceneAtmosphere");
     type.Method<&BackgroundDome::RecoverSceneAtmosphere>("RecoverSceneAtmosphere");
+    type.Method<&BackgroundDome::Draw>("Draw");
 }
 
 void BackgroundDome::OnLoaded() {

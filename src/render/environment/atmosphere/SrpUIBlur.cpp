@@ -40,6 +40,8 @@ void SrpUIBlur::Describe(Engine::TypeBuilder<SrpUIBlur>& type) {
     FiniteField<&SrpUIBlur::waveStrength>(type, "waveStrength");
     FiniteField<&SrpUIBlur::totalFactor>(type, "totalFactor");
     FiniteField<&SrpUIBlur::waveWith>(type, "waveWith");
+    type.Method<static_cast<void (SrpUIBlur::*)(PassEvent, PipelineContext&)>(&SrpUIBlur::Execute)>("Execute");
+    type.Method<&SrpUIBlur::GetAttributeFlag>("GetAttributeFlag");
 }
 
 void SrpUIBlur::OnCreate() {

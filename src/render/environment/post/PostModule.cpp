@@ -10,6 +10,7 @@
 #include "render/environment/post/PostEffectHelper.h"
 #include "render/environment/post/PostEffects.h"
 #include "render/environment/post/PostProcessing.h"
+#include "render/environment/post/QualityControlPostEffects.h"
 #include "render/environment/post/SRPLensFlare.h"
 #include "render/environment/post/TAAFeature.h"
 
@@ -22,7 +23,7 @@ void RegisterPostTypes(Engine::TypeRegistry& types) {
              Game::TAAPassSetting, Game::CameraSettingPassSetting, Game::TAAFeature, SrpFeatures::SpriteData,
              SrpFeatures::LensFlareAsset, SrpFeatures::FlareLightData, SrpFeatures::LensFareCom, Game::LensFareCom,
              SrpFeatures::SRPLensFlareSetting, Game::PostEffectHelper, Game::RadiaBlurHelper, Game::MotionBlurHelper>();
-    types.Add<Game::PostEffects, Game::UICameraPostEffect>();
+    types.Add<Game::PostEffects, Game::UICameraPostEffect, Corvane::QualityControlPostEffects>();
     // The post shaders, by name, for the pipeline resources that refer to them as built-in assets.
     for (const char* shader :
          {"Hidden/Corvane/BloomPost", "Hidden/Corvane/UberPost", "Hidden/Corvane/ColorLutPost",

@@ -106,5 +106,26 @@ TEST_F(BlurFeaturesTest, TheUiBlurShowsABlurredCopyUntilItsTextureGoes) {
     EXPECT_FALSE(image->GetTexture());
 }
 
+TEST_F(BlurFeaturesTest, AScriptCallWithoutAContextIsAnErrorNamingTheMember) {
+    const auto object = Engine::GameObject::Create("Blurred");
+    const auto blur = object->AddComponent<SrpFeatures::SrpUIBlur>();
+    Lua().SetGlobal("blur", Engine::Ref<Engine::Object>(blur.Get()));
+    struct Case {
+        const char* call;
+        const char* error;
+    };
+    for (const Case& item : {
+             Case{"blur:Execute(0)", "SrpUIBlur.Execute: argument 2: expected SrpEngine.PipelineContext"},
+             Case{"blur:Execute(0, {})", "SrpUIBlur.Execute: argument 2: expected SrpEngine.PipelineContext"},
+             Case{"blur:Execute(0, blur)", "SrpUIBlur.Execute: argument 2: expected SrpEngine.PipelineContext"},
+             Case{"blur:GetAttributeFlag()",
+                  "SrpUIBlur.GetAttributeFlag: argument 1: expected SrpEngine.PipelineContext"},
+             Case{"blur:GetAttributeFlag(0 / 0)",
+                  "SrpUIBlur.GetAttributeFlag: argument 1: expected SrpEngine.PipelineContext"},
+         }) {
+        EXPECT_THAT(LuaError(item.call), testing::HasSubstr(item.error)) << item.call;
+    }
+}
+
 }  // namespace
 }  // namespace SrpEngine

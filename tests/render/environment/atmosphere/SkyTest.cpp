@@ -178,6 +178,12 @@ TEST_F(BackgroundDomeTest, ScriptsDriveTheChangeAndTheirWritesReachTheMaterial) 
     EXPECT_NE(LuaError("dome.factor = 0 / 0"), "");
     EXPECT_NE(LuaError("dome:ChangeSceneAtmosphere(Engine.Color(1, 1, 1, 1), math.huge, 200, false, false)"), "");
     EXPECT_EQ(dome->factor, 1.0f);
+    // Scripts hold no context of their own to hand the draw.
+    for (const char* call : {"dome:Draw()", "dome:Draw(dome)"}) {
+        EXPECT_THAT(LuaError(call),
+                    testing::HasSubstr("BackgroundDome.Draw: argument 1: expected SrpEngine.PipelineContext"))
+            << call;
+    }
 }
 
 }  // namespace

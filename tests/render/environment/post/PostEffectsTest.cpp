@@ -1,11 +1,14 @@
 #include "engine/tween/Tween.h"
+#include "render/core/quality/QualityConfig.h"
 #include "render/environment/post/PostEffects.h"
 #include "render/environment/post/PostSceneTest.h"
+#include "render/environment/post/QualityControlPostEffects.h"
 
 namespace Game {
 namespace {
 
 using Engine::Color;
+using testing::ElementsAre;
 
 /// The post scene with a red ground, and the older effect chain on the camera, all its shaders assigned.
 class PostEffectsTest : public SrpEngine::Testing::PostSceneTest {
@@ -93,6 +96,44 @@ TEST_F(PostEffectsTest, BakesTheCurvesIntoAStripAndTweensItsValues) {
     Engine::Destroy(camera->GetGameObject().GetComponent<PostEffects>());
     runtime.StepFrames(2);
     EXPECT_EQ(Engine::Tweens::ActiveCount(), 0u);
+}
+
+TEST_F(PostEffectsTest, TheQualityLevelFlipsItsSwitches) {
+    effects->saturation = 0.0f;
+    effects->vignetteIntensity = 1.0f;
+    Engine::GameObject& holder = camera->GetGameObject();
+    holder.SetActive(false);
+    auto control = holder.AddComponent<Corvane::QualityControlPostEffects>();
+    control->bloomEnabledLevels = {false, false, true};
+    control->colorCurveEnabledLevels = {false, true, true};
+    control->saturationEnabledLevels = {true, false};
+    control->vignetteEnabledLevels = {false, true, true, false};
+    holder.SetActive(true);  // created at level 0
+
+    const auto switches = [&] {
+        return std::vector<bool>{effects->EnableBloom(), effects->EnableColorCurve(), effects->EnableSaturation(),
+                                 effects->EnableVignette()};
+    };
+    EXPECT_THAT(switches(), ElementsAre(false, false, true, false));
+    const Color greyed = Picture()->GetPixel(32, 20);
+    EXPECT_NEAR(greyed.r, greyed.g, 0.02f);
+
+    Corvane::QualityConfig::SetQualityLevel(1);
+    EXPECT_THAT(switches(), ElementsAre(false, true, false, true));
+    const auto picture = Picture();
+    EXPECT_GT(picture->GetPixel(32, 20).r, picture->GetPixel(32, 20).g + 0.2f);
+    EXPECT_LT(Brightness(picture->GetPixel(1, 1)), Brightness(picture->GetPixel(32, 32)) - 0.2f);
+
+    Corvane::QualityConfig::SetQualityLevel(2);
+    EXPECT_THAT(switches(), ElementsAre(true, true, false, true));
+    Corvane::QualityConfig::SetQualityLevel(3);  // beyond every list but the vignette's, whose entry is off
+    EXPECT_THAT(switches(), ElementsAre(false, false, false, false));
+    EXPECT_FALSE(effects->Enabled());
+
+    // Gone, it no longer listens.
+    Engine::DestroyImmediate(control);
+    Corvane::QualityConfig::SetQualityLevel(0);
+    EXPECT_THAT(switches(), ElementsAre(false, false, false, false));
 }
 
 }  // namespace
