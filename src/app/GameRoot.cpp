@@ -331,6 +331,12 @@ void GameRoot::StartGame() {
         Engine::DestroyImmediate(Ref<Object>(looper.Get()));
         Application::Quit(1);
         return;
+    } catch (const std::exception& error) {
+        // A damaged cached manifest, or any other failure to find the scripts, leaves nothing to run either.
+        Log::Error("The scripts cannot be set up: {}", error.what());
+        Engine::DestroyImmediate(Ref<Object>(looper.Get()));
+        Application::Quit(1);
+        return;
     }
     luaState->Start();
 

@@ -356,6 +356,24 @@ TEST_F(GameRootEndToEndTest, ScriptsPackedWithAnotherKeyOrNoneSayWhyTheyCannotBe
     }
 }
 
+TEST_F(GameRootEndToEndTest, ADamagedCachedManifestSaysSoAndTheClientStops) {
+    PackPackage(false);
+    ASSERT_EQ(Testing::Process::Run(Client()).exitCode, 7);
+    PackScripts("cached", "cache", false);
+    Cache("cached", false);
+    // Unscrambled, the cached copies keep their plain names.
+    const Engine::Path manifest = folder / "data/BundleCache/LuaAssetBundle/LuaAssetBundle.lua";
+    ASSERT_TRUE(Engine::Files::IsFile(manifest));
+    Engine::Files::Write(manifest, std::string_view("return { bundleInfos = { !"));
+
+    const Testing::Process::Result run = Testing::Process::Run(Client());
+
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_THAT(run.output, testing::HasSubstr("The scripts cannot be set up"));
+    EXPECT_THAT(run.output, testing::Not(testing::HasSubstr("UpdateBeat")));
+    EXPECT_THAT(run.output, testing::Not(testing::HasSubstr("start 1")));
+}
+
 TEST_F(GameRootEndToEndTest, CachedScriptsServeBeforeThePackagedOnesScrambledOrNot) {
     for (const bool scrambled : {false, true}) {
         SCOPED_TRACE(scrambled);
