@@ -10,6 +10,7 @@
 #include "engine/graphics/Material.h"
 #include "engine/graphics/RenderContext.h"
 #include "engine/graphics/Shader.h"
+#include "engine/graphics/SystemInfo.h"
 #include "engine/scene/Transform.h"
 #include "render/core/RenderCoreModule.h"
 #include "render/core/pipeline/Cameras.h"
@@ -357,6 +358,153 @@ TEST_F(ClustersTest, LastFramesHizDropsWhatANearerWallHidAndEachCameraCullsAgain
     SrpEngine::Cameras::SetCurrentCamera(context);
     Clustered();
     EXPECT_EQ(VisibleClusters(), 0u);
+}
+
+TEST_F(ClustersTest, NoDataInvalidDataOrClustersOffMakeNoGpuObjectAndDrawNothing) {
+    const Wall wall(16, 12);
+    Clustered();  // what any first frame makes
+    const uint64_t objects = device.LiveObjects();
+    const int draws = DrawCalls();
+    const auto valid = wall.Bake(Ahead(12), {LitBatch(Engine::kWhite)});
+    auto invalid = wall.Bake(Ahead(12), {LitBatch(Engine::kWhite)});
+    invalid->textAsset = nullptr;
+    invalid->UnSerialize();
+    ASSERT_FALSE(invalid->IsValid());
+    for (const auto& [data, on] :
+         {std::pair{Ref<ClusterData>(), true}, std::pair{invalid, true}, std::pair{valid, false}}) {
+        setting->useCluster = on;
+        Clusters::Instance().SetClusterData(data);
+        EXPECT_EQ(Lit(*Clustered()), 0);
+    }
+    EXPECT_EQ(device.LiveObjects(), objects);
+    EXPECT_EQ(DrawCalls(), draws);
+}
+
+TEST_F(ClustersTest, ADeviceWithoutStorageBuffersInVertexShadersDrawsNoClusterAndSaysSoOnce) {
+    Engine::SystemInfo::Overrides().maxComputeBufferInputsVertex = 4;
+    Clusters::Instance().SetClusterData(Wall(16, 12).Bake(Ahead(12), {LitBatch(Engine::kWhite)}));
+    EXPECT_EQ(Lit(*Clustered()), 0);
+    EXPECT_EQ(Lit(*Clustered()), 0);
+    EXPECT_EQ(TakeLogs("[Clusters]"), 1);
+}
+
+TEST_F(ClustersTest, DisablingTheSceneComponentReleasesEveryGpuObjectAndEnablingRebuildsThem) {
+    const Wall wall(16, 12);
+    auto holder = Engine::GameObject::Create("walls");
+    auto component = holder->AddComponent<SrpEngine::Cluster::SRPCluster>();
+    component->clusterData = wall.Bake(Ahead(12), {LitBatch(Engine::kWhite)});
+    runtime.StepFrame();
+    EXPECT_GT(Lit(*Clustered()), 96 * 96 / 3);
+    holder->SetActive(false);
+    runtime.StepFrame();  // what is destroyed goes at the frame's end
+    const uint64_t released = device.LiveObjects();
+    EXPECT_FALSE(Clusters::Instance().Context()->clusterData);
+    EXPECT_EQ(Lit(*Clustered()), 0);
+
+    holder->SetActive(true);
+    runtime.StepFrame();
+    EXPECT_GT(Lit(*Clustered()), 96 * 96 / 3);
+    EXPECT_GT(device.LiveObjects(), released);
+    holder->SetActive(false);
+    runtime.StepFrame();
+    EXPECT_EQ(device.LiveObjects(), released);
+}
+
+TEST_F(ClustersTest, MirroredBatchesSwapTheirCullingAndTheDepthPassLeavesAlphaTestedBatchesOut) {
+    const Wall wall(16, 12);
+    auto mirrored = LitBatch(Engine::kWhite);
+    mirrored.oddNegativeScaling = true;
+    auto twoSided = LitBatch(Engine::kWhite);
+    twoSided.oddNegativeScaling = true;
+    twoSided.materialStateList[0] = 0;
+    auto cutout = LitBatch(Engine::kWhite, 2450);
+    cutout.materialStateList[0] = 1;
+    Clusters::Instance().SetClusterData(wall.Bake(Ahead(12), {mirrored, twoSided, cutout}));
+    setting->earlyZ.useEarlyZ = true;
+    setting->MarkDirty();
+    const int before = DrawCalls();
+    Clustered();
+    EXPECT_EQ(DrawCalls() - before, 2 + 3);  // the pre-pass without the cut-out batch, then all three
+    const auto& binder = *Clusters::Instance().Context()->materialBinder;
+    EXPECT_EQ(binder.GetMaterial(0)->GetFloat("_CullMode"), 1.0f);
+    EXPECT_EQ(binder.GetMaterial(1)->GetFloat("_CullMode"), 0.0f);
+    EXPECT_EQ(binder.GetMaterial(2)->GetFloat("_CullMode"), 1.0f);
+
+    setting->earlyZ.includeAlphaTest = true;
+    setting->MarkDirty();
+    const int again = DrawCalls();
+    Clustered();
+    EXPECT_EQ(DrawCalls() - again, 3 + 3);
+}
+
+TEST_F(ClustersTest, TexturedAndLightmappedBatchesDrawFromTheirArraysAsTheirRenderersDo) {
+    const Wall wall(16, 12);
+    // A dim light, so that the baked light shows unsaturated.
+    Engine::Shader::Globals().SetVector(Engine::PropertyId("_MainLightColor"), {0.2f, 0.2f, 0.2f, 1});
+    // 8 x 8 texels of distinct colours, unreadable as loaded ones are; the first slice of each array is a decoy.
+    const auto Picture = [](float seed) {
+        auto texture = Engine::Create<Engine::Texture2D>(8, 8, Engine::TextureFormat::RGBA32, false);
+        texture->SetFilter(Engine::FilterMode::Point);
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                texture->SetPixel(x, y, {static_cast<float>(x) / 7.0f, static_cast<float>(y) / 7.0f, seed, 1.0f});
+            }
+        }
+        texture->Apply(false, true);
+        return texture;
+    };
+    const auto decoy = Picture(1.0f);
+    const auto albedo = Picture(0.3f);
+    const auto lightmap = Picture(0.6f);
+    lightmap->SetFilter(Engine::FilterMode::Bilinear);  // as the lightmap array samples
+    const Vector4 lightmapST{0.5f, 0.5f, 0.25f, 0.25f};
+
+    // The renderers: one textured, one lightmapped.
+    lit->SetTexture("_MainTex", albedo);
+    const auto textured = Plain(wall, Ahead(12), Engine::kWhite);
+    lit->SetTexture("_MainTex", nullptr);
+    lit->EnableKeyword("LIGHTMAP_ON");
+    lit->SetTexture("_Lightmap", lightmap);
+    lit->SetVector("_LightmapST", lightmapST);
+    const auto lightmapped = Plain(wall, Ahead(12), Engine::kWhite);
+
+    auto texturedBatch = LitBatch(Engine::kWhite);
+    texturedBatch.textureNames = {"_MainTex"};
+    texturedBatch.texturePositions = {{0, 0}};
+    texturedBatch.materialProperties = LitBlock(Engine::kWhite, {1, 0, 0, 0, 0});
+    auto data = wall.Bake(Ahead(12), {texturedBatch});
+    data->clusterTextureAtlas.resize(1);
+    data->clusterTextureAtlas[0].filterMode = Engine::FilterMode::Point;
+    data->clusterTextureAtlas[0].subTextures = {decoy, albedo};
+    Clusters::Instance().SetClusterData(data);
+    EXPECT_LT(MeanDifference(*textured, *Clustered()), 0.01f);
+
+    auto lightmappedBatch = LitBatch(Engine::kWhite);
+    lightmappedBatch.isLightmapOn = true;
+    data = wall.Bake(Ahead(12), {lightmappedBatch});
+    data->lightmapAtlas = {decoy, lightmap};
+    data->clusterPerObjectDataVSList[0].lightmapIndex = 1;
+    data->clusterPerObjectDataVSList[0].lightmapST = lightmapST;
+    Clusters::Instance().SetClusterData(data);
+    EXPECT_LT(MeanDifference(*lightmapped, *Clustered()), 0.01f);
+
+    // An atlas that is not there, or whose textures do not match, draws white with one error.
+    lit->DisableKeyword("LIGHTMAP_ON");
+    const auto white = Plain(wall, Ahead(12), Engine::kWhite);
+    EXPECT_GT(MeanDifference(*white, *textured), 0.05f);
+    EXPECT_GT(MeanDifference(*white, *lightmapped), 0.05f);
+    for (const auto& subTextures : {std::vector<Ref<Engine::Texture2D>>{}, {albedo, Picture(0.1f)}}) {
+        data = wall.Bake(Ahead(12), {texturedBatch});
+        data->clusterTextureAtlas.resize(1);
+        data->clusterTextureAtlas[0].subTextures = subTextures;
+        if (subTextures.size() == 2) {
+            data->clusterTextureAtlas[0].subTextures[1] = Engine::Create<Engine::Texture2D>(4, 4);
+        }
+        Clusters::Instance().SetClusterData(data);
+        EXPECT_LT(MeanDifference(*white, *Clustered()), 0.01f);
+        Clustered();
+        EXPECT_EQ(TakeLogs("[ClusterMaterialBinder]"), 1);
+    }
 }
 
 }  // namespace
