@@ -248,7 +248,7 @@ std::map<std::string, BakedScene> Packer::BakeScenes(const std::string& name,
     for (const auto& scene : scenes) {
         InFile(scene.first, [&] {
             const Json document = Json::Parse(Files::ReadText(source / scene.first));
-            baked.emplace(scene.first, BakeScene(*bundle, scene.first, document, JsonCursor(scene.second)));
+            baked.emplace(scene.first, BakeScene(*bundle, paths, scene.first, document, JsonCursor(scene.second)));
         });
     }
     return baked;

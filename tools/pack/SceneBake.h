@@ -26,8 +26,12 @@ bool WantsBaking(const Engine::JsonCursor& options);
 /// - "clusters": {"objects": [paths]}: every renderer at or below the named objects (paths of names from the
 ///   scene's roots) is cut into clusters, drawn from the GPU by the scene's new object "Clusters"; the named objects
 ///   leave the scene. A renderer whose material has no cluster form, or a texture that is not built in, is refused.
-/// `scenePath` is the scene's full path in the bundle, `document` its text. Throws on a bad option or object.
-BakedScene BakeScene(Engine::AssetBundle& bundle, const std::string& scenePath, const Engine::Json& document,
-                     const Engine::JsonCursor& options);
+/// - "instances": {"objects": [paths]}: the renderers at or below the named objects become groups of one mesh and
+///   material (mirrored or not), drawn instanced by the scene's new object "SRPScene"; the named objects leave the
+///   scene. Their meshes and materials must be assets of the bundle, one material each.
+/// `sourcePaths` are the bundle's source files, `scenePath` the scene's full path in the bundle, `document` its text.
+/// Throws on a bad option or object.
+BakedScene BakeScene(Engine::AssetBundle& bundle, const std::vector<std::string>& sourcePaths,
+                     const std::string& scenePath, const Engine::Json& document, const Engine::JsonCursor& options);
 
 }  // namespace Pack

@@ -8,6 +8,7 @@
 #include "engine/base/Json.h"
 #include "engine/content/AssetBundle.h"
 #include "engine/graphics/GraphicsModule.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scenes.h"
 #include "engine/scene/Transform.h"
@@ -16,6 +17,7 @@
 #include "render/world/cluster/ClusterData.h"
 #include "render/world/cluster/ClusterVertex.h"
 #include "render/world/cluster/SRPCluster.h"
+#include "render/world/scene/SRPScene.h"
 #include "support/EngineTest.h"
 #include "support/Process.h"
 
@@ -189,30 +191,59 @@ TEST_F(SceneBakeTest, RefusesObjectsThatAreMissingOrInsideATemplate) {
     }
 }
 
-TEST_F(SceneBakeTest, TheClientDrawsClusteredWallsAsItDrawsTheirRenderers) {
+TEST_F(SceneBakeTest, MarkedObjectsLeaveTheSceneAsInstancedGroupsOfOneMeshAndMaterial) {
+    Write("assets/court/Court.scene.meta", R"({"instances": {"objects": ["Court/Walls", "Outside"]}})");
+    const Process::Result packed = Pack();
+    ASSERT_EQ(packed.exitCode, 0) << packed.output;
+    const Ref<Engine::AssetBundle> bundle = OpenCourt();
+    ASSERT_TRUE(bundle);
+    std::vector<Ref<Engine::GameObject>> roots = Engine::Service<Engine::Scenes>().findScene("Court")();
+    ASSERT_EQ(roots.size(), 2u);
+    EXPECT_FALSE(roots[0]->GetTransform().Find("Walls"));
+    const auto scene = roots[1]->GetComponent<SrpEngine::Modules::SRPScene>();
+    ASSERT_TRUE(scene);
+    // One wall mesh in one material: a group of three, at the walls' places.
+    ASSERT_EQ(scene->instances.size(), 1u);
+    const auto& group = scene->instances[0];
+    EXPECT_EQ(group.mesh->Name(), bundle->LoadAsset<Engine::GameObject>("assets/court/Wall.prefab")
+                                      ->GetComponentInChildren<Engine::MeshFilter>()
+                                      ->SharedMesh()
+                                      ->Name());
+    ASSERT_EQ(group.matrices.size(), 3u);
+    EXPECT_EQ(group.lightmapScaleOffsets.size(), 3u);
+    EXPECT_EQ(Vector3(group.matrices[1][3]), Vector3(-4, 0, 4));
+    EXPECT_EQ(Vector3(group.matrices[2][3]), Vector3(0, 4, -2));
+}
+
+TEST_F(SceneBakeTest, TheClientDrawsClusteredAndInstancedWallsAsItDrawsTheirRenderers) {
     Write("lua/lib/startup.lua", kViewScript);
     ASSERT_EQ(Pack().exitCode, 0);
     const std::optional<Engine::PixelImage> plain =
         ShootPackedClient(folder.Root(), 5, "CORVANE_CLUSTER_SHOTS", "renderers.png");
-    Write("assets/court/Court.scene.meta", R"({"clusters": {"objects": ["Court/Walls"]}})");
-    const Process::Result packed = Pack();
-    ASSERT_EQ(packed.exitCode, 0) << packed.output;
-    const std::optional<Engine::PixelImage> clustered =
-        ShootPackedClient(folder.Root(), 5, "CORVANE_CLUSTER_SHOTS", "clusters.png");
-    ASSERT_TRUE(plain && clustered);
-    ASSERT_EQ(plain->pixels.size(), clustered->pixels.size());
-    double difference = 0.0;
+    ASSERT_TRUE(plain);
+    const auto pixels = static_cast<double>(plain->pixels.size() / 4);
     int wall = 0;
     for (size_t pixel = 0; pixel < plain->pixels.size(); pixel += 4) {
-        for (size_t channel = 0; channel < 3; ++channel) {
-            difference += std::abs(plain->pixels[pixel + channel] - clustered->pixels[pixel + channel]);
-        }
         // The ochre of the walls: red well above blue.
         wall += plain->pixels[pixel] > plain->pixels[pixel + 2] + 40 ? 1 : 0;
     }
-    const auto pixels = static_cast<double>(plain->pixels.size() / 4);
     EXPECT_GT(wall, pixels / 10) << "the walls fill part of the view";
-    EXPECT_LT(difference / (3.0 * pixels), 2.0) << "mean difference in 8-bit steps";
+    for (const char* kind : {"clusters", "instances"}) {
+        Write("assets/court/Court.scene.meta", fmt::format(R"({{"{}": {{"objects": ["Court/Walls"]}}}})", kind));
+        const Process::Result packed = Pack();
+        ASSERT_EQ(packed.exitCode, 0) << packed.output;
+        const std::optional<Engine::PixelImage> baked =
+            ShootPackedClient(folder.Root(), 5, "CORVANE_CLUSTER_SHOTS", fmt::format("{}.png", kind));
+        ASSERT_TRUE(baked);
+        ASSERT_EQ(plain->pixels.size(), baked->pixels.size());
+        double difference = 0.0;
+        for (size_t pixel = 0; pixel < plain->pixels.size(); pixel += 4) {
+            for (size_t channel = 0; channel < 3; ++channel) {
+                difference += std::abs(plain->pixels[pixel + channel] - baked->pixels[pixel + channel]);
+            }
+        }
+        EXPECT_LT(difference / (3.0 * pixels), 2.0) << kind << ": mean difference in 8-bit steps";
+    }
 }
 
 }  // namespace
