@@ -110,6 +110,18 @@ TEST_F(MeshParticleTest, RecordsForAbsentModulesAndNonFiniteValuesChangeNothing)
     EXPECT_EQ(TakeLogs("is not a finite number"), 1);
     EXPECT_THAT(particle->MoveModule()->GetTrsMove(1.0f), Near(Vector3(1, 2, 3)));
     EXPECT_TRUE(Engine::IsFinite(particle->GetTransform().LocalPosition()));
+
+    // A colour that is not finite, from the template or its gradient, keeps the last one written.
+    const auto tinted = Particle([](MeshParticleRenderer& p) {
+        p.isLocal = true;
+        p.forceInvisiblesUpdate = true;
+        p.color = {0.5f, 0.5f, 0.5f, 1.0f};
+    });
+    tinted->color = {Engine::kInfinity, 1, 1, 1};
+    tinted->UpdateParticle(0.02f);
+    EXPECT_EQ(TakeLogs("is not a finite number"), 1);
+    EXPECT_EQ(tinted->GetMeshRenderer()->PropertyBlock()->GetVector(Engine::PropertyId("_VertColor")),
+              Vector4(0.5f, 0.5f, 0.5f, 1.0f));
 }
 
 }  // namespace
