@@ -40,9 +40,9 @@ void AllModules(MeshParticleRenderer& particle) {
     particle.intValueArray = {{101, 2}, {201, 1}, {301, 1}, {305, 0}, {401, 8}};
     particle.vector4ValueArray = {{109, {1, 2, 3, 0}}, {207, {90, 180, 45, 0}}, {309, {2, 2, 2, 0}}};
     particle.vertor3IntValueArray = {{403, {4, 2, 0}}};
-    particle.animCurveValueArray = {{106, Rising(1)},   {107, Rising(2)},   {108, Rising(3)},   {204, Rising(1)},
-                                    {205, Rising(1)},   {206, Rising(1)},   {306, Rising(1)},   {307, Rising(2)},
-                                    {308, Rising(3)},   {404, Rising(1)},   {501, Rising(0.5f)}, {502, Rising(0.25f)}};
+    particle.animCurveValueArray = {{106, Rising(1)}, {107, Rising(2)}, {108, Rising(3)},    {204, Rising(1)},
+                                    {205, Rising(1)}, {206, Rising(1)}, {306, Rising(1)},    {307, Rising(2)},
+                                    {308, Rising(3)}, {404, Rising(1)}, {501, Rising(0.5f)}, {502, Rising(0.25f)}};
     particle.gradientValueArray = {{1, RedToBlue()}};
 }
 
