@@ -27,8 +27,6 @@ public:
     void SetInt(std::string_view name, int value) { SetFloat(name, static_cast<float>(value)); }
     void SetVector(std::string_view name, const Vector4& value) { sheet.SetVector(PropertyId(name), value); }
     void SetColor(std::string_view name, const Color& value) { sheet.SetVector(PropertyId(name), value.ToVector()); }
-    /// By an id from Shader::PropertyToID, for values written every frame.
-    void SetVectorById(int id, const Vector4& value) { sheet.SetVector(id, value); }
     void SetMatrix(std::string_view name, const Matrix4x4& value) { sheet.SetMatrix(PropertyId(name), value); }
     void SetTexture(std::string_view name, const Ref<Texture>& value) { sheet.SetTexture(PropertyId(name), value); }
     void SetVectorArray(std::string_view name, const std::vector<Vector4>& values);

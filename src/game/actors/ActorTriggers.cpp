@@ -463,8 +463,8 @@ void ActorTriggerSceneFade::ApplyColor() const {
         for (const Engine::Ref<Corvane::CorvaneRenderer>& renderer : group->Renderers()) {
             if (renderer) {
                 Engine::MaterialPropertyBlock& block = *renderer->PropertyBlock();
-                block.SetVectorById(mainColor, value);
-                block.SetVectorById(tintColor, value);
+                block.sheet.SetVector(mainColor, value);
+                block.sheet.SetVector(tintColor, value);
             }
         }
     }

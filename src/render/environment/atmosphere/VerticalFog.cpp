@@ -75,10 +75,18 @@ void VerticalFog::OnUpdate() {
     transmitLeftTime -= Engine::Time::DeltaTime();
     // A transition of no length lands at once, also on a frame of no time.
     const float t = transmitTotalTime > 0.0f ? 1.0f - transmitLeftTime / transmitTotalTime : 1.0f;
-    color = Engine::Lerp(vfogColorFrom, vfogColorTo, t);
-    density = Engine::Lerp(vfogDensityFrom, vfogDensityTo, t);
-    top = Engine::Lerp(vfogStartHeightFrom, vfogStartHeightTo, t);
-    bottom = Engine::Lerp(vfogEndHeightFrom, vfogEndHeightTo, t);
+    if (t >= 1.0f) {
+        // Exactly the target: a blend at 1 can miss it by a rounding.
+        color = vfogColorTo;
+        density = vfogDensityTo;
+        top = vfogStartHeightTo;
+        bottom = vfogEndHeightTo;
+    } else {
+        color = Engine::Lerp(vfogColorFrom, vfogColorTo, t);
+        density = Engine::Lerp(vfogDensityFrom, vfogDensityTo, t);
+        top = Engine::Lerp(vfogStartHeightFrom, vfogStartHeightTo, t);
+        bottom = Engine::Lerp(vfogEndHeightFrom, vfogEndHeightTo, t);
+    }
     if (transmitTotalTime <= 0.0f && transmitLeftTime >= 0.0f) {
         transmitLeftTime = -1.0f;
     }
