@@ -53,23 +53,23 @@ std::shared_ptr<Engine::Waitable> Spawning(const std::shared_ptr<Corvane::WaitSp
 
 void ProjectileData::Describe(Engine::TypeBuilder<ProjectileData>& type) {
     type.Named("ProjectileData");
-    type.Stored<&ProjectileData::Action>("Action").Scripted();
-    type.Stored<&ProjectileData::HurtPosition>("HurtPosition").Scripted();
-    type.Stored<&ProjectileData::Projectile>("Projectile").Scripted();
-    type.Stored<&ProjectileData::FromPosition>("FromPosition").Scripted();
+    type.Stored<&ProjectileData::Action>("Action").ScriptedReadOnly();
+    type.Stored<&ProjectileData::HurtPosition>("HurtPosition").ScriptedReadOnly();
+    type.Stored<&ProjectileData::Projectile>("Projectile").ScriptedReadOnly();
+    type.Stored<&ProjectileData::FromPosition>("FromPosition").ScriptedReadOnly();
 }
 
 void HurtData::Describe(Engine::TypeBuilder<HurtData>& type) {
     type.Named("HurtData");
-    type.Stored<&HurtData::Action>("Action").Scripted();
-    type.Stored<&HurtData::HurtEffect>("HurtEffect").Scripted();
-    type.Stored<&HurtData::HurtPosition>("HurtPosition").Scripted();
-    type.Stored<&HurtData::HurtRotation>("HurtRotation").Scripted();
-    type.Stored<&HurtData::HitCount>("HitCount").Scripted();
-    type.Stored<&HurtData::HitInterval>("HitInterval").Scripted();
-    type.Stored<&HurtData::HitEffect>("HitEffect").Scripted();
-    type.Stored<&HurtData::HitPosition>("HitPosition").Scripted();
-    type.Stored<&HurtData::HitRotation>("HitRotation").Scripted();
+    type.Stored<&HurtData::Action>("Action").ScriptedReadOnly();
+    type.Stored<&HurtData::HurtEffect>("HurtEffect").ScriptedReadOnly();
+    type.Stored<&HurtData::HurtPosition>("HurtPosition").ScriptedReadOnly();
+    type.Stored<&HurtData::HurtRotation>("HurtRotation").ScriptedReadOnly();
+    type.Stored<&HurtData::HitCount>("HitCount").ScriptedReadOnly();
+    type.Stored<&HurtData::HitInterval>("HitInterval").ScriptedReadOnly();
+    type.Stored<&HurtData::HitEffect>("HitEffect").ScriptedReadOnly();
+    type.Stored<&HurtData::HitPosition>("HitPosition").ScriptedReadOnly();
+    type.Stored<&HurtData::HitRotation>("HitRotation").ScriptedReadOnly();
 }
 
 void ActorController::Describe(Engine::TypeBuilder<ActorController>& type) {

@@ -7,6 +7,7 @@
 #include "game/actors/ActorTriggers.h"
 #include "game/actors/AnimatorEventDispatcher.h"
 #include "game/actors/AnimatorParameterGroup.h"
+#include "game/actors/AttachObject.h"
 #include "game/actors/BoneBinding.h"
 #include "game/actors/CameraFollow.h"
 #include "game/actors/ClickManager.h"
@@ -35,6 +36,7 @@ void RegisterActorTypes(Engine::TypeRegistry& types) {
     types.Add<ActorTriggerBase, ActorTriggerEffect, ActorTriggerSound, ActorTriggerFootstep, ActorTriggerHalt,
               ActorTriggerSceneFade, ActorTriggerCameraShake, ActorTriggerCameraFOV, ActorTriggers>();
     types.Add<ProjectileData, HurtData, ActorController>();
+    types.Add<PhysiqueConfig, AttachObject, AttachSkin, AttachSkinObject::Bone, AttachSkinObject>();
     types.AddEnum<HurtPositionEnum>("HurtPositionEnum",
                                     {{"Root", HurtPositionEnum::Root}, {"HurtPoint", HurtPositionEnum::HurtPoint}});
     types.AddEnum<HurtRotationEnum>(

@@ -64,8 +64,6 @@ void ProjectileObject::Describe(Engine::TypeBuilder<ProjectileObject>& type) {
     type.Stored<&ProjectileObject::moveYMultiplier>("moveYMultiplier");
     type.Stored<&ProjectileObject::targetOffset>("targetOffset");
     type.Stored<&ProjectileObject::hitEffect>("hitEffect");
-    type.Property<&ProjectileObject::Playing>("Playing");
-    type.Method<&ProjectileObject::Play>("Play");
 }
 
 void ProjectileObject::Play(const Engine::Vector3& scale, const Engine::Vector3& position, int newLayer) {
