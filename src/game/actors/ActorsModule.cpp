@@ -15,6 +15,7 @@
 #include "game/actors/MoveableObject.h"
 #include "game/actors/MoveableObjectNew.h"
 #include "game/actors/NavMeshFindWay.h"
+#include "game/actors/PrefabDataConfig.h"
 #include "game/actors/Projectile.h"
 #include "game/actors/ScriptedMovers.h"
 #include "game/actors/TransformFollowers.h"
@@ -37,6 +38,11 @@ void RegisterActorTypes(Engine::TypeRegistry& types) {
               ActorTriggerSceneFade, ActorTriggerCameraShake, ActorTriggerCameraFOV, ActorTriggers>();
     types.Add<ProjectileData, HurtData, ActorController>();
     types.Add<PhysiqueConfig, AttachObject, AttachSkin, AttachSkinObject::Bone, AttachSkinObject>();
+    using Config = PrefabDataConfig;
+    types.Add<Config::ProjectileData, Config::HurtData, Config::QualityCtrlData, Config::ActorControllerData,
+              Config::TriggerEffect, Config::TriggerHalt, Config::TriggerSound, Config::CameraShakeData,
+              Config::CameraFOV, Config::FadeColor, Config::SceneFade, Config::FootStep, Config::ActorTriggersData,
+              Config::ActorBlinkerData, Config::TimeLineData, Config::Vector3Data, Config>();
     types.AddEnum<HurtPositionEnum>("HurtPositionEnum",
                                     {{"Root", HurtPositionEnum::Root}, {"HurtPoint", HurtPositionEnum::HurtPoint}});
     types.AddEnum<HurtRotationEnum>(
