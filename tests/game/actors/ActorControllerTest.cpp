@@ -237,3 +237,24 @@ TEST_F(ActorControllerTest, TheMainRoleMovesTheAreaColliderOnlyOnAChange) {
 
 }  // namespace
 }  // namespace Testing
+
+namespace Testing {
+namespace {
+
+TEST_F(ActorControllerTest, ScriptsMustGiveTheHitCallbacksAndGetTheirSharesAsNumbers) {
+    const auto controller = Attacker(true);
+    controller->hurts = {Hurt(2, nullptr)};
+    Lua().SetGlobal("controller", Engine::Ref<Engine::Object>(controller.Get()));
+    EXPECT_THAT(LuaError("controller:PlayHurt('slash', nil)"), testing::HasSubstr("PlayHurt"));
+    EXPECT_THAT(LuaError("controller:PlayHurtShow('slash', nil, nil, nil)"), testing::HasSubstr("PlayHurtShow"));
+    RunLua("shares = {} controller:PlayHurt('slash', function(share) shares[#shares + 1] = share end)");
+    runtime.StepFrames(15);
+    EXPECT_EQ(RunLua("return #shares"), "2");
+    EXPECT_EQ(RunLua("return math.abs(shares[1] + shares[2] - 1) < 1e-5"), "true");
+    RunLua("hit = false controller:PlayProjectile('none', nil, nil, function() hit = true end)");
+    EXPECT_EQ(RunLua("return hit"), "true");
+    EXPECT_EQ(RunLua("return #controller.Hurts .. controller.Hurts[1].Action"), "1slash");
+}
+
+}  // namespace
+}  // namespace Testing
