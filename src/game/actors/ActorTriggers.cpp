@@ -17,6 +17,7 @@
 #include "engine/object/TypeBuilder.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Runtime.h"
 #include "engine/scene/Transform.h"
 #include "game/actors/ActorController.h"
 #include "game/actors/AnimatorEventDispatcher.h"
@@ -374,6 +375,9 @@ void ActorTriggerHalt::OnEventTriggered(const Engine::Ref<Engine::Transform>& /*
     }
     leftTime = haltTime;
     Engine::Time::SetTimeScale(slowDown);
+    if (owner) {
+        owner->MarkBusy();
+    }
 }
 
 void ActorTriggerHalt::Update() {
@@ -418,6 +422,9 @@ void ActorTriggerSceneFade::OnEventTriggered(const Engine::Ref<Engine::Transform
     fadeOutTime = 0.0f;
     fadeColor = Engine::Color(1.0f, 1.0f, 1.0f, 1.0f);
     TintOn();
+    if (owner) {
+        owner->MarkBusy();
+    }
 }
 
 void ActorTriggerSceneFade::TintOn() {
@@ -625,19 +632,68 @@ void ActorTriggers::OnCreate() {
     }
 }
 
-void ActorTriggers::OnUpdate() {
-    const auto update = [](auto& triggers) {
-        for (auto& trigger : triggers) {
-            trigger.Update();
+/// The actors with a halt or a tint under way, stepped once a frame before the components' updates; the others
+/// have no per-frame work and cost nothing.
+struct BusyActorTriggers {
+    std::vector<Engine::Ref<ActorTriggers>> actors;
+    Engine::Subscription step;
+};
+
+void ActorTriggers::MarkBusy() {
+    if (busy) {
+        return;
+    }
+    busy = true;
+    BusyActorTriggers& busyList = Engine::Service<BusyActorTriggers>();
+    busyList.actors.emplace_back(this);
+    if (!busyList.step) {
+        busyList.step = Engine::Runtime::On(Engine::FramePhase::EarlyUpdate).Add(&ActorTriggers::StepBusy);
+    }
+}
+
+void ActorTriggers::StepBusy() {
+    std::vector<Engine::Ref<ActorTriggers>>& actors = Engine::Service<BusyActorTriggers>().actors;
+    size_t kept = 0;
+    for (size_t index = 0; index < actors.size(); ++index) {
+        const Engine::Ref<ActorTriggers> actor = actors[index];
+        if (!actor) {
+            continue;
         }
-    };
-    update(cameraFOVs);
-    update(sceneFades);
-    update(effects);
-    update(halts);
-    update(sounds);
-    update(cameraShakes);
-    update(footsteps);
+        if (actor->IsActiveAndEnabled()) {
+            actor->Step();
+        }
+        if (actor && actor->IsActiveAndEnabled() && actor->HasWork()) {
+            actors[kept++] = actor;
+        } else if (actor) {
+            actor->busy = false;
+        }
+    }
+    actors.resize(kept);
+}
+
+bool ActorTriggers::HasWork() const {
+    for (const ActorTriggerHalt& halt : halts) {
+        if (halt.leftTime > 0.0f) {
+            return true;
+        }
+    }
+    for (const ActorTriggerSceneFade& fade : sceneFades) {
+        if (fade.IsRunning()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void ActorTriggers::Step() {
+    // Of the seven lists, in their order (field of view, scene fades, effects, halts, sounds, camera shakes,
+    // footsteps), only the tints and the halts have per-frame work.
+    for (ActorTriggerSceneFade& fade : sceneFades) {
+        fade.Update();
+    }
+    for (ActorTriggerHalt& halt : halts) {
+        halt.Update();
+    }
 }
 
 void ActorTriggers::OnDisable() {

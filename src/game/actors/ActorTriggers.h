@@ -307,10 +307,20 @@ public:
     Engine::Ref<Engine::Transform> target;
 
 private:
+    friend class ActorTriggerHalt;
+    friend class ActorTriggerSceneFade;
+
     void OnCreate() override;
-    void OnUpdate() override;
     void OnDisable() override;
     void OnDestroy() override;
+
+    /// Joins the actors stepped each frame, while a halt or a tint of it runs.
+    void MarkBusy();
+    static void StepBusy();
+    void Step();
+    bool HasWork() const;
+
+    bool busy = false;
 
     template <class Trigger>
     static void SetGroup(bool& flag, bool value, std::vector<Trigger>& triggers);
