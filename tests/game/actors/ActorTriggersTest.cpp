@@ -1,9 +1,14 @@
 #include "SkillTest.h"
+#include "core/layers/GameLayers.h"
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/Material.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/Shader.h"
+#include "engine/physics/MeshCollider.h"
 #include "game/actors/ActorController.h"
 #include "game/actors/ActorTriggers.h"
 #include "game/actors/AnimatorEventDispatcher.h"
+#include "game/presentation/ground/Footprint.h"
 #include "game/presentation/scene/CorvaneRenderer.h"
 #include "render/environment/atmosphere/VerticalFog.h"
 #include "render/environment/scene/SceneRenderers.h"
@@ -255,6 +260,53 @@ TEST_F(SceneTintTest, OneTintAtATimeAndADisabledActorEndsItsOwn) {
     runtime.StepFrames(40);
     EXPECT_FALSE(Tinted());
     EXPECT_FALSE(Game::ActorTriggerSceneFade::IsFading());
+}
+
+}  // namespace
+}  // namespace Testing
+
+namespace Testing {
+namespace {
+
+TEST_F(ActorTriggersTest, AStepRaisesDustAtTheFootAndPrintsTheWalkableGroundBelow) {
+    const auto ground = Engine::GameObject::Create("ground");
+    ground->SetLayer(Game::GameLayers::Walkable());
+    ground->AddComponent<Engine::MeshCollider>()->SetMesh({{-5, 0.2f, -5}, {5, 0.2f, -5}, {5, 0.2f, 5}, {-5, 0.2f, 5}},
+                                                          {0, 2, 1, 0, 3, 2});
+    const auto roof = Engine::GameObject::Create("roof");  // Not walkable: the ray passes it.
+    roof->AddComponent<Engine::MeshCollider>()->SetMesh({{-5, 0.5f, -5}, {5, 0.5f, -5}, {5, 0.5f, 5}, {-5, 0.5f, 5}},
+                                                        {0, 2, 1, 0, 3, 2});
+    const auto print = Engine::Create<Corvane::Footprint>();
+    print->material = Engine::Create<Engine::Material>(Engine::Shader::Find("Corvane/Lit"));
+    const auto dust = EffectTemplate("dust", 0.1f);
+    const auto actor = Actor(
+        [&](ActorTriggers& triggers) {
+            Game::ActorTriggerFootstep step;
+            step.eventName = "foot";
+            step.footNode = Node("foot", {1, 0.8f, 2});
+            step.footprint = print;
+            step.footsetpDust = dust;
+            triggers.footsteps = {step};
+        },
+        {1, 0, 2});
+    runtime.StepFrame();
+    Raise(actor, "foot");
+    const auto raised = Engine::GameObject::Find("dust(Clone)");
+    ASSERT_TRUE(raised);
+    EXPECT_TRUE(Engine::NearlyEqual(raised->GetTransform().Position(), Vector3(1, 0.8f, 2)));
+    EXPECT_EQ(raised->Layer(), 9);
+    const auto mesh = Corvane::FootprintManager::Instance().MeshOf(print->material);
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(mesh->FootprintIndex(), 1);
+    const auto& vertices = mesh->GetMesh()->Vertices();
+    ASSERT_GE(vertices.size(), 4u);
+    EXPECT_NEAR(vertices[0].y, 0.2f + print->groundOffset, 1e-4f);
+    runtime.StepFrames(10);
+    EXPECT_FALSE(Engine::GameObject::Find("dust(Clone)"));  // Back in the pool.
+
+    actor->SetEnableFootsteps(false);
+    Raise(actor, "foot");
+    EXPECT_EQ(mesh->FootprintIndex(), 1);
 }
 
 }  // namespace
