@@ -44,6 +44,7 @@
 #include "render/core/quality/QualityModule.h"
 #include "render/environment/atmosphere/AtmosphereModule.h"
 #include "render/environment/post/PostModule.h"
+#include "render/environment/scene/EnvironmentSceneModule.h"
 #include "render/world/WorldModule.h"
 #include "ui/framework/FrameworkModule.h"
 #include "ui/widgets/WidgetsModule.h"
@@ -91,6 +92,7 @@ void RegisterModules() {
     SrpEngine::RegisterWorldTypes(types);
     SrpEngine::RegisterPostTypes(types);
     SrpEngine::RegisterAtmosphereTypes(types);
+    SrpEngine::RegisterEnvironmentSceneTypes(types);
     types.Add<GameRoot, Corvane::UtilEngine, ScriptBindingReRegister>();
     Corvane::RegisterI18NTypes(types);
     Corvane::RegisterTranslatedTextTypes(types);
