@@ -6,6 +6,7 @@
 #include "game/actors/AnimatorEventDispatcher.h"
 #include "game/actors/AnimatorParameterGroup.h"
 #include "game/actors/BoneBinding.h"
+#include "game/actors/CGController.h"
 #include "game/actors/CameraFollow.h"
 #include "game/actors/ClickManager.h"
 #include "game/actors/GridFindWay.h"
@@ -30,6 +31,7 @@ void RegisterActorTypes(Engine::TypeRegistry& types) {
     types.Add<CurveMove, FollowTarget, Fazhen, TrailRendererController>();
     types.Add<AttachTransform, LockRotation, RotateThis, SelfRotate, Corvane::FollowConstraint,
               Corvane::LookAtConstraint>();
+    types.Add<CGController, CGNext>();
     types.AddEnum<NavMeshAreaType>(
         "NavMeshAreaType", {{"BlockGround", NavMeshAreaType::BlockGround}, {"BlockAll", NavMeshAreaType::BlockAll}});
     types.AddEnum<GroundType>("GroundType", {{"Block", GroundType::Block},
