@@ -1,7 +1,7 @@
 #include "game/actors/CGController.h"
 
+#include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 #include "core/logging/LogSystem.h"
 #include "engine/animation/Animator.h"
