@@ -8,6 +8,7 @@
 #include "game/actors/BoneBinding.h"
 #include "game/actors/CGController.h"
 #include "game/actors/CameraFollow.h"
+#include "game/actors/CameraSnapshot.h"
 #include "game/actors/ClickManager.h"
 #include "game/actors/GridFindWay.h"
 #include "game/actors/MoveableObject.h"
@@ -31,7 +32,7 @@ void RegisterActorTypes(Engine::TypeRegistry& types) {
     types.Add<CurveMove, FollowTarget, Fazhen, TrailRendererController>();
     types.Add<AttachTransform, LockRotation, RotateThis, SelfRotate, Corvane::FollowConstraint,
               Corvane::LookAtConstraint>();
-    types.Add<CGController, CGNext>();
+    types.Add<CGController, CGNext, CameraSnapshot>();
     types.AddEnum<NavMeshAreaType>(
         "NavMeshAreaType", {{"BlockGround", NavMeshAreaType::BlockGround}, {"BlockAll", NavMeshAreaType::BlockAll}});
     types.AddEnum<GroundType>("GroundType", {{"Block", GroundType::Block},
