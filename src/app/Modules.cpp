@@ -31,6 +31,7 @@
 #include "engine/particles/ParticlesModule.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/scene/SceneModule.h"
+#include "engine/timeline/TimelineModule.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/UiModule.h"
 #include "engine/web/WebModule.h"
@@ -59,6 +60,7 @@ void RegisterModules() {
     Engine::RegisterPhysicsTypes(types);
     Engine::RegisterNavigationTypes(types);
     Engine::RegisterAnimationTypes(types);
+    Engine::RegisterTimelineTypes(types);
     Engine::RegisterParticleTypes(types);
     Engine::RegisterTweenTypes(types);
     Corvane::RegisterSignalTypes(types);
