@@ -20,6 +20,12 @@
 #include "ui/widgets/grey/GreyGraphics.h"
 #include "ui/widgets/grey/UIGrey.h"
 #include "ui/widgets/joystick/UIJoystick.h"
+#include "ui/widgets/lists/ListViewCell.h"
+#include "ui/widgets/lists/ListViewDelegate.h"
+#include "ui/widgets/lists/ListViewPageScroll.h"
+#include "ui/widgets/lists/ListViewPageScroll2.h"
+#include "ui/widgets/lists/ListViewSimpleDelegate.h"
+#include "ui/widgets/lists/PageViewSimpleDelegate.h"
 #include "ui/widgets/nodes/NodePrefabList.h"
 #include "ui/widgets/review/IosAudit.h"
 #include "ui/widgets/text/TextExtensions.h"
@@ -38,6 +44,8 @@ void RegisterUiWidgetsTypes(Engine::TypeRegistry& types) {
               UITextLineExpand>();
     types.Add<TextExtensions, TextInputLimitChar>();
     types.Add<NodePrefabElement, NodePrefabList>();
+    types.Add<ListViewCell, ListViewDelegate, ListViewSimpleDelegate>();
+    types.Add<ListViewPageScroll, ListViewPageScroll2, PageViewSimpleDelegate>();
     types.Add<SafeAreaAdpater, ResolutionAdapter, ResolutionImageAdapter>();
     types.Add<IosAudit, IosAuditMgr>();
     types.Add<UIDrag>();
