@@ -21,6 +21,8 @@
 #include "ui/widgets/grey/UIGrey.h"
 #include "ui/widgets/joystick/UIJoystick.h"
 #include "ui/widgets/nodes/NodePrefabList.h"
+#include "ui/widgets/orders/OverrideOrderGroupMgr.h"
+#include "ui/widgets/orders/UIOverrideOrder.h"
 #include "ui/widgets/review/IosAudit.h"
 #include "ui/widgets/text/TextExtensions.h"
 #include "ui/widgets/text/TextInputLimitChar.h"
@@ -41,6 +43,7 @@ void RegisterUiWidgetsTypes(Engine::TypeRegistry& types) {
     types.Add<SafeAreaAdpater, ResolutionAdapter, ResolutionImageAdapter>();
     types.Add<IosAudit, IosAuditMgr>();
     types.Add<UIDrag>();
+    types.Add<OverrideOrderGroupMgr, UIOverrideOrder, UIImageOverrideOrder>();
     types.AddEnum<JoystickMode>("JoystickMode", {{"Fixed", JoystickMode::Fixed},
                                                  {"Dynamic", JoystickMode::Dynamic},
                                                  {"LocalDynamic", JoystickMode::LocalDynamic}});
