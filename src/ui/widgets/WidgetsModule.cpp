@@ -20,6 +20,9 @@
 #include "ui/widgets/grey/GreyGraphics.h"
 #include "ui/widgets/grey/UIGrey.h"
 #include "ui/widgets/joystick/UIJoystick.h"
+#include "ui/widgets/masks/ClearMaskGraphic.h"
+#include "ui/widgets/masks/UIClipModifier.h"
+#include "ui/widgets/masks/UIRectMask2DEx.h"
 #include "ui/widgets/nodes/NodePrefabList.h"
 #include "ui/widgets/orders/OverrideOrderGroupMgr.h"
 #include "ui/widgets/orders/UIOverrideOrder.h"
@@ -44,6 +47,7 @@ void RegisterUiWidgetsTypes(Engine::TypeRegistry& types) {
     types.Add<IosAudit, IosAuditMgr>();
     types.Add<UIDrag>();
     types.Add<OverrideOrderGroupMgr, UIOverrideOrder, UIImageOverrideOrder>();
+    types.Add<ClearMaskGraphic, UIRectMask2DEx, UIRectMask2DEx::SoftEdgeMaterial, Corvane::UIClipModifier>();
     types.AddEnum<JoystickMode>("JoystickMode", {{"Fixed", JoystickMode::Fixed},
                                                  {"Dynamic", JoystickMode::Dynamic},
                                                  {"LocalDynamic", JoystickMode::LocalDynamic}});
