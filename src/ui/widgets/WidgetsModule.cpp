@@ -23,6 +23,8 @@
 #include "ui/widgets/masks/ClearMaskGraphic.h"
 #include "ui/widgets/masks/UIClipModifier.h"
 #include "ui/widgets/masks/UIRectMask2DEx.h"
+#include "ui/widgets/mirror/MainCamerCullUIs.h"
+#include "ui/widgets/mirror/SrpGraphic.h"
 #include "ui/widgets/nodes/NodePrefabList.h"
 #include "ui/widgets/orders/OverrideOrderGroupMgr.h"
 #include "ui/widgets/orders/UIOverrideOrder.h"
@@ -47,6 +49,7 @@ void RegisterUiWidgetsTypes(Engine::TypeRegistry& types) {
     types.Add<IosAudit, IosAuditMgr>();
     types.Add<UIDrag>();
     types.Add<OverrideOrderGroupMgr, UIOverrideOrder, UIImageOverrideOrder>();
+    types.Add<SrpGraphic, SrpEngine::WebGL::MainCamerCullUIs>();
     types.Add<ClearMaskGraphic, UIRectMask2DEx, UIRectMask2DEx::SoftEdgeMaterial, Corvane::UIClipModifier>();
     types.AddEnum<JoystickMode>("JoystickMode", {{"Fixed", JoystickMode::Fixed},
                                                  {"Dynamic", JoystickMode::Dynamic},
