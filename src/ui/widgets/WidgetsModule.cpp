@@ -12,6 +12,7 @@
 #include "ui/widgets/effects/UITextBold.h"
 #include "ui/widgets/effects/UITextSpacing.h"
 #include "ui/widgets/effects/UIVertexOptimize.h"
+#include "ui/widgets/embedded/UIEffect.h"
 #include "ui/widgets/emoji/EmojiSingleImage.h"
 #include "ui/widgets/emoji/EmojiText.h"
 #include "ui/widgets/extensions/ControlExtensions.h"
@@ -50,6 +51,7 @@ void RegisterUiWidgetsTypes(Engine::TypeRegistry& types) {
     types.Add<UIDrag>();
     types.Add<OverrideOrderGroupMgr, UIOverrideOrder, UIImageOverrideOrder>();
     types.Add<SrpGraphic, SrpEngine::WebGL::MainCamerCullUIs>();
+    types.Add<UIEffect>();
     types.Add<ClearMaskGraphic, UIRectMask2DEx, UIRectMask2DEx::SoftEdgeMaterial, Corvane::UIClipModifier>();
     types.AddEnum<JoystickMode>("JoystickMode", {{"Fixed", JoystickMode::Fixed},
                                                  {"Dynamic", JoystickMode::Dynamic},
