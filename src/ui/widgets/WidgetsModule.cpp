@@ -12,6 +12,7 @@
 #include "ui/widgets/effects/UITextBold.h"
 #include "ui/widgets/effects/UITextSpacing.h"
 #include "ui/widgets/effects/UIVertexOptimize.h"
+#include "ui/widgets/embedded/UI3DModel.h"
 #include "ui/widgets/embedded/UIEffect.h"
 #include "ui/widgets/emoji/EmojiSingleImage.h"
 #include "ui/widgets/emoji/EmojiText.h"
@@ -51,7 +52,7 @@ void RegisterUiWidgetsTypes(Engine::TypeRegistry& types) {
     types.Add<UIDrag>();
     types.Add<OverrideOrderGroupMgr, UIOverrideOrder, UIImageOverrideOrder>();
     types.Add<SrpGraphic, SrpEngine::WebGL::MainCamerCullUIs>();
-    types.Add<UIEffect>();
+    types.Add<UIEffect, UI3DModel>();
     types.Add<ClearMaskGraphic, UIRectMask2DEx, UIRectMask2DEx::SoftEdgeMaterial, Corvane::UIClipModifier>();
     types.AddEnum<JoystickMode>("JoystickMode", {{"Fixed", JoystickMode::Fixed},
                                                  {"Dynamic", JoystickMode::Dynamic},
