@@ -34,6 +34,7 @@
 #include "engine/timeline/TimelineModule.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/UiModule.h"
+#include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/web/WebModule.h"
 #include "game/actors/ActorsModule.h"
 #include "game/actors/CameraFollow.h"
@@ -46,6 +47,7 @@
 #include "render/environment/atmosphere/AtmosphereModule.h"
 #include "render/environment/post/PostModule.h"
 #include "render/environment/scene/EnvironmentSceneModule.h"
+#include "render/environment/scene/MainCameraCullUI.h"
 #include "render/world/WorldModule.h"
 #include "ui/framework/FrameworkModule.h"
 #include "ui/widgets/WidgetsModule.h"
@@ -110,6 +112,10 @@ void RegisterModules() {
         if (rig) {
             static_cast<Game::CameraFollow*>(rig)->SetFieldOfView(0);
         }
+    });
+    Corvane::UtilEngine::SetCullUIRegistration([](Engine::GameObject& uiRoot) {
+        uiRoot.GetOrAddComponent<Engine::CanvasGroup>();
+        uiRoot.GetOrAddComponent<SrpEngine::WebGL::MainCameraCullUI>();
     });
     Engine::StartUiDrawing();
 }
