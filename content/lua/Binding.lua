@@ -1,7 +1,8 @@
 -- Builds classes and instance metatables from the C functions that the host lists. An instance's methods are found
 -- in one table, so that a call costs one C call; its properties are read through the getter that the same function
--- finds next. Value-type properties, which the JIT reads better through the FFI, are read there.
-local listMembers, isAlive, finalize, ffi, describeValueGetter, readValueAddress = ...
+-- finds next, and written through a C __newindex, which finds the setter and calls it in one call. Value-type
+-- properties, which the JIT reads better through the FFI, are read there.
+local listMembers, isAlive, finalize, ffi, describeValueGetter, readValueAddress, newAssign = ...
 local error, rawget, rawset, setmetatable, tostring, type = error, rawget, rawset, setmetatable, tostring, type
 local getmetatable, next, pairs, select = debug.getmetatable, next, pairs, select
 
@@ -252,11 +253,16 @@ function Binding.NewMetatable(class, isObject)
     local meta = { __gc = finalize, __metatable = names[class] }
     local reads = WithValueReads(methods, getters, meta)
 
+    -- Each is called by the __index or the __newindex, whose caller is to blame.
     local function RefuseRead(key)
         Refuse(class, key, Misuse(class, key, static, true) or (setters[key] and "is write-only" or "does not exist"), 3)
     end
+    local function RefuseWrite(key)
+        Refuse(class, key, Misuse(class, key, static, true) or (getters[key] and "is read-only" or "does not exist"), 3)
+    end
 
-    -- Compiled code sees both look-ups, so that a method call there is the call of the method alone.
+    -- Compiled code sees both look-ups, so that a method call there is the call of the method alone. Interpreted, a
+    -- method costs less found here than by an __index written in C, which would read a property in one call less.
     function meta.__index(self, key)
         local method = methods[key]
         if method ~= nil then
@@ -269,11 +275,7 @@ function Binding.NewMetatable(class, isObject)
         RefuseRead(key)
     end
 
-    function meta.__newindex(self, key, value)
-        local setter = setters[key]
-            or Refuse(class, key, Misuse(class, key, static, true) or (getters[key] and "is read-only" or "does not exist"))
-        setter(self, value)
-    end
+    meta.__newindex = newAssign(setters, RefuseWrite)
 
     function meta.__tostring(self)
         if not isAlive(self) then

@@ -184,66 +184,92 @@ private:
 
 }  // namespace
 
+namespace {
+
+[[gnu::noinline, gnu::cold]] void PushFailure(lua_State* lua, const std::string& label, const std::exception& error) {
+    lua_pushfstring(lua, "%s: %s", label.c_str(), error.what());
+}
+
+}  // namespace
+
 void PushCalledWithoutInstance(lua_State* lua, const std::string& label) {
     const char* member = label.c_str() + label.find_last_of('.') + 1;
     lua_pushfstring(lua, "%s is not static: call instance:%s(...)", label.c_str(), member);
 }
 
-Object* LuaContext::ReadDirectArguments(lua_State* lua, const Member& member, DirectCall::Value* arguments) const {
-    const auto objectAt = [&](int index, const TypeInfo& type) -> Object* {
-        const LuaBox* box = ToBox(lua, index);
-        Object* object = box ? box->object.Get() : nullptr;
-        return object && object->Type().IsA(type) ? object : nullptr;
-    };
+// The direct road is inlined into each C function that takes it: on that path every call and spill counts.
+[[gnu::always_inline]] inline bool LuaContext::ReadDirectArguments(lua_State* lua, const Member& member, int first,
+                                                                   DirectCall::Value* arguments) const {
     const DirectCall& direct = *member.direct;
-    Object* self = objectAt(1, *member.directTypes[0]);
-    for (int i = 0; self && i < direct.parameterCount; ++i) {
-        const int index = i + 2;
+    for (int i = 0; i < direct.parameterCount; ++i) {
+        const int index = first + i;
         switch (direct.parameters[static_cast<size_t>(i)]) {
             case DirectCall::Kind::Number:
                 if (lua_type(lua, index) != LUA_TNUMBER) {
-                    return nullptr;
+                    return false;
                 }
                 arguments[i].number = lua_tonumber(lua, index);
                 break;
             case DirectCall::Kind::Boolean:
                 if (lua_type(lua, index) != LUA_TBOOLEAN) {
-                    return nullptr;
+                    return false;
                 }
                 arguments[i].flag = lua_toboolean(lua, index) != 0;
                 break;
             default:
-                arguments[i].object = objectAt(index, *member.directTypes[static_cast<size_t>(i) + 1]);
+                arguments[i].object = DirectObject(lua, index, *member.directTypes[static_cast<size_t>(i) + 1]);
                 if (!arguments[i].object) {
-                    return nullptr;
+                    return false;
                 }
         }
     }
-    return self;
+    return true;
+}
+
+[[gnu::always_inline]] inline int LuaContext::TryDirect(lua_State* lua, const Member& member, int first) {
+    const DirectCall& direct = *member.direct;
+    Object* self = member.context->DirectObject(lua, 1, *member.directTypes[0]);
+    std::array<DirectCall::Value, DirectCall::kMaxParameters> arguments;
+    if (!self ||
+        (direct.parameterCount > 0 && !member.context->ReadDirectArguments(lua, member, first, arguments.data()))) {
+        return -1;
+    }
+    DirectCall::Value result;
+    bool failed = false;
+    try {
+        direct.call(*self, arguments.data(), result);
+    } catch (const std::exception& error) {
+        PushFailure(lua, member.label, error);
+        failed = true;
+    }
+    if (failed) {
+        return lua_error(lua);  // Once the exception is gone: the Lua error unwinds through here.
+    }
+    switch (direct.result) {
+        case DirectCall::Kind::Number:
+            lua_pushnumber(lua, result.number);
+            return 1;
+        case DirectCall::Kind::Boolean:
+            lua_pushboolean(lua, result.flag);
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+// Members whose values the direct road takes; whatever it does not take goes the general one, which also words every
+// refusal.
+int LuaContext::CallDirect(lua_State* lua) {
+    const auto& member = *static_cast<const Member*>(lua_touserdata(lua, lua_upvalueindex(1)));
+    const int results = TryDirect(lua, member, 2);
+    return results >= 0 ? results : CallMemberOn(lua, member);
 }
 
 int LuaContext::CallMember(lua_State* lua) {
-    const auto& member = *static_cast<const Member*>(lua_touserdata(lua, lua_upvalueindex(1)));
-    // Values that the direct road does not take go the general one, which also words every refusal.
-    if (const DirectCall* direct = member.direct) {
-        std::array<DirectCall::Value, DirectCall::kMaxParameters> arguments;
-        if (Object* self = member.context->ReadDirectArguments(lua, member, arguments.data())) {
-            return CallGuarded(lua, member.label, [&] {
-                DirectCall::Value result;
-                direct->call(*self, arguments.data(), result);
-                switch (direct->result) {
-                    case DirectCall::Kind::Number:
-                        lua_pushnumber(lua, result.number);
-                        return 1;
-                    case DirectCall::Kind::Boolean:
-                        lua_pushboolean(lua, result.flag);
-                        return 1;
-                    default:
-                        return 0;
-                }
-            });
-        }
-    }
+    return CallMemberOn(lua, *static_cast<const Member*>(lua_touserdata(lua, lua_upvalueindex(1))));
+}
+
+int LuaContext::CallMemberOn(lua_State* lua, const Member& member) {
     if (const Overload* plain = member.plain) {
         return CallGuarded(lua, member.label, [&] {
             LuaFrame frame(*member.context, lua, 0, member.role);
@@ -253,6 +279,92 @@ int LuaContext::CallMember(lua_State* lua) {
         });
     }
     return InvokeMember(lua, member);
+}
+
+void LuaContext::MemberKeys::Add(const Entry& entry) {
+    if ((count + 1) * 2 > entries.size()) {
+        std::vector<Entry> old = std::exchange(entries, std::vector<Entry>(entries.size() * 2));
+        mask = entries.size() - 1;
+        count = 0;
+        for (const Entry& kept : old) {
+            if (kept.key) {
+                Add(kept);
+            }
+        }
+    }
+    size_t i = Hash(entry.key);
+    while (entries[i].key) {
+        i = (i + 1) & mask;
+    }
+    entries[i] = entry;
+    ++count;
+}
+
+namespace {
+
+/// The Member behind a function of ours, or null.
+template <class Member>
+const Member* MemberBehind(lua_State* lua, int index, lua_CFunction call, lua_CFunction direct) {
+    const lua_CFunction function = lua_tocfunction(lua, index);
+    if (function != call && function != direct) {
+        return nullptr;
+    }
+    lua_getupvalue(lua, index, 1);
+    const auto* member = static_cast<const Member*>(lua_touserdata(lua, -1));
+    lua_pop(lua, 1);
+    return member;
+}
+
+}  // namespace
+
+// (setters, refuse) -> __newindex: an instance's property writes, which find the setter by the address of the key and
+// call it in one call. `refuse` raises the error for a key that has no setter.
+int LuaContext::NewAssign(lua_State* lua) {
+    auto& context = *static_cast<LuaContext*>(lua_touserdata(lua, lua_upvalueindex(1)));
+    luaL_checktype(lua, 1, LUA_TTABLE);
+    luaL_checktype(lua, 2, LUA_TFUNCTION);
+    MemberKeys& keys = context.memberKeys.emplace_back();
+    for (lua_pushnil(lua); lua_next(lua, 1); lua_pop(lua, 1)) {
+        const Member* member = MemberBehind<Member>(lua, -1, CallMember, CallDirect);
+        if (lua_type(lua, -2) != LUA_TSTRING || !member) {
+            return luaL_error(lua, "a setter is not a bound member");
+        }
+        keys.Add({lua_tostring(lua, -2), member});
+    }
+    lua_pushlightuserdata(lua, &keys);
+    lua_pushvalue(lua, 2);
+    lua_pushvalue(lua, 1);  // Holds the names that the keys point into.
+    lua_pushcclosure(lua, AssignInstance, 3);
+    return 1;
+}
+
+namespace {
+
+// No setter is named by a number, so a number key, which this turns into its text, misses as well; the refusal names
+// it by that text, as it would the number.
+template <class Keys>
+auto FindKey(lua_State* lua, const Keys& keys) {
+    const char* key = lua_tolstring(lua, 2, nullptr);
+    return key ? keys.Find(key) : nullptr;
+}
+
+}  // namespace
+
+int LuaContext::AssignInstance(lua_State* lua) {
+    const auto& keys = *static_cast<const MemberKeys*>(lua_touserdata(lua, lua_upvalueindex(1)));
+    const MemberKeys::Entry* entry = FindKey(lua, keys);
+    if (!entry) {
+        lua_pushvalue(lua, lua_upvalueindex(2));
+        lua_pushvalue(lua, 2);
+        lua_call(lua, 1, 0);
+        return 0;
+    }
+    const Member& member = *entry->member;
+    if (!member.direct || TryDirect(lua, member, 3) < 0) {
+        lua_remove(lua, 2);
+        CallMemberOn(lua, member);
+    }
+    return 0;
 }
 
 int LuaContext::InvokeMember(lua_State* lua, const Member& member) {
@@ -273,7 +385,7 @@ int LuaContext::InvokeMember(lua_State* lua, const Member& member) {
 // Answers, for a bound getter of instances that gives a value type, its Member as light userdata, the constructor of
 // that value type and its number of fields; nothing for any other function.
 int LuaContext::DescribeValueGetter(lua_State* lua) {
-    if (lua_tocfunction(lua, 1) != &CallMember) {
+    if (lua_tocfunction(lua, 1) != &CallMember && lua_tocfunction(lua, 1) != &CallDirect) {
         return 0;
     }
     lua_getupvalue(lua, 1, 1);
@@ -340,7 +452,9 @@ void LuaContext::LoadBinding() {
         PushForeignFunctions(lua);
         lua_pushcfunction(lua, DescribeValueGetter);
         lua_pushlightuserdata(lua, reinterpret_cast<void*>(&ReadValue));
-        ProtectedCall(lua, 6, 1);
+        lua_pushlightuserdata(lua, this);
+        lua_pushcclosure(lua, NewAssign, 1);
+        ProtectedCall(lua, 7, 1);
         bindingSlot = luaL_ref(lua, LUA_REGISTRYINDEX);
     });
 }
@@ -454,7 +568,7 @@ void LuaContext::PushMembers(lua_State* lua, const TypeInfo& type) {
                 }
             }
             lua_pushlightuserdata(lua, &bound);
-            lua_pushcclosure(lua, CallMember, 1);
+            lua_pushcclosure(lua, bound.direct ? CallDirect : CallMember, 1);
             append();
         }
         lua_rawseti(lua, -2, ++entryCount);

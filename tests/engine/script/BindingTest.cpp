@@ -190,6 +190,32 @@ TEST_F(BindingTest, ACallOfNumbersBooleansAndObjectsConvertsAndRefusesAsAnyOther
     }
 }
 
+// A property write finds its setter by the interned name; anything else is refused at the line that wrote it, and a
+// setter converts and refuses as it does when called.
+TEST_F(BindingTest, APropertyWriteConvertsOrIsRefusedWhereItIsWritten) {
+    RunLua("gadget.speed = 2^31 + 0.5 gadget.mood = 3 gadget.tint = Engine.Color(1, 0, 0)");
+    EXPECT_EQ(gadget->speed, 2147483648.0f);
+    EXPECT_EQ(gadget->Mood(), Mood::Angry);
+    EXPECT_EQ(gadget->tint, Color(1, 0, 0, 1));
+
+    RunLua("gone = Engine.GameObject('gone'):AddComponent(Test.Gadget) Engine.Object.DestroyImmediate(gone)");
+    const std::pair<const char*, const char*> refusals[] = {
+        {"gadget.nothing = 1", "test:2: Test.Gadget.nothing does not exist"},
+        {"gadget[1] = 1", "test:2: Test.Gadget.1 does not exist"},
+        {"gadget[gadget] = 1", "test:2: Test.Gadget.userdata does not exist"},
+        {"gadget.Add = 1", "test:2: Test.Gadget.Add does not exist"},
+        {"gadget.aim = 1", "test:2: Test.Gadget.aim is read-only"},
+        {"gadget.count = 1", "test:2: Test.Gadget.count is static: use Test.Gadget.count"},
+        {"gadget.speed = '2'", "Test.Gadget.speed: argument 1: expected number, got string"},
+        {"gadget.speed = nil", "Test.Gadget.speed: argument 1: expected number, got nil"},
+        {"gone.speed = 1", "Test.Gadget.speed: self: expected Test.Gadget, got a destroyed Test.Gadget"},
+    };
+    for (const auto& [code, message] : refusals) {
+        EXPECT_THAT(LuaError(fmt::format("local x = 1\n{}", code)), testing::StartsWith(message)) << code;
+    }
+    EXPECT_EQ(gadget->speed, 2147483648.0f);
+}
+
 TEST_F(BindingTest, AListIsALiveViewAndTablesCrossAsCopies) {
     RunLua("local v = gadget.values v:Add(3) v[1] = 10 v:RemoveAt(2)");
     EXPECT_THAT(gadget->values, testing::ElementsAre(10, 3));
