@@ -382,16 +382,38 @@ int LuaContext::InvokeMember(lua_State* lua, const Member& member) {
     });
 }
 
-// Answers, for a bound getter of instances that gives a value type, its Member as light userdata, the constructor of
-// that value type and its number of fields; nothing for any other function.
-int LuaContext::DescribeValueGetter(lua_State* lua) {
+// Describes the road that compiled code may take around the Lua stack to a bound function, or answers nothing:
+// - a getter that gives a value type: its Member as light userdata, the type's constructor and its number of fields;
+// - a getter on the direct road: its Member and "number" or "boolean";
+// - a read-only method on the direct road with at most two values, giving a number or a boolean: its Member, "call",
+//   one letter for each value (N number, B boolean, O object) and "number" or "boolean".
+int LuaContext::DescribeFastRoad(lua_State* lua) {
     if (lua_tocfunction(lua, 1) != &CallMember && lua_tocfunction(lua, 1) != &CallDirect) {
         return 0;
     }
     lua_getupvalue(lua, 1, 1);
     const auto& member = *static_cast<const Member*>(lua_touserdata(lua, -1));
+    const DirectCall* direct = member.direct;
+    const char* resultKind = direct && direct->result == DirectCall::Kind::Boolean ? "boolean" : "number";
+    if (member.role == LuaFrameRole::Method) {
+        if (!direct || !direct->readOnly || direct->parameterCount > 2 || direct->result == DirectCall::Kind::None) {
+            return 0;
+        }
+        std::string shape;
+        for (size_t i = 0; i < direct->parameterCount; ++i) {
+            shape += "?NBO"[static_cast<size_t>(direct->parameters[i])];
+        }
+        lua_pushliteral(lua, "call");
+        lua_pushlstring(lua, shape.data(), shape.size());
+        lua_pushstring(lua, resultKind);
+        return 4;
+    }
     if (member.role != LuaFrameRole::Getter || member.overloads.size() != 1) {
         return 0;
+    }
+    if (direct && direct->parameterCount == 0) {
+        lua_pushstring(lua, resultKind);
+        return 2;
     }
     const Overload& getter = *member.overloads.front();
     if (!getter.defaults.empty() || !getter.resultShape) {
@@ -403,6 +425,51 @@ int LuaContext::DescribeValueGetter(lua_State* lua) {
     return 3;
 }
 
+bool LuaContext::CallReadOnly(const Member* member, const void* instance, double number1, double number2,
+                              const void* instance1, const void* instance2, double* result) noexcept {
+    LuaContext& context = *member->context;
+    const auto objectOf = [&](const void* box, const TypeInfo& type) -> Object* {
+        const auto* owned = static_cast<const LuaBox*>(box);
+        Object* object = owned && owned->owner == &context ? owned->object.Get() : nullptr;
+        return object && object->Type().IsA(type) ? object : nullptr;
+    };
+    Object* self = objectOf(instance, *member->directTypes[0]);
+    if (!self || context.readingValue) {
+        return false;
+    }
+    const DirectCall& direct = *member->direct;
+    const std::array numbers{number1, number2};
+    const std::array instances{instance1, instance2};
+    std::array<DirectCall::Value, DirectCall::kMaxParameters> arguments;
+    size_t nextNumber = 0;
+    size_t nextInstance = 0;
+    for (size_t i = 0; i < direct.parameterCount; ++i) {
+        switch (direct.parameters[i]) {
+            case DirectCall::Kind::Number:
+                arguments[i].number = numbers[nextNumber++];
+                break;
+            case DirectCall::Kind::Boolean:
+                arguments[i].flag = numbers[nextNumber++] != 0.0;
+                break;
+            default:
+                arguments[i].object = objectOf(instances[nextInstance++], *member->directTypes[i + 1]);
+                if (!arguments[i].object) {
+                    return false;
+                }
+        }
+    }
+    context.readingValue = true;
+    const ScopeGuard done([&] { context.readingValue = false; });
+    DirectCall::Value value;
+    try {
+        direct.call(*self, arguments.data(), value);
+    } catch (...) {
+        return false;  // The ordinary road calls it again, which changes nothing, and words what went wrong.
+    }
+    *result = direct.result == DirectCall::Kind::Boolean ? (value.flag ? 1.0 : 0.0) : value.number;
+    return true;
+}
+
 bool LuaContext::ReadValue(const Member* member, const void* instance, double* components) noexcept {
     const auto* box = static_cast<const LuaBox*>(instance);
     LuaContext& context = *member->context;
@@ -412,6 +479,16 @@ bool LuaContext::ReadValue(const Member* member, const void* instance, double* c
     context.readingValue = true;
     const ScopeGuard done([&] { context.readingValue = false; });
     try {
+        if (const DirectCall* direct = member->direct) {
+            Object* object = box->object.Get();
+            if (!object || !object->Type().IsA(*member->directTypes[0])) {
+                return false;
+            }
+            DirectCall::Value result;
+            direct->call(*object, nullptr, result);
+            components[0] = direct->result == DirectCall::Kind::Boolean ? (result.flag ? 1.0 : 0.0) : result.number;
+            return true;
+        }
         ValueReadFrame frame(*box, components);
         member->overloads.front()->invoke(frame);
         return frame.Given() != 0;
@@ -450,11 +527,12 @@ void LuaContext::LoadBinding() {
         lua_pushlightuserdata(lua, this);
         lua_pushcclosure(lua, FinalizeBox, 1);
         PushForeignFunctions(lua);
-        lua_pushcfunction(lua, DescribeValueGetter);
+        lua_pushcfunction(lua, DescribeFastRoad);
         lua_pushlightuserdata(lua, reinterpret_cast<void*>(&ReadValue));
+        lua_pushlightuserdata(lua, reinterpret_cast<void*>(&CallReadOnly));
         lua_pushlightuserdata(lua, this);
         lua_pushcclosure(lua, NewAssign, 1);
-        ProtectedCall(lua, 7, 1);
+        ProtectedCall(lua, 8, 1);
         bindingSlot = luaL_ref(lua, LUA_REGISTRYINDEX);
     });
 }

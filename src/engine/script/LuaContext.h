@@ -159,8 +159,10 @@ private:
     static int InvokeMember(lua_State* lua, const Member& member);
     static int NewAssign(lua_State* lua);
     static int AssignInstance(lua_State* lua);
-    static int DescribeValueGetter(lua_State* lua);
+    static int DescribeFastRoad(lua_State* lua);
     static bool ReadValue(const Member* member, const void* instance, double* components) noexcept;
+    static bool CallReadOnly(const Member* member, const void* instance, double number1, double number2,
+                             const void* instance1, const void* instance2, double* result) noexcept;
     static int FinalizeBox(lua_State* lua);
 
     void CloseNow();
@@ -174,7 +176,8 @@ private:
 
     std::atomic<bool> open = true;
     int callDepth = 0;
-    bool readingValue = false;  ///< A getter runs inside compiled script code, which it must not re-enter.
+    /// A getter or read-only method runs inside compiled script code, which it must not re-enter.
+    bool readingValue = false;
     int bindingSlot = LUA_NOREF;
     int boxesSlot = LUA_NOREF;
     std::deque<Native> natives;
