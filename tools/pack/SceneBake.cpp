@@ -10,6 +10,7 @@
 #include "engine/scene/Scenes.h"
 #include "engine/scene/Transform.h"
 #include "pack/ClusterBake.h"
+#include "render/world/scene/SRPSceneData.h"
 
 namespace Pack {
 
@@ -217,10 +218,228 @@ void BakeInstances(AssetBundle& bundle, const std::vector<std::string>& sourcePa
     }
 }
 
+/// Child indices from `root` down to `node`, outermost first.
+Json PathFrom(const Transform& root, const Transform& node) {
+    std::vector<int> indices;
+    for (const Transform* at = &node; at && at != &root; at = at->Parent()) {
+        indices.push_back(at->SiblingIndex());
+    }
+    Json path = Json::Array();
+    for (auto index = indices.rbegin(); index != indices.rend(); ++index) {
+        path.Append(Json(*index));
+    }
+    return path;
+}
+
+/// The template that a renderer's object came from: the prefab file of its outermost ancestor below `root` that
+/// the scene's document places by template, and the renderer's path inside it.
+struct TemplateOf {
+    std::string prefab;
+    std::string inner;
+};
+
+/// The path of names from `top` down to `node`, empty for `top` itself.
+std::string NamesFrom(const Transform& top, const Transform& node) {
+    std::vector<std::string> names;
+    for (const Transform* at = &node; at && at != &top; at = at->Parent()) {
+        names.push_back(at->GetGameObject().Name());
+    }
+    std::string path;
+    for (auto name = names.rbegin(); name != names.rend(); ++name) {
+        path += (path.empty() ? "" : "/") + *name;
+    }
+    return path;
+}
+
+/// The scene document's node at a path of names, or null.
+const Json* NodeAt(const Json& nodes, std::string_view path) {
+    const std::string_view head = path.substr(0, path.find('/'));
+    const std::string_view rest = path.substr(std::min(head.size() + 1, path.size()));
+    const Json::Array* list = nodes.Get<Json::Array>();
+    if (!list) {
+        return nullptr;
+    }
+    for (const Json& node : *list) {
+        const Json* name = node.Find("name");
+        const std::string* text = name ? name->Get<std::string>() : nullptr;
+        if (text && *text == head) {
+            if (rest.empty()) {
+                return &node;
+            }
+            const Json* children = node.Find("children");
+            return children ? NodeAt(*children, rest) : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+/// The levels of detail of the static models under the scene's models root, from coarser models beside their
+/// templates (a template "Pine.prefab" with level suffix "_LOD1" takes the meshes of "Pine_LOD1.prefab" at the same
+/// places), and the scene data that names the models by key.
+void BakeLods(AssetBundle& bundle, const std::vector<std::string>& sourcePaths,
+              const std::vector<Ref<GameObject>>& roots, const std::string& scenePath, const JsonCursor& lod,
+              BakedScene& baked, Json& sceneComponent) {
+    const std::string rootPath = lod.Find("root") ? std::string((*lod.Find("root")).Text()) : "Main/Models";
+    const Ref<GameObject> modelsRoot = FindObject(roots, rootPath);
+    if (!modelsRoot) {
+        lod.Fail("the scene has no models root \"{}\"", rootPath);
+    }
+    const float cullScreenSize = lod.Find("cullScreenSize") ? (*lod.Find("cullScreenSize")).Float() : 0.0f;
+    std::vector<std::pair<std::string, float>> levels;
+    lod["levels"].ForEachElement([&](const JsonCursor& level) {
+        levels.emplace_back(std::string(level["suffix"].Text()), level["screenSize"].Float());
+    });
+    const std::map<const Object*, std::string> references = ReferencesOf(bundle, sourcePaths);
+    const std::string folder = Path(scenePath).parent_path().generic_string();
+    const std::string base = Path(scenePath).stem().string();
+    const Transform& models = modelsRoot->GetTransform();
+
+    Json paths = Json::Array();
+    Json keys = Json::Array();
+    Json indexMap = Json::Array();
+    Json lightmaps = Json::Array();
+    Json meshInfos = Json::Array();
+    std::map<const Mesh*, int> infoOf;
+    std::vector<const Material*> materials;
+    for (const Ref<MeshRenderer>& renderer : modelsRoot->GetComponentsInChildren<MeshRenderer>()) {
+        const Ref<MeshFilter> filter = renderer->GetGameObject().GetComponent<MeshFilter>();
+        const Ref<Mesh> mesh = filter ? filter->SharedMesh() : nullptr;
+        if (!mesh) {
+            continue;
+        }
+        const int index = static_cast<int>(paths.Get<Json::Array>() ? paths.Get<Json::Array>()->size() : 0);
+        Json path = Json::Object();
+        path["paths"] = PathFrom(models, renderer->GetTransform());
+        paths.Append(std::move(path));
+        keys.Append(Json(index));  // group 0, the models
+        for (const Ref<Material>& material : renderer->SharedMaterials()) {
+            if (material && std::find(materials.begin(), materials.end(), material.Get()) == materials.end()) {
+                materials.push_back(material.Get());
+            }
+        }
+        // The outermost placed object below the root, whose template the coarser models follow.
+        const Transform* placed = &renderer->GetTransform();
+        while (placed->Parent() && placed->Parent() != &models) {
+            placed = placed->Parent();
+        }
+        const Json* node = NodeAt(baked.scene["objects"], rootPath + "/" + NamesFrom(models, *placed));
+        const Json* prefab = node ? node->Find("template") : nullptr;
+        const std::string* prefabName = prefab ? prefab->Get<std::string>() : nullptr;
+        auto [found, added] = infoOf.try_emplace(mesh.Get(), static_cast<int>(infoOf.size()));
+        indexMap.Append(Json(found->second));
+        Json levelLightmaps = Json::Array();
+        for (size_t level = 0; level <= levels.size(); ++level) {
+            Json info = Json::Object();
+            info["level"] = Json(static_cast<int>(level));
+            info["lightMapIndex"] = Json(level == 0 ? renderer->LightmapIndex() : -1);
+            const Vector4& st = renderer->LightmapScaleOffset();
+            info["lightmapScaleOffset"] = NumbersOf(&st.x, 4);
+            levelLightmaps.Append(std::move(info));
+        }
+        Json lightmap = Json::Object();
+        lightmap["lightMapInfos"] = std::move(levelLightmaps);
+        lightmaps.Append(std::move(lightmap));
+        if (!added) {
+            continue;
+        }
+        const int meshKey = found->second + 1;
+        Json lods = Json::Array();
+        Json first = Json::Object();
+        first["key"] = Json(meshKey * 16);
+        first["level"] = Json(0);
+        first["screenSize"] = Json(1.0);
+        lods.Append(std::move(first));
+        const std::string inner = NamesFrom(*placed, renderer->GetTransform());
+        for (size_t level = 0; level < levels.size() && prefabName; ++level) {
+            const std::string stem = Path(*prefabName).replace_extension().generic_string();
+            const std::string coarser = stem + levels[level].first + ".prefab";
+            const Ref<GameObject> model = bundle.LoadAsset<GameObject>(coarser);
+            if (!model) {
+                break;  // No coarser model: the object keeps its own mesh at every distance.
+            }
+            const Ref<Transform> at =
+                inner.empty() ? Ref<Transform>(&model->GetTransform()) : model->GetTransform().Find(inner);
+            const Ref<MeshFilter> coarseFilter = at ? at->GetGameObject().GetComponent<MeshFilter>() : nullptr;
+            const Ref<Mesh> coarseMesh = coarseFilter ? coarseFilter->SharedMesh() : nullptr;
+            const auto reference = coarseMesh ? references.find(coarseMesh.Get()) : references.end();
+            if (reference == references.end()) {
+                lod.Fail("\"{}\" has no mesh at \"{}\" to stand for \"{}\"", coarser, inner, mesh->Name());
+            }
+            const size_t hash = reference->second.find('#');
+            Json entry = Json::Object();
+            entry["key"] = Json(meshKey * 16 + static_cast<int>(level) + 1);
+            entry["level"] = Json(static_cast<int>(level) + 1);
+            entry["screenSize"] = Json(static_cast<double>(levels[level].second));
+            entry["bundleName"] = Json(bundle.Name());
+            entry["assetName"] = Json(reference->second.substr(0, hash));
+            entry["subAssetName"] =
+                Json(hash == std::string::npos ? std::string() : reference->second.substr(hash + 1));
+            lods.Append(std::move(entry));
+        }
+        Json info = Json::Object();
+        info["key"] = Json(meshKey);
+        info["orginalGuid"] = Json(references.contains(mesh.Get()) ? references.at(mesh.Get()) : mesh->Name());
+        const size_t lodCount = lods.Get<Json::Array>()->size() - 1;
+        info["lodCount"] = Json(static_cast<int>(lodCount));
+        info["cullScreenSize"] = Json(static_cast<double>(cullScreenSize));
+        info["lods"] = std::move(lods);
+        meshInfos.Append(std::move(info));
+    }
+    // Meshes in the order first seen, as `indexMap` counts them.
+    Json materialInfos = Json::Array();
+    for (const Material* material : materials) {
+        const auto reference = references.find(material);
+        if (reference == references.end()) {
+            continue;
+        }
+        Json info = Json::Object();
+        info["originalMaterial"] = Json(reference->second);
+        // No coarser materials are authored: the mid and low levels keep the material.
+        info["lowMaterials"] = Json::Array();
+        info["lowMaterials"].Append(Json(reference->second));
+        info["lowMaterials"].Append(Json(reference->second));
+        materialInfos.Append(std::move(info));
+    }
+
+    Json groups = Json::Array();
+    for (size_t group = 0; group < SrpEngine::Modules::SRPSceneData::RootNames.size(); ++group) {
+        Json entry = Json::Object();
+        entry["rootName"] = Json(std::string(SrpEngine::Modules::SRPSceneData::RootNames[group]));
+        entry["rootIndex"] = Json(static_cast<int>(group));
+        entry["offset"] = Json(0);
+        entry["transformPaths"] = group == 0 ? paths : Json(Json::Array());
+        groups.Append(std::move(entry));
+    }
+    Json sceneData = Json::Object();
+    sceneData["type"] = Json(std::string("SrpEngine.Modules.SRPSceneData"));
+    sceneData["transformGroups"] = std::move(groups);
+    Json lodData = Json::Object();
+    lodData["type"] = Json(std::string("SrpEngine.LOD.SceneLODsData"));
+    lodData["keyList"] = std::move(keys);
+    lodData["meshInfos"] = std::move(meshInfos);
+    lodData["indexMap"] = std::move(indexMap);
+    lodData["lightMapInfos"] = std::move(lightmaps);
+    lodData["materialInfos"] = std::move(materialInfos);
+    const std::string sceneDataName = base + ".scenedata.asset";
+    const std::string lodName = base + ".lods.asset";
+    baked.documents.emplace_back(folder + "/" + sceneDataName, std::move(sceneData));
+    baked.documents.emplace_back(folder + "/" + lodName, std::move(lodData));
+
+    Json lodComponent = Json::Object();
+    lodComponent["type"] = Json(std::string("SrpEngine.LOD.SRPSceneLOD"));
+    lodComponent["lodCullingRoot"] = Json("#" + rootPath);
+    lodComponent["lodData"] = Json(lodName);
+    lodComponent["srpSceneData"] = Json(sceneDataName);
+    sceneComponent["sceneData"] = Json(sceneDataName);
+    sceneComponent["sceneLOD"] = Json(std::string("#SRPScene"));
+    sceneComponent["modelsRoot"] = Json("#" + rootPath);
+    baked.extraComponents.push_back(std::move(lodComponent));
+}
+
 }  // namespace
 
 bool WantsBaking(const JsonCursor& options) {
-    return options.Find("clusters") || options.Find("instances");
+    return options.Find("clusters") || options.Find("instances") || options.Find("lod");
 }
 
 BakedScene BakeScene(AssetBundle& bundle, const std::vector<std::string>& sourcePaths, const std::string& scenePath,
@@ -236,16 +455,28 @@ BakedScene BakeScene(AssetBundle& bundle, const std::vector<std::string>& source
         if (const auto clusters = options.Find("clusters")) {
             BakeClusterObjects(roots, scenePath, *clusters, baked);
         }
+        Json component = Json::Object();
+        component["type"] = Json(std::string("SrpEngine.Modules.SRPScene"));
+        bool hasScene = false;
         if (const auto instances = options.Find("instances")) {
             Json items = Json::Array();
             BakeInstances(bundle, sourcePaths, roots, *instances, items, baked);
-            Json component = Json::Object();
-            component["type"] = Json(std::string("SrpEngine.Modules.SRPScene"));
             component["instances"] = std::move(items);
+            hasScene = true;
+        }
+        if (const auto lod = options.Find("lod")) {
+            BakeLods(bundle, sourcePaths, roots, scenePath, *lod, baked, component);
+            hasScene = true;
+        }
+        if (hasScene) {
             Json holder = Json::Object();
             holder["name"] = Json(std::string("SRPScene"));
             holder["components"] = Json::Array();
             holder["components"].Append(std::move(component));
+            for (Json& extra : baked.extraComponents) {
+                holder["components"].Append(std::move(extra));
+            }
+            baked.extraComponents.clear();
             baked.scene["objects"].Append(std::move(holder));
         }
     } catch (...) {

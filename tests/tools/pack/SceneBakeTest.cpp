@@ -18,6 +18,9 @@
 #include "render/world/cluster/ClusterVertex.h"
 #include "render/world/cluster/SRPCluster.h"
 #include "render/world/scene/SRPScene.h"
+#include "render/world/scene/SRPSceneData.h"
+#include "render/world/scene/SRPSceneLOD.h"
+#include "render/world/scene/SceneLODsData.h"
 #include "support/EngineTest.h"
 #include "support/Process.h"
 
@@ -44,16 +47,19 @@ std::string Base64(const std::vector<uint8_t>& bytes) {
     return text;
 }
 
-/// A glTF wall of 8 x 4 quads of 1 m, x from -4 to 4 and y from 0 to 4, facing glTF's +z: 64 triangles, a cluster
-/// and a half of them, in one ochre material.
-std::string WallModel() {
+/// A glTF wall of `columns` x `rows` quads, x from -4 to 4 and y from 0 to 4, facing glTF's +z, in one ochre
+/// material; at 8 x 4, 64 triangles.
+std::string WallModel(int columns = 8, int rows = 4) {
     std::vector<float> values;
-    for (int row = 0; row < 4; ++row) {
-        for (int column = 0; column < 8; ++column) {
-            const auto x = static_cast<float>(column - 4);
-            const auto y = static_cast<float>(row);
+    const float width = 8.0f / static_cast<float>(columns);
+    const float height = 4.0f / static_cast<float>(rows);
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const auto x = static_cast<float>(column) * width - 4.0f;
+            const auto y = static_cast<float>(row) * height;
             for (const auto& [dx, dy] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}}) {
-                values.insert(values.end(), {x + static_cast<float>(dx), y + static_cast<float>(dy), 0.0f});
+                values.insert(values.end(),
+                              {x + static_cast<float>(dx) * width, y + static_cast<float>(dy) * height, 0.0f});
             }
         }
     }
@@ -213,6 +219,58 @@ TEST_F(SceneBakeTest, MarkedObjectsLeaveTheSceneAsInstancedGroupsOfOneMeshAndMat
     EXPECT_EQ(group.lightmapScaleOffsets.size(), 3u);
     EXPECT_EQ(Vector3(group.matrices[1][3]), Vector3(-4, 0, 4));
     EXPECT_EQ(Vector3(group.matrices[2][3]), Vector3(0, 4, -2));
+}
+
+TEST_F(SceneBakeTest, ModelsUnderTheMainRootGetKeysAndTheCoarserMeshesOfTheirTemplates) {
+    Write("assets/court/Wall_LOD1.gltf", WallModel(2, 1));
+    Write("assets/court/Yard.scene", R"({"objects": [{"name": "Main", "children": [{"name": "Models", "children": [
+        {"name": "Back", "template": "Wall.prefab"},
+        {"name": "Side", "template": "Wall.prefab", "position": [-4, 0, 4], "rotation": [0, 90, 0]}]}]}]})");
+    Write("assets/court/Yard.scene.meta",
+          R"({"lod": {"levels": [{"suffix": "_LOD1", "screenSize": 0.3}], "cullScreenSize": 0.02}})");
+    const Process::Result packed = Pack();
+    ASSERT_EQ(packed.exitCode, 0) << packed.output;
+    const Ref<Engine::AssetBundle> bundle = OpenCourt();
+    ASSERT_TRUE(bundle);
+    std::vector<Ref<Engine::GameObject>> roots = Engine::Service<Engine::Scenes>().findScene("Yard")();
+    ASSERT_EQ(roots.size(), 2u);
+    const Ref<Engine::Transform> models = roots[0]->GetTransform().Find("Models");
+    ASSERT_TRUE(models);
+    const auto scene = roots[1]->GetComponent<SrpEngine::Modules::SRPScene>();
+    const auto lod = roots[1]->GetComponent<SrpEngine::LOD::SRPSceneLOD>();
+    ASSERT_TRUE(scene && lod);
+    EXPECT_EQ(scene->sceneLOD, lod);
+    EXPECT_EQ(lod->lodCullingRoot, Ref<Engine::GameObject>(&models->GetGameObject()));
+    ASSERT_TRUE(lod->srpSceneData && lod->lodData);
+    EXPECT_EQ(scene->sceneData, lod->srpSceneData);
+
+    // Each key names a wall's renderer below the models root; both walls share one mesh and its coarser level.
+    const SrpEngine::LOD::SceneLODsData& data = *lod->lodData;
+    ASSERT_EQ(data.keyList.size(), 2u);
+    for (size_t index = 0; index < 2; ++index) {
+        Engine::Transform* found = nullptr;
+        EXPECT_EQ(lod->srpSceneData->GetTransform(data.keyList[index], *models, found), static_cast<int32_t>(index));
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->Parent()->GetGameObject().Name(), index == 0 ? "Back" : "Side");
+    }
+    EXPECT_EQ(data.indexMap, (std::vector<int32_t>{0, 0}));
+    ASSERT_EQ(data.meshInfos.size(), 1u);
+    const SrpEngine::LOD::SceneMeshInfo& info = data.meshInfos[0];
+    EXPECT_EQ(info.lodCount, 1);
+    EXPECT_FLOAT_EQ(info.cullScreenSize, 0.02f);
+    ASSERT_EQ(info.lods.size(), 2u);
+    EXPECT_FLOAT_EQ(info.lods[1].screenSize, 0.3f);
+    EXPECT_EQ(info.lods[1].bundleName, "court");
+    bool coarse = false;
+    for (const Ref<Engine::Object>& asset : bundle->LoadAssetWithSubAssets(info.lods[1].assetName)) {
+        if (const auto mesh = asset.As<Engine::Mesh>(); mesh && mesh->Name() == info.lods[1].subAssetName) {
+            coarse = mesh->GetIndices(0).size() == 12;  // the two quads of the coarser wall
+        }
+    }
+    EXPECT_TRUE(coarse) << info.lods[1].assetName << "#" << info.lods[1].subAssetName;
+    ASSERT_EQ(data.materialInfos.size(), 1u);
+    EXPECT_EQ(data.materialInfos[0].lowMaterials.size(), 2u);
+    EXPECT_EQ(data.lightMapInfos.size(), 2u);
 }
 
 TEST_F(SceneBakeTest, TheClientDrawsClusteredAndInstancedWallsAsItDrawsTheirRenderers) {
