@@ -218,6 +218,14 @@ void BakeInstances(AssetBundle& bundle, const std::vector<std::string>& sourcePa
     }
 }
 
+Json Numbers3(float x, float y, float z) {
+    Json array = Json::Array();
+    for (const float value : {x, y, z}) {
+        array.Append(Json(static_cast<double>(value)));
+    }
+    return array;
+}
+
 /// Child indices from `root` down to `node`, outermost first.
 Json PathFrom(const Transform& root, const Transform& node) {
     std::vector<int> indices;
@@ -276,9 +284,10 @@ const Json* NodeAt(const Json& nodes, std::string_view path) {
 /// The levels of detail of the static models under the scene's models root, from coarser models beside their
 /// templates (a template "Pine.prefab" with level suffix "_LOD1" takes the meshes of "Pine_LOD1.prefab" at the same
 /// places), and the scene data that names the models by key.
-void BakeLods(AssetBundle& bundle, const std::vector<std::string>& sourcePaths,
-              const std::vector<Ref<GameObject>>& roots, const std::string& scenePath, const JsonCursor& lod,
-              BakedScene& baked, Json& sceneComponent) {
+std::map<const GameObject*, int> BakeLods(AssetBundle& bundle, const std::vector<std::string>& sourcePaths,
+                                          const std::vector<Ref<GameObject>>& roots, const std::string& scenePath,
+                                          const JsonCursor& lod, BakedScene& baked, Json& sceneComponent) {
+    std::map<const GameObject*, int> sceneIndexOf;
     const std::string rootPath = lod.Find("root") ? std::string((*lod.Find("root")).Text()) : "Main/Models";
     const Ref<GameObject> modelsRoot = FindObject(roots, rootPath);
     if (!modelsRoot) {
@@ -312,6 +321,7 @@ void BakeLods(AssetBundle& bundle, const std::vector<std::string>& sourcePaths,
         path["paths"] = PathFrom(models, renderer->GetTransform());
         paths.Append(std::move(path));
         keys.Append(Json(index));  // group 0, the models
+        sceneIndexOf.emplace(&renderer->GetGameObject(), index);
         for (const Ref<Material>& material : renderer->SharedMaterials()) {
             if (material && std::find(materials.begin(), materials.end(), material.Get()) == materials.end()) {
                 materials.push_back(material.Get());
@@ -434,12 +444,92 @@ void BakeLods(AssetBundle& bundle, const std::vector<std::string>& sourcePaths,
     sceneComponent["sceneLOD"] = Json(std::string("#SRPScene"));
     sceneComponent["modelsRoot"] = Json("#" + rootPath);
     baked.extraComponents.push_back(std::move(lodComponent));
+    return sceneIndexOf;
+}
+
+/// The potentially visible sets of hand-written cells: each cell, a rectangle of grid columns and a height span,
+/// hides the models at or below the objects it lists; all else stays visible from it.
+void BakePvs(const std::vector<Ref<GameObject>>& roots, const std::string& scenePath, const JsonCursor& pvs,
+             const std::map<const GameObject*, int>& sceneIndexOf, BakedScene& baked) {
+    const auto Vector = [](const JsonCursor& json) {
+        return Vector3(json.At(0).Float(), json.At(1).Float(), json.At(2).Float());
+    };
+    const Vector3 origin = Vector(pvs["origin"]);
+    const Vector3 cellSize = Vector(pvs["cellSize"]);
+    if (!(cellSize.x > 0.0f) || !(cellSize.z > 0.0f)) {
+        pvs["cellSize"].Fail("the cells need a width and a depth above 0");
+    }
+    const size_t objects = sceneIndexOf.size();
+    Json cells = Json::Array();
+    Json infos = Json::Array();
+    int infoIndex = 0;
+    pvs["cells"].ForEachElement([&](const JsonCursor& cell) {
+        std::vector<int> visible(objects, 1);
+        cell["hides"].ForEachElement([&](const JsonCursor& entry) {
+            const Ref<GameObject> object = FindObject(roots, entry.Text());
+            if (!object) {
+                entry.Fail("the scene has no object \"{}\"", entry.Text());
+            }
+            bool any = false;
+            for (const Ref<MeshRenderer>& renderer : object->GetComponentsInChildren<MeshRenderer>(Inactive::Include)) {
+                if (const auto found = sceneIndexOf.find(&renderer->GetGameObject()); found != sceneIndexOf.end()) {
+                    visible[static_cast<size_t>(found->second)] = 0;
+                    any = true;
+                }
+            }
+            if (!any) {
+                entry.Fail("\"{}\" holds no model of the models root", entry.Text());
+            }
+        });
+        Json bytes = Json::Array();
+        for (const int value : visible) {
+            bytes.Append(Json(value));
+        }
+        Json info = Json::Object();
+        info["visibleObjs"] = std::move(bytes);
+        infos.Append(std::move(info));
+        // One cell per grid column of the rectangle, each with the rectangle's height span and set.
+        const float fromX = cell["from"].At(0).Float();
+        const float fromZ = cell["from"].At(1).Float();
+        const float toX = cell["to"].At(0).Float();
+        const float toZ = cell["to"].At(1).Float();
+        const float bottom = cell["height"].At(0).Float();
+        const float top = cell["height"].At(1).Float();
+        if (!(toX > fromX) || !(toZ > fromZ) || !(top > bottom)) {
+            cell.Fail("a cell runs from its lower corner to a higher one");
+        }
+        const bool planar = cell.Find("planarHighQuality") && (*cell.Find("planarHighQuality")).Bool();
+        const auto first = [](float at, float start, float step) { return std::floor((at - start) / step); };
+        for (float x = first(fromX, origin.x, cellSize.x); origin.x + x * cellSize.x < toX; x += 1.0f) {
+            for (float z = first(fromZ, origin.z, cellSize.z); origin.z + z * cellSize.z < toZ; z += 1.0f) {
+                Json entry = Json::Object();
+                entry["point"] = Numbers3(origin.x + x * cellSize.x, bottom, origin.z + z * cellSize.z);
+                entry["extents"] = Numbers3(cellSize.x, top - bottom, cellSize.z);
+                entry["pvsInfoIndex"] = Json(infoIndex);
+                entry["usePlanarHighQuality"] = Json(planar);
+                cells.Append(std::move(entry));
+            }
+        }
+        ++infoIndex;
+    });
+    Json data = Json::Object();
+    data["type"] = Json(std::string("SrpEngine.PVS.PVSData"));
+    data["originalPoint"] = Numbers3(origin.x, origin.y, origin.z);
+    data["cellSize"] = Numbers3(cellSize.x, cellSize.y, cellSize.z);
+    data["cells"] = std::move(cells);
+    data["infos"] = std::move(infos);
+    const std::string name = Path(scenePath).stem().string() + ".pvs.asset";
+    baked.documents.emplace_back(Path(scenePath).parent_path().generic_string() + "/" + name, std::move(data));
+    Json component = Json::Object();
+    component["type"] = Json(std::string("SrpEngine.PVS.SRPSceneOcclusionCulling"));
+    component["data"] = Json(name);
+    baked.extraComponents.push_back(std::move(component));
 }
 
 }  // namespace
 
 bool WantsBaking(const JsonCursor& options) {
-    return options.Find("clusters") || options.Find("instances") || options.Find("lod");
+    return options.Find("clusters") || options.Find("instances") || options.Find("lod") || options.Find("pvs");
 }
 
 BakedScene BakeScene(AssetBundle& bundle, const std::vector<std::string>& sourcePaths, const std::string& scenePath,
@@ -465,8 +555,14 @@ BakedScene BakeScene(AssetBundle& bundle, const std::vector<std::string>& source
             hasScene = true;
         }
         if (const auto lod = options.Find("lod")) {
-            BakeLods(bundle, sourcePaths, roots, scenePath, *lod, baked, component);
+            const std::map<const GameObject*, int> sceneIndexOf =
+                BakeLods(bundle, sourcePaths, roots, scenePath, *lod, baked, component);
             hasScene = true;
+            if (const auto pvs = options.Find("pvs")) {
+                BakePvs(roots, scenePath, *pvs, sceneIndexOf, baked);
+            }
+        } else if (const auto pvs = options.Find("pvs")) {
+            pvs->Fail("the visible sets name models by the keys that \"lod\" bakes");
         }
         if (hasScene) {
             Json holder = Json::Object();

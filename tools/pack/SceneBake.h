@@ -34,6 +34,9 @@ bool WantsBaking(const Engine::JsonCursor& options);
 ///   under the root are named by key in a new SRPSceneData and get levels of detail in a new SceneLODsData, both
 ///   held by the "SRPScene" object with its SRPSceneLOD. A model placed from "Pine.prefab" takes level k's mesh from
 ///   "Pine<suffix k>.prefab" at the same place in that template; levels without a coarser model are left out.
+/// - "pvs": {"origin", "cellSize", "cells": [{"from": [x, z], "to": [x, z], "height": [low, high], "hides": [paths],
+///   "planarHighQuality"}]}: with "lod", potentially visible sets of hand-written cells, each hiding the models at or
+///   below the objects it lists, taken up by an SRPSceneOcclusionCulling on the "SRPScene" object.
 /// `sourcePaths` are the bundle's source files, `scenePath` the scene's full path in the bundle, `document` its text.
 /// Throws on a bad option or object.
 BakedScene BakeScene(Engine::AssetBundle& bundle, const std::vector<std::string>& sourcePaths,

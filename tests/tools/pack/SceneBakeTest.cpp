@@ -17,9 +17,11 @@
 #include "render/world/cluster/ClusterData.h"
 #include "render/world/cluster/ClusterVertex.h"
 #include "render/world/cluster/SRPCluster.h"
+#include "render/world/scene/PVSData.h"
 #include "render/world/scene/SRPScene.h"
 #include "render/world/scene/SRPSceneData.h"
 #include "render/world/scene/SRPSceneLOD.h"
+#include "render/world/scene/SRPSceneOcclusionCulling.h"
 #include "render/world/scene/SceneLODsData.h"
 #include "support/EngineTest.h"
 #include "support/Process.h"
@@ -221,13 +223,16 @@ TEST_F(SceneBakeTest, MarkedObjectsLeaveTheSceneAsInstancedGroupsOfOneMeshAndMat
     EXPECT_EQ(Vector3(group.matrices[2][3]), Vector3(0, 4, -2));
 }
 
-TEST_F(SceneBakeTest, ModelsUnderTheMainRootGetKeysAndTheCoarserMeshesOfTheirTemplates) {
+TEST_F(SceneBakeTest, ModelsUnderTheMainRootGetKeysCoarserMeshesAndTheVisibleSetsOfHandWrittenCells) {
     Write("assets/court/Wall_LOD1.gltf", WallModel(2, 1));
     Write("assets/court/Yard.scene", R"({"objects": [{"name": "Main", "children": [{"name": "Models", "children": [
         {"name": "Back", "template": "Wall.prefab"},
         {"name": "Side", "template": "Wall.prefab", "position": [-4, 0, 4], "rotation": [0, 90, 0]}]}]}]})");
-    Write("assets/court/Yard.scene.meta",
-          R"({"lod": {"levels": [{"suffix": "_LOD1", "screenSize": 0.3}], "cullScreenSize": 0.02}})");
+    // South of the walls (z below 2, over four columns of 5 m) the side wall is hidden.
+    Write("assets/court/Yard.scene.meta", R"({
+        "lod": {"levels": [{"suffix": "_LOD1", "screenSize": 0.3}], "cullScreenSize": 0.02},
+        "pvs": {"origin": [-20, 0, -20], "cellSize": [5, 10, 5],
+                "cells": [{"from": [-10, -10], "to": [10, 2], "height": [0, 10], "hides": ["Main/Models/Side"]}]}})");
     const Process::Result packed = Pack();
     ASSERT_EQ(packed.exitCode, 0) << packed.output;
     const Ref<Engine::AssetBundle> bundle = OpenCourt();
@@ -271,6 +276,18 @@ TEST_F(SceneBakeTest, ModelsUnderTheMainRootGetKeysAndTheCoarserMeshesOfTheirTem
     ASSERT_EQ(data.materialInfos.size(), 1u);
     EXPECT_EQ(data.materialInfos[0].lowMaterials.size(), 2u);
     EXPECT_EQ(data.lightMapInfos.size(), 2u);
+
+    const auto occlusion = roots[1]->GetComponent<SrpEngine::PVS::SRPSceneOcclusionCulling>();
+    ASSERT_TRUE(occlusion && occlusion->Data());
+    SrpEngine::PVS::PVSData& pvs = *occlusion->Data();
+    EXPECT_EQ(pvs.cells.size(), 4u * 3u);  // columns -10 to 10 by -10 to 5: the last row holds z = 0 to 2
+    const int32_t inside = pvs.GetCellIndex({0, 1, 1});
+    ASSERT_GE(inside, 0);
+    const SrpEngine::PVS::PVSInfo* set = pvs.GetPVSInfo(pvs.GetCell(inside).pvsInfoIndex);
+    ASSERT_TRUE(set);
+    EXPECT_EQ(set->visibleObjs, (Engine::Bytes{1, 0}));
+    EXPECT_EQ(pvs.GetCellIndex({0, 1, 8}), -1);
+    EXPECT_EQ(pvs.GetCellIndex({0, 12, 1}), -1);
 }
 
 TEST_F(SceneBakeTest, TheClientDrawsClusteredAndInstancedWallsAsItDrawsTheirRenderers) {
