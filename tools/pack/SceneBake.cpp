@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/animation/Animator.h"
 #include "engine/base/Error.h"
 #include "engine/base/Text.h"
 #include "engine/graphics/MeshRenderer.h"
@@ -281,6 +282,104 @@ const Json* NodeAt(const Json& nodes, std::string_view path) {
     return nullptr;
 }
 
+/// A new inactive object beside the root at `rootPath`, where dynamic LOD parks what nobody sees; its reference.
+std::string AddBackRoot(BakedScene& baked, const std::string& rootPath) {
+    const size_t slash = rootPath.rfind('/');
+    const std::string name = (slash == std::string::npos ? rootPath : rootPath.substr(slash + 1)) + "Back";
+    Json back = Json::Object();
+    back["name"] = Json(name);
+    back["active"] = Json(false);
+    baked.scene["objects"].Append(std::move(back));
+    return "#" + name;
+}
+
+/// The dynamic LOD of the animated props under "animations" (default "Main/Animations") and of the effects under
+/// "effects" (default "Main/Effects"): their keys in groups 1 and 2, the props' world boxes and cull size.
+void BakeDynamicLods(const std::vector<Ref<GameObject>>& roots, const std::string& scenePath, const JsonCursor& dynamic,
+                     int firstIndex, Json& animationPaths, Json& effectPaths, int& animationCount, int& effectCount,
+                     std::map<const GameObject*, int>& sceneIndexOf, BakedScene& baked) {
+    const std::string folder = Path(scenePath).parent_path().generic_string();
+    const std::string base = Path(scenePath).stem().string();
+    const auto Text = [&](std::string_view field, std::string_view fallback) {
+        const auto value = dynamic.Find(field);
+        return value ? std::string(value->Text()) : std::string(fallback);
+    };
+    const std::string animationsPath = Text("animations", "Main/Animations");
+    const std::string effectsPath = Text("effects", "Main/Effects");
+    const float cullScreenSize = dynamic.Find("cullScreenSize") ? (*dynamic.Find("cullScreenSize")).Float() : 0.0f;
+
+    if (const Ref<GameObject> animations = FindObject(roots, animationsPath)) {
+        Json keys = Json::Array();
+        Json map = Json::Array();
+        Json bounds = Json::Array();
+        for (const Ref<Animator>& animator : animations->GetComponentsInChildren<Animator>()) {
+            Json path = Json::Object();
+            path["paths"] = PathFrom(animations->GetTransform(), animator->GetTransform());
+            animationPaths.Append(std::move(path));
+            keys.Append(Json(SrpEngine::Modules::SRPSceneData::MakeKey(1, animationCount)));
+            map.Append(Json(0));
+            sceneIndexOf.emplace(&animator->GetGameObject(), firstIndex + animationCount);
+            Bounds box;
+            bool first = true;
+            for (const Ref<Renderer>& renderer : animator->GetGameObject().GetComponentsInChildren<Renderer>()) {
+                const Bounds world = renderer->WorldBounds();
+                box = first ? world
+                            : Bounds::FromMinMax(glm::min(box.Min(), world.Min()), glm::max(box.Max(), world.Max()));
+                first = false;
+            }
+            Json record = Json::Object();
+            record["center"] = Numbers3(box.center.x, box.center.y, box.center.z);
+            record["extent"] = Numbers3(box.extents.x, box.extents.y, box.extents.z);
+            bounds.Append(std::move(record));
+            ++animationCount;
+        }
+        Json info = Json::Object();
+        info["key"] = Json(1);
+        info["cullScreenSize"] = Json(static_cast<double>(cullScreenSize));
+        Json data = Json::Object();
+        data["type"] = Json(std::string("SrpEngine.DynLOD.DynLODAnimatorSceneData"));
+        data["keyList"] = std::move(keys);
+        data["indexAvatarMap"] = std::move(map);
+        data["avatarInfos"] = Json::Array();
+        data["avatarInfos"].Append(std::move(info));
+        data["bounds"] = std::move(bounds);
+        const std::string name = base + ".animators.asset";
+        baked.documents.emplace_back(folder + "/" + name, std::move(data));
+        Json component = Json::Object();
+        component["type"] = Json(std::string("SrpEngine.DynLOD.DynLODAnimatorSRPScene"));
+        component["dynLodAniCullingRoot"] = Json("#" + animationsPath);
+        component["dynLodAniCullingRootBack"] = Json(AddBackRoot(baked, animationsPath));
+        component["sceneLODsData"] = Json(name);
+        component["sceneData"] = Json(base + ".scenedata.asset");
+        baked.extraComponents.push_back(std::move(component));
+    }
+    if (const Ref<GameObject> effects = FindObject(roots, effectsPath)) {
+        Json keys = Json::Array();
+        const Transform& root = effects->GetTransform();
+        for (int child = 0; child < root.ChildCount(); ++child) {
+            Json path = Json::Object();
+            path["paths"] = Json::Array();
+            path["paths"].Append(Json(child));
+            effectPaths.Append(std::move(path));
+            keys.Append(Json(SrpEngine::Modules::SRPSceneData::MakeKey(2, effectCount)));
+            sceneIndexOf.emplace(&root.GetChild(child).GetGameObject(), firstIndex + animationCount + effectCount);
+            ++effectCount;
+        }
+        Json data = Json::Object();
+        data["type"] = Json(std::string("SrpEngine.DynLOD.DynLODEffectSceneData"));
+        data["keyList"] = std::move(keys);
+        const std::string name = base + ".effects.asset";
+        baked.documents.emplace_back(folder + "/" + name, std::move(data));
+        Json component = Json::Object();
+        component["type"] = Json(std::string("SrpEngine.DynLOD.DynLODEffectSRPScene"));
+        component["dynLodEffectCullingRoot"] = Json("#" + effectsPath);
+        component["dynLodEffectCullingRootBack"] = Json(AddBackRoot(baked, effectsPath));
+        component["sceneLODsData"] = Json(name);
+        component["sceneData"] = Json(base + ".scenedata.asset");
+        baked.extraComponents.push_back(std::move(component));
+    }
+}
+
 /// The levels of detail of the static models under the scene's models root, from coarser models beside their
 /// templates (a template "Pine.prefab" with level suffix "_LOD1" takes the meshes of "Pine_LOD1.prefab" at the same
 /// places), and the scene data that names the models by key.
@@ -411,13 +510,28 @@ std::map<const GameObject*, int> BakeLods(AssetBundle& bundle, const std::vector
         materialInfos.Append(std::move(info));
     }
 
+    // The animated props and the effects, for their dynamic LOD, laid after the models.
+    const int modelCount = static_cast<int>(sceneIndexOf.size());
+    Json animationPaths = Json::Array();
+    Json effectPaths = Json::Array();
+    const auto dynamic = lod.Find("dynamic");
+    int animationCount = 0;
+    int effectCount = 0;
+    if (dynamic) {
+        BakeDynamicLods(roots, scenePath, *dynamic, modelCount, animationPaths, effectPaths, animationCount,
+                        effectCount, sceneIndexOf, baked);
+    }
     Json groups = Json::Array();
+    const int offsets[] = {0, modelCount, modelCount + animationCount, modelCount + animationCount + effectCount};
     for (size_t group = 0; group < SrpEngine::Modules::SRPSceneData::RootNames.size(); ++group) {
         Json entry = Json::Object();
         entry["rootName"] = Json(std::string(SrpEngine::Modules::SRPSceneData::RootNames[group]));
         entry["rootIndex"] = Json(static_cast<int>(group));
-        entry["offset"] = Json(0);
-        entry["transformPaths"] = group == 0 ? paths : Json(Json::Array());
+        entry["offset"] = Json(offsets[group]);
+        entry["transformPaths"] = group == 0   ? paths
+                                  : group == 1 ? animationPaths
+                                  : group == 2 ? effectPaths
+                                               : Json(Json::Array());
         groups.Append(std::move(entry));
     }
     Json sceneData = Json::Object();
@@ -471,14 +585,14 @@ void BakePvs(const std::vector<Ref<GameObject>>& roots, const std::string& scene
                 entry.Fail("the scene has no object \"{}\"", entry.Text());
             }
             bool any = false;
-            for (const Ref<MeshRenderer>& renderer : object->GetComponentsInChildren<MeshRenderer>(Inactive::Include)) {
-                if (const auto found = sceneIndexOf.find(&renderer->GetGameObject()); found != sceneIndexOf.end()) {
+            for (const Ref<Transform>& node : object->GetComponentsInChildren<Transform>(Inactive::Include)) {
+                if (const auto found = sceneIndexOf.find(&node->GetGameObject()); found != sceneIndexOf.end()) {
                     visible[static_cast<size_t>(found->second)] = 0;
                     any = true;
                 }
             }
             if (!any) {
-                entry.Fail("\"{}\" holds no model of the models root", entry.Text());
+                entry.Fail("\"{}\" holds no model, animated prop or effect that has a key", entry.Text());
             }
         });
         Json bytes = Json::Array();

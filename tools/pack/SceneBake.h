@@ -34,6 +34,10 @@ bool WantsBaking(const Engine::JsonCursor& options);
 ///   under the root are named by key in a new SRPSceneData and get levels of detail in a new SceneLODsData, both
 ///   held by the "SRPScene" object with its SRPSceneLOD. A model placed from "Pine.prefab" takes level k's mesh from
 ///   "Pine<suffix k>.prefab" at the same place in that template; levels without a coarser model are left out.
+///   With "dynamic": {"animations" (default "Main/Animations"), "effects" (default "Main/Effects"),
+///   "cullScreenSize"}, the animators below the one root and the children of the other get keys after the models,
+///   dynamic-LOD assets (the animators with their world boxes) and their components, parking under new inactive
+///   back roots.
 /// - "pvs": {"origin", "cellSize", "cells": [{"from": [x, z], "to": [x, z], "height": [low, high], "hides": [paths],
 ///   "planarHighQuality"}]}: with "lod", potentially visible sets of hand-written cells, each hiding the models at or
 ///   below the objects it lists, taken up by an SRPSceneOcclusionCulling on the "SRPScene" object.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "PackedTerrain.h"
+#include "engine/animation/AnimationModule.h"
 #include "engine/base/Json.h"
 #include "engine/content/AssetBundle.h"
 #include "engine/graphics/GraphicsModule.h"
@@ -17,6 +18,7 @@
 #include "render/world/cluster/ClusterData.h"
 #include "render/world/cluster/ClusterVertex.h"
 #include "render/world/cluster/SRPCluster.h"
+#include "render/world/scene/DynLOD.h"
 #include "render/world/scene/PVSData.h"
 #include "render/world/scene/SRPScene.h"
 #include "render/world/scene/SRPSceneData.h"
@@ -114,6 +116,7 @@ class SceneBakeTest : public EngineTest {
 protected:
     SceneBakeTest() {
         Engine::RegisterGraphicsTypes(types);
+        Engine::RegisterAnimationTypes(types);
         SrpEngine::RegisterRenderCoreTypes(types);
         SrpEngine::RegisterWorldTypes(types);
         Write("assets/court/Wall.gltf", WallModel());
@@ -225,24 +228,33 @@ TEST_F(SceneBakeTest, MarkedObjectsLeaveTheSceneAsInstancedGroupsOfOneMeshAndMat
 
 TEST_F(SceneBakeTest, ModelsUnderTheMainRootGetKeysCoarserMeshesAndTheVisibleSetsOfHandWrittenCells) {
     Write("assets/court/Wall_LOD1.gltf", WallModel(2, 1));
-    Write("assets/court/Yard.scene", R"({"objects": [{"name": "Main", "children": [{"name": "Models", "children": [
-        {"name": "Back", "template": "Wall.prefab"},
-        {"name": "Side", "template": "Wall.prefab", "position": [-4, 0, 4], "rotation": [0, 90, 0]}]}]}]})");
+    Write("assets/court/Lantern.prefab", R"({"name": "Lantern", "components": [{"type": "Engine.Animator"}]})");
+    Write("assets/court/Yard.scene", R"({"objects": [{"name": "Main", "children": [
+        {"name": "Models", "children": [
+            {"name": "Back", "template": "Wall.prefab"},
+            {"name": "Side", "template": "Wall.prefab", "position": [-4, 0, 4], "rotation": [0, 90, 0]}]},
+        {"name": "Animations", "children": [{"name": "Lantern", "template": "Lantern.prefab"}]},
+        {"name": "Effects", "children": [{"name": "Smoke"}]}]}]})");
     // South of the walls (z below 2, over four columns of 5 m) the side wall is hidden.
     Write("assets/court/Yard.scene.meta", R"({
-        "lod": {"levels": [{"suffix": "_LOD1", "screenSize": 0.3}], "cullScreenSize": 0.02},
+        "lod": {"levels": [{"suffix": "_LOD1", "screenSize": 0.3}], "cullScreenSize": 0.02, "dynamic": {}},
         "pvs": {"origin": [-20, 0, -20], "cellSize": [5, 10, 5],
-                "cells": [{"from": [-10, -10], "to": [10, 2], "height": [0, 10], "hides": ["Main/Models/Side"]}]}})");
+                "cells": [{"from": [-10, -10], "to": [10, 2], "height": [0, 10],
+                           "hides": ["Main/Models/Side", "Main/Effects/Smoke"]}]}})");
     const Process::Result packed = Pack();
     ASSERT_EQ(packed.exitCode, 0) << packed.output;
     const Ref<Engine::AssetBundle> bundle = OpenCourt();
     ASSERT_TRUE(bundle);
     std::vector<Ref<Engine::GameObject>> roots = Engine::Service<Engine::Scenes>().findScene("Yard")();
-    ASSERT_EQ(roots.size(), 2u);
+    // Main, the two inactive back roots of dynamic LOD, and the scene's own object.
+    ASSERT_EQ(roots.size(), 4u);
+    EXPECT_FALSE(roots[1]->ActiveSelf());
+    EXPECT_FALSE(roots[2]->ActiveSelf());
+    const Ref<Engine::GameObject> holder = roots[3];
     const Ref<Engine::Transform> models = roots[0]->GetTransform().Find("Models");
     ASSERT_TRUE(models);
-    const auto scene = roots[1]->GetComponent<SrpEngine::Modules::SRPScene>();
-    const auto lod = roots[1]->GetComponent<SrpEngine::LOD::SRPSceneLOD>();
+    const auto scene = holder->GetComponent<SrpEngine::Modules::SRPScene>();
+    const auto lod = holder->GetComponent<SrpEngine::LOD::SRPSceneLOD>();
     ASSERT_TRUE(scene && lod);
     EXPECT_EQ(scene->sceneLOD, lod);
     EXPECT_EQ(lod->lodCullingRoot, Ref<Engine::GameObject>(&models->GetGameObject()));
@@ -277,7 +289,28 @@ TEST_F(SceneBakeTest, ModelsUnderTheMainRootGetKeysCoarserMeshesAndTheVisibleSet
     EXPECT_EQ(data.materialInfos[0].lowMaterials.size(), 2u);
     EXPECT_EQ(data.lightMapInfos.size(), 2u);
 
-    const auto occlusion = roots[1]->GetComponent<SrpEngine::PVS::SRPSceneOcclusionCulling>();
+    // The lantern and the smoke come after the two models, under their own roots and back roots.
+    const auto animators = holder->GetComponent<SrpEngine::DynLOD::DynLODAnimatorSRPScene>();
+    const auto effects = holder->GetComponent<SrpEngine::DynLOD::DynLODEffectSRPScene>();
+    ASSERT_TRUE(animators && effects && animators->sceneLODsData && effects->sceneLODsData);
+    EXPECT_EQ(animators->dynLodAniCullingRootBack, roots[1]);
+    EXPECT_EQ(effects->dynLodEffectCullingRootBack, roots[2]);
+    ASSERT_EQ(animators->sceneLODsData->keyList.size(), 1u);
+    ASSERT_EQ(animators->sceneLODsData->bounds.size(), 1u);
+    ASSERT_EQ(effects->sceneLODsData->keyList.size(), 1u);
+    Engine::Transform* found = nullptr;
+    EXPECT_EQ(lod->srpSceneData->GetTransform(animators->sceneLODsData->keyList[0],
+                                              animators->dynLodAniCullingRoot->GetTransform(), found),
+              2);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->GetGameObject().Name(), "Lantern");
+    EXPECT_EQ(lod->srpSceneData->GetTransform(effects->sceneLODsData->keyList[0],
+                                              effects->dynLodEffectCullingRoot->GetTransform(), found),
+              3);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->GetGameObject().Name(), "Smoke");
+
+    const auto occlusion = holder->GetComponent<SrpEngine::PVS::SRPSceneOcclusionCulling>();
     ASSERT_TRUE(occlusion && occlusion->Data());
     SrpEngine::PVS::PVSData& pvs = *occlusion->Data();
     EXPECT_EQ(pvs.cells.size(), 4u * 3u);  // columns -10 to 10 by -10 to 5: the last row holds z = 0 to 2
@@ -285,7 +318,7 @@ TEST_F(SceneBakeTest, ModelsUnderTheMainRootGetKeysCoarserMeshesAndTheVisibleSet
     ASSERT_GE(inside, 0);
     const SrpEngine::PVS::PVSInfo* set = pvs.GetPVSInfo(pvs.GetCell(inside).pvsInfoIndex);
     ASSERT_TRUE(set);
-    EXPECT_EQ(set->visibleObjs, (Engine::Bytes{1, 0}));
+    EXPECT_EQ(set->visibleObjs, (Engine::Bytes{1, 0, 1, 0}));
     EXPECT_EQ(pvs.GetCellIndex({0, 1, 8}), -1);
     EXPECT_EQ(pvs.GetCellIndex({0, 12, 1}), -1);
 }
