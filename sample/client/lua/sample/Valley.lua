@@ -73,7 +73,7 @@ function Valley.Enter(bundles, connection, playerName)
     Own(Sky.Light())
     local rig = CameraRig.New(bundle:LoadAsset("ValleyLook.asset", Engine.VolumeProfile))
     Ground.Wait()
-    Props.Place(bundle, Sky.kCaster)
+    Props.Place(Sky.kCaster)
     local player = Player.New(Figure(bundle, "Hero", "Player"))
     local others = {}
     for i = 1, connection.figureCount do
