@@ -133,10 +133,11 @@ TEST_F(ActorTriggersTest, ADisabledTriggerIgnoresItsEventButADelayedReactionRuns
 
     actor->SetEnableHalt(true);
     Raise(actor, "later");
-    actor->SetEnableHalt(false);  // Too late to stop it.
+    actor->SetEnableHalt(false);  // Too late to stop it, and it still runs out by itself.
     runtime.StepFrames(15);
     EXPECT_EQ(Engine::Time::TimeScale(), 0.25f);
-    actor->halts[1].Reset();
+    runtime.StepFrames(50);
+    EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
 
     actor->SetEnableHalt(true);
     Raise(actor, "later");
@@ -259,6 +260,15 @@ TEST_F(SceneTintTest, OneTintAtATimeAndADisabledActorEndsItsOwn) {
     second->SetEnableSceneFade(false);
     runtime.StepFrames(40);
     EXPECT_FALSE(Tinted());
+    EXPECT_FALSE(Game::ActorTriggerSceneFade::IsFading());
+
+    // An actor destroyed mid-tint ends it too.
+    const auto third = Tinter();
+    Raise(third, "tint");
+    runtime.StepFrames(3);
+    Engine::DestroyImmediate(Engine::Ref<Engine::Object>(&third->GetGameObject()));
+    EXPECT_FALSE(Tinted());
+    EXPECT_EQ(fog->color, kFog);
     EXPECT_FALSE(Game::ActorTriggerSceneFade::IsFading());
 }
 
