@@ -321,3 +321,19 @@ TEST_F(ActorTriggersTest, AStepRaisesDustAtTheFootAndPrintsTheWalkableGroundBelo
 
 }  // namespace
 }  // namespace Testing
+
+namespace Testing {
+namespace {
+
+TEST_F(ActorTriggersTest, ACloneOfALiveActorHasTriggersOfItsOwnAndLeavesTheOriginalsAlone) {
+    const auto actor = Actor([](ActorTriggers& triggers) { triggers.effects = {Effect("cast", "dud.prefab")}; });
+    const auto copy = Engine::Instantiate(Engine::Ref(&actor->GetGameObject()))->GetComponent<ActorTriggers>();
+    Raise(actor, "cast");
+    ASSERT_TRUE(StepUntil([&] { return actor->effects[0].Effects().size() == 1; }));
+    EXPECT_TRUE(copy->effects[0].Effects().empty());
+    Raise(actor, "stop");
+    EXPECT_EQ(actor->effects[0].Effects().front()->State(), Corvane::EffectControl::PlayState::Fadeouting);
+}
+
+}  // namespace
+}  // namespace Testing
