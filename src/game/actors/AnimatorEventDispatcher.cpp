@@ -6,6 +6,7 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/base/Error.h"
+#include "engine/base/ScopeGuard.h"
 #include "engine/object/TypeBuilder.h"
 #include "engine/scene/GameObject.h"
 
@@ -52,9 +53,32 @@ void AnimatorEventDispatcher::DispatchEvent(const std::string& eventName, const 
     if (found == eventTable.end()) {
         return;
     }
-    const Engine::ScriptValue boxed(Engine::SharedInstance{std::make_shared<Engine::AnimatorStateInfo>(stateInfo),
-                                                           &Engine::TypeOf<Engine::AnimatorStateInfo>()});
-    found->second.Invoke({Engine::ScriptValue(param), boxed});
+    const auto box = [&stateInfo] {
+        return Engine::ScriptValue(Engine::SharedInstance{std::make_shared<Engine::AnimatorStateInfo>(stateInfo),
+                                                          &Engine::TypeOf<Engine::AnimatorStateInfo>()});
+    };
+    if (dispatching) {
+        // A listener raised another event: the outer dispatch's arguments are still in use.
+        found->second.Invoke({Engine::ScriptValue(param), box()});
+        return;
+    }
+    dispatching = true;
+    const Engine::ScopeGuard done([this] {
+        dispatching = false;
+        for (Engine::ScriptValue& argument : arguments) {
+            argument = Engine::ScriptValue();
+        }
+    });
+    if (!boxedState || boxedState.use_count() > 1) {
+        boxedState = std::make_shared<Engine::AnimatorStateInfo>(stateInfo);
+    } else {
+        *boxedState = stateInfo;
+    }
+    arguments.resize(2);
+    arguments[0] = Engine::ScriptValue(param);
+    arguments[1] =
+        Engine::ScriptValue(Engine::SharedInstance{boxedState, &Engine::TypeOf<Engine::AnimatorStateInfo>()});
+    found->second.Invoke(arguments);
 }
 
 std::shared_ptr<Engine::Waitable> AnimatorEventDispatcher::WaitEvent(const std::string& eventName) {
