@@ -31,8 +31,10 @@
 #include "engine/particles/ParticlesModule.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/scene/SceneModule.h"
+#include "engine/timeline/TimelineModule.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/UiModule.h"
+#include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/web/WebModule.h"
 #include "game/actors/ActorsModule.h"
 #include "game/actors/CameraFollow.h"
@@ -45,6 +47,7 @@
 #include "render/environment/atmosphere/AtmosphereModule.h"
 #include "render/environment/post/PostModule.h"
 #include "render/environment/scene/EnvironmentSceneModule.h"
+#include "render/environment/scene/MainCameraCullUI.h"
 #include "render/world/WorldModule.h"
 #include "ui/framework/FrameworkModule.h"
 #include "ui/widgets/WidgetsModule.h"
@@ -59,6 +62,7 @@ void RegisterModules() {
     Engine::RegisterPhysicsTypes(types);
     Engine::RegisterNavigationTypes(types);
     Engine::RegisterAnimationTypes(types);
+    Engine::RegisterTimelineTypes(types);
     Engine::RegisterParticleTypes(types);
     Engine::RegisterTweenTypes(types);
     Corvane::RegisterSignalTypes(types);
@@ -108,6 +112,10 @@ void RegisterModules() {
         if (rig) {
             static_cast<Game::CameraFollow*>(rig)->SetFieldOfView(0);
         }
+    });
+    Corvane::UtilEngine::SetCullUIRegistration([](Engine::GameObject& uiRoot) {
+        uiRoot.GetOrAddComponent<Engine::CanvasGroup>();
+        uiRoot.GetOrAddComponent<SrpEngine::WebGL::MainCameraCullUI>();
     });
     Engine::StartUiDrawing();
 }

@@ -9,7 +9,9 @@
 #include "game/actors/AnimatorParameterGroup.h"
 #include "game/actors/AttachObject.h"
 #include "game/actors/BoneBinding.h"
+#include "game/actors/CGController.h"
 #include "game/actors/CameraFollow.h"
+#include "game/actors/CameraSnapshot.h"
 #include "game/actors/ClickManager.h"
 #include "game/actors/GridFindWay.h"
 #include "game/actors/MoveableObject.h"
@@ -49,6 +51,7 @@ void RegisterActorTypes(Engine::TypeRegistry& types) {
         "HurtRotationEnum", {{"Target", HurtRotationEnum::Target}, {"HitDirection", HurtRotationEnum::HitDirection}});
     types.Add<AttachTransform, LockRotation, RotateThis, SelfRotate, Corvane::FollowConstraint,
               Corvane::LookAtConstraint>();
+    types.Add<CGController, CGNext, CameraSnapshot>();
     types.AddEnum<NavMeshAreaType>(
         "NavMeshAreaType", {{"BlockGround", NavMeshAreaType::BlockGround}, {"BlockAll", NavMeshAreaType::BlockAll}});
     types.AddEnum<GroundType>("GroundType", {{"Block", GroundType::Block},

@@ -83,6 +83,8 @@ function Autoplay:Step()
             Sound.played))
         print("[Sample] walks to the tapped ground: " .. tostring(self.player.target ~= nil and
             self.player.target.x < self.player.x))
+        -- The bag closes again, and the valley behind it comes back to life.
+        self.hud:ToggleBag()
     elseif frame == 11 then
         -- What the process keeps across a restart tells the first round from the second.
         if UtilEngine.GetCacheData("sample.restarted") then
