@@ -26,6 +26,14 @@ public:
 SignalDelegate Unpacking(AnimatorEventCallback callback) {
     return [callback = std::move(callback)](const Engine::ScriptArguments& arguments) {
         const std::string* param = arguments.size() > 0 ? arguments[0].Get<std::string>() : nullptr;
+        // The dispatch boxes the state as exactly this type; only another sender's value needs the checked cast.
+        const Engine::SharedInstance* boxed =
+            arguments.size() > 1 ? arguments[1].Get<Engine::SharedInstance>() : nullptr;
+        if (boxed && boxed->type == &Engine::TypeOf<Engine::AnimatorStateInfo>()) {
+            callback(param ? *param : std::string(),
+                     *static_cast<const Engine::AnimatorStateInfo*>(boxed->pointer.get()));
+            return;
+        }
         const auto state = arguments.size() > 1 ? arguments[1].AsShared<Engine::AnimatorStateInfo>() : nullptr;
         callback(param ? *param : std::string(), state ? *state : Engine::AnimatorStateInfo{});
     };
