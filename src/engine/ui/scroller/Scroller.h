@@ -154,7 +154,7 @@ private:
     bool jumpForcesRange = false;
     bool reloading = false;
     bool refreshing = false;
-    bool parking = false;  ///< Cells were recycled since the last Park.
+    bool parking = false;                ///< Cells were recycled since the last Park.
     std::optional<float> pendingReload;  ///< Factor of a reload asked for during a refresh.
     Subscription scrolled;
 };
