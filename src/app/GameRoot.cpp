@@ -44,6 +44,7 @@
 #include "platform/ChannelAgent.h"
 #include "platform/DeviceTool.h"
 #include "render/core/modules/FontTextureReBuild.h"
+#include "render/environment/scene/SceneRenderers.h"
 #include "ui/framework/events/EventTriggerListener.h"
 #include "ui/framework/layout/RichTextGroup.h"
 #include "ui/widgets/mirror/MainCamerCullUIs.h"
@@ -466,6 +467,7 @@ void GameRoot::Restart() {
     Game::EffectOrderGroup::OnGameStop();
     Game::GPUInstancingOrderGroup::OnGameStop();
     Game::CameraCullObjMgr::Instance().OnGameStop();
+    Game::SceneRenderers::OnGameStop();
     Game::DownloadBufferMgr::OnGameStop();
     Corvane::RichTextGroup::ClearPool();
     SrpEngine::WebGL::MainCamerCullUIs::OnGameStop();

@@ -31,6 +31,7 @@
 #include "engine/particles/ParticlesModule.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/scene/SceneModule.h"
+#include "engine/timeline/TimelineModule.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/UiModule.h"
 #include "engine/ui/canvas/CanvasGroup.h"
@@ -45,8 +46,8 @@
 #include "render/core/quality/QualityModule.h"
 #include "render/environment/atmosphere/AtmosphereModule.h"
 #include "render/environment/post/PostModule.h"
+#include "render/environment/scene/EnvironmentSceneModule.h"
 #include "render/environment/scene/MainCameraCullUI.h"
-#include "render/environment/scene/SceneModule.h"
 #include "render/world/WorldModule.h"
 #include "ui/framework/FrameworkModule.h"
 #include "ui/widgets/WidgetsModule.h"
@@ -61,6 +62,7 @@ void RegisterModules() {
     Engine::RegisterPhysicsTypes(types);
     Engine::RegisterNavigationTypes(types);
     Engine::RegisterAnimationTypes(types);
+    Engine::RegisterTimelineTypes(types);
     Engine::RegisterParticleTypes(types);
     Engine::RegisterTweenTypes(types);
     Corvane::RegisterSignalTypes(types);

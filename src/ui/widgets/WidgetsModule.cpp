@@ -22,6 +22,12 @@
 #include "ui/widgets/grey/GreyGraphics.h"
 #include "ui/widgets/grey/UIGrey.h"
 #include "ui/widgets/joystick/UIJoystick.h"
+#include "ui/widgets/lists/ListViewCell.h"
+#include "ui/widgets/lists/ListViewDelegate.h"
+#include "ui/widgets/lists/ListViewPageScroll.h"
+#include "ui/widgets/lists/ListViewPageScroll2.h"
+#include "ui/widgets/lists/ListViewSimpleDelegate.h"
+#include "ui/widgets/lists/PageViewSimpleDelegate.h"
 #include "ui/widgets/masks/ClearMaskGraphic.h"
 #include "ui/widgets/masks/UIClipModifier.h"
 #include "ui/widgets/masks/UIRectMask2DEx.h"
@@ -30,9 +36,18 @@
 #include "ui/widgets/nodes/NodePrefabList.h"
 #include "ui/widgets/orders/OverrideOrderGroupMgr.h"
 #include "ui/widgets/orders/UIOverrideOrder.h"
+#include "ui/widgets/placement/UIChangeRotation.h"
+#include "ui/widgets/pointer/ButtonClickScale.h"
+#include "ui/widgets/pointer/PenetratEvent.h"
+#include "ui/widgets/pointer/PolygonClickImage.h"
+#include "ui/widgets/pointer/UIMouseClick.h"
+#include "ui/widgets/prefabs/LoadRawImage.h"
+#include "ui/widgets/prefabs/UIPrefabLoader.h"
 #include "ui/widgets/review/IosAudit.h"
 #include "ui/widgets/text/TextExtensions.h"
 #include "ui/widgets/text/TextInputLimitChar.h"
+#include "ui/widgets/text/UIPalceholder.h"
+#include "ui/widgets/triggers/ListenTrigger.h"
 
 namespace Game {
 
@@ -47,6 +62,10 @@ void RegisterUiWidgetsTypes(Engine::TypeRegistry& types) {
               UITextLineExpand>();
     types.Add<TextExtensions, TextInputLimitChar>();
     types.Add<NodePrefabElement, NodePrefabList>();
+    types.Add<ListViewCell, ListViewDelegate, ListViewSimpleDelegate>();
+    types.Add<ListViewPageScroll, ListViewPageScroll2, PageViewSimpleDelegate>();
+    types.Add<ButtonClickScale, UIMouseClick, PolygonClickImage, PenetratEvent, UIPalceholder, ListenTrigger>();
+    types.Add<UIChangeRotation, UIReAdjustLocalPosToInt, UIPrefabLoader, UIPrefabPanel, LoadRawImage>();
     types.Add<SafeAreaAdpater, ResolutionAdapter, ResolutionImageAdapter>();
     types.Add<IosAudit, IosAuditMgr>();
     types.Add<UIDrag>();

@@ -7,7 +7,7 @@
 #include "engine/ui/image/ImageGraphic.h"
 #include "engine/ui/rect/RectTransform.h"
 #include "render/environment/scene/MainCameraCullUI.h"
-#include "render/environment/scene/SceneModule.h"
+#include "render/environment/scene/EnvironmentSceneModule.h"
 #include "support/EngineTest.h"
 #include "ui/widgets/WidgetsModule.h"
 #include "ui/widgets/mirror/MainCamerCullUIs.h"
