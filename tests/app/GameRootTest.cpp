@@ -95,7 +95,7 @@ TEST_F(GameRootProgramTest, TheRootHoldsTheScreensLayerAndTheirCameraAfterTheWor
     Startup(R"(
         local layer = Engine.GameObject.Find("GameRoot/UILayer")
         local camera = Engine.GameObject.Find("GameRoot/UICamera"):GetComponent(Engine.Camera)
-        local ui = Engine.Layers.GetMask({"UI", "UI3D", "UI3DEffect", "UIEffect1"})
+        local ui = Engine.Layers.GetMask({"UI", "UI3D", "UI3DEffect", "UIEffect1", "UI3DTerrain"})
         print("ui", layer ~= nil, camera.gameObject.tag, camera.clearFlags, camera.cullingMask == ui, camera.depth > 0)
         Engine.Application.Quit(3)
     )");
