@@ -73,13 +73,16 @@ end
 -- Sparks over the picked item, shown inside the bag's view: clipped by it and fading with the bag.
 function Bag:Sparkle(cell)
     if not self.sparks then
-        local holder = Engine.GameObject("PickedSparks")
-        holder:AddComponent(Engine.RectTransform)
-        Sparks.New(holder.transform, "Sparks", 14, Engine.Color(1, 0.85, 0.2, 1), self.own)
+        local holder = Engine.GameObject("PickedSparks", cell.transform)
+        holder.layer = cell.layer
+        local rect = holder:AddComponent(Engine.RectTransform)
+        rect.anchorMin = Engine.Vector2(0.5, 0.5)
+        rect.anchorMax = Engine.Vector2(0.5, 0.5)
+        Sparks.New(holder.transform, "Sparks", 24, Engine.Color(1, 0.85, 0.2, 1), self.own)
         self.sparks = holder:AddComponent(UIEffect)
     end
     self.sparks.transform:SetParent(cell.transform, false)
-    self.sparks.transform.localPosition = Engine.Vector3(0, 0, 0)
+    self.sparks:GetComponent(Engine.RectTransform).anchoredPosition = Engine.Vector2(0, 0)
 end
 
 function Bag:Pick(index)

@@ -16,7 +16,10 @@ function Hud.Show(bundle, playerName, companions, own)
     local root = Engine.Object.Instantiate(bundle:LoadAsset("Hud.prefab", Engine.GameObject), uiLayer and uiLayer.transform)
     local uiCamera = Engine.GameObject.Find("GameRoot/UICamera")
     if uiCamera then
-        root.layer = Engine.Layers.NameToLayer("UI")
+        -- Nested canvases draw on their own objects' layer.
+        for _, transform in ipairs(root:GetComponentsInChildren(Engine.Transform, true)) do
+            transform.gameObject.layer = Engine.Layers.NameToLayer("UI")
+        end
         local canvas = root:GetComponent(Engine.Canvas)
         canvas.renderMode = 1
         canvas.worldCamera = uiCamera:GetComponent(Engine.Camera)
