@@ -101,6 +101,83 @@ function GameUpdate()
 end
 )lua";
 
+/// Two effects whose sparks reach past their masks: a rectangular one clips them, a stencil one cuts them through
+/// the stencil of its graphic, which a clearing graphic under it resets after them.
+constexpr std::string_view kMaskScript = R"lua(
+local world = Engine.GameObject("world")
+world.tag = "MainCamera"
+local sky = world:AddComponent(Engine.Camera)
+sky.clearFlags = 2
+sky.backgroundColor = Engine.Color(0, 0, 0, 1)
+sky.cullingMask = 0
+
+local ui = Engine.Layers.NameToLayer("UI")
+local screen = Engine.GameObject("hud", Engine.GameObject.Find("GameRoot/UILayer").transform)
+screen.layer = ui
+local canvas = screen:AddComponent(Engine.Canvas)
+canvas.renderMode = 1
+canvas.worldCamera = Engine.GameObject.Find("GameRoot/UICamera"):GetComponent(Engine.Camera)
+canvas.planeDistance = 10
+canvas.sortingOrder = 10
+screen:AddComponent(Engine.CanvasScaler)
+
+local function node(name, parent, x, size)
+    local object = Engine.GameObject(name, parent.transform)
+    object.layer = ui
+    local rect = object:AddComponent(Engine.RectTransform)
+    rect.sizeDelta = Engine.Vector2(size, size)
+    rect.anchoredPosition = Engine.Vector2(x, 0)
+    return object
+end
+local function sparks(parent, x, size)
+    local holder = node("sparks", parent, x, 10)
+    local object = Engine.GameObject("spark", holder.transform)
+    local mesh = Engine.Mesh()
+    mesh.vertices = {Engine.Vector3(-size, -size, 0), Engine.Vector3(-size, size, 0),
+                     Engine.Vector3(size, -size, 0), Engine.Vector3(size, size, 0)}
+    mesh.triangles = {0, 1, 2, 2, 1, 3}
+    object:AddComponent(Engine.MeshFilter).sharedMesh = mesh
+    local material = Engine.Material(Engine.Shader.Find("Corvane/Particles"))
+    material:SetColor("_Color", Engine.Color(1, 0.5, 0, 1))
+    material.renderQueue = 3100
+    object:AddComponent(Engine.MeshRenderer).sharedMaterial = material
+    return holder:AddComponent(UIEffect)
+end
+
+local view = node("view", screen, -80, 60)
+view:AddComponent(Engine.RawImage).color = Engine.Color(0, 0, 0.5, 1)
+view:AddComponent(Engine.RectMask2D)
+sparks(view, 30, 30)
+
+local bag = node("bag", screen, 60, 60)
+bag:AddComponent(Engine.RawImage)
+bag:AddComponent(Engine.Mask).showMaskGraphic = false
+local cut = sparks(bag, 0, 50)
+cut:SetIsSupportMask(true)
+local second = sparks(bag, 0, 5)
+second:SetIsSupportMask(true)
+
+function GameUpdate()
+    local frame = Engine.Time.frameCount
+    if frame == 4 then
+        local clearers = 0
+        for i = 0, bag.transform.childCount - 1 do
+            if bag.transform:GetChild(i).name == "ClearMask" then clearers = clearers + 1 end
+        end
+        print("clearers", clearers)
+        Engine.ScreenCapture.CaptureScreenshot(SHOTS .. "/masks.png")
+    end
+    if frame == 5 then
+        Engine.Object.Destroy(cut.gameObject)
+        Engine.Object.Destroy(second.gameObject)
+    end
+    if frame == 7 then
+        print("cleared", bag.transform:Find("ClearMask") == nil)
+        Engine.Application.Quit(0)
+    end
+end
+)lua";
+
 class EmbeddedClientTest : public PackageTest {
 protected:
     Engine::PixelImage Shot(const char* name) const {
@@ -139,6 +216,30 @@ TEST_F(EmbeddedClientTest, EffectsAndModelsDrawBetweenTheCanvasesOfTheirBand) {
     EXPECT_NEAR(mixed[0], 128, 3);
     EXPECT_NEAR(mixed[1], 191, 3);
     EXPECT_NEAR(mixed[2], 0, 3);
+}
+
+TEST_F(EmbeddedClientTest, MasksClipAndCutTheSparksAndTheClearerGoesWithItsLastUser) {
+    folder.Write("shots/.keep", "");
+    AddSource("lua/lib/startup.lua", fmt::format("SHOTS = \"{}\"\n{}", (folder / "shots").string(), kMaskScript));
+
+    const Process::Result run = PackAndRun({"--frames", "30", "--size", "320x180"});
+
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("clearers\t1"));
+    EXPECT_THAT(run.output, HasSubstr("cleared\ttrue"));
+    const Engine::PixelImage masks = Shot("masks.png");
+    const std::array<int, 3> orange{255, 128, 0};
+    const std::array<int, 3> black{0, 0, 0};
+    // Inside the view the sparks show; past its right edge not a pixel of them.
+    EXPECT_EQ(Pixel(masks, 100, 90), orange);
+    for (int x = 112; x < 140; x += 3) {
+        EXPECT_EQ(Pixel(masks, x, 90), black) << x;
+    }
+    // Within the stencil mask's rectangle only.
+    EXPECT_EQ(Pixel(masks, 220, 90), orange);
+    EXPECT_EQ(Pixel(masks, 185, 90), black);
+    EXPECT_EQ(Pixel(masks, 255, 90), black);
+    EXPECT_EQ(Pixel(masks, 220, 55), black);
 }
 
 }  // namespace
