@@ -104,6 +104,8 @@ function Autoplay:Step()
         Engine.Input.InjectMouseButton(0, true)
     elseif frame == 7 then
         Engine.Input.InjectMouseButton(0, false)
+    elseif frame == 9 then
+        bag:Pick(601)
     elseif frame == 10 then
         local first, last, made = bag:InSight()
         print(("[Sample] the bag shows items %d to %d in %d cells; %d sounds played"):format(first, last, made,

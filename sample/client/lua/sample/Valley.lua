@@ -84,7 +84,7 @@ function Valley.Enter(bundles, connection, playerName)
     if loading.error then
         error("cannot enter the valley: " .. loading.error, 0)
     end
-    local hud = Hud.Show(bundle, playerName, connection.figureCount)
+    local hud = Hud.Show(bundle, playerName, connection.figureCount, Own)
     Own(Sky.Light())
     local rig = CameraRig.New(bundle:LoadAsset("ValleyLook.asset", Engine.VolumeProfile))
     Ground.Wait()
@@ -128,6 +128,7 @@ function Valley.Enter(bundles, connection, playerName)
         rig:Follow(player.figure)
         MoveOthers(others, connection.figures)
         hud:SetPosition(player.x, player.z)
+        hud:Step()
         if Engine.Time.frameCount % kSendEvery == 0 then
             connection:SendPosition(player.x, player.z)
         end
