@@ -117,10 +117,18 @@ function Autoplay:Step()
     elseif frame == 11 then
         -- What the process keeps across a restart tells the first round from the second.
         if UtilEngine.GetCacheData("sample.restarted") then
-            Engine.Application.Quit(0)
+            -- The last picture shows the bag open again over the live valley, with the picked item's sparks.
+            self.lastRound = true
+            bag:Toggle()
         else
             UtilEngine.CacheData("sample.restarted", true)
             Engine.Input.InjectMouseMove(BannerButton(0.87, 0.99))
+        end
+    elseif self.lastRound then
+        if frame == 15 then
+            bag:Pick(601)
+        elseif frame == 40 then
+            Engine.Application.Quit(0)
         end
     elseif frame == 12 then
         Engine.Input.InjectMouseButton(0, true)
