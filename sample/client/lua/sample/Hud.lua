@@ -38,12 +38,45 @@ function Hud.Show(bundle, playerName, companions, own)
         root.transform:Find(path):GetComponent(Engine.Button).onClick:Add(action)
     end
     OnClick("Banner/Quality", function() self:NextQuality() end)
-    OnClick("Banner/Bag", function() self.bag:Toggle() end)
+    OnClick("Banner/Bag", function() self:ToggleBag() end)
     OnClick("Banner/Restart", function()
         print("[Sample] restarting")
         GameRoot.Instance:Restart()
     end)
     return self
+end
+
+-- While the bag is open, the valley behind it is a still, blurred picture, and its camera soon rests. The picture
+-- fills a canvas of its own under the UI layer, drawn before the screen's.
+function Hud:FreezeBehindBag(camera)
+    local uiLayer = Engine.GameObject.Find("GameRoot/UILayer")
+    local uiCamera = Engine.GameObject.Find("GameRoot/UICamera")
+    if not uiLayer or not uiCamera then
+        return
+    end
+    local background = Engine.GameObject("SnapShotBackground", uiLayer.transform)
+    background.layer = Engine.Layers.NameToLayer("UI")
+    local canvas = background:AddComponent(Engine.Canvas)
+    canvas.renderMode = 1
+    canvas.worldCamera = uiCamera:GetComponent(Engine.Camera)
+    canvas.planeDistance = 20
+    self.background = background
+    self.snapshot = camera.gameObject:AddComponent(CameraSnapshot)
+end
+
+function Hud:ToggleBag()
+    self.bag:Toggle()
+    if not self.snapshot then
+        return
+    end
+    if self.bag.open then
+        self.snapshot:SnapShot()
+        local picture = self.background:GetComponent(Engine.RawImage)
+        print("[Sample] the bag froze the valley behind it: " .. tostring(picture ~= nil and picture.enabled))
+    else
+        self.snapshot:DelSnapShotImg()
+        print("[Sample] the valley moves again behind the closed bag")
+    end
 end
 
 function Hud:ShowQuality()
