@@ -104,8 +104,14 @@ function Autoplay:Step()
         Engine.Input.InjectMouseButton(0, true)
     elseif frame == 7 then
         Engine.Input.InjectMouseButton(0, false)
-    elseif frame == 9 then
+    elseif frame == 8 then
         bag:Pick(601)
+    elseif frame == 9 then
+        -- The open bag with the picked item's sparks, for the checks that look at it.
+        local shot = Engine.Settings.GetText("sample.bagShot")
+        if shot and shot ~= "" then
+            Engine.ScreenCapture.CaptureScreenshot(shot)
+        end
     elseif frame == 10 then
         local first, last, made = bag:InSight()
         print(("[Sample] the bag shows items %d to %d in %d cells; %d sounds played"):format(first, last, made,
