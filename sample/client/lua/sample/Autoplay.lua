@@ -114,6 +114,12 @@ function Autoplay:Step()
         self.hud:NextQuality()
     elseif frame == 12 then
         bag:Pick(601)
+    elseif frame == 13 then
+        -- The open bag with the picked item's sparks, for the checks that look at it.
+        local shot = Engine.Settings.GetText("sample.bagShot")
+        if shot and shot ~= "" then
+            Engine.ScreenCapture.CaptureScreenshot(shot)
+        end
     elseif frame == 14 then
         local first, last, made = bag:InSight()
         print(("[Sample] the bag shows items %d to %d in %d cells; %d sounds played"):format(first, last, made,
@@ -127,18 +133,10 @@ function Autoplay:Step()
     elseif frame == 15 then
         -- What the process keeps across a restart tells the first round from the second.
         if UtilEngine.GetCacheData("sample.restarted") then
-            -- The last picture shows the bag open again over the live valley, with the picked item's sparks.
-            self.lastRound = true
-            bag:Toggle()
+            Engine.Application.Quit(0)
         else
             UtilEngine.CacheData("sample.restarted", true)
             Engine.Input.InjectMouseMove(BannerButton(0.87, 0.99))
-        end
-    elseif self.lastRound then
-        if frame == 19 then
-            bag:Pick(601)
-        elseif frame == 44 then
-            Engine.Application.Quit(0)
         end
     elseif frame == 16 then
         Engine.Input.InjectMouseButton(0, true)
