@@ -8,17 +8,20 @@ local getmetatable, next, pairs, select = debug.getmetatable, next, pairs, selec
 
 Engine.IsAlive = isAlive
 
-local function NewEventView(add, remove, owner)
+-- The functions that scripts added, at 1 to n, as they were when it was read, so that assigning it back to a
+-- replaceable event keeps them; `:Add` and `:Remove` change the event itself.
+local function NewEventView(add, remove, list, owner)
+    local view
     if owner == nil then
-        return {
-            Add = function(_, handler) add(handler) end,
-            Remove = function(_, handler) return remove(handler) end,
-        }
+        view = list()
+        view.Add = function(_, handler) add(handler) end
+        view.Remove = function(_, handler) return remove(handler) end
+    else
+        view = list(owner)
+        view.Add = function(_, handler) add(owner, handler) end
+        view.Remove = function(_, handler) return remove(owner, handler) end
     end
-    return {
-        Add = function(_, handler) add(owner, handler) end,
-        Remove = function(_, handler) return remove(owner, handler) end,
-    }
+    return view
 end
 
 -- A live, 1-based view of a list. It is a userdata because tables cannot answer the length operator.
@@ -72,7 +75,7 @@ local function AddMember(side, name, kind, a, b, c, d, e)
     elseif kind == "getter" then
         side.getters[name] = a
     elseif kind == "event" then
-        side.getters[name] = function(owner) return NewEventView(a, b, owner) end
+        side.getters[name] = function(owner) return NewEventView(a, b, c, owner) end
     else
         side.getters[name] = function(owner) return NewListView(a, b, c, d, e, owner) end
     end
@@ -348,12 +351,13 @@ function Binding.NewMetatable(class, isObject)
     local reads, calls = NewReads(methods, getters, meta), NewCalls(methods, meta)
     boxes[meta] = true
 
-    -- Each is called by the __index or the __newindex, whose caller is to blame.
+    -- Each is called by the __index or the __newindex, whose caller is to blame. The instance's own form of a member
+    -- comes before the other side's.
     local function RefuseRead(key)
-        Refuse(class, key, Misuse(class, key, static, true) or (setters[key] and "is write-only" or "does not exist"), 3)
+        Refuse(class, key, setters[key] and "is write-only" or Misuse(class, key, static, true) or "does not exist", 3)
     end
     local function RefuseWrite(key)
-        Refuse(class, key, Misuse(class, key, static, true) or (getters[key] and "is read-only" or "does not exist"), 3)
+        Refuse(class, key, getters[key] and "is read-only" or Misuse(class, key, static, true) or "does not exist", 3)
     end
 
     -- Compiled code sees both look-ups, so that a method call there is the call of the method alone. Interpreted, a

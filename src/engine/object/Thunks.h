@@ -3,6 +3,7 @@
 #include <optional>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "engine/base/Event.h"
 #include "engine/object/Marshal.h"
@@ -224,6 +225,18 @@ void AddHandler(auto& event, const ScriptFunction& function) {
     event.Add(typename Marshal<Handler>::Callback{function}, function.Address());
 }
 
+/// The functions that scripts added to an event, in order; handlers that C++ added are not theirs to see.
+template <class Handler>
+std::vector<ScriptFunction> ScriptHandlers(const auto& event) {
+    std::vector<ScriptFunction> functions;
+    event.ForEach(Walk::Snapshot, [&](const Handler& handler) {
+        if (const auto* callback = handler.template target<typename Marshal<Handler>::Callback>()) {
+            functions.push_back(callback->function);
+        }
+    });
+    return functions;
+}
+
 template <class Self, auto kEvent>
 struct EventAccess {
     static void Add(Self& self, const ScriptFunction& function) {
@@ -234,10 +247,16 @@ struct EventAccess {
         return function && InvokeOn<kEvent>(self).RemoveByKey(function.Address());
     }
 
-    /// The handlers become these, in this order; nil leaves none.
+    static std::vector<ScriptFunction> Functions(Self& self) {
+        return ScriptHandlers<typename MemberType<Self, kEvent>::Handler>(InvokeOn<kEvent>(self));
+    }
+
+    /// The scripts' handlers become these, in this order; nil leaves none. What C++ added stays: scripts never saw it.
     static void Replace(Self& self, const std::vector<ScriptFunction>& functions) {
         auto& event = InvokeOn<kEvent>(self);
-        event.Clear();
+        for (const ScriptFunction& old : Functions(self)) {
+            event.RemoveByKey(old.Address());
+        }
         for (const ScriptFunction& function : functions) {
             AddHandler<typename MemberType<Self, kEvent>::Handler>(event, function);
         }
@@ -255,6 +274,10 @@ struct StaticEventAccess {
     }
 
     static bool Remove(const ScriptFunction& function) { return function && kEvent().RemoveByKey(function.Address()); }
+
+    static std::vector<ScriptFunction> Functions() {
+        return ScriptHandlers<typename std::remove_reference_t<decltype(kEvent())>::Handler>(kEvent());
+    }
 };
 
 /// Indexes count from 1.

@@ -45,12 +45,17 @@ public:
         });
         type.Static("Twice", [](double value) { return value * 2; });
         type.StaticProperty("count", [] { return 42; });
+        // Both ways, as a member that a class may leave open to either form.
+        type.StaticProperty("limit", [] { return 7; });
+        type.Property("limit", [](const Gadget&) { return 7; });
+        type.SharedMethod<&Gadget::Half>("Half");
         type.Event<&Gadget::Fired>("Fired");
         type.WritableEvent<&Gadget::Rung>("Rung");
         type.List<&Gadget::values>("values");
     }
 
     float Add(float a, float b) const { return a + b; }
+    static double Half(double value) { return value / 2; }
     Engine::Mood Mood() const { return mood; }
     void SetMood(Engine::Mood newMood) { mood = newMood; }
 
@@ -149,6 +154,20 @@ TEST_F(BindingTest, AWritableEventTakesAWholeListOfHandlers) {
     gadget->Rung.Raise(3);
     EXPECT_EQ(RunLua("return table.concat(heard, ',')"), "a1,b1,c2,d2");
 
+    // Reading gives the scripts' functions as they are, so that assigning them back keeps them; a handler that C++
+    // added is neither shown nor dropped.
+    int heardInCpp = 0;
+    gadget->Rung.Add([&](int) { ++heardInCpp; });
+    RunLua("gadget.Rung = {Hear('x'), Hear('y')} saved = gadget.Rung gadget.Rung = saved");
+    EXPECT_EQ(RunLua("return #saved .. ' ' .. #gadget.Rung .. ' ' .. tostring(saved[1] == gadget.Rung[1])"),
+              "2 2 true");
+    gadget->Rung.Raise(4);
+    RunLua("gadget.Rung = nil gadget.Fired:Add(Hear('z'))");
+    gadget->Rung.Raise(5);
+    EXPECT_EQ(heardInCpp, 2);
+    EXPECT_EQ(RunLua("return #gadget.Rung .. ' ' .. #gadget.Fired"), "0 1");
+    EXPECT_EQ(RunLua("return table.concat(heard, ',')"), "a1,b1,c2,d2,x4,y4");
+
     EXPECT_THAT(LuaError("gadget.Rung = {Hear('e'), 5}"), testing::HasSubstr("Test.Gadget.Rung"));
     EXPECT_THAT(LuaError("gadget.Rung = 5"), testing::HasSubstr("Test.Gadget.Rung"));
     EXPECT_THAT(LuaError("gadget.Fired = Hear('f')"), testing::HasSubstr("Test.Gadget.Fired is read-only"));
@@ -164,6 +183,9 @@ TEST_F(BindingTest, AMemberUsedInTheWrongFormSaysHowToUseIt) {
         {"Test.Gadget.speed = 2", "Test.Gadget.speed is not static: use instance.speed"},
         {"return Test.Gadget.Add(nil, 1)", "Test.Gadget.Add is not static: call instance:Add(...)"},
         {"return Test.Gadget:Hit()", "Test.Gadget.Hit is not static: call instance:Hit(...)"},
+        {"return Test.Gadget.Add(5, 1)", "Test.Gadget.Add is not static: call instance:Add(...)"},
+        {"return Test.Gadget.Half(4)", "Test.Gadget.Half is not static: call instance:Half(...)"},
+        {"gadget.limit = 1", "Test.Gadget.limit is read-only"},
         {"return gadget.nothing", "Test.Gadget.nothing does not exist"},
         {"return Test.Gadget.Twice(gadget)", "Test.Gadget.Twice: argument 1: expected number"},
         {"return Test.Gadget.Add(gadget.gameObject, 1)", "Test.Gadget.Add: self: expected Test.Gadget"},
@@ -173,6 +195,7 @@ TEST_F(BindingTest, AMemberUsedInTheWrongFormSaysHowToUseIt) {
             << code;
     }
     EXPECT_EQ(RunLua("return Test.Gadget.Twice(2) + Test.Gadget.count + Test.Gadget.Add(gadget, 1, 2)"), "49");
+    EXPECT_EQ(RunLua("return gadget:Half(4) + gadget.limit + Test.Gadget.limit"), "16");
 }
 
 // Numbers, booleans and objects reach such a member without a frame; whatever that road does not take goes the

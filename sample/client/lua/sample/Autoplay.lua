@@ -46,6 +46,32 @@ function Autoplay.Retry(screen)
     end)
 end
 
+-- Logs how many of the valley's pines draw how many triangles: the far ones in view draw coarser levels.
+function Autoplay:ShowPines()
+    local models
+    for _, root in ipairs(Engine.Scenes.Find("Valley"):GetRootGameObjects()) do
+        models = models or (root.name == "Main" and root.transform:Find("Models"))
+    end
+    local counts, sizes = {}, {}
+    for i = 0, models.childCount - 1 do
+        local child = models:GetChild(i)
+        if child.name:find("^Pine%d") then
+            local mesh = child.gameObject:GetComponentInChildren(Engine.MeshFilter).sharedMesh
+            local triangles = math.floor(#mesh.triangles / 3)
+            if not counts[triangles] then
+                sizes[#sizes + 1] = triangles
+            end
+            counts[triangles] = (counts[triangles] or 0) + 1
+        end
+    end
+    table.sort(sizes, function(a, b) return a > b end)
+    local parts = {}
+    for _, triangles in ipairs(sizes) do
+        parts[#parts + 1] = ("%d with %d"):format(counts[triangles], triangles)
+    end
+    print("[Sample] pines by the triangles they draw: " .. table.concat(parts, ", "))
+end
+
 function Autoplay:Step()
     if not self.on then
         return
@@ -59,6 +85,7 @@ function Autoplay:Step()
             self.walked = self.frames
             Engine.Input.InjectKey(Engine.KeyCode.W, false)
             print(("[Sample] walked to (%.1f, %.1f)"):format(self.player.x, self.player.z))
+            self:ShowPines()
             Engine.Input.InjectMouseMove(BannerButton(0.75, 0.86))
         end
         return
@@ -77,12 +104,16 @@ function Autoplay:Step()
         Engine.Input.InjectMouseButton(0, true)
     elseif frame == 7 then
         Engine.Input.InjectMouseButton(0, false)
+    elseif frame == 9 then
+        bag:Pick(601)
     elseif frame == 10 then
         local first, last, made = bag:InSight()
         print(("[Sample] the bag shows items %d to %d in %d cells; %d sounds played"):format(first, last, made,
             Sound.played))
         print("[Sample] walks to the tapped ground: " .. tostring(self.player.target ~= nil and
             self.player.target.x < self.player.x))
+        -- The bag closes again, and the valley behind it comes back to life.
+        self.hud:ToggleBag()
     elseif frame == 11 then
         -- What the process keeps across a restart tells the first round from the second.
         if UtilEngine.GetCacheData("sample.restarted") then
