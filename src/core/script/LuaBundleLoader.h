@@ -14,7 +14,8 @@
 
 namespace Corvane {
 
-/// The script manifest does not read with the scrambling key of this start: no script can be had.
+/// The script manifest does not read, with the scrambling key of this start or at all: no script can be had. The
+/// text names the manifest and says why.
 class UnreadableScripts : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -35,7 +36,7 @@ public:
     void AddLuaBundle(std::string_view luaFile, std::string_view luaBundle);
 
     /// Runs the bootstrap in the state, with a global `AddLuaBundle` that it removes again. Its errors throw; a
-    /// manifest that does not read with the key given throws UnreadableScripts, which names it.
+    /// manifest that does not read throws UnreadableScripts.
     void SetupLuaLoader(Engine::LuaState& state);
 
     /// "lib/startup" and "lib/startup.lua" both give the prefix and lib/startup.lua.bytes, all in lower case.

@@ -3,6 +3,7 @@
 #include "engine/object/TypeRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/HeightFieldCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
@@ -15,7 +16,7 @@ namespace Engine {
 void RegisterPhysicsTypes(TypeRegistry& types) {
     types.Add<PhysicsMaterial, Collider, BoxCollider, SphereCollider, CapsuleCollider, MeshCollider,
               HeightFieldCollider, Rigidbody, RaycastHit, Physics>();
-    types.Add<PolygonCollider2D>();
+    types.Add<Collider2D, BoxCollider2D, CircleCollider2D, PolygonCollider2D, Rigidbody2D>();
     types.AddEnum<ForceMode>("Engine.ForceMode", {{"Force", ForceMode::Force},
                                                   {"Impulse", ForceMode::Impulse},
                                                   {"VelocityChange", ForceMode::VelocityChange},

@@ -27,6 +27,7 @@
 #include "engine/ui/mask/Mask.h"
 #include "engine/ui/mask/RectMask2D.h"
 #include "engine/ui/rect/RectTransformUtility.h"
+#include "engine/ui/scroller/Scroller.h"
 #include "engine/ui/text/TextGraphic.h"
 
 namespace Engine {
@@ -55,6 +56,10 @@ void RegisterUiTypes(TypeRegistry& types) {
     types.Add<RaycastResult, BaseEventData, AxisEventData, PointerEventData, GraphicRaycaster, EventSystem>();
     types.Add<ColorBlock, Navigation, Selectable, Button, ToggleGroup, Toggle, Slider, Scrollbar, ScrollRect>();
     types.Add<InputCaret, InputField, Dropdown::OptionData, Dropdown>();
+    types.Add<ScrollerCellView, ScrollerDelegate, Scroller>();
+    types.AddEnum<Scroller::ScrollDirection>(
+        "Engine.Scroller.ScrollDirection",
+        {{"Vertical", Scroller::ScrollDirection::Vertical}, {"Horizontal", Scroller::ScrollDirection::Horizontal}});
     using Field = InputField;
     types.AddEnum<Field::ContentType>("Engine.InputField.ContentType",
                                       {{"Standard", Field::ContentType::Standard},

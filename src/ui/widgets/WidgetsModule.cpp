@@ -12,6 +12,8 @@
 #include "ui/widgets/effects/UITextBold.h"
 #include "ui/widgets/effects/UITextSpacing.h"
 #include "ui/widgets/effects/UIVertexOptimize.h"
+#include "ui/widgets/embedded/UI3DModel.h"
+#include "ui/widgets/embedded/UIEffect.h"
 #include "ui/widgets/emoji/EmojiSingleImage.h"
 #include "ui/widgets/emoji/EmojiText.h"
 #include "ui/widgets/extensions/ControlExtensions.h"
@@ -20,10 +22,33 @@
 #include "ui/widgets/grey/GreyGraphics.h"
 #include "ui/widgets/grey/UIGrey.h"
 #include "ui/widgets/joystick/UIJoystick.h"
+#include "ui/widgets/lists/ListViewCell.h"
+#include "ui/widgets/lists/ListViewDelegate.h"
+#include "ui/widgets/lists/ListViewPageScroll.h"
+#include "ui/widgets/lists/ListViewPageScroll2.h"
+#include "ui/widgets/lists/ListViewSimpleDelegate.h"
+#include "ui/widgets/lists/PageViewSimpleDelegate.h"
+#include "ui/widgets/masks/ClearMaskGraphic.h"
+#include "ui/widgets/masks/UIClipModifier.h"
+#include "ui/widgets/masks/UIRectMask2DEx.h"
+#include "ui/widgets/mirror/MainCamerCullUIs.h"
+#include "ui/widgets/mirror/SrpGraphic.h"
 #include "ui/widgets/nodes/NodePrefabList.h"
+#include "ui/widgets/orders/OverrideOrderGroupMgr.h"
+#include "ui/widgets/orders/UIOverrideOrder.h"
+#include "ui/widgets/placement/UIChangeRotation.h"
+#include "ui/widgets/pointer/ButtonClickScale.h"
+#include "ui/widgets/pointer/PenetratEvent.h"
+#include "ui/widgets/pointer/PolygonClickImage.h"
+#include "ui/widgets/pointer/UIMouseClick.h"
+#include "ui/widgets/prefabs/LoadRawImage.h"
+#include "ui/widgets/prefabs/UIPrefabLoader.h"
 #include "ui/widgets/review/IosAudit.h"
 #include "ui/widgets/text/TextExtensions.h"
 #include "ui/widgets/text/TextInputLimitChar.h"
+#include "ui/widgets/text/UIPalceholder.h"
+#include "ui/widgets/triggers/ListenTrigger.h"
+#include "ui/widgets/video/VideoMovie.h"
 
 namespace Game {
 
@@ -38,9 +63,18 @@ void RegisterUiWidgetsTypes(Engine::TypeRegistry& types) {
               UITextLineExpand>();
     types.Add<TextExtensions, TextInputLimitChar>();
     types.Add<NodePrefabElement, NodePrefabList>();
+    types.Add<ListViewCell, ListViewDelegate, ListViewSimpleDelegate>();
+    types.Add<ListViewPageScroll, ListViewPageScroll2, PageViewSimpleDelegate>();
+    types.Add<ButtonClickScale, UIMouseClick, PolygonClickImage, PenetratEvent, UIPalceholder, ListenTrigger>();
+    types.Add<UIChangeRotation, UIReAdjustLocalPosToInt, UIPrefabLoader, UIPrefabPanel, LoadRawImage>();
+    types.Add<VideoMovie>();
     types.Add<SafeAreaAdpater, ResolutionAdapter, ResolutionImageAdapter>();
     types.Add<IosAudit, IosAuditMgr>();
     types.Add<UIDrag>();
+    types.Add<OverrideOrderGroupMgr, UIOverrideOrder, UIImageOverrideOrder>();
+    types.Add<SrpGraphic, SrpEngine::WebGL::MainCamerCullUIs>();
+    types.Add<UIEffect, UI3DModel>();
+    types.Add<ClearMaskGraphic, UIRectMask2DEx, UIRectMask2DEx::SoftEdgeMaterial, Corvane::UIClipModifier>();
     types.AddEnum<JoystickMode>("JoystickMode", {{"Fixed", JoystickMode::Fixed},
                                                  {"Dynamic", JoystickMode::Dynamic},
                                                  {"LocalDynamic", JoystickMode::LocalDynamic}});

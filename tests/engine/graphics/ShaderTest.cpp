@@ -41,6 +41,41 @@ TEST_F(ShaderTest, AnUnlitQuadCoversItsHalfOfTheTarget) {
     EXPECT_THAT(pixels->GetPixel(7, 3), NearColor(kBlue));
 }
 
+// Shaders that share their stages each keep their own colour: the grey of the UI's default, the unlit base of the
+// lit shader, the after-image's fade and the blob shadow's darkening, each blended over the target's colour and
+// alpha.
+TEST_F(ShaderTest, ShadersBuiltOnSharedStagesKeepTheirOwnColours) {
+    struct Case {
+        const char* shader;
+        const char* pass;
+        Color color;
+        float alpha;  ///< The after-image's fade.
+        Color background, drawn;
+    };
+    const float grey = 0.299f * 0.8f + 0.587f * 0.4f + 0.114f * 0.2f;
+    for (const Case& test : {
+             Case{"Wex/UIDefault", "", {0.8f, 0.4f, 0.2f, 1}, 1, kBlack, {0.8f, 0.4f, 0.2f, 1}},
+             Case{"UI/Rect-Grey", "", {0.8f, 0.4f, 0.2f, 1}, 1, kBlack, {grey, grey, grey, 1}},
+             Case{"Corvane/Unlit", "", {0.8f, 0.4f, 0.2f, 1}, 1, kBlack, {0.8f, 0.4f, 0.2f, 1}},
+             Case{"Corvane/Lit", "BaseOnly", {0.8f, 0.4f, 0.2f, 1}, 1, kBlack, {0.8f, 0.4f, 0.2f, 1}},
+             Case{"Corvane/Ghost", "", {0.8f, 0.4f, 0.2f, 1}, 0.5f, kBlack, {0.4f, 0.2f, 0.1f, 0.75f}},
+             Case{"Corvane/BlobShadow", "", {1, 1, 1, 0.5f}, 1, kWhite, {0.75f, 0.75f, 0.75f, 0.8125f}},
+         }) {
+        SCOPED_TRACE(fmt::format("{} {}", test.shader, test.pass));
+        const auto material = Create<Material>(Shader::Find(test.shader));
+        ASSERT_EQ(material->GetShader()->Name(), test.shader);
+        material->SetColor("_Color", test.color);
+        material->SetFloat("_Alpha", test.alpha);
+        const int pass = *test.pass ? material->FindPass(test.pass) : 0;
+        ASSERT_GE(pass, 0);
+        Target(4, 4, test.background);
+        Graphics::DrawMeshNow(*LeftHalf(), Matrix4x4(1.0f), material.Get(), pass);
+        const auto pixels = ReadBack();
+        EXPECT_THAT(pixels->GetPixel(1, 1), NearColor(test.drawn));
+        EXPECT_THAT(pixels->GetPixel(3, 1), NearColor(test.background));
+    }
+}
+
 TEST_F(ShaderTest, ValuesComeFromTheBlockThenTheMaterialThenTheGlobals) {
     const auto material = Create<Material>(Shader::Find("Corvane/Unlit"));
     const auto tint = Create<Texture2D>(1, 1, TextureFormat::RGBA32, false);
@@ -170,6 +205,46 @@ TEST_F(ShaderTest, ABlitWithPassMinusOneDrawsEveryPassInOrder) {
     EXPECT_THAT(ReadBack()->GetPixel(2, 2), NearColor(Color{1, 1, 0, 1}));
     Graphics::Blit(white, destination, material.Get(), 0);
     EXPECT_THAT(ReadBack()->GetPixel(2, 2), NearColor(kRed));
+}
+
+TEST_F(ShaderTest, AChannelOfFourComponentsReachesTheShaderWholeAndEditsInPlace) {
+    const std::string source =
+        "#include \"Core.glsl\"\n#ifdef VERTEX\nlayout(location = 7) in vec4 inUV3;\nout vec4 carried;\n"
+        "void main() { gl_Position = vec4(inPosition, 1.0); carried = inUV3; }\n#endif\n"
+        "#ifdef FRAGMENT\nin vec4 carried;\nout vec4 color;\nvoid main() { color = vec4(carried.zw, carried.x, 1.0); "
+        "}\n"
+        "#endif\n";
+    const auto shader = Shader::Parse(
+        R"({"name": "Test/Wide", "subShaders": [{"passes": [{"source": "Wide.glsl", "state": {"cull": 0}}]}]})",
+        [&](std::string_view path) -> std::optional<std::string> {
+            if (path == "Wide.glsl") {
+                return source;
+            }
+            return std::string(BuiltinFiles::Read(fmt::format("shaders/{}", path)));
+        });
+    const auto material = Create<Material>(shader);
+    const auto mesh = LeftHalf();
+    mesh->MarkDynamic();
+    mesh->SetUVs(3, std::vector<Vector4>(4, Vector4(0.25f, 0.5f, 1.0f, 0.75f)));
+    EXPECT_EQ(mesh->GetUVs(3)[0], Vector2(0.25f, 0.5f));
+    EXPECT_EQ(mesh->GetWideUVs(3).size(), 4u);
+    Target(4, 4, kBlue);
+    Graphics::DrawMeshNow(*mesh, Matrix4x4(1.0f), material.Get());
+    EXPECT_THAT(ReadBack()->GetPixel(0, 0), NearColor(Color{1.0f, 0.75f, 0.25f, 1}));
+
+    const VertexSpans run = mesh->EditVertices(0, 4);
+    ASSERT_EQ(run.wideUvs[3].size(), 4u);
+    for (Vector4& uv : run.wideUvs[3]) {
+        uv = {0.5f, 0.0f, 0.0f, 1.0f};
+    }
+    Graphics::DrawMeshNow(*mesh, Matrix4x4(1.0f), material.Get());
+    EXPECT_THAT(ReadBack()->GetPixel(0, 0), NearColor(Color{0.0f, 1.0f, 0.5f, 1}));
+
+    // Back to two components: the shader sees the default z and w.
+    mesh->SetUVs(3, std::vector<Vector2>(4, Vector2(0.25f, 0.5f)));
+    EXPECT_TRUE(mesh->GetWideUVs(3).empty());
+    Graphics::DrawMeshNow(*mesh, Matrix4x4(1.0f), material.Get());
+    EXPECT_THAT(ReadBack()->GetPixel(0, 0), NearColor(Color{0.0f, 1.0f, 0.25f, 1}));
 }
 
 TEST_F(ShaderTest, SubMeshesDrawTheirOwnIndicesIn16Or32Bits) {

@@ -104,12 +104,16 @@ function Autoplay:Step()
         Engine.Input.InjectMouseButton(0, true)
     elseif frame == 7 then
         Engine.Input.InjectMouseButton(0, false)
+    elseif frame == 9 then
+        bag:Pick(601)
     elseif frame == 10 then
         local first, last, made = bag:InSight()
         print(("[Sample] the bag shows items %d to %d in %d cells; %d sounds played"):format(first, last, made,
             Sound.played))
         print("[Sample] walks to the tapped ground: " .. tostring(self.player.target ~= nil and
             self.player.target.x < self.player.x))
+        -- The bag closes again, and the valley behind it comes back to life.
+        self.hud:ToggleBag()
     elseif frame == 11 then
         -- What the process keeps across a restart tells the first round from the second.
         if UtilEngine.GetCacheData("sample.restarted") then

@@ -7,6 +7,7 @@ local Autoplay = require "sample.Autoplay"
 local Sky = require "sample.Sky"
 local Props = require "sample.Props"
 local Hud = require "sample.Hud"
+local Intro = require "sample.Intro"
 
 local Valley = {}
 
@@ -83,18 +84,25 @@ function Valley.Enter(bundles, connection, playerName)
     if loading.error then
         error("cannot enter the valley: " .. loading.error, 0)
     end
-    local hud = Hud.Show(bundle, playerName, connection.figureCount)
+    local hud = Hud.Show(bundle, playerName, connection.figureCount, Own)
     Own(Sky.Light())
     local rig = CameraRig.New(bundle:LoadAsset("ValleyLook.asset", Engine.VolumeProfile))
     Ground.Wait()
     Props.Place(Sky.kCaster)
     local player = Player.New(Figure(bundle, "Hero", "Player"))
+    -- The entrance's cut-scene, with the player's figure where it stands and the camera behind it, before the
+    -- companions come.
+    player:Update(rig.camera, rig:GroundAxes())
+    rig:Follow(player.figure)
+    local uiCamera = Engine.GameObject.Find("GameRoot/UICamera")
+    Intro.Play(bundle, player.figure, uiCamera and uiCamera:GetComponent(Engine.Camera))
     local others = {}
     for i = 1, connection.figureCount do
         local figure = Figure(bundle, "Villager", "Figure" .. i)
         others[i] = {figure = figure, animator = figure:GetComponent(Engine.Animator), pace = 0}
     end
     print("[Sample] in the valley")
+    hud:FreezeBehindBag(rig.camera)
 
     -- Taps walk, drags turn and pinches zoom, unless they are on the screen's panels.
     local function OnGround() return not Engine.EventSystem.current:IsPointerOverGameObject() end
@@ -120,6 +128,7 @@ function Valley.Enter(bundles, connection, playerName)
         rig:Follow(player.figure)
         MoveOthers(others, connection.figures)
         hud:SetPosition(player.x, player.z)
+        hud:Step()
         if Engine.Time.frameCount % kSendEvery == 0 then
             connection:SendPosition(player.x, player.z)
         end
