@@ -1,7 +1,8 @@
 -- Plays the sample by itself when the setting "sample.autoplay" is on, as the tests do: it holds W to walk a few
--- units up the path, taps the bag's button, scrolls the bag far down, switches the quality, taps the ground, presses
--- the restart button once in the process, and quits after doing it all again. A start that fails it tries again
--- once with the loading screen's retry button, and quits with 2 when that fails too.
+-- units up the path, taps the bag's button, scrolls the bag far down and the chat to its five hundredth line,
+-- switches the quality, taps the ground, presses the restart button once in the process, and quits after doing it
+-- all again. A start that fails it tries again once with the loading screen's retry button, and quits with 2 when
+-- that fails too.
 local Sound = require "sample.Sound"
 
 local Autoplay = {}
@@ -83,6 +84,8 @@ function Autoplay:Step()
             Sound.played))
         print("[Sample] walks to the tapped ground: " .. tostring(self.player.target ~= nil and
             self.player.target.x < self.player.x))
+        self.hud.chat:ShowLine(500)
+        print(("[Sample] the chat shows lines %d to %d"):format(self.hud.chat:InSight()))
     elseif frame == 11 then
         -- What the process keeps across a restart tells the first round from the second.
         if UtilEngine.GetCacheData("sample.restarted") then
