@@ -1,4 +1,5 @@
-// Packs the input as one document of a bundle, chosen by its first byte, then loads and clones it.
+// Packs the input as one document of a bundle, chosen by its first byte, then loads and clones it and steps a few
+// frames under a camera, so that what the components do when they update and draw runs too.
 #include <unistd.h>
 
 #include "FuzzRuntime.h"
@@ -7,6 +8,8 @@
 #include "engine/base/Json.h"
 #include "engine/content/AssetBundle.h"
 #include "engine/content/BundleWriter.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/RenderTexture.h"
 #include "engine/scene/GameObject.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -41,6 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         bundle->Verify();
     } catch (const Engine::Error&) {
     }
-    runtime.StepFrame();
+    const auto eye = Engine::GameObject::Create("Eye");
+    eye->SetTag("MainCamera");
+    eye->GetTransform().SetPosition({0, 2, -8});
+    const auto camera = eye->AddComponent<Engine::Camera>();
+    camera->SetTargetTexture(Engine::Create<Engine::RenderTexture>(32, 32, 24));
+    runtime.StepFrames(5);
     return 0;
 }

@@ -8,3 +8,10 @@ vec3 DayNightLightmap(sampler2D lightmap, vec2 at) {
     vec3 next = texture(lightmap, at + _DayNightLightmapUVs.zw).rgb;
     return mix(current, next, _DayNightTime);
 }
+
+// The same for one layer of a lightmap array, as the cluster shaders read it.
+vec3 DayNightLightmap(sampler2DArray lightmaps, vec2 at, float layer) {
+    vec3 current = texture(lightmaps, vec3(at + _DayNightLightmapUVs.xy, layer)).rgb;
+    vec3 next = texture(lightmaps, vec3(at + _DayNightLightmapUVs.zw, layer)).rgb;
+    return mix(current, next, _DayNightTime);
+}

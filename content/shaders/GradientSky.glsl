@@ -1,6 +1,6 @@
 // A sky from a baked vertical gradient, the horizon at its start and the zenith at its end, with a sun glow, a moon
 // disc, a starfield, and a cross-blend to a second gradient.
-#include "Core.glsl"
+#include "SkyDome.glsl"
 
 uniform sampler2D _MainTex;
 uniform sampler2D _BlendTex;
@@ -17,18 +17,7 @@ uniform float _SpaceAlpha;
 uniform float _BlendFactor;
 uniform vec4 _MainLightDirection;
 
-#ifdef VERTEX
-out vec3 direction;
-void main() {
-    direction = inPosition;
-    vec4 clip = WorldToClip(ObjectToWorldPosition(inPosition));
-    gl_Position = clip.xyww;
-}
-#endif
-
 #ifdef FRAGMENT
-in vec3 direction;
-out vec4 fragColor;
 void main() {
     vec3 view = normalize(direction);
     // The stretch packs the gradient's start toward the horizon.
@@ -43,7 +32,7 @@ void main() {
     color += texture(_SpaceTex, spaceUV).rgb * _SpaceAlpha;
 #endif
 #ifdef SUN_ON
-    vec3 toSun = normalize(_MainLightDirection.xyz + vec3(0.0, 1e-5, 0.0));
+    vec3 toSun = TowardLight(_MainLightDirection.xyz);
     float sun = max(dot(view, toSun) + _SunOffset * 0.01, 0.0);
     color += _SunColor.rgb * (pow(sun, 32.0) + pow(sun, 800.0) * 4.0);
 #endif

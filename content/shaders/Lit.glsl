@@ -1,17 +1,10 @@
-// The lit surface. LIT_QUALITY 3 is full shading, 2 drops normal maps and soft shadows, 1 lights per vertex.
+// The lit surface, drawn by renderers and instanced groups; its lighting is LitShading.glsl's.
 #include "Core.glsl"
 #include "Skinning.glsl"
 #include "Fog.glsl"
 #include "Lighting.glsl"
 #include "Shadows.glsl"
-
-#ifndef LIT_QUALITY
-#define LIT_QUALITY 3
-#endif
-#if LIT_QUALITY < 3
-#undef _NORMALMAP
-#undef _SHADOWS_SOFT
-#endif
+#include "LitShading.glsl"
 
 uniform sampler2D _MainTex;
 uniform vec4 _MainTex_ST;
@@ -28,13 +21,11 @@ uniform sampler2D _EmissionMap;
 uniform vec4 _EmissionColor;
 uniform sampler2D _Lightmap;
 #include "DayNight.glsl"
-#include "SceneGradient.glsl"
 uniform vec4 _LightmapST;
-uniform samplerCube _ReflectionCube;
 #ifdef INSTANCING_ON
 // Each instance's lightmap scale and offset, in the order of the draw's matrices.
 layout(std140) uniform InstancingPerDraw {
-    vec4 _InstanceLightmapST[128];
+    vec4 _InstanceLightmapST[INSTANCE_CAPACITY];
 };
 #endif
 
@@ -66,11 +57,7 @@ void main() {
 #else
     lightmapUV = inUV1 * _LightmapST.xy + _LightmapST.zw;
 #endif
-    vertexLight = vec3(0.0);
-#if LIT_QUALITY == 1
-    float nl = max(dot(worldNormal, _MainLightDirection.xyz), 0.0);
-    vertexLight = _MainLightColor.rgb * nl;
-#endif
+    vertexLight = LitVertexLight(worldNormal);
     fogFactor = FogFactor(worldPosition);
 }
 #endif
@@ -114,42 +101,12 @@ void main() {
         discard;
     }
 #endif
-    Shading shading = PrepareShading(surface);
-    vec3 toView = normalize(_WorldSpaceCameraPos.xyz - worldPosition);
-    float shadow = MainLightShadow(worldPosition);
-
 #ifdef LIGHTMAP_ON
-    vec3 indirect = DayNightLightmap(_Lightmap, lightmapUV);
-#ifdef _MIXED_LIGHTING_SUBTRACTIVE
-    // Baked light already holds the sun; shadowed places are darkened towards the shadow colour.
-    float nl = clamp(dot(surface.normal, _MainLightDirection.xyz), 0.0, 1.0);
-    vec3 removed = _MainLightColor.rgb * nl * (1.0 - shadow);
-    indirect = max(min(indirect, max(indirect - removed, _SubtractiveShadowColor.rgb)), vec3(0.0));
-#endif
+    vec3 bakedLight = DayNightLightmap(_Lightmap, lightmapUV);
 #else
-    vec3 indirect = SampleAmbient(surface.normal);
+    vec3 bakedLight = vec3(0.0);
 #endif
-    vec3 color = indirect * shading.diffuse * surface.occlusion;
-
-    vec3 reflected = reflect(-toView, surface.normal);
-#ifdef _REFLECTION_PROBE
-    float mip = (1.0 - surface.smoothness) * (1.7 - 0.7 * (1.0 - surface.smoothness)) * 6.0;
-    vec3 environment = textureLod(_ReflectionCube, reflected, mip).rgb * _ReflectionIntensity;
-#else
-    vec3 environment = _GlossyEnvironmentColor.rgb;
-#endif
-    color += EnvironmentSpecular(shading, surface.normal, toView, environment) * surface.occlusion;
-
-#if LIT_QUALITY == 1
-    color += shading.diffuse * vertexLight * shadow;
-#else
-#if !defined(LIGHTMAP_ON) || !defined(_MIXED_LIGHTING_SUBTRACTIVE)
-    color += DirectLight(shading, surface.normal, toView, _MainLightDirection.xyz, _MainLightColor.rgb * shadow);
-#endif
-    color += AdditionalLights(shading, worldPosition, surface.normal, toView);
-#endif
-    color += surface.emission;
-    color = SceneGradient(color, worldPosition);
+    vec3 color = LitColor(surface, worldPosition, bakedLight, vertexLight);
     fragColor = vec4(ApplyFog(color, fogFactor), surface.alpha);
 }
 #endif

@@ -16,6 +16,7 @@ uniform float _Smoothness;
 uniform float _Shininess;
 uniform float _RimIntensity;
 uniform float _RimFresnel;
+uniform float _AlphaMultiplier;  // The fade of the canvas groups above a model shown inside the UI.
 
 #ifdef VERTEX
 out vec3 worldPosition;
@@ -101,6 +102,6 @@ void main() {
     color += vec3(_RimIntensity * pow(1.0 - clamp(dot(normal, toView), 0.0, 1.0), _RimFresnel));
 #endif
     color = ApplyFog(color + glow, fogFactor);
-    fragColor = ApplyPostEffect(vec4(color, alpha), normal, toView);
+    fragColor = ApplyPostEffect(vec4(color, alpha * _AlphaMultiplier), normal, toView);
 }
 #endif

@@ -44,7 +44,15 @@
         "_SrcBlend": 1,
         "_DstBlend": 0,
         "_ZWrite": 1,
-        "_CullMode": 2
+        "_CullMode": 2,
+        "_ZTest": 4,
+        "_ColorMask": 15,
+        "_Stencil": 0,
+        "_StencilComp": 8,
+        "_StencilOp": 0,
+        "_StencilReadMask": 255,
+        "_StencilWriteMask": 255,
+        "_AlphaMultiplier": 1.0
     },
     "subShaders": [
         {
@@ -80,11 +88,17 @@
                     "state": {
                         "cull": "_CullMode",
                         "zWrite": "_ZWrite",
-                        "zTest": 4,
+                        "zTest": "_ZTest",
                         "blend": [
                             "_SrcBlend",
                             "_DstBlend"
-                        ]
+                        ],
+                        "colorMask": "_ColorMask",
+                        "stencilRef": "_Stencil",
+                        "stencilComp": "_StencilComp",
+                        "stencilPass": "_StencilOp",
+                        "stencilReadMask": "_StencilReadMask",
+                        "stencilWriteMask": "_StencilWriteMask"
                     }
                 },
                 {
@@ -113,11 +127,17 @@
                     "state": {
                         "cull": "_CullMode",
                         "zWrite": "_ZWrite",
-                        "zTest": 4,
+                        "zTest": "_ZTest",
                         "blend": [
                             "_SrcBlend",
                             "_DstBlend"
-                        ]
+                        ],
+                        "colorMask": "_ColorMask",
+                        "stencilRef": "_Stencil",
+                        "stencilComp": "_StencilComp",
+                        "stencilPass": "_StencilOp",
+                        "stencilReadMask": "_StencilReadMask",
+                        "stencilWriteMask": "_StencilWriteMask"
                     }
                 },
                 {
@@ -146,11 +166,17 @@
                     "state": {
                         "cull": "_CullMode",
                         "zWrite": "_ZWrite",
-                        "zTest": 4,
+                        "zTest": "_ZTest",
                         "blend": [
                             "_SrcBlend",
                             "_DstBlend"
-                        ]
+                        ],
+                        "colorMask": "_ColorMask",
+                        "stencilRef": "_Stencil",
+                        "stencilComp": "_StencilComp",
+                        "stencilPass": "_StencilOp",
+                        "stencilReadMask": "_StencilReadMask",
+                        "stencilWriteMask": "_StencilWriteMask"
                     }
                 },
                 {

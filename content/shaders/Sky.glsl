@@ -1,5 +1,5 @@
 // The sky box: a cube map, or a gradient from the ground through the horizon to the zenith.
-#include "Core.glsl"
+#include "SkyDome.glsl"
 
 uniform samplerCube _Tex;
 uniform vec4 _Tint;
@@ -10,19 +10,7 @@ uniform vec4 _GroundColor;
 uniform vec4 _SunDirection;
 uniform vec4 _SunColor;
 
-#ifdef VERTEX
-out vec3 direction;
-void main() {
-    direction = inPosition;
-    vec4 clip = WorldToClip(ObjectToWorldPosition(inPosition));
-    // On the far plane, behind everything.
-    gl_Position = clip.xyww;
-}
-#endif
-
 #ifdef FRAGMENT
-in vec3 direction;
-out vec4 fragColor;
 void main() {
     vec3 view = normalize(direction);
 #ifdef _SKY_CUBEMAP
@@ -31,7 +19,7 @@ void main() {
     float up = view.y;
     vec3 color = up >= 0.0 ? mix(_HorizonColor.rgb, _SkyColor.rgb, pow(up, 0.5))
                            : mix(_HorizonColor.rgb, _GroundColor.rgb, pow(-up, 0.35));
-    float sun = max(dot(view, normalize(_SunDirection.xyz + vec3(0.0, 1e-5, 0.0))), 0.0);
+    float sun = max(dot(view, TowardLight(_SunDirection.xyz)), 0.0);
     color += _SunColor.rgb * pow(sun, 400.0);
 #endif
     fragColor = vec4(color * _Exposure, 1.0);

@@ -1,41 +1,9 @@
-#include "Core.glsl"
-#include "Skinning.glsl"
-#include "Fog.glsl"
-
-uniform sampler2D _MainTex;
-uniform vec4 _MainTex_ST;
-uniform vec4 _Color;
-uniform float _Cutoff;
-
-#ifdef VERTEX
-out vec2 uv;
-out vec4 tint;
-out float fogFactor;
-void main() {
-    vec3 position = inPosition;
-    vec3 normal = inNormal;
-    vec4 tangent = inTangent;
-    Skin(position, normal, tangent);
-    vec3 world = ObjectToWorldPosition(position);
-    gl_Position = WorldToClip(world);
-    uv = TransformTexture(inUV0, _MainTex_ST);
-    tint = _Color * inColor;
-    fogFactor = FogFactor(world);
-}
-#endif
+// The texture times the material's and the vertex's colours, under fog.
+#define TINT_VERTEX_COLOR 1
+#include "TexturedFog.glsl"
 
 #ifdef FRAGMENT
-in vec2 uv;
-in vec4 tint;
-in float fogFactor;
-out vec4 fragColor;
 void main() {
-    vec4 color = texture(_MainTex, uv) * tint;
-#ifdef _ALPHATEST_ON
-    if (color.a < _Cutoff) {
-        discard;
-    }
-#endif
-    fragColor = vec4(ApplyFog(color.rgb, fogFactor), color.a);
+    fragColor = FoggedTexturedColor();
 }
 #endif

@@ -36,6 +36,7 @@
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Scenes.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/graphic/Graphic.h"
 #include "game/presentation/effects/EffectOrderGroup.h"
 #include "game/presentation/materials/MaterialMgr.h"
 #include "game/presentation/materials/OptimizeShaderKeywordAsset.h"
@@ -43,9 +44,13 @@
 #include "platform/ChannelAgent.h"
 #include "platform/DeviceTool.h"
 #include "render/core/modules/FontTextureReBuild.h"
+#include "render/environment/scene/SceneRenderers.h"
 #include "ui/framework/events/EventTriggerListener.h"
 #include "ui/framework/layout/RichTextGroup.h"
+#include "ui/widgets/mirror/MainCamerCullUIs.h"
+#include "ui/widgets/mirror/OverrideCanvases.h"
 #include "ui/widgets/nodes/NodePrefabList.h"
+#include "ui/widgets/orders/OverrideOrderGroupMgr.h"
 namespace Game {
 
 using namespace Engine;
@@ -129,6 +134,7 @@ void GameRoot::Describe(TypeBuilder<GameRoot>& type) {
     type.SharedMethod<&GameRoot::GetEditorTimeStamp>("GetEditorTimeStamp");
     type.Event<&GameRoot::StopEvent>("StopEvent");
     type.Stored<&GameRoot::pipelineAsset>("pipelineAsset");
+    type.Stored<&GameRoot::CanvasPrefab>("CanvasPrefab");
     type.Static<&GameRoot::GetFixQueryUrl>("GetFixQueryUrl");
 }
 
@@ -234,6 +240,8 @@ bool GameRoot::DelLuaCache() {
 
 void GameRoot::OnGamePlay() {
     Process().isEnterGamePlay = true;
+    Engine::Graphic::SetCanvasPrefab(CanvasPrefab);
+    Game::OverrideCanvases::Install();
     // The unzip's folder is scrambled with the key.
     Game::EncryptMgr::InitEncryptKey();
     if (!Corvane::StreamingAssets::Existed(UnzipAssetBundle::kListFile)) {
@@ -294,8 +302,10 @@ void GameRoot::StartGame() {
     Log::Info("gameroot start game");
     startFixRequest = true;
     countDown = kFixRequestFrames;
+    Game::OverrideOrderGroupMgr::Instance().OnGameStartup();
     Game::EncryptMgr::InitEncryptKey();
     Game::MaterialMgr::OnGameStartup();
+    SrpEngine::WebGL::MainCamerCullUIs::Initialize();
     // A root run without the presentation types registered has no post effects to name.
     if (Service<TypeRegistry>().Find(typeid(Game::OptimizeShaderKeywordAsset))) {
         shaderKeywords = Resources::Load<Game::OptimizeShaderKeywordAsset>(kShaderKeywordAsset);
@@ -451,13 +461,16 @@ void GameRoot::Restart() {
         luaLoader.reset();
     }
     Tweens::KillAll(false);
+    Game::OverrideOrderGroupMgr::Instance().OnGameStop();
     Game::FontTextureReBuild::Instance().OnGameStop();
     Game::MaterialMgr::OnGameStop();
     Game::EffectOrderGroup::OnGameStop();
     Game::GPUInstancingOrderGroup::OnGameStop();
     Game::CameraCullObjMgr::Instance().OnGameStop();
+    Game::SceneRenderers::OnGameStop();
     Game::DownloadBufferMgr::OnGameStop();
     Corvane::RichTextGroup::ClearPool();
+    SrpEngine::WebGL::MainCamerCullUIs::OnGameStop();
     Game::NodePrefabList::OnGameStop();
     AssetBundle::UnloadAll(true);
     if (looper) {

@@ -112,6 +112,9 @@ public:
     /// The render pipeline asset that the root makes active when it is created; empty takes the built-in one that
     /// the setting "render.pipelineAsset" names.
     Engine::Ref<Engine::RenderPipelineAsset> pipelineAsset;
+    /// The template of the shared canvases that mirrored graphics draw on, handed to the graphic class when play
+    /// begins: a rectangle and a camera canvas.
+    Engine::Ref<Engine::GameObject> CanvasPrefab;
 
     /// Raised by Restart after the script's GameStop.
     Engine::Event<> StopEvent;

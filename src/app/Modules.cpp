@@ -31,8 +31,10 @@
 #include "engine/particles/ParticlesModule.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/scene/SceneModule.h"
+#include "engine/timeline/TimelineModule.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/UiModule.h"
+#include "engine/ui/canvas/CanvasGroup.h"
 #include "engine/video/VideoModule.h"
 #include "engine/web/WebModule.h"
 #include "game/actors/ActorsModule.h"
@@ -45,6 +47,8 @@
 #include "render/core/quality/QualityModule.h"
 #include "render/environment/atmosphere/AtmosphereModule.h"
 #include "render/environment/post/PostModule.h"
+#include "render/environment/scene/EnvironmentSceneModule.h"
+#include "render/environment/scene/MainCameraCullUI.h"
 #include "render/world/WorldModule.h"
 #include "ui/framework/FrameworkModule.h"
 #include "ui/widgets/WidgetsModule.h"
@@ -59,6 +63,7 @@ void RegisterModules() {
     Engine::RegisterPhysicsTypes(types);
     Engine::RegisterNavigationTypes(types);
     Engine::RegisterAnimationTypes(types);
+    Engine::RegisterTimelineTypes(types);
     Engine::RegisterParticleTypes(types);
     Engine::RegisterTweenTypes(types);
     Corvane::RegisterSignalTypes(types);
@@ -93,6 +98,7 @@ void RegisterModules() {
     SrpEngine::RegisterWorldTypes(types);
     SrpEngine::RegisterPostTypes(types);
     SrpEngine::RegisterAtmosphereTypes(types);
+    SrpEngine::RegisterEnvironmentSceneTypes(types);
     types.Add<GameRoot, Corvane::UtilEngine, ScriptBindingReRegister>();
     Corvane::RegisterI18NTypes(types);
     Corvane::RegisterTranslatedTextTypes(types);
@@ -108,6 +114,10 @@ void RegisterModules() {
         if (rig) {
             static_cast<Game::CameraFollow*>(rig)->SetFieldOfView(0);
         }
+    });
+    Corvane::UtilEngine::SetCullUIRegistration([](Engine::GameObject& uiRoot) {
+        uiRoot.GetOrAddComponent<Engine::CanvasGroup>();
+        uiRoot.GetOrAddComponent<SrpEngine::WebGL::MainCameraCullUI>();
     });
     Engine::StartUiDrawing();
 }

@@ -1,6 +1,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <regex>
+#include <string>
+#include <vector>
 
 #include "engine/base/Json.h"
 #include "engine/base/JsonCursor.h"
@@ -86,13 +89,21 @@ TEST_F(ClientTest, AHeadlessClientMixesIntoMemoryWithoutAskingForASoundDevice) {
     )");
     ASSERT_EQ(Pack().exitCode, 0);
 
-    // Without a fixed step, which would mix into memory by itself.
-    const Process::Result run = Process::Run({ProgramPath("corvane"), "--package", folder / "package", "--data",
-                                              folder / "data", "--headless", "--frames", "3"});
+    // Without a fixed step, which would mix into memory by itself. The sound library's trace names every backend
+    // that it starts: only its null one may be among them.
+    const Process::Result run =
+        Process::Run({"env", "ALSOFT_LOGLEVEL=3", ProgramPath("corvane"), "--package", folder / "package", "--data",
+                      folder / "data", "--headless", "--frames", "3"});
 
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_THAT(run.output, HasSubstr("listening"));
-    EXPECT_THAT(run.output, testing::Not(HasSubstr("device"))) << run.output;
+    const std::regex started(R"re(Initialized backend "([^"]*)")re");
+    std::vector<std::string> backends;
+    for (auto match = std::sregex_iterator(run.output.begin(), run.output.end(), started);
+         match != std::sregex_iterator(); ++match) {
+        backends.push_back((*match)[1]);
+    }
+    EXPECT_THAT(backends, testing::ElementsAre("null")) << run.output;
 }
 
 TEST_F(ClientTest, FramesEndTheRunAndSettingsCanBeOverridden) {

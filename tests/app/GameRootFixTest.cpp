@@ -269,8 +269,8 @@ protected:
     }
 
     /// Puts the plain script bundles of a packed folder into the data folder's cache, under scrambled names when
-    /// there is a key, as the game's own update leaves them.
-    void Cache(const std::string& packed, bool scrambled) const {
+    /// there is a key, as the game's own update leaves them. Gives the cached manifest's path in the data folder.
+    std::string Cache(const std::string& packed, bool scrambled) const {
         Engine::Runtime runtime({.frameStep = 0.02});
         Engine::Settings::Set(std::string(EncryptMgr::kKeySetting), scrambled ? std::string(kKey) : "");
         EncryptMgr::InitEncryptKey();
@@ -281,6 +281,8 @@ protected:
             Engine::Files::MakeParentFolder(target);
             std::filesystem::copy_file(scripts / relative, target);
         }
+        return EncryptMgr::GetEncryptPath("BundleCache") + "/" +
+               EncryptMgr::GetEncryptPath("LuaAssetBundle/LuaAssetBundle.lua");
     }
 
     /// Runs until the scripts quit; the frame bound only stops a client that hangs.
@@ -356,22 +358,45 @@ TEST_F(GameRootEndToEndTest, ScriptsPackedWithAnotherKeyOrNoneSayWhyTheyCannotBe
     }
 }
 
-TEST_F(GameRootEndToEndTest, ADamagedCachedManifestSaysSoAndTheClientStops) {
-    PackPackage(false);
-    ASSERT_EQ(Testing::Process::Run(Client()).exitCode, 7);
-    PackScripts("cached", "cache", false);
-    Cache("cached", false);
-    // Unscrambled, the cached copies keep their plain names.
-    const Engine::Path manifest = folder / "data/BundleCache/LuaAssetBundle/LuaAssetBundle.lua";
-    ASSERT_TRUE(Engine::Files::IsFile(manifest));
-    Engine::Files::Write(manifest, std::string_view("return { bundleInfos = { !"));
+TEST_F(GameRootEndToEndTest, ACachedManifestThatDoesNotReadSaysWhyAndTheClientStops) {
+    // Plain text cut short is a damaged copy; bytes scrambled with a key are not script text at all.
+    struct Case {
+        bool scrambled;
+        bool damagedPlain;
+        std::string_view says;
+    };
+    for (const Case& test : {Case{false, true, "The scripts cannot be set up"},
+                             Case{false, false, "The scripts cannot be read without a key"},
+                             Case{true, false, "The scripts cannot be read with the key given"}}) {
+        SCOPED_TRACE(test.says);
+        for (const char* const made : {"data", "package", "cached-out"}) {
+            std::filesystem::remove_all(folder / made);
+        }
+        PackPackage(test.scrambled);
+        ASSERT_EQ(Testing::Process::Run(Client()).exitCode, 7);
+        PackScripts("cached", "cache", false);
+        const std::string relative = Cache("cached", test.scrambled);
+        const Engine::Path manifest = folder / "data" / relative;
+        ASSERT_TRUE(Engine::Files::IsFile(manifest));
+        std::string text = Engine::Files::ReadText(manifest);
+        if (test.damagedPlain) {
+            text = "return { bundleInfos = { !";
+        } else {
+            // Scrambled with another key than the one that the run gives, if any.
+            for (size_t i = 0; i < text.size(); ++i) {
+                text[i] = static_cast<char>(text[i] ^ "\x51\x9c\x07"[i % 3]);
+            }
+        }
+        Engine::Files::Write(manifest, std::string_view(text));
 
-    const Testing::Process::Result run = Testing::Process::Run(Client());
+        const Testing::Process::Result run = Testing::Process::Run(Client());
 
-    EXPECT_EQ(run.exitCode, 1) << run.output;
-    EXPECT_THAT(run.output, testing::HasSubstr("The scripts cannot be set up"));
-    EXPECT_THAT(run.output, testing::Not(testing::HasSubstr("UpdateBeat")));
-    EXPECT_THAT(run.output, testing::Not(testing::HasSubstr("start 1")));
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_THAT(run.output, testing::HasSubstr(std::string(test.says)));
+        EXPECT_THAT(run.output, testing::HasSubstr(relative));
+        EXPECT_THAT(run.output, testing::Not(testing::HasSubstr("UpdateBeat")));
+        EXPECT_THAT(run.output, testing::Not(testing::HasSubstr("start 1")));
+    }
 }
 
 TEST_F(GameRootEndToEndTest, CachedScriptsServeBeforeThePackagedOnesScrambledOrNot) {

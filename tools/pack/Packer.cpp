@@ -10,6 +10,7 @@
 #include "engine/content/Resources.h"
 #include "engine/device/Settings.h"
 #include "pack/Importers.h"
+#include "pack/SceneBake.h"
 
 namespace Pack {
 
@@ -188,13 +189,69 @@ void Packer::PackAssets() const {
 
     std::map<std::string, WrittenBundle> bundles;
     for (const auto& [name, paths] : filesByBundle) {
+        const std::map<std::string, BakedScene> baked = BakeScenes(name, paths);
         BundleWriter bundle(name);
         for (const std::string& path : paths) {
+            if (const auto found = baked.find(path); found != baked.end()) {
+                bundle.AddDocument(path, found->second.scene);
+                for (const auto& [document, contents] : found->second.documents) {
+                    bundle.AddDocument(document, contents);
+                }
+                for (const auto& [file, contents] : found->second.files) {
+                    bundle.AddTextAsset(file, contents);
+                }
+                continue;
+            }
             ImportFile(path, bundle);
         }
         bundles[name] = WriteHashed(std::move(bundle), staging / kBundleFolder, name);
     }
     WriteManifest(bundles);
+}
+
+std::map<std::string, BakedScene> Packer::BakeScenes(const std::string& name,
+                                                     const std::vector<std::string>& paths) const {
+    std::vector<std::pair<std::string, Json>> scenes;
+    for (const std::string& path : paths) {
+        const Path meta = source / (path + ".meta");
+        if (path.ends_with(".scene") && Files::IsFile(meta)) {
+            InFile(path + ".meta", [&] {
+                Json options = Json::Parse(Files::ReadText(meta));
+                if (WantsBaking(JsonCursor(options))) {
+                    scenes.emplace_back(path, std::move(options));
+                }
+            });
+        }
+    }
+    std::map<std::string, BakedScene> baked;
+    if (scenes.empty()) {
+        return baked;
+    }
+    // The scenes are baked from their objects as the client builds them, out of the bundle as it is without them.
+    BundleWriter plain(name);
+    for (const std::string& path : paths) {
+        ImportFile(path, plain);
+    }
+    const Path unbaked = staging / kBundleFolder / (name + "-unbaked");
+    std::move(plain).Write(unbaked);
+    const ScopeGuard removeUnbaked([&] {
+        std::error_code ignored;
+        fs::remove(unbaked, ignored);
+    });
+    const Ref<AssetBundle> bundle = AssetBundle::Open(std::make_unique<ZipReader>(unbaked));
+    const ScopeGuard unload([&] {
+        if (bundle) {
+            bundle->Unload(true);
+        }
+    });
+    bundle->Publish();
+    for (const auto& scene : scenes) {
+        InFile(scene.first, [&] {
+            const Json document = Json::Parse(Files::ReadText(source / scene.first));
+            baked.emplace(scene.first, BakeScene(*bundle, paths, scene.first, document, JsonCursor(scene.second)));
+        });
+    }
+    return baked;
 }
 
 void Packer::WriteManifest(const std::map<std::string, WrittenBundle>& bundles) const {

@@ -6,6 +6,7 @@
 
 #include "engine/base/Hash128.h"
 #include "engine/content/BundleWriter.h"
+#include "pack/SceneBake.h"
 
 namespace Pack {
 
@@ -34,6 +35,8 @@ private:
     void PutInPlace() const;
 
     void ImportFile(const std::string& path, Engine::BundleWriter& bundle) const;
+    /// The scenes of a bundle whose options ask for baking, as baked.
+    std::map<std::string, BakedScene> BakeScenes(const std::string& name, const std::vector<std::string>& paths) const;
     void WriteManifest(const std::map<std::string, WrittenBundle>& bundles) const;
 
     /// Writes the bundle as "<name>-<hash>" below `folder`.

@@ -49,6 +49,37 @@ void AddSprite(AssetImport& import, const JsonCursor& options) {
     import.AddSubAsset(import.SourceFile().stem().string(), sprite);
 }
 
+/// The option "depth" makes a volume of that many slices stacked down the picture, the top one first.
+void ImportVolume(AssetImport& import, const PixelImage& pixels, const JsonCursor& options, bool grey) {
+    const int64_t depth = options["depth"].Integer(1, ImageCodec::kMaxSide);
+    if (pixels.height % depth != 0) {
+        Throw("the image's {} rows do not make {} slices of one height", pixels.height, depth);
+    }
+    const auto sliceHeight = static_cast<int>(pixels.height / depth);
+    const size_t sliceBytes = static_cast<size_t>(pixels.width) * static_cast<size_t>(sliceHeight) * pixels.channels;
+    Bytes volume;
+    volume.reserve(pixels.pixels.size());
+    // Rows come bottom first, so the top slice is the last block of rows.
+    for (int64_t slice = depth - 1; slice >= 0; --slice) {
+        const auto first = pixels.pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(slice) * sliceBytes);
+        volume.insert(volume.end(), first, first + static_cast<std::ptrdiff_t>(sliceBytes));
+    }
+    const int64_t wrap = IntegerOption(options, "wrapMode", 0, 0, 3);
+    Json document = Json::Object();
+    document["type"] = Json(std::string("Engine.Texture3D"));
+    document["width"] = Json(pixels.width);
+    document["height"] = Json(sliceHeight);
+    document["depth"] = Json(depth);
+    document["format"] = Json(static_cast<int>(grey ? TextureFormat::R8 : TextureFormat::RGBA32));
+    document["mipChain"] = Json(!options.Find("mipmaps") || options["mipmaps"].Bool());
+    document["filterMode"] = Json(IntegerOption(options, "filterMode", 1, 0, 2));
+    document["wrapModeU"] = Json(wrap);
+    document["wrapModeV"] = Json(wrap);
+    document["wrapModeW"] = Json(wrap);
+    document["pixels"] = import.AddBlob(volume);
+    import.SetMainAsset(document);
+}
+
 }  // namespace
 
 void ImportTexture(AssetImport& import) {
@@ -61,6 +92,10 @@ void ImportTexture(AssetImport& import) {
     }
     const bool grey = image.channels == 1;
     const PixelImage pixels = image.ToChannels(grey ? 1 : 4);
+    if (options.Find("depth")) {
+        ImportVolume(import, pixels, options, grey);
+        return;
+    }
     const int64_t wrap = IntegerOption(options, "wrapMode", 0, 0, 3);
 
     Json document = Json::Object();

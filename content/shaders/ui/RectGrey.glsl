@@ -1,33 +1,3 @@
 // UI graphics in grey: the colour's luminance, with its alpha.
-#include "Core.glsl"
-#include "ui/UIClip.glsl"
-
-uniform sampler2D _MainTex;
-uniform vec4 _Color;
-
-#ifdef VERTEX
-out vec2 uv;
-out vec4 tint;
-out vec2 canvasPosition;
-void main() {
-    gl_Position = WorldToClip(ObjectToWorldPosition(inPosition));
-    uv = inUV0;
-    tint = inColor * _Color;
-    canvasPosition = inPosition.xy;
-}
-#endif
-
-#ifdef FRAGMENT
-in vec2 uv;
-in vec4 tint;
-in vec2 canvasPosition;
-out vec4 fragColor;
-
-void main() {
-    vec4 color = texture(_MainTex, uv) * tint;
-    float grey = dot(color.rgb, vec3(0.299, 0.587, 0.114));
-    color.rgb = vec3(grey);
-    ClipFragment(color, canvasPosition);
-    fragColor = color;
-}
-#endif
+#define UI_GREY 1
+#include "ui/UIDefault.glsl"

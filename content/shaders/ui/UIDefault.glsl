@@ -1,3 +1,5 @@
+// UI graphics: the texture times the vertex and material colours, in the clip rectangle. With UI_GREY, in grey: the
+// colour's luminance, with its alpha.
 #include "Core.glsl"
 #include "ui/UIClip.glsl"
 
@@ -24,6 +26,9 @@ out vec4 fragColor;
 
 void main() {
     vec4 color = texture(_MainTex, uv) * tint;
+#ifdef UI_GREY
+    color.rgb = vec3(dot(color.rgb, vec3(0.299, 0.587, 0.114)));
+#endif
     ClipFragment(color, canvasPosition);
     fragColor = color;
 }

@@ -21,12 +21,12 @@ public:
     /// Empties the list and gives it back to the shared pool; giving back a free list is an error.
     static void Release(std::shared_ptr<List> list) { Pool().Release(std::move(list)); }
 
+    static ObjectPool<List>& Pool() { return Engine::Service<Holder>().pool; }
+
 private:
     struct Holder {
         ObjectPool<List> pool{[](List& list) { list.clear(); }};
     };
-
-    static ObjectPool<List>& Pool() { return Engine::Service<Holder>().pool; }
 };
 
 }  // namespace Game

@@ -23,6 +23,7 @@ public:
 
     /// The object given back last, or a new one when none is free.
     std::shared_ptr<T> Get() {
+        ++newCount;
         if (stack.empty()) {
             return std::shared_ptr<T>(new T(), Mark{});
         }
@@ -52,7 +53,12 @@ public:
             mark->free = true;
         }
         stack.push_back(std::move(element));
+        --newCount;
     }
+
+    /// Objects handed out and not yet given back.
+    int NewCount() const { return newCount; }
+    int FreeCount() const { return static_cast<int>(stack.size()); }
 
 private:
     /// The deleter of the objects the pool makes; it lives in their control block and holds their free mark.
@@ -63,6 +69,7 @@ private:
 
     std::vector<std::shared_ptr<T>> stack;
     Action actionOnRelease;
+    int newCount = 0;
 };
 
 }  // namespace Game

@@ -1,5 +1,7 @@
 #include "core/script/LuaBundleLoader.h"
 
+#include <algorithm>
+
 #include "core/content/EncryptMgr.h"
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
@@ -83,6 +85,16 @@ end
 AddLuaBundle = nil
 )lua";
 
+/// Whether text holds bytes that no script source has: control characters or broken UTF-8, as text scrambled
+/// with a key has almost at once.
+bool LooksScrambled(std::string_view text) {
+    const bool controls = std::ranges::any_of(text, [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') || byte == 0x7f;
+    });
+    return controls || Text::ToValidUtf8(text) != text;
+}
+
 /// The scrambled form of "/BundleCache/", which only cached bundle paths contain.
 std::string CacheMarker() {
     return "/" + Game::EncryptMgr::GetEncryptPath(std::string(kCacheFolder)) + "/";
@@ -155,19 +167,26 @@ void LuaBundleLoader::SetupLuaLoader(LuaState& state) {
         const std::string_view text = frame.ToText(1);
         try {
             frame.PushValue(state.DoDataString(text, "LuaAssetBundle.lua"));
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
             // The packer wrote the package's manifest, so text of it that does not read was scrambled with another
-            // key than this start's, or with none.
-            if (frame.ToBool(3) && !text.empty()) {
+            // key than this start's, or with none. A cached one is kept plain: scrambled bytes in it, which no
+            // script text has, tell the same, while plain text that does not read is a damaged copy.
+            const std::string_view manifest = frame.ToText(2);
+            const bool packaged = frame.ToBool(3);
+            if (!text.empty() && (packaged || LooksScrambled(text))) {
+                const std::string_view made = packaged ? "packed" : "scrambled";
                 unreadable = Game::EncryptMgr::IsEncryptAsset()
                                  ? fmt::format(
-                                       "The scripts cannot be read with the key given ({}): {} was packed "
-                                       "with another key, or with none",
-                                       Game::EncryptMgr::kKeySetting, frame.ToText(2))
+                                       "The scripts cannot be read with the key given ({}): {} was {} with "
+                                       "another key, or with none",
+                                       Game::EncryptMgr::kKeySetting, manifest, made)
                                  : fmt::format(
-                                       "The scripts cannot be read without a key: {} was packed with one, "
-                                       "which {} must give",
-                                       frame.ToText(2), Game::EncryptMgr::kKeySetting);
+                                       "The scripts cannot be read without a key: {} was {} with one, which {} "
+                                       "must give",
+                                       manifest, made, Game::EncryptMgr::kKeySetting);
+            } else if (!packaged) {
+                unreadable = fmt::format("The scripts cannot be set up: the cached manifest {} is damaged: {}",
+                                         manifest, error.what());
             }
             throw;
         }

@@ -26,6 +26,10 @@ struct CachedValues {
     std::unordered_map<std::string, ScriptValue> cacheDataDic;
 };
 
+struct CullUIRegistration {
+    std::function<void(GameObject& uiRoot)> add;
+};
+
 struct CameraRig {
     std::function<void(Transform&)> reset;
 };
@@ -107,6 +111,7 @@ void UtilEngine::Describe(TypeBuilder<UtilEngine>& type) {
     });
     type.Static<&UtilEngine::SaveScreenshot>("SaveScreenshot");
     type.Static<&UtilEngine::ForceReSetCamera>("ForceReSetCamera");
+    type.Static<&UtilEngine::RegisterCullUI>("RegisterCullUI");
     type.Static<&UtilEngine::DeleteFile>("DeleteFile");
     type.Static<&UtilEngine::IsFileInfoLimit>("IsFileInfoLimit");
     type.Static<&UtilEngine::GetFileInfoLength>("GetFileInfoLength");
@@ -313,6 +318,17 @@ void UtilEngine::ForceReSetCamera() {
 
 void UtilEngine::SetCameraRigReset(std::function<void(Transform& camera)> reset) {
     Service<CameraRig>().reset = std::move(reset);
+}
+
+void UtilEngine::RegisterCullUI(const Ref<GameObject>& uiRoot) {
+    const auto& add = Service<CullUIRegistration>().add;
+    if (uiRoot && add) {
+        add(*uiRoot);
+    }
+}
+
+void UtilEngine::SetCullUIRegistration(std::function<void(GameObject& uiRoot)> registration) {
+    Service<CullUIRegistration>().add = std::move(registration);
 }
 
 void UtilEngine::DeleteFile(const std::string& path) {

@@ -61,6 +61,12 @@ public:
     /// How the game finds and resets the rig around a camera; the rig lives above this layer.
     static void SetCameraRigReset(std::function<void(Engine::Transform& camera)> reset);
 
+    /// Makes sure the object carries a canvas group and the main-camera UI culler, which fades the UI out while
+    /// the main camera is missing or disabled; nothing for none.
+    static void RegisterCullUI(const Engine::Ref<Engine::GameObject>& uiRoot);
+    /// How the culler is added; it lives above this layer.
+    static void SetCullUIRegistration(std::function<void(Engine::GameObject& uiRoot)> registration);
+
     static void DeleteFile(const std::string& path);
     /// 1 for a missing file, 2 for one longer than `length` bytes, else 0.
     static int IsFileInfoLimit(const std::string& path, int64_t length);

@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animation.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/BoneCloth.h"
 #include "engine/object/TypeRegistry.h"
 
 namespace Engine {
@@ -10,7 +11,7 @@ void RegisterAnimationTypes(TypeRegistry& types) {
     types.Add<AnimationEvent, ClipBone, AnimationClip, StateMachineBehaviour, AnimatorControllerParameter,
               AnimatorCondition, AnimatorStateTransition, AnimatorState, AnimatorControllerLayer,
               RuntimeAnimatorController, AnimatorController, AnimationClipOverride, AnimatorOverrideController,
-              AnimatorStateInfo, Animator, AnimationState, Animation>();
+              AnimatorStateInfo, Animator, AnimationState, Animation, BoneCloth>();
     types.AddEnum<AnimatorCullingMode>("Engine.AnimatorCullingMode",
                                        {{"AlwaysAnimate", AnimatorCullingMode::AlwaysAnimate},
                                         {"CullUpdateTransforms", AnimatorCullingMode::CullUpdateTransforms},

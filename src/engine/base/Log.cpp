@@ -1,6 +1,7 @@
 #include "engine/base/Log.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "engine/base/PostList.h"
 #include "engine/base/ScopeGuard.h"
@@ -23,9 +24,10 @@ std::string_view PrefixOf(LogType type) {
 }
 
 void Print(LogType type, std::string_view text, std::string_view stackTrace) {
-    // One write, so that the lines of two threads never mix.
-    const std::string line =
-        fmt::format("{}{}{}{}\n", PrefixOf(type), text, stackTrace.empty() ? "" : "\n", stackTrace);
+    // One write, so that the lines of two threads never mix; a line of ordinary length is built on the stack.
+    fmt::memory_buffer line;
+    fmt::format_to(std::back_inserter(line), "{}{}{}{}\n", PrefixOf(type), text, stackTrace.empty() ? "" : "\n",
+                   stackTrace);
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fflush(stdout);
 }
@@ -43,10 +45,13 @@ void Console::Write(LogType type, std::string_view text, std::string_view stackT
     if (writesToOutput) {
         Print(type, text, stackTrace);
     }
-    LogMessage message{std::string(text), std::string(stackTrace), type};
     if (std::this_thread::get_id() == mainThread) {
-        Notify(message);
+        // The record is made only for someone to hear it, so that lines written every frame allocate nothing.
+        if (!notifying && !MessageReceived.IsEmpty()) {
+            Notify({std::string(text), std::string(stackTrace), type});
+        }
     } else {
+        LogMessage message{std::string(text), std::string(stackTrace), type};
         Service<MainThread>().Post([this, message = std::move(message)] { Notify(message); });
     }
 }
@@ -69,7 +74,9 @@ void Write(LogType type, std::string_view text, std::string_view stackTrace) {
 }
 
 void WriteFormatted(LogType type, fmt::string_view pattern, fmt::format_args arguments) {
-    Write(type, fmt::vformat(pattern, arguments));
+    fmt::memory_buffer text;
+    fmt::vformat_to(std::back_inserter(text), pattern, arguments);
+    Write(type, {text.data(), text.size()});
 }
 
 void Exception(const std::exception& exception) {

@@ -153,6 +153,19 @@ void CpuTexture::Apply(bool updateMipmaps, bool makeNoLongerReadable) {
     }
 }
 
+void CpuTexture::MakeGpuOnly() {
+    if (!handle) {
+        handle = Service<Gl::Device>().CreateTexture(Kind(), gpuFormat, size, mipCount);
+        baseLevel = 0;
+        if (layout.alphaOnly) {
+            Service<Gl::Device>().SetAlphaSwizzle(handle, Kind());
+        }
+    }
+    readable = false;
+    dirty = false;
+    pixels = {};
+}
+
 uint32_t CpuTexture::GpuHandle() {
     if (readable && !handle) {
         Apply(wantsMips, false);

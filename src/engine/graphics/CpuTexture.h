@@ -20,6 +20,9 @@ public:
     /// Uploads the edits and, when asked, remakes the mip chain. Unreadable afterwards, the CPU copy is freed.
     void Apply(bool updateMipmaps = true, bool makeNoLongerReadable = false);
 
+    /// Frees the CPU pixels and makes the GPU storage, whose contents are left to GPU copies. Unreadable afterwards.
+    void MakeGpuOnly();
+
     /// Uploads on first use, and makes sampling start at the level that the quality's texture limit leaves.
     uint32_t GpuHandle() override;
     size_t GpuBytes() const override;

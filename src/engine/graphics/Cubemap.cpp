@@ -45,14 +45,29 @@ Texture2DArray::Texture2DArray(int width, int height, int depth, TextureFormat p
 
 void Texture3D::Describe(TypeBuilder<Texture3D>& type) {
     type.Named("Engine.Texture3D").Base<CpuTexture>();
+    type.Stored<&Texture3D::storedWidth>("width");
+    type.Stored<&Texture3D::storedHeight>("height");
+    type.Stored<&Texture3D::storedDepth>("depth");
+    type.Stored<&Texture3D::storedFormat>("format");
+    type.Stored<&Texture3D::storedMips>("mipChain");
+    type.Stored<&Texture3D::storedPixels>("pixels");
     type.Constructor<int, int, int, TextureFormat, bool>();
     type.Property<&Texture3D::Depth>("depth");
     type.Method<&Texture3D::GetPixel>("GetPixel");
     type.Method<&Texture3D::SetPixel>("SetPixel");
 }
 
-Texture3D::Texture3D(int width, int height, int depth, TextureFormat pixelFormat, bool mipChain) {
+Texture3D::Texture3D(int width, int height, int depth, TextureFormat pixelFormat, bool mipChain)
+    : storedWidth(width), storedHeight(height), storedDepth(depth), storedFormat(pixelFormat), storedMips(mipChain) {
     Allocate(TextureDimension::Tex3D, {width, height}, depth, pixelFormat, mipChain);
+}
+
+void Texture3D::OnLoaded() {
+    Allocate(TextureDimension::Tex3D, {storedWidth, storedHeight}, storedDepth, storedFormat, storedMips);
+    if (!storedPixels.empty()) {
+        LoadedPixels(storedPixels);
+        storedPixels = {};
+    }
 }
 
 }  // namespace Engine

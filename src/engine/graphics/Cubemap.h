@@ -54,6 +54,16 @@ public:
     int Depth() const { return Layers(); }
     Color GetPixel(int x, int y, int z) const { return Read(x, y, z); }
     void SetPixel(int x, int y, int z, const Color& color) { Write(x, y, z, color); }
+
+    void OnLoaded() override;
+
+private:
+    int storedWidth = 1;
+    int storedHeight = 1;
+    int storedDepth = 1;
+    TextureFormat storedFormat = TextureFormat::RGBA32;
+    bool storedMips = false;
+    std::vector<uint8_t> storedPixels;  ///< Slice after slice, each bottom row first.
 };
 
 }  // namespace Engine

@@ -1,8 +1,10 @@
 #include "engine/graphics/Graphics.h"
 
+#include "engine/base/Log.h"
 #include "engine/base/ScopeGuard.h"
 #include "engine/base/Service.h"
 #include "engine/device/Window.h"
+#include "engine/graphics/Cubemap.h"
 #include "engine/graphics/DrawSubmitter.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
@@ -118,6 +120,64 @@ void CopyTexture(const Ref<Texture>& source, const Ref<RenderTexture>& destinati
     const Vector2Int toSize{to->Width(), to->Height()};
     const bool color = from->ColorFormat() != RenderTextureFormat::Depth;
     device.BlitFramebuffer(from->Framebuffer(), to->Framebuffer(), fromSize, toSize, color, !color, false);
+}
+
+namespace {
+
+int ElementsOf(const Texture& texture) {
+    switch (texture.Dimension()) {
+        case TextureDimension::Cube:
+            return 6;
+        case TextureDimension::Tex2DArray:
+            if (const auto* array = dynamic_cast<const Texture2DArray*>(&texture)) {
+                return array->Depth();
+            }
+            return 1;
+        default:
+            return 1;
+    }
+}
+
+Vector2Int LevelSize(const Texture& texture, int mip) {
+    return glm::max(Vector2Int(texture.Width() >> mip, texture.Height() >> mip), Vector2Int(1));
+}
+
+}  // namespace
+
+bool CopyTexture(const Ref<Texture>& source, int sourceElement, int sourceMip, const Ref<Texture>& destination,
+                 int destinationElement, int destinationMip) {
+    if (!source || !destination) {
+        Log::Error("Graphics.CopyTexture needs a source and a destination texture");
+        return false;
+    }
+    const bool fits = sourceElement >= 0 && sourceElement < ElementsOf(*source) && sourceMip >= 0 &&
+                      sourceMip < source->MipmapCount() && destinationElement >= 0 &&
+                      destinationElement < ElementsOf(*destination) && destinationMip >= 0 &&
+                      destinationMip < destination->MipmapCount();
+    if (!fits || source->Dimension() == TextureDimension::Tex3D ||
+        destination->Dimension() == TextureDimension::Tex3D) {
+        Log::Error("Graphics.CopyTexture: no element {} level {} of \"{}\" or element {} level {} of \"{}\"",
+                   sourceElement, sourceMip, source->Name(), destinationElement, destinationMip, destination->Name());
+        return false;
+    }
+    const Vector2Int size = LevelSize(*source, sourceMip);
+    if (size != LevelSize(*destination, destinationMip) || source->GpuFormat() != destination->GpuFormat()) {
+        Log::Error("Graphics.CopyTexture: level {} of \"{}\" differs in size or format from level {} of \"{}\"",
+                   sourceMip, source->Name(), destinationMip, destination->Name());
+        return false;
+    }
+    if (auto* cpu = dynamic_cast<CpuTexture*>(destination.Get()); cpu && cpu->IsReadable()) {
+        cpu->MakeGpuOnly();
+    }
+    const uint32_t from = source->GpuHandle();
+    const uint32_t to = destination->GpuHandle();
+    if (!from || !to) {
+        return false;
+    }
+    auto& device = Service<Gl::Device>();
+    device.CopyTextureLevel(from, source->Kind(), sourceMip, sourceElement, to, destination->Kind(), destinationMip,
+                            destinationElement, size);
+    return device.CheckErrors("copying a texture level");
 }
 
 void DrawMeshNow(Mesh& mesh, const Matrix4x4& objectToWorld, const Material* material, int pass, int subMesh,

@@ -41,6 +41,13 @@ void RememberViewProjection(const Matrix4x4& view, const Matrix4x4& projection);
 /// Copies pixels between textures of the same size; render targets only.
 void CopyTexture(const Ref<Texture>& source, const Ref<RenderTexture>& destination);
 
+/// Copies one mip level of one element (an array layer, a cube face, 0 for a 2D texture) into a level and element
+/// of another texture, on the GPU, so that textures the CPU cannot read can be gathered too. The two levels must
+/// match in size and format. A destination that the CPU still reads gives its pixels up first: uploaded later, they
+/// would hide the copy. False, with a logged error, when the textures or levels do not fit.
+bool CopyTexture(const Ref<Texture>& source, int sourceElement, int sourceMip, const Ref<Texture>& destination,
+                 int destinationElement, int destinationMip);
+
 /// Draws now, into the active target, with the current view and projection.
 void DrawMeshNow(Mesh& mesh, const Matrix4x4& objectToWorld, const Material* material, int pass = 0, int subMesh = 0,
                  const PropertySheet* block = nullptr);

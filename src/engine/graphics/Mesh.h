@@ -138,6 +138,9 @@ public:
     }
     bool HasSkin() const { return hasSkin; }
     size_t GpuBytes() const { return gpuBytes; }
+    /// The uploaded vertex buffer and its bytes per vertex, to read back what a mesh that is no longer readable holds.
+    uint32_t GpuVertexBuffer() const { return vertexBuffer; }
+    uint32_t GpuVertexStride() const { return uploadedStride; }
     /// Triangles of a sub-mesh, for the statistics.
     uint32_t TriangleCount(int subMesh) const;
 

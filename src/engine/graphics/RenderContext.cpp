@@ -207,16 +207,20 @@ size_t ScriptableRenderContext::PrepareDraws(const CullingResults& results, cons
                 }
                 // 54 bits of order: queue, sorting layer and order (-32768..32767, the ends standing for all
                 // beyond), then depth for transparent draws, or shader, material and a coarse depth for opaque
-                // ones, then the pass tag.
+                // ones, then the pass tag. Transparent draws rank layer and order above the queue, so that
+                // renderers given orders among canvases draw between them whatever their materials' queues.
                 uint64_t key = 0;
+                const int queueShift = backToFront ? 20 : 41;
+                const int layerShift = backToFront ? 49 : 36;
+                const int orderShift = backToFront ? 33 : 20;
                 if (byQueue) {
-                    key |= static_cast<uint64_t>(Clamp(queue, 0, 8191)) << 41;
+                    key |= static_cast<uint64_t>(Clamp(queue, 0, 8191)) << queueShift;
                 }
                 if (byLayer) {
-                    key |= static_cast<uint64_t>(Clamp(renderer.SortingLayerID() + 16, 0, 31)) << 36;
+                    key |= static_cast<uint64_t>(Clamp(renderer.SortingLayerID() + 16, 0, 31)) << layerShift;
                     key |= static_cast<uint64_t>(Clamp(renderer.SortingOrder(), kMinSortingOrder, kMaxSortingOrder) -
                                                  kMinSortingOrder)
-                           << 20;
+                           << orderShift;
                 }
                 if (backToFront) {
                     key |= ((uint64_t{1} << 16) - 1 - QuantizedDepth(depth, 16)) << 4;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "engine/base/Event.h"
 #include "engine/object/Marshal.h"
@@ -70,6 +71,18 @@ decltype(auto) FromDirect(const DirectCall::Value& value) {
     }
 }
 
+/// Whether a function changes nothing of its instance, as its type says.
+template <class Function>
+struct ReadOnly : std::false_type {};
+template <class Result, class Class, class... Parameters>
+struct ReadOnly<Result (Class::*)(Parameters...) const> : std::true_type {};
+template <class Result, class Class, class... Parameters>
+struct ReadOnly<Result (Class::*)(Parameters...) const noexcept> : std::true_type {};
+template <class Result, class Self, class... Parameters>
+struct ReadOnly<Result (*)(const Self&, Parameters...)> : std::true_type {};
+template <class Result, class Self, class... Parameters>
+struct ReadOnly<Result (*)(const Self&, Parameters...) noexcept> : std::true_type {};
+
 template <class Result, class Self, class... Parameters>
 struct DirectSignature {
     static constexpr bool kFits =
@@ -99,7 +112,8 @@ struct DirectSignature {
                 sizeof...(Parameters),
                 {DirectKind<Parameters>()...},
                 {ParameterType<Parameters>()...},
-                std::is_void_v<Result> ? DirectCall::Kind::None : DirectKind<Result>()};
+                std::is_void_v<Result> ? DirectCall::Kind::None : DirectKind<Result>(),
+                ReadOnly<decltype(kFunction)>::value};
     }
 
     template <class T>
@@ -211,6 +225,18 @@ void AddHandler(auto& event, const ScriptFunction& function) {
     event.Add(typename Marshal<Handler>::Callback{function}, function.Address());
 }
 
+/// The functions that scripts added to an event, in order; handlers that C++ added are not theirs to see.
+template <class Handler>
+std::vector<ScriptFunction> ScriptHandlers(const auto& event) {
+    std::vector<ScriptFunction> functions;
+    event.ForEach(Walk::Snapshot, [&](const Handler& handler) {
+        if (const auto* callback = handler.template target<typename Marshal<Handler>::Callback>()) {
+            functions.push_back(callback->function);
+        }
+    });
+    return functions;
+}
+
 template <class Self, auto kEvent>
 struct EventAccess {
     static void Add(Self& self, const ScriptFunction& function) {
@@ -221,10 +247,16 @@ struct EventAccess {
         return function && InvokeOn<kEvent>(self).RemoveByKey(function.Address());
     }
 
-    /// The handlers become these, in this order; nil leaves none.
+    static std::vector<ScriptFunction> Functions(Self& self) {
+        return ScriptHandlers<typename MemberType<Self, kEvent>::Handler>(InvokeOn<kEvent>(self));
+    }
+
+    /// The scripts' handlers become these, in this order; nil leaves none. What C++ added stays: scripts never saw it.
     static void Replace(Self& self, const std::vector<ScriptFunction>& functions) {
         auto& event = InvokeOn<kEvent>(self);
-        event.Clear();
+        for (const ScriptFunction& old : Functions(self)) {
+            event.RemoveByKey(old.Address());
+        }
         for (const ScriptFunction& function : functions) {
             AddHandler<typename MemberType<Self, kEvent>::Handler>(event, function);
         }
@@ -242,6 +274,10 @@ struct StaticEventAccess {
     }
 
     static bool Remove(const ScriptFunction& function) { return function && kEvent().RemoveByKey(function.Address()); }
+
+    static std::vector<ScriptFunction> Functions() {
+        return ScriptHandlers<typename std::remove_reference_t<decltype(kEvent())>::Handler>(kEvent());
+    }
 };
 
 /// Indexes count from 1.

@@ -164,11 +164,12 @@ public:
         Property<kMember, &Detail::Assign<T, kMember>>(name);
     }
 
-    /// An Event member, or an accessor of one; scripts get `:Add(f)` and `:Remove(f)`.
+    /// An Event member, or an accessor of one; scripts read a list of the functions that they added, with
+    /// `:Add(f)` and `:Remove(f)`.
     template <auto kEvent>
     void Event(const char* name) {
         using Access = Detail::EventAccess<T, kEvent>;
-        AddEach<&Access::Add, &Access::Remove>(name, Kind::Event, false);
+        AddEach<&Access::Add, &Access::Remove, &Access::Functions>(name, Kind::Event, false);
     }
 
     /// An Event whose whole handler list scripts may also replace, with a function, a list of functions or nil.
@@ -183,7 +184,7 @@ public:
     template <auto kEvent>
     void StaticEvent(const char* name) {
         using Access = Detail::StaticEventAccess<kEvent>;
-        AddEach<&Access::Add, &Access::Remove>(name, Kind::Event, true);
+        AddEach<&Access::Add, &Access::Remove, &Access::Functions>(name, Kind::Event, true);
     }
 
     template <class Lambda>

@@ -58,13 +58,19 @@ std::string LuaFrame::Describe(int slot) const {
 
 void LuaFrame::Refuse(int slot, std::string_view expected) const {
     const bool hasSelf = role == LuaFrameRole::Method || role == LuaFrameRole::Getter;
+    // A method reached through its class (`Class.Method(1)`) has no instance where self belongs: whichever slot
+    // failed first, the call is in the wrong form. Nothing but objects, records and the class itself has methods.
+    if (role == LuaFrameRole::Method) {
+        const int selfType = lua_type(lua, Index(1));
+        if (selfType == LUA_TNONE || selfType == LUA_TNIL || selfType == LUA_TBOOLEAN || selfType == LUA_TNUMBER ||
+            selfType == LUA_TSTRING || selfType == LUA_TFUNCTION || context.ToClass(lua, Index(1))) {
+            throw CalledWithoutInstance();
+        }
+    }
     std::string place = fmt::format("{} {}", role == LuaFrameRole::Results ? "result" : "argument", slot - hasSelf);
     if (slot > count && slot <= TopSlot()) {
         place = "a table entry";
     } else if (hasSelf && slot == 1) {
-        if (role == LuaFrameRole::Method && (lua_isnoneornil(lua, Index(1)) || context.ToClass(lua, Index(1)))) {
-            throw CalledWithoutInstance();
-        }
         place = "self";
     }
     Throw("{}: expected {}, got {}", place, expected, Describe(slot));

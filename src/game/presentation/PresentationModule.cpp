@@ -16,6 +16,7 @@
 #include "game/presentation/materials/MaterialSwitcher.h"
 #include "game/presentation/materials/OptimizeShaderKeywordAsset.h"
 #include "game/presentation/materials/QVPostEffectHelper.h"
+#include "game/presentation/particles/GPUParticle.h"
 #include "game/presentation/particles/MeshParticleRenderer.h"
 #include "game/presentation/scene/BezierSpline.h"
 #include "game/presentation/scene/Billboard.h"
@@ -40,7 +41,7 @@ void RegisterPresentationTypes(Engine::TypeRegistry& types) {
     {
         using namespace SrpEngine::Particle;
         types.Add<ParticleIntValue, ParticleFloatValue, ParticleVector4Value, ParticleVector3IntValue,
-                  ParticleAnimCurveValue, ParticleGradientValue, MeshParticleRenderer>();
+                  ParticleAnimCurveValue, ParticleGradientValue, MeshParticleRenderer, GPUParticle>();
     }
     types.Add<Corvane::SimpleShadow, Corvane::SimpleShadowMesh, Corvane::Footprint, Corvane::FootprintMesh>();
     types.Add<CameraCullObj>();

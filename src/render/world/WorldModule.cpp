@@ -5,7 +5,9 @@
 #include "engine/object/TypeRegistry.h"
 #include "render/core/pipeline/PipelineSteps.h"
 #include "render/world/cluster/ClusterData.h"
+#include "render/world/cluster/Clusters.h"
 #include "render/world/cluster/GPUInstances.h"
+#include "render/world/cluster/SRPCluster.h"
 #include "render/world/culling/Actors.h"
 #include "render/world/culling/BoundsCullings.h"
 #include "render/world/culling/Cullings.h"
@@ -28,8 +30,7 @@ namespace SrpEngine {
 
 namespace {
 
-/// The world's draws inside the main opaque stage, a service. GPU-instanced groups and clusters join here as they
-/// are built.
+/// The world's draws inside the main opaque stage, a service.
 class WorldDrawing final : public IWorldDrawing {
 public:
     void PreDrawTerrain(PipelineContext& context) override {
@@ -42,7 +43,11 @@ public:
             instances->Draw(context);
         }
     }
-    void DrawClusters(PipelineContext& /*context*/) override {}
+    void DrawClusters(PipelineContext& context) override {
+        if (Cluster::Clusters* clusters = Engine::ExistingService<Cluster::Clusters>()) {
+            clusters->DrawOpaque(context);
+        }
+    }
     void DrawTerrain(PipelineContext& context) override {
         if (Terrain::Terrains* terrains = Engine::ExistingService<Terrain::Terrains>()) {
             terrains->Draw(context);
@@ -70,7 +75,7 @@ void RegisterWorldTypes(Engine::TypeRegistry& types) {
               DynLOD::DynLODAnimatorSRPScene, DynLOD::DynLODEffectSRPScene, Modules::SRPScene::InstancingDrawItem,
               Modules::SRPScene, PVS::PVSEditorViewSetting>();
     types.Add<Cluster::ClusterPerClusterDataCS, Cluster::ClusterPerObjectDataCS, Cluster::ClusterPerObjectDataVS,
-              Cluster::ClusterBatchItemData, Cluster::ClusterTextureAtlas, Cluster::ClusterData>();
+              Cluster::ClusterBatchItemData, Cluster::ClusterTextureAtlas, Cluster::ClusterData, Cluster::SRPCluster>();
 
     PipelineStepProviders& providers = Engine::Service<PipelineStepProviders>();
     providers.cullings = [] { return &Culling::Cullings::Instance(); };
@@ -79,12 +84,16 @@ void RegisterWorldTypes(Engine::TypeRegistry& types) {
                           [] { Engine::Service<Modules::BoundsCullings>().Dispose(); }});
     SRPEngine::AddModule({"SceneObjBoundsCullings", [] { Modules::SceneObjBoundsCullings::Instance().Initialize(); },
                           [] { Engine::Service<Modules::SceneObjBoundsCullings>().Dispose(); }});
+    SRPEngine::AddModule({"GPUInstances", [] { Modules::GPUInstances::Instance().Initialize(); },
+                          [] { Engine::Service<Modules::GPUInstances>().Dispose(); }});
     SRPEngine::AddModule(
         {"LODs", [] { LOD::LODs::Instance().Initialize(); }, [] { Engine::Service<LOD::LODs>().Dispose(); }});
     SRPEngine::AddModule({"Actors", [] { Modules::Actors::Instance().Initialize(); },
                           [] { Engine::Service<Modules::Actors>().Dispose(); }});
     SRPEngine::AddModule({"Terrains", [] { Terrain::Terrains::Instance().Initialize(); },
                           [] { Engine::Service<Terrain::Terrains>().Dispose(); }});
+    SRPEngine::AddModule({"Clusters", [] { Cluster::Clusters::Instance().Initialize(); },
+                          [] { Engine::Service<Cluster::Clusters>().Dispose(); }});
 }
 
 }  // namespace SrpEngine

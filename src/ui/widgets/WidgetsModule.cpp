@@ -12,6 +12,8 @@
 #include "ui/widgets/effects/UITextBold.h"
 #include "ui/widgets/effects/UITextSpacing.h"
 #include "ui/widgets/effects/UIVertexOptimize.h"
+#include "ui/widgets/embedded/UI3DModel.h"
+#include "ui/widgets/embedded/UIEffect.h"
 #include "ui/widgets/emoji/EmojiSingleImage.h"
 #include "ui/widgets/emoji/EmojiText.h"
 #include "ui/widgets/extensions/ControlExtensions.h"
@@ -26,7 +28,14 @@
 #include "ui/widgets/lists/ListViewPageScroll2.h"
 #include "ui/widgets/lists/ListViewSimpleDelegate.h"
 #include "ui/widgets/lists/PageViewSimpleDelegate.h"
+#include "ui/widgets/masks/ClearMaskGraphic.h"
+#include "ui/widgets/masks/UIClipModifier.h"
+#include "ui/widgets/masks/UIRectMask2DEx.h"
+#include "ui/widgets/mirror/MainCamerCullUIs.h"
+#include "ui/widgets/mirror/SrpGraphic.h"
 #include "ui/widgets/nodes/NodePrefabList.h"
+#include "ui/widgets/orders/OverrideOrderGroupMgr.h"
+#include "ui/widgets/orders/UIOverrideOrder.h"
 #include "ui/widgets/placement/UIChangeRotation.h"
 #include "ui/widgets/pointer/ButtonClickScale.h"
 #include "ui/widgets/pointer/PenetratEvent.h"
@@ -62,6 +71,10 @@ void RegisterUiWidgetsTypes(Engine::TypeRegistry& types) {
     types.Add<SafeAreaAdpater, ResolutionAdapter, ResolutionImageAdapter>();
     types.Add<IosAudit, IosAuditMgr>();
     types.Add<UIDrag>();
+    types.Add<OverrideOrderGroupMgr, UIOverrideOrder, UIImageOverrideOrder>();
+    types.Add<SrpGraphic, SrpEngine::WebGL::MainCamerCullUIs>();
+    types.Add<UIEffect, UI3DModel>();
+    types.Add<ClearMaskGraphic, UIRectMask2DEx, UIRectMask2DEx::SoftEdgeMaterial, Corvane::UIClipModifier>();
     types.AddEnum<JoystickMode>("JoystickMode", {{"Fixed", JoystickMode::Fixed},
                                                  {"Dynamic", JoystickMode::Dynamic},
                                                  {"LocalDynamic", JoystickMode::LocalDynamic}});

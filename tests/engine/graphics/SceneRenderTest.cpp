@@ -106,6 +106,26 @@ TEST_F(SceneRenderTest, TransparentDrawsFollowOpaqueOnesBackToFront) {
     EXPECT_THAT(Center(), NearColor(Color{0.5f, 0.25f, 0.25f, 0.625f}));
 }
 
+TEST_F(SceneRenderTest, TransparentSortingOrdersRankAboveTheQueue) {
+    const auto blend = [](const Color& color, int queue) {
+        auto material = Unlit(color);
+        material->SetRenderQueue(queue);
+        material->SetFloat("_SrcBlend", 5);
+        material->SetFloat("_DstBlend", 10);
+        material->SetFloat("_ZWrite", 0);
+        return material;
+    };
+    // The later queue and the nearer place both say red last; the higher order says blue last, and wins.
+    const auto red = AddQuad("red", {0, 0, -1}, blend({1, 0, 0, 0.5f}, 3100));
+    const auto blue = AddQuad("blue", {0, 0, 1}, blend({0, 0, 1, 0.5f}, 3000));
+    red->SetSortingOrder(4);
+    blue->SetSortingOrder(5);
+    EXPECT_THAT(Center(), NearColor(Color{0.25f, 0.0f, 0.5f, 0.625f}));
+    // Equal orders fall back on the queue.
+    blue->SetSortingOrder(4);
+    EXPECT_THAT(Center(), NearColor(Color{0.5f, 0.0f, 0.25f, 0.625f}));
+}
+
 TEST_F(SceneRenderTest, TheLitShaderIsBrightestFacingTheLight) {
     auto material = Create<Material>(Shader::Find("Corvane/Lit"));
     material->SetFloat("_Smoothness", 0.0f);

@@ -41,6 +41,41 @@ TEST_F(ShaderTest, AnUnlitQuadCoversItsHalfOfTheTarget) {
     EXPECT_THAT(pixels->GetPixel(7, 3), NearColor(kBlue));
 }
 
+// Shaders that share their stages each keep their own colour: the grey of the UI's default, the unlit base of the
+// lit shader, the after-image's fade and the blob shadow's darkening, each blended over the target's colour and
+// alpha.
+TEST_F(ShaderTest, ShadersBuiltOnSharedStagesKeepTheirOwnColours) {
+    struct Case {
+        const char* shader;
+        const char* pass;
+        Color color;
+        float alpha;  ///< The after-image's fade.
+        Color background, drawn;
+    };
+    const float grey = 0.299f * 0.8f + 0.587f * 0.4f + 0.114f * 0.2f;
+    for (const Case& test : {
+             Case{"Wex/UIDefault", "", {0.8f, 0.4f, 0.2f, 1}, 1, kBlack, {0.8f, 0.4f, 0.2f, 1}},
+             Case{"UI/Rect-Grey", "", {0.8f, 0.4f, 0.2f, 1}, 1, kBlack, {grey, grey, grey, 1}},
+             Case{"Corvane/Unlit", "", {0.8f, 0.4f, 0.2f, 1}, 1, kBlack, {0.8f, 0.4f, 0.2f, 1}},
+             Case{"Corvane/Lit", "BaseOnly", {0.8f, 0.4f, 0.2f, 1}, 1, kBlack, {0.8f, 0.4f, 0.2f, 1}},
+             Case{"Corvane/Ghost", "", {0.8f, 0.4f, 0.2f, 1}, 0.5f, kBlack, {0.4f, 0.2f, 0.1f, 0.75f}},
+             Case{"Corvane/BlobShadow", "", {1, 1, 1, 0.5f}, 1, kWhite, {0.75f, 0.75f, 0.75f, 0.8125f}},
+         }) {
+        SCOPED_TRACE(fmt::format("{} {}", test.shader, test.pass));
+        const auto material = Create<Material>(Shader::Find(test.shader));
+        ASSERT_EQ(material->GetShader()->Name(), test.shader);
+        material->SetColor("_Color", test.color);
+        material->SetFloat("_Alpha", test.alpha);
+        const int pass = *test.pass ? material->FindPass(test.pass) : 0;
+        ASSERT_GE(pass, 0);
+        Target(4, 4, test.background);
+        Graphics::DrawMeshNow(*LeftHalf(), Matrix4x4(1.0f), material.Get(), pass);
+        const auto pixels = ReadBack();
+        EXPECT_THAT(pixels->GetPixel(1, 1), NearColor(test.drawn));
+        EXPECT_THAT(pixels->GetPixel(3, 1), NearColor(test.background));
+    }
+}
+
 TEST_F(ShaderTest, ValuesComeFromTheBlockThenTheMaterialThenTheGlobals) {
     const auto material = Create<Material>(Shader::Find("Corvane/Unlit"));
     const auto tint = Create<Texture2D>(1, 1, TextureFormat::RGBA32, false);

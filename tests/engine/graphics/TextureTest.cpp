@@ -1,4 +1,6 @@
 #include "GraphicsTest.h"
+#include "engine/graphics/ComputeShader.h"
+#include "engine/graphics/Cubemap.h"
 #include "engine/graphics/DrawSubmitter.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/GraphicsBuffer.h"
@@ -180,6 +182,59 @@ TEST_F(TextureTest, ALimitedTextureRemakesItsMipsFromItsFullSizePixels) {
     texture->Fill({0, 1, 1, 1});
     texture->Apply();
     EXPECT_THAT(Shown(texture), NearColor(Color{0, 1, 1, 1}));
+}
+
+TEST_F(TextureTest, GpuCopiesFillEveryLevelOfAnArraySliceFromTexturesTheCpuCannotRead) {
+    const Color red{1, 0, 0, 1};
+    const Color green{0, 1, 0, 1};
+    const Color blue{0, 0, 1, 1};
+    const Color yellow{1, 1, 0, 1};
+    const Color cyan{0, 1, 1, 1};
+    const Color magenta{1, 0, 1, 1};
+    // Levels of 4, 2 and 1 pixels; MipColoured leaves them unreadable.
+    const std::vector<Ref<Texture2D>> sources = {MipColoured(4, {red, green, blue}),
+                                                 MipColoured(4, {yellow, cyan, magenta})};
+    ASSERT_FALSE(sources[0]->IsReadable());
+    const auto array = Create<Texture2DArray>(4, 4, 2, TextureFormat::RGBA32, true);
+    for (int slice = 0; slice < 2; ++slice) {
+        for (int mip = 0; mip < array->MipmapCount(); ++mip) {
+            EXPECT_TRUE(Graphics::CopyTexture(sources[static_cast<size_t>(slice)], 0, mip, array, slice, mip));
+        }
+    }
+    EXPECT_FALSE(array->IsReadable());
+
+    // Read each level of each slice back through a kernel, as the shaders see them.
+    const std::string kReader = R"(#pragma kernel ReadTexel
+layout(local_size_x = 1) in;
+uniform highp sampler2DArray _Array;
+uniform int _Layer;
+uniform int _Level;
+layout(std430, binding = 0) writeonly buffer _Texel { vec4 texel; };
+void ReadTexel() { texel = texelFetch(_Array, ivec3(0, 0, _Layer), _Level); }
+)";
+    const auto reader = ComputeShader::Parse("ReadTexel", kReader, {});
+    const int kernel = reader->FindKernel("ReadTexel");
+    const auto texel = Create<GraphicsBuffer>(GraphicsBuffer::kStructured, 1, 16);
+    reader->SetTexture(kernel, PropertyId("_Array"), array);
+    reader->SetBufferByName(kernel, "_Texel", texel);
+    const Color expected[2][3] = {{red, green, blue}, {yellow, cyan, magenta}};
+    for (int slice = 0; slice < 2; ++slice) {
+        for (int mip = 0; mip < 3; ++mip) {
+            reader->SetInt("_Layer", slice);
+            reader->SetInt("_Level", mip);
+            reader->Dispatch(kernel, 1, 1, 1);
+            const std::vector<float> read = texel->GetElements<float>();
+            EXPECT_THAT((Color{read[0], read[1], read[2], read[3]}), NearColor(expected[slice][mip]))
+                << "slice " << slice << " level " << mip;
+        }
+    }
+
+    // Levels of other sizes, slices beyond the array and missing textures are refused.
+    EXPECT_FALSE(Graphics::CopyTexture(sources[0], 0, 0, array, 0, 1));
+    EXPECT_FALSE(Graphics::CopyTexture(sources[0], 0, 0, array, 2, 0));
+    EXPECT_FALSE(Graphics::CopyTexture(sources[0], 0, 3, array, 0, 0));
+    EXPECT_FALSE(Graphics::CopyTexture(nullptr, 0, 0, array, 0, 0));
+    EXPECT_EQ(TakeLogs("Graphics.CopyTexture"), 4);
 }
 
 }  // namespace

@@ -58,6 +58,23 @@ TEST_F(MeshParticleTest, ALifeEndsAtItsDurationForcedOffAndAStartTimeWrapsIntoIt
     EXPECT_TRUE(particle->GetMeshRenderer()->ForceRenderingOff());
 }
 
+TEST_F(MeshParticleTest, ALifeOfNoLengthIsOverAtOnceWithProgressOne) {
+    for (const float duration : {0.0f, -2.0f}) {
+        const auto particle = Particle([&](MeshParticleRenderer& p) {
+            p.duration = duration;
+            p.startTime = 1.0f;
+            p.isLoop = true;
+            p.enableParticleFunc = GPUParticlePropertyID::ENABLE_MOVE | GPUParticlePropertyID::ENABLE_UVANIMATION;
+            p.vector4ValueArray = {{103, {1, 2, 3, 0}}};
+            p.isLocal = true;
+        });
+        EXPECT_EQ(particle->Progress(), 1.0f) << duration;
+        particle->UpdateParticle(0.02f);
+        EXPECT_EQ(particle->GetPlayState(), ParticlePlayState::Stop) << duration;
+        EXPECT_TRUE(Engine::IsFinite(particle->GetTransform().LocalPosition())) << duration;
+    }
+}
+
 TEST_F(MeshParticleTest, ADelayEndsOnItsUpdateWithoutCarryingTheSurplus) {
     const auto particle = Particle([](MeshParticleRenderer& p) {
         p.startDelay = 2.0f;
@@ -110,6 +127,18 @@ TEST_F(MeshParticleTest, RecordsForAbsentModulesAndNonFiniteValuesChangeNothing)
     EXPECT_EQ(TakeLogs("is not a finite number"), 1);
     EXPECT_THAT(particle->MoveModule()->GetTrsMove(1.0f), Near(Vector3(1, 2, 3)));
     EXPECT_TRUE(Engine::IsFinite(particle->GetTransform().LocalPosition()));
+
+    // A colour that is not finite, from the template or its gradient, keeps the last one written.
+    const auto tinted = Particle([](MeshParticleRenderer& p) {
+        p.isLocal = true;
+        p.forceInvisiblesUpdate = true;
+        p.color = {0.5f, 0.5f, 0.5f, 1.0f};
+    });
+    tinted->color = {Engine::kInfinity, 1, 1, 1};
+    tinted->UpdateParticle(0.02f);
+    EXPECT_EQ(TakeLogs("is not a finite number"), 1);
+    EXPECT_EQ(tinted->GetMeshRenderer()->PropertyBlock()->GetVector(Engine::PropertyId("_VertColor")),
+              Vector4(0.5f, 0.5f, 0.5f, 1.0f));
 }
 
 }  // namespace

@@ -69,6 +69,37 @@ TEST_F(RendererWrapperTest, WrappersAskingAlikeShareOneVariantMadeWhenACameraIsA
     EXPECT_EQ(hidden->EngineRenderer()->SharedMaterial(), source);
 }
 
+TEST_F(RendererWrapperTest, AWrapperAsksForANewVariantOnceItsOwnDiedOrItsKeywordsQueueOrMaterialsChanged) {
+    const auto wrapper = Wrapped({0, 0, 0}, source);
+    wrapper->SetKeyword(2);
+    wrapper->Apply();
+    const auto variant = wrapper->EngineRenderer()->SharedMaterial();
+    ASSERT_NE(variant, source);
+
+    Engine::Destroy(variant);
+    runtime.StepFrame();
+    ASSERT_FALSE(variant);
+    wrapper->Apply();
+    const auto remade = wrapper->EngineRenderer()->SharedMaterial();
+    ASSERT_TRUE(remade);
+    EXPECT_NE(remade, variant);
+    EXPECT_TRUE(remade->IsKeywordEnabled("ENABLE_RIM"));
+
+    wrapper->SetRenderQueue(2200);
+    wrapper->Apply();
+    EXPECT_EQ(wrapper->EngineRenderer()->SharedMaterial()->RenderQueue(), 2200);
+    wrapper->SetKeyword(0);
+    wrapper->Apply();
+    EXPECT_TRUE(wrapper->EngineRenderer()->SharedMaterial()->IsKeywordEnabled("ENABLE_MAIN_COLOR"));
+
+    const auto other = Unlit({0, 1, 0, 1});
+    wrapper->SetMaterials({other});
+    wrapper->Apply();
+    const auto swapped = wrapper->EngineRenderer()->SharedMaterial();
+    EXPECT_NE(swapped, remade);
+    EXPECT_EQ(swapped->GetColor("_Color"), other->GetColor("_Color"));
+}
+
 TEST_F(RendererWrapperTest, KeywordIndicesOutsideTheSetAreRefusedWithoutAChange) {
     ShaderKeywords keywords;
     keywords.SetKeyword(0);

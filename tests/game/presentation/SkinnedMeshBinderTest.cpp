@@ -122,5 +122,20 @@ TEST_F(SkinnedMeshBinderTest, MergesThePartsIntoOneMeshOnTheSkeletonWithAnAtlas)
     EXPECT_EQ(mesh->Bindposes().size(), 4u);
 }
 
+TEST_F(SkinnedMeshBinderTest, AWeightOnAMissingBoneGoesToTheFirstBoneWhenMerged) {
+    const auto coat = Part("coat", 3, "A", "Tail", {1, 0, 0, 1});
+    SkinnedMeshBinder binder;
+    binder.AddRenderer(coat, nullptr);
+    binder.Bind(&root->GetTransform());
+    EXPECT_EQ(TakeLogs("Can not find the bone: Tail"), 1);
+    const auto figure = Engine::GameObject::Create("figure");
+    const auto merged = binder.CombineSkinedMeshes(*figure);
+    const auto& weights = merged->SharedMesh()->BoneWeights();
+    ASSERT_EQ(weights.size(), 3u);
+    for (const Engine::BoneWeight& weight : weights) {
+        EXPECT_EQ(weight.boneIndex0, 0);
+    }
+}
+
 }  // namespace
 }  // namespace Testing

@@ -1,3 +1,5 @@
+#include <array>
+
 #include <turbojpeg.h>
 
 #include "engine/graphics/ImageCodec.h"
@@ -74,6 +76,48 @@ TEST_F(TextureImporterTest, PngAndJpegFilesBecomeTexturesBottomRowFirstWithTheir
     EXPECT_THAT(run.output, HasSubstr("stripes.jpg 4x2 1.0 1.0 0"));
     EXPECT_THAT(run.output, HasSubstr("stripes.png sprite 4 0.50 0 true"));
     EXPECT_THAT(run.output, HasSubstr("stripes.jpg sprite 4 0.25 1 true"));
+}
+
+TEST_F(TextureImporterTest, ADepthMakesAVolumeOfSlicesStackedFromTheTop) {
+    // Three slices of 2x2 from the top: red, green, blue; each slice's bottom row half as bright.
+    const std::array<std::array<uint8_t, 3>, 3> colours{{{255, 0, 0}, {0, 255, 0}, {0, 0, 255}}};
+    Engine::PixelImage image{2, 6, 4, Engine::Bytes(2 * 6 * 4)};
+    for (int y = 0; y < 6; ++y) {
+        const int slice = 2 - y / 2;  // rows are bottom first
+        const bool bottomOfSlice = y % 2 == 0;
+        for (int x = 0; x < 2; ++x) {
+            uint8_t* pixel = &image.pixels[static_cast<size_t>((y * 2 + x) * 4)];
+            for (int c = 0; c < 3; ++c) {
+                pixel[c] = static_cast<uint8_t>(colours[static_cast<size_t>(slice)][static_cast<size_t>(c)] /
+                                                (bottomOfSlice ? 2 : 1));
+            }
+            pixel[3] = 255;
+        }
+    }
+    const Engine::Bytes png = Engine::ImageCodec::EncodePng(image);
+    AddImage("noise.png", std::string(png.begin(), png.end()));
+    AddImage("noise.png.meta", R"({"depth": 3, "wrapMode": 1})");
+    AddSource("lua/lib/startup.lua", R"(
+        local root = Engine.Application.streamingAssetsPath .. "/AssetBundle/"
+        local manifest = Engine.AssetBundle.LoadFromFile(root .. "AssetBundle"):LoadAsset("AssetBundleManifest")
+        local bundle = Engine.AssetBundle.LoadFromFile(root .. "art-" .. manifest:GetAssetBundleHash("art"):ToString())
+        local volume = bundle:LoadAsset("assets/art/noise.png")
+        local function show(c) return string.format("%.1f,%.1f,%.1f", c.r, c.g, c.b) end
+        print(string.format("volume %dx%dx%d %s %s %s %s", volume.width, volume.height, volume.depth,
+                            show(volume:GetPixel(0, 1, 0)), show(volume:GetPixel(1, 1, 1)),
+                            show(volume:GetPixel(0, 1, 2)), show(volume:GetPixel(0, 0, 2))))
+        Engine.Application.Quit(0)
+    )");
+
+    const Process::Result run = PackAndRun({"--frames", "3"});
+
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("volume 2x2x3 1.0,0.0,0.0 0.0,1.0,0.0 0.0,0.0,1.0 0.0,0.0,0.5"));
+
+    folder.Write("source/assets/art/noise.png.meta", R"({"depth": 4})");
+    const Process::Result uneven = Pack();
+    EXPECT_NE(uneven.exitCode, 0);
+    EXPECT_THAT(uneven.output, HasSubstr("do not make 4 slices"));
 }
 
 TEST_F(TextureImporterTest, DamagedAndOversizedImagesAreRefusedAtPackTime) {

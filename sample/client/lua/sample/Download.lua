@@ -111,7 +111,14 @@ local function LoadManifest(base, cache)
     local path = cache .. "AssetBundle"
     FetchSmall(base .. "/AssetBundle", path)
     local bundle = Engine.AssetBundle.LoadFromFile(path)
-    local manifest = bundle:LoadAsset("assetbundlemanifest", Engine.AssetBundleManifest)
+    local manifest = bundle and bundle:LoadAsset("assetbundlemanifest", Engine.AssetBundleManifest)
+    if not manifest then
+        if bundle then
+            bundle:Unload(true)
+        end
+        os.remove(path)
+        error(("the server's manifest %s/AssetBundle does not open"):format(base), 0)
+    end
     local named = {}
     for _, name in ipairs(manifest:GetAllAssetBundles()) do
         named[#named + 1] = {name = name, hash = manifest:GetAssetBundleHash(name):ToString()}

@@ -7,6 +7,7 @@ local Autoplay = require "sample.Autoplay"
 local Sky = require "sample.Sky"
 local Props = require "sample.Props"
 local Hud = require "sample.Hud"
+local Intro = require "sample.Intro"
 
 local Valley = {}
 
@@ -28,6 +29,19 @@ local listening = {}
 local function Listen(event, handler)
     event:Add(handler)
     listening[#listening + 1] = {event, handler}
+end
+
+-- The scene's levels of detail load their coarser meshes through this loader of the open bundles.
+local lodLoader = nil
+
+local function InstallLodLoader(bundles)
+    local loader = SrpEngine.Modules.AssetABDelegateLoader.New()
+    loader.loadAssetBundleDel = function(name)
+        loader:OnBundleLoaded(name, bundles[name])
+    end
+    loader.releaseAssetBundleDel = function() end
+    SrpEngine.Modules.Loaders.Instance:SetLodLoader(loader)
+    lodLoader = loader
 end
 
 -- A skinned figure from the bundle, with the animator that runs, stands and jumps.
@@ -64,23 +78,31 @@ end
 -- Loads the valley's scene in place of what was shown, and fills it; waits in the calling routine.
 function Valley.Enter(bundles, connection, playerName)
     local bundle = bundles.valley
+    InstallLodLoader(bundles)
     local loading = Engine.Scenes.Load("Valley") or error("no open bundle holds the valley's scene", 0)
     Engine.Routine.WaitFor(loading)
     if loading.error then
         error("cannot enter the valley: " .. loading.error, 0)
     end
-    local hud = Hud.Show(bundle, playerName, connection.figureCount)
+    local hud = Hud.Show(bundle, playerName, connection.figureCount, Own)
     Own(Sky.Light())
     local rig = CameraRig.New(bundle:LoadAsset("ValleyLook.asset", Engine.VolumeProfile))
     Ground.Wait()
-    Props.Place(bundle, Sky.kCaster)
+    Props.Place(Sky.kCaster)
     local player = Player.New(Figure(bundle, "Hero", "Player"))
+    -- The entrance's cut-scene, with the player's figure where it stands and the camera behind it, before the
+    -- companions come.
+    player:Update(rig.camera, rig:GroundAxes())
+    rig:Follow(player.figure)
+    local uiCamera = Engine.GameObject.Find("GameRoot/UICamera")
+    Intro.Play(bundle, player.figure, uiCamera and uiCamera:GetComponent(Engine.Camera))
     local others = {}
     for i = 1, connection.figureCount do
         local figure = Figure(bundle, "Villager", "Figure" .. i)
         others[i] = {figure = figure, animator = figure:GetComponent(Engine.Animator), pace = 0}
     end
     print("[Sample] in the valley")
+    hud:FreezeBehindBag(rig.camera)
 
     -- Taps walk, drags turn and pinches zoom, unless they are on the screen's panels.
     local function OnGround() return not Engine.EventSystem.current:IsPointerOverGameObject() end
@@ -106,6 +128,7 @@ function Valley.Enter(bundles, connection, playerName)
         rig:Follow(player.figure)
         MoveOthers(others, connection.figures)
         hud:SetPosition(player.x, player.z)
+        hud:Step()
         if Engine.Time.frameCount % kSendEvery == 0 then
             connection:SendPosition(player.x, player.z)
         end
@@ -118,6 +141,13 @@ function Valley.Leave()
         pair[1]:Remove(pair[2])
     end
     listening = {}
+    if lodLoader then
+        -- Its delegates hold the loader, so they go; the scene's meshes go back through it as the scene goes.
+        lodLoader.loadAssetBundleDel = nil
+        lodLoader.releaseAssetBundleDel = nil
+        SrpEngine.Modules.Loaders.Instance:SetLodLoader(nil)
+        lodLoader = nil
+    end
     for _, asset in ipairs(made) do
         if Engine.IsAlive(asset) then
             Engine.Object.Destroy(asset)

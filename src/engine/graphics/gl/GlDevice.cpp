@@ -197,6 +197,8 @@ void Device::QueryCaps() {
     }
     caps.maxComputeWorkGroupInvocations = GetInt(GL_MAX_COMPUTE_WORK_GROUP_INVOCATIONS);
     caps.maxVertexStorageBlocks = GetInt(GL_MAX_VERTEX_SHADER_STORAGE_BLOCKS);
+    caps.maxVertexUniformVectors = GetInt(GL_MAX_VERTEX_UNIFORM_VECTORS);
+    caps.maxFragmentUniformVectors = GetInt(GL_MAX_FRAGMENT_UNIFORM_VECTORS);
     caps.uniformBufferOffsetAlignment = std::max(GetInt(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT), 1);
     caps.maxStorageBufferBindings = GetInt(GL_MAX_SHADER_STORAGE_BUFFER_BINDINGS);
     caps.supportsCompute = caps.maxComputeWorkGroupInvocations > 0;
@@ -363,6 +365,42 @@ uint32_t Device::CreateTexture(TextureKind kind, PixelFormat format, Vector3Int 
     gpuBytes += bytes;
     textureBytes[texture] = bytes;
     return texture;
+}
+
+void Device::CopyTextureLevel(uint32_t source, TextureKind sourceKind, int sourceMip, int sourceLayer,
+                              uint32_t destination, TextureKind destinationKind, int destinationMip,
+                              int destinationLayer, Vector2Int size) {
+    if (pendingBarrier) {
+        Barrier();
+    }
+    if (epoxy_gl_version() >= 32 || epoxy_has_gl_extension("GL_EXT_copy_image")) {
+        glCopyImageSubData(source, TargetOf(sourceKind), sourceMip, 0, 0, sourceLayer, destination,
+                           TargetOf(destinationKind), destinationMip, 0, 0, destinationLayer, size.x, size.y, 1);
+        return;
+    }
+    // Without image copies: a blit between two framebuffers that each hold one level of one layer.
+    GLuint framebuffers[2] = {0, 0};
+    glGenFramebuffers(2, framebuffers);
+    objectsMade += 2;
+    const auto attach = [](GLenum point, GLuint texture, TextureKind kind, int mip, int layer) {
+        if (kind == TextureKind::Texture2D) {
+            glFramebufferTexture2D(point, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, mip);
+        } else if (kind == TextureKind::Cube) {
+            glFramebufferTexture2D(point, GL_COLOR_ATTACHMENT0,
+                                   GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(layer), texture, mip);
+        } else {
+            glFramebufferTextureLayer(point, GL_COLOR_ATTACHMENT0, texture, mip, layer);
+        }
+    };
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffers[0]);
+    attach(GL_READ_FRAMEBUFFER, source, sourceKind, sourceMip, sourceLayer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffers[1]);
+    attach(GL_DRAW_FRAMEBUFFER, destination, destinationKind, destinationMip, destinationLayer);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glDeleteFramebuffers(2, framebuffers);
+    objectsDeleted += 2;
 }
 
 void Device::UploadTexture(uint32_t texture, TextureKind kind, PixelFormat format, int mip, int layer, Vector3Int size,

@@ -92,6 +92,8 @@ struct Capabilities {
     int maxComputeWorkGroupSize[3] = {};
     int maxComputeWorkGroupInvocations = 0;
     int maxVertexStorageBlocks = 0;
+    int maxVertexUniformVectors = 256;    ///< Four-float uniforms a vertex shader may declare.
+    int maxFragmentUniformVectors = 224;  ///< The same for a fragment shader.
     int maxStorageBufferBindings = 0;
     int uniformBufferOffsetAlignment = 256;  ///< Of a range bound to a uniform block.
     bool supportsCompute = false;
@@ -197,6 +199,10 @@ public:
     void UploadTexture(uint32_t texture, TextureKind kind, PixelFormat format, int mip, int layer, Vector3Int size,
                        const void* data);
     void GenerateMips(uint32_t texture, TextureKind kind);
+    /// Copies one mip level of one layer (0 for a plain 2D texture) into a level and layer of another texture of
+    /// the same format, on the GPU: for textures whose pixels the CPU no longer holds. `size` is the level's.
+    void CopyTextureLevel(uint32_t source, TextureKind sourceKind, int sourceMip, int sourceLayer, uint32_t destination,
+                          TextureKind destinationKind, int destinationMip, int destinationLayer, Vector2Int size);
     void SetSampling(uint32_t texture, TextureKind kind, const Sampling& sampling, int mipCount);
     /// The first mip level that sampling and mip generation read; levels below it are kept but not seen.
     void SetBaseLevel(uint32_t texture, TextureKind kind, int level);

@@ -26,6 +26,13 @@ struct SharedMaterial {
     Ref<Material> material;
 };
 
+/// What the graphic class shares about mirrors on shared canvases.
+struct OverrideCanvasSettings {
+    OverrideCanvasProvider* provider = nullptr;
+    Ref<GameObject> canvasPrefab;
+    std::function<void(const Ref<Canvas>&)> createOverrideCanvasCallback;
+};
+
 }  // namespace
 
 void Graphic::Describe(TypeBuilder<Graphic>& type) {
@@ -60,6 +67,39 @@ void Graphic::Describe(TypeBuilder<Graphic>& type) {
     type.Method<&Graphic::CrossFadeColor>("CrossFadeColor");
     type.Method<&Graphic::CrossFadeAlpha>("CrossFadeAlpha");
     type.Event<&Graphic::GeometryRebuilt>("GeometryRebuilt");
+    type.Stored<&Graphic::useOverrideCanvas>("useOverrideCanvas");
+    type.Stored<&Graphic::overrideCanvasOrder>("overrideCanvasOrder");
+    type.Method("GetOverrideGraphic", [](Graphic& self) { return Ref<Graphic>(self.GetOverrideGraphic()); });
+    type.StaticProperty(
+        "CanvasPrefab", [] { return CanvasPrefab(); }, [](const Ref<GameObject>& prefab) { SetCanvasPrefab(prefab); });
+    type.StaticProperty(
+        "createOverrideCanvasCallback", [] { return CreateOverrideCanvasCallback(); },
+        [](std::function<void(const Ref<Canvas>&)> callback) { SetCreateOverrideCanvasCallback(std::move(callback)); });
+}
+
+void Graphic::SetOverrideCanvasProvider(OverrideCanvasProvider* provider) {
+    Service<OverrideCanvasSettings>().provider = provider;
+}
+
+OverrideCanvasProvider* Graphic::GetOverrideCanvasProvider() {
+    const auto* settings = ExistingService<OverrideCanvasSettings>();
+    return settings ? settings->provider : nullptr;
+}
+
+Ref<GameObject> Graphic::CanvasPrefab() {
+    return Service<OverrideCanvasSettings>().canvasPrefab;
+}
+
+void Graphic::SetCanvasPrefab(const Ref<GameObject>& prefab) {
+    Service<OverrideCanvasSettings>().canvasPrefab = prefab;
+}
+
+const std::function<void(const Ref<Canvas>&)>& Graphic::CreateOverrideCanvasCallback() {
+    return Service<OverrideCanvasSettings>().createOverrideCanvasCallback;
+}
+
+void Graphic::SetCreateOverrideCanvasCallback(std::function<void(const Ref<Canvas>&)> callback) {
+    Service<OverrideCanvasSettings>().createOverrideCanvasCallback = std::move(callback);
 }
 
 Texture* Graphic::MainTexture() const {
@@ -288,6 +328,10 @@ Vector2 Graphic::PixelAdjustPoint(Vector2 point) const {
 void Graphic::SetIsForceRenderingOff(bool off) {
     forceRenderingOff = off;
     ApplyRendererAlpha();
+    // Down the chain of mirrors: a mirror may be mirrored again.
+    if (srpGraphic) {
+        srpGraphic->SetIsForceRenderingOff(off);
+    }
 }
 
 void Graphic::SetCanvasRendereAlpha(float alpha) {
@@ -308,9 +352,17 @@ void Graphic::ApplyRendererAlpha() {
 void Graphic::OnEnable() {
     ApplyRendererAlpha();
     SetAllDirty();
+    if (OverrideCanvasProvider* provider = useOverrideCanvas ? GetOverrideCanvasProvider() : nullptr) {
+        srpGraphic = provider->TakeMirror(*this, overrideCanvasOrder);
+    }
 }
 
 void Graphic::OnDisable() {
+    if (const Ref<Graphic> mirror = std::exchange(srpGraphic, nullptr)) {
+        if (OverrideCanvasProvider* provider = GetOverrideCanvasProvider()) {
+            provider->ReleaseMirror(*mirror);
+        }
+    }
     tintedWhole = false;
     GetCanvasRenderer().Clear();
     SetLayoutDirty();

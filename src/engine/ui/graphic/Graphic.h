@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/base/Color.h"
 #include "engine/graphics/Material.h"
 #include "engine/scene/Component.h"
@@ -12,8 +14,23 @@ namespace Engine {
 
 class Canvas;
 class Font;
+class GameObject;
+class Graphic;
 class MeshModifier;
 class Texture;
+
+/// Draws a graphic a second time on a shared canvas of a fixed sorting order, for graphics that must show above what
+/// sits between canvases. The game supplies it (`Graphic::SetOverrideCanvasProvider`); without one nothing is mirrored.
+class OverrideCanvasProvider {
+public:
+    /// A mirror of `source` on the shared canvas of `order`, or null when none can be had.
+    virtual Ref<Graphic> TakeMirror(Graphic& source, int order) = 0;
+    /// The mirror is no longer wanted.
+    virtual void ReleaseMirror(Graphic& mirror) = 0;
+
+protected:
+    ~OverrideCanvasProvider() = default;
+};
 
 /// The base of everything that the UI draws: builds a mesh over its rectangle when something asked for it, lets the
 /// mesh modifiers beside it reshape it, and hands it to its canvas renderer. A subclass fills the mesh in
@@ -90,6 +107,23 @@ public:
     /// Sets the canvas renderer's colour, and keeps its alpha as the one to come back to.
     void SetCanvasRendererColor(const Color& value);
 
+    /// Draw a mirror on the shared canvas of `overrideCanvasOrder` while enabled. Read when the graphic is enabled.
+    bool useOverrideCanvas = false;
+    int overrideCanvasOrder = 0;
+    /// The mirror while there is one, else the graphic itself.
+    Graphic* GetOverrideGraphic() { return srpGraphic ? srpGraphic.Get() : this; }
+    Graphic* OverrideMirror() const { return srpGraphic.Get(); }
+
+    /// Who makes the mirrors; null for none. Not owned: it outlives its being installed.
+    static void SetOverrideCanvasProvider(OverrideCanvasProvider* provider);
+    static OverrideCanvasProvider* GetOverrideCanvasProvider();
+    /// The template of a shared canvas (a rectangle and a canvas), which the game sets when play begins.
+    static Ref<GameObject> CanvasPrefab();
+    static void SetCanvasPrefab(const Ref<GameObject>& prefab);
+    /// Told each newly made shared canvas, when set.
+    static const std::function<void(const Ref<Canvas>&)>& CreateOverrideCanvasCallback();
+    static void SetCreateOverrideCanvasCallback(std::function<void(const Ref<Canvas>&)> callback);
+
     /// After the mesh has been made again, and after a canvas group above has changed.
     Event<> GeometryRebuilt;
     /// After its layout was marked for rebuild, while it is active and enabled.
@@ -141,6 +175,7 @@ private:
     bool queued = false;
     bool forceRenderingOff = false;
     float canvasRendererAlpha = 1.0f;
+    Ref<Graphic> srpGraphic;  ///< The mirror on the shared canvas, while enabled with useOverrideCanvas.
 };
 
 }  // namespace Engine

@@ -64,7 +64,16 @@ void MaskableGraphic::Leave() {
     }
     parentMask = nullptr;
     SetClipRect({}, false);
-    GetCanvasRenderer().SetCull(false);
+    SetCulled(false);
+}
+
+void MaskableGraphic::SetCulled(bool culled) {
+    CanvasRenderer& renderer = GetCanvasRenderer();
+    if (renderer.Cull() == culled) {
+        return;
+    }
+    renderer.SetCull(culled);
+    CullStateChanged.RaiseGuarded(culled);
 }
 
 void MaskableGraphic::Cull(const Rect& clipRect, bool validRect) {
@@ -78,7 +87,7 @@ void MaskableGraphic::Cull(const Rect& clipRect, bool validRect) {
             RectTransformUtility::BoundsIn(GetRectTransform(), canvas ? &canvas->GetTransform() : nullptr);
         outside = !clipRect.Overlaps(bounds);
     }
-    GetCanvasRenderer().SetCull(outside);
+    SetCulled(outside);
 }
 
 void MaskableGraphic::SetClipRect(const Rect& clipRect, bool validRect) {

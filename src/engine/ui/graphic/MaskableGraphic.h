@@ -27,6 +27,9 @@ public:
     /// that replaces the material passes its own through this.
     Ref<Material> MaskMaterial(const Ref<Material>& base) { return GetModifiedMaterial(base); }
 
+    /// Told `true` when a rectangular mask starts culling the graphic (it lies wholly outside), `false` when that ends.
+    Event<bool> CullStateChanged;
+
 protected:
     Ref<Material> GetModifiedMaterial(const Ref<Material>& base) override;
     bool ModifiesOwnMaterial() const override { return StencilDepth() > 0; }
@@ -38,6 +41,7 @@ protected:
 
 private:
     void Leave();
+    void SetCulled(bool culled);
 
     bool maskable = true;
     Ref<RectMask2D> parentMask;

@@ -44,16 +44,12 @@ const EffectIds& Ids() {
 
 /// Runs `write` on the cloned material of every item that has a renderer and a material.
 template <class Write>
-void ForEachClone(const SharedRenderList& list, Write&& write) {
+void ForEachClone(const SharedRenderList& list, PartClones& clones, Write&& write) {
     if (!list) {
         return;
     }
-    MaterialMgr& materials = MaterialMgr::Instance();
-    for (const ActorRender::RenderItem& item : *list) {
-        if (!item.renderer) {
-            continue;
-        }
-        if (const Engine::Ref<Engine::Material> material = materials.GetClonedMaterial(item.renderer.Get())) {
+    for (size_t index = 0; index < list->size(); ++index) {
+        if (Engine::Material* material = clones.Get(index, (*list)[index])) {
             write(*material);
         }
     }
@@ -78,6 +74,21 @@ float DissolveStep(float progress) {
 
 }  // namespace
 
+Engine::Material* PartClones::Get(size_t index, const ActorRender::RenderItem& item) {
+    if (!item.renderer) {
+        return nullptr;
+    }
+    if (index >= clones.size()) {
+        clones.resize(index + 1);
+    }
+    Engine::Ref<Engine::Material>& clone = clones[index];
+    const std::vector<Engine::Ref<Engine::Material>>& slots = item.renderer->SharedMaterials();
+    if (!clone || slots.empty() || slots.front() != clone) {
+        clone = MaterialMgr::Instance().GetClonedMaterial(item.renderer.Get());
+    }
+    return clone.Get();
+}
+
 void ActorRenderBlinkEffect::PlayEffect() {
     if (isPlaying || !renderList) {
         return;
@@ -87,7 +98,7 @@ void ActorRenderBlinkEffect::PlayEffect() {
     blinkHoldTime = kBlinkHold;
     blinkOutTime = blinkFadeOutTotalTime = kBlinkOut;
     const EffectIds& ids = Ids();
-    ForEachClone(renderList, [&](Engine::Material& material) {
+    ForEachClone(renderList, clones, [&](Engine::Material& material) {
         material.SetKeyword(ids.rim, true);
         material.SetFloat(ids.rimIntensity, kBlinkStartIntensity);
         material.SetFloat(ids.rimFresnel, kBlinkFresnel);
@@ -100,7 +111,7 @@ void ActorRenderBlinkEffect::StopEffect() {
     }
     isPlaying = false;
     const int rim = Ids().rim;
-    ForEachClone(renderList, [&](Engine::Material& material) { material.SetKeyword(rim, false); });
+    ForEachClone(renderList, clones, [&](Engine::Material& material) { material.SetKeyword(rim, false); });
 }
 
 void ActorRenderBlinkEffect::UpdateEffect() {
@@ -129,7 +140,7 @@ void ActorRenderBlinkEffect::UpdateEffect() {
 
 void ActorRenderBlinkEffect::WriteRim(float intensity) const {
     const int id = Ids().rimIntensity;
-    ForEachClone(renderList, [&](Engine::Material& material) { material.SetFloat(id, intensity); });
+    ForEachClone(renderList, clones, [&](Engine::Material& material) { material.SetFloat(id, intensity); });
 }
 
 void ActorRenderFadeEffect::CallOnce(std::function<void()>& slot) {
@@ -207,7 +218,7 @@ void ActorRenderFadeEffect::Finish(std::function<void()>& callback) {
 
 void ActorRenderFadeEffect::SetAlpha(float alpha) const {
     const EffectIds& ids = Ids();
-    ForEachClone(renderList, [&](Engine::Material& material) {
+    ForEachClone(renderList, clones, [&](Engine::Material& material) {
         material.SetFloat(ids.srcBlend, kBlendSrcAlpha);
         material.SetFloat(ids.dstBlend, kBlendOneMinusSrcAlpha);
         material.SetFloat(ids.zWrite, kOn);
@@ -215,8 +226,11 @@ void ActorRenderFadeEffect::SetAlpha(float alpha) const {
         material.SetShaderKeywords({});
         material.SetKeyword(ids.channelRgb, true);
         material.SetKeyword(ids.alphaBlend, true);
-        Engine::Vector4 color = material.Values().Has(ids.mainColor) ? material.Values().GetVector(ids.mainColor)
-                                                                     : material.GetVector("_MainColor");
+        const Engine::PropertySheet& values = material.Values();
+        const Engine::PropertySheet::Value* stored = values.Find(ids.mainColor);
+        Engine::Vector4 color = stored ? Engine::Vector4(values.Floats(*stored)[0], values.Floats(*stored)[1],
+                                                         values.Floats(*stored)[2], values.Floats(*stored)[3])
+                                       : material.GetVector("_MainColor");
         color.w = alpha;
         material.SetVector(ids.mainColor, color);
     });
@@ -252,7 +266,7 @@ void ActorRenderDissolveEffect::PlayEffect() {
     }
     isPlaying = true;
     const EffectIds& ids = Ids();
-    ForEachClone(renderList, [&](Engine::Material& material) {
+    ForEachClone(renderList, clones, [&](Engine::Material& material) {
         OptimizeShaderKeywordAsset::EnableKeyword(&material, "Dissolve", true);
         material.SetVector(ids.param, Engine::Vector4(0.0f));
         material.SetTexture(ids.tex, dissolveTexture);
@@ -265,7 +279,7 @@ void ActorRenderDissolveEffect::UpdateEffect() {
         return;
     }
     const int param = Ids().param;
-    ForEachClone(renderList, [&](Engine::Material& material) {
+    ForEachClone(renderList, clones, [&](Engine::Material& material) {
         const float progress = material.Values().GetVector(param).x;
         if (progress < 1.0f) {
             material.SetVector(param, {std::min(progress + DissolveStep(progress), 1.0f), 0.0f, 0.0f, 0.0f});
@@ -278,7 +292,7 @@ void ActorRenderDissolveEffect::StopEffect() {
         return;
     }
     isPlaying = false;
-    ForEachClone(renderList,
+    ForEachClone(renderList, clones,
                  [](Engine::Material& material) { OptimizeShaderKeywordAsset::DisableKeyword(&material, "Dissolve"); });
 }
 

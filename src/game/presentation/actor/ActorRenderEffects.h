@@ -20,6 +20,17 @@ public:
 /// Effects work on the parts the actor had when they were made, whatever list it is given later.
 using SharedRenderList = std::shared_ptr<const ActorRender::RenderList>;
 
+/// The cloned material of each part as the material manager last gave it, used again while the part still draws with
+/// it, so that an effect's frame asks the manager nothing.
+class PartClones {
+public:
+    /// The clone of part `index`, or null for a part without a renderer or material.
+    Engine::Material* Get(size_t index, const ActorRender::RenderItem& item);
+
+private:
+    std::vector<Engine::Ref<Engine::Material>> clones;
+};
+
 /// A rim light that rises over 0.02 s, holds for 0.03 s and falls away over 0.25 s.
 class ActorRenderBlinkEffect final : public IActorRenderEffect {
 public:
@@ -41,6 +52,7 @@ private:
     float blinkFadeOutTotalTime = -1.0f;
     bool isPlaying = false;
     SharedRenderList renderList;
+    mutable PartClones clones;
 };
 
 /// An alpha fade in or out; a finished fade gives the parts their shared materials back.
@@ -73,6 +85,7 @@ private:
     std::function<void()> fadeoutCallback;
     std::function<void()> fadeinCallback;
     SharedRenderList renderList;
+    mutable PartClones clones;
 };
 
 /// Dissolves the parts over a noise texture by a fixed step a frame, and holds the dissolved state.
@@ -92,6 +105,7 @@ private:
     bool isPlaying = false;
     Engine::Ref<Engine::Texture> dissolveTexture;
     SharedRenderList renderList;
+    mutable PartClones clones;
 };
 
 }  // namespace Game

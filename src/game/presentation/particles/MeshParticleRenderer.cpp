@@ -546,7 +546,7 @@ void MeshParticleRenderer::UpdateVertColor() {
         const Engine::Color gradient = vertColor->GetColor(Progress());
         shown = {gradient.r * color.r, gradient.g * color.g, gradient.b * color.b, gradient.a * color.a};
     }
-    if (Differs(shown.ToVector(), blockVertColor.ToVector())) {
+    if (Differs(shown.ToVector(), blockVertColor.ToVector()) && Finite(shown.ToVector())) {
         SetPropertyBlockColor(Ids().vertColor, shown);
         blockVertColor = shown;
     }

@@ -138,6 +138,7 @@ void CorvaneRenderer::UnregisterEffectManager(std::list<RenderEffectManager*>::i
 
 void CorvaneRenderer::SetMaterials(std::vector<Engine::Ref<Engine::Material>> values) {
     materials = std::move(values);
+    variantsMade = false;
 }
 
 Engine::Ref<Engine::Renderer> CorvaneRenderer::EngineRenderer() {
@@ -221,7 +222,10 @@ void CorvaneRenderer::Apply() {
     if (materials.empty()) {
         return;
     }
-    Engine::Renderer* renderer = EngineRenderer().Get();
+    if (!engineRendererFound) {
+        EngineRenderer();
+    }
+    Engine::Renderer* renderer = engineRenderer.Get();
     if (!renderer) {
         return;
     }
@@ -234,11 +238,16 @@ void CorvaneRenderer::Apply() {
             renderer->SetSharedMaterials(materials);
         }
     } else {
-        appliedMaterials.resize(materials.size());
-        RendererMaterialCache& cache = RendererMaterialCache::Instance();
-        for (size_t slot = 0; slot < materials.size(); ++slot) {
-            appliedMaterials[slot] = materials[slot] ? cache.GetMaterial(materials[slot], renderQueue, applied)
-                                                     : Engine::Ref<Engine::Material>();
+        if (!VariantsHold(applied)) {
+            appliedMaterials.resize(materials.size());
+            RendererMaterialCache& cache = RendererMaterialCache::Instance();
+            for (size_t slot = 0; slot < materials.size(); ++slot) {
+                appliedMaterials[slot] = materials[slot] ? cache.GetMaterial(materials[slot], renderQueue, applied)
+                                                         : Engine::Ref<Engine::Material>();
+            }
+            appliedKeywords = applied;
+            appliedQueue = renderQueue;
+            variantsMade = true;
         }
         if (renderer->SharedMaterials() != appliedMaterials) {
             renderer->SetSharedMaterials(appliedMaterials);
@@ -247,6 +256,20 @@ void CorvaneRenderer::Apply() {
     if (propertyBlock) {
         renderer->SetPropertyBlock(*propertyBlock);
     }
+}
+
+bool CorvaneRenderer::VariantsHold(const ShaderKeywords& applied) const {
+    if (!variantsMade || !(applied == appliedKeywords) || renderQueue != appliedQueue ||
+        appliedMaterials.size() != materials.size()) {
+        return false;
+    }
+    for (size_t slot = 0; slot < materials.size(); ++slot) {
+        // A variant gone, or an origin destroyed since, asks the cache again.
+        if (static_cast<bool>(materials[slot]) != static_cast<bool>(appliedMaterials[slot])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 RendererMaterialCache& RendererMaterialCache::Instance() {

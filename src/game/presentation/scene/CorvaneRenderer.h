@@ -123,6 +123,7 @@ private:
     void OnDestroy() override;
     void OnWillRenderObject(Engine::Camera& camera) override;
 
+    bool VariantsHold(const ShaderKeywords& applied) const;
     void RegisterCulling();
     void UnregisterCulling();
     void Listen(bool on);
@@ -135,6 +136,11 @@ private:
     bool cullingRegistered = false;
     std::shared_ptr<Engine::MaterialPropertyBlock> propertyBlock;
     std::vector<Engine::Ref<Engine::Material>> appliedMaterials;
+    /// What the variants in appliedMaterials were made for, so that a draw that asks for the same takes them as they
+    /// are while they live.
+    ShaderKeywords appliedKeywords;
+    int appliedQueue = -1;
+    bool variantsMade = false;
     bool isStatic = false;
     Engine::Ref<Engine::Renderer> engineRenderer;
     bool engineRendererFound = false;

@@ -11,6 +11,7 @@
 #include "render/environment/atmosphere/Sky.h"
 #include "render/environment/atmosphere/SrpUIBlur.h"
 #include "render/environment/atmosphere/ToonCloudSetting.h"
+#include "render/environment/atmosphere/VerticalFog.h"
 #include "render/environment/atmosphere/VolumeCloudSetting.h"
 #include "render/environment/atmosphere/WeatherSetting.h"
 
@@ -25,7 +26,8 @@ void RegisterAtmosphereTypes(Engine::TypeRegistry& types) {
               SRPWeatherSystem::SrpWeatherSetting, SRPWeatherSystem::ToonCloudConfig,
               SRPWeatherSystem::ToonCloudSetting, Lightmap::DayNightStartup, Lightmap::DayNightSettings>();
     types.Add<Game::Sky, Game::BackgroundDome, SceneEffectGradientSetting, SrpSceneEffectGradientSetting,
-              SrpFeatures::SrpUIBlur, SrpFeatures::SrpUIBlurSetting, GrabCom>();
+              SrpFeatures::SrpUIBlur, SrpFeatures::SrpUIBlurSetting, GrabCom, Corvane::VerticalFog,
+              Corvane::AreaAtmosphere, Corvane::VerticalFogAttach>();
     types.Add<SRPWeatherSystem::QualityConfig, SRPWeatherSystem::VolumeCloudSetting,
               SRPWeatherSystem::SrpVolumeCloudSetting, SRPWeatherSystem::RadialLightSetting,
               SRPWeatherSystem::SrpRadialLightSetting>();

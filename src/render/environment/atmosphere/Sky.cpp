@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "engine/base/Log.h"
+#include "engine/base/Service.h"
+#include "engine/graphics/PropertySheet.h"
 #include "engine/graphics/RenderSettings.h"
 #include "engine/object/TypeBuilder.h"
 
@@ -18,6 +20,30 @@ float Grey(const Engine::Color& color) {
 bool Positive(float value) {
     return value >= std::numeric_limits<float>::denorm_min();
 }
+
+/// The sky shader's property and keyword ids, interned once so that a frame looks no name up.
+struct SkyIds {
+    int mainTex = Engine::PropertyId("_MainTex");
+    int stretch = Engine::PropertyId("_Stretch");
+    int exposure = Engine::PropertyId("_Exposure");
+    int sunColor = Engine::PropertyId("_SunColor");
+    int sunOffset = Engine::PropertyId("_SunOffset");
+    int moonTex = Engine::PropertyId("_MoonTex");
+    int moonDirSize = Engine::PropertyId("_MoonDirSize");
+    int moonAlpha = Engine::PropertyId("_MoonAlpha");
+    int spaceTex = Engine::PropertyId("_SpaceTex");
+    int spaceTrans = Engine::PropertyId("_SpaceTrans");
+    int spaceAlpha = Engine::PropertyId("_SpaceAlpha");
+    int blendTex = Engine::PropertyId("_BlendTex");
+    int blendFactor = Engine::PropertyId("_BlendFactor");
+    int sunOn = Engine::PropertyId("SUN_ON");
+    int sunOff = Engine::PropertyId("SUN_OFF");
+    int moonOn = Engine::PropertyId("MOON_ON");
+    int moonOff = Engine::PropertyId("MOON_OFF");
+    int spaceOn = Engine::PropertyId("SPACE_ON");
+    int spaceOff = Engine::PropertyId("SPACE_OFF");
+    int blendOn = Engine::PropertyId("BLEND_ON");
+};
 
 }  // namespace
 
@@ -134,40 +160,41 @@ void Sky::Bake(Engine::Ref<Engine::Texture2D>& texture, bool& dirty, const Engin
 }
 
 void Sky::updateMaterial() {
+    const SkyIds& ids = Engine::Service<SkyIds>();
     Engine::Material& material = *_material;
     Bake(_tex0, _tex0Dirty, SkyGradient);
-    material.SetTexture("_MainTex", _tex0);
-    material.SetFloat("_Stretch", Stretch);
-    material.SetFloat("_Exposure", Exposure);
+    material.SetTexture(ids.mainTex, _tex0);
+    material.SetFloat(ids.stretch, Stretch);
+    material.SetFloat(ids.exposure, Exposure);
     const bool sun = Positive(Grey(SunColor));
-    material.SetKeyword(Engine::PropertyId("SUN_ON"), sun);
-    material.SetKeyword(Engine::PropertyId("SUN_OFF"), !sun);
+    material.SetKeyword(ids.sunOn, sun);
+    material.SetKeyword(ids.sunOff, !sun);
     if (sun) {
-        material.SetColor("_SunColor", SunColor);
-        material.SetFloat("_SunOffset", SunOffset);
+        material.SetVector(ids.sunColor, SunColor.ToVector());
+        material.SetFloat(ids.sunOffset, SunOffset);
     }
     const bool moon = Positive(MoonAlpha);
-    material.SetKeyword(Engine::PropertyId("MOON_ON"), moon);
-    material.SetKeyword(Engine::PropertyId("MOON_OFF"), !moon);
+    material.SetKeyword(ids.moonOn, moon);
+    material.SetKeyword(ids.moonOff, !moon);
     if (moon) {
         const Engine::Vector3 direction = Engine::FromEuler({MoonRotX, MoonRotY, 0.0f}) * Engine::kForward;
-        material.SetTexture("_MoonTex", MoonTex);
-        material.SetVector("_MoonDirSize", Engine::Vector4(direction, Engine::Lerp(8.0f, 0.5f, MoonSize)));
-        material.SetFloat("_MoonAlpha", MoonAlpha);
+        material.SetTexture(ids.moonTex, MoonTex);
+        material.SetVector(ids.moonDirSize, Engine::Vector4(direction, Engine::Lerp(8.0f, 0.5f, MoonSize)));
+        material.SetFloat(ids.moonAlpha, MoonAlpha);
     }
     const bool space = Positive(SpaceAlpha);
-    material.SetKeyword(Engine::PropertyId("SPACE_ON"), space);
-    material.SetKeyword(Engine::PropertyId("SPACE_OFF"), !space);
+    material.SetKeyword(ids.spaceOn, space);
+    material.SetKeyword(ids.spaceOff, !space);
     if (space) {
-        material.SetTexture("_SpaceTex", SpaceTex);
-        material.SetMatrix("_SpaceTrans", glm::mat4_cast(Engine::FromEuler({SpaceRotX, SpaceRotY, SpaceRotZ})));
-        material.SetFloat("_SpaceAlpha", SpaceAlpha);
+        material.SetTexture(ids.spaceTex, SpaceTex);
+        material.SetMatrix(ids.spaceTrans, glm::mat4_cast(Engine::FromEuler({SpaceRotX, SpaceRotY, SpaceRotZ})));
+        material.SetFloat(ids.spaceAlpha, SpaceAlpha);
     }
-    material.SetKeyword(Engine::PropertyId("BLEND_ON"), isBlending);
+    material.SetKeyword(ids.blendOn, isBlending);
     if (isBlending) {
         Bake(_tex1, _tex1Dirty, _blendGradient);
-        material.SetTexture("_BlendTex", _tex1);
-        material.SetFloat("_BlendFactor", _blendFactor);
+        material.SetTexture(ids.blendTex, _tex1);
+        material.SetFloat(ids.blendFactor, _blendFactor);
     }
 }
 

@@ -76,24 +76,35 @@ Engine::DateTime SrpCalculateSunForward::JulianToDateTime(double julianDate) {
     if (!std::isfinite(julianDate)) {
         Engine::Throw("Julian date {} is not a date", julianDate);
     }
-    return Engine::DateTime(1970, 1, 1, 0, 0, 0, 0, Engine::DateTimeKind::Utc)
+    return Engine::DateTime(Engine::DateTime::kUnixEpochTicks, Engine::DateTimeKind::Utc)
         .AddSeconds((julianDate - j1970) * 86400.0);
 }
 
 void SrpCalculateSunForward::CalculateSunForward(SunInfo& info, float rotateYDegrees) {
+    // The steps above, written out so that each sine and cosine is taken once; with the ecliptic latitude 0 every
+    // value comes out exactly as the steps give it.
     const double milliseconds = static_cast<double>(info.DateTime.Ticks() - Engine::DateTime::kUnixEpochTicks) /
                                 static_cast<double>(Engine::TimeSpan::kTicksPerMillisecond);
     const double d = milliseconds / dayMs + jDiff;
     const double M = SolarMeanAnomaly(d);
     const double L = EclipticLongitude(M);
     const double e = info.AxisTilt * kRad;
-    const double dec = Declination(e, L, 0.0);
-    const double ra = RightAscension(e, L, 0.0);
+    const double sinE = std::sin(e);
+    const double cosE = std::cos(e);
+    const double sinL = std::sin(L);
+    const double dec = std::asin(sinE * sinL);
+    const double ra = std::atan2(sinL * cosE, std::cos(L));
     const double lw = -info.Longitude * kRad;
     const double phi = info.Latitude * kRad;
     const double H = SiderealTime(d, lw) - ra;
-    const double azimuth = Azimuth(H, phi, dec);
-    const double altitude = Altitude(H, phi, dec);
+    const double sinPhi = std::sin(phi);
+    const double cosPhi = std::cos(phi);
+    const double sinDec = std::sin(dec);
+    const double cosDec = std::cos(dec);
+    const double sinH = std::sin(H);
+    const double cosH = std::cos(H);
+    const double azimuth = std::atan2(sinH, cosH * sinPhi - std::tan(dec) * cosPhi);
+    const double altitude = std::asin(sinPhi * sinDec + cosPhi * cosDec * cosH);
 
     Engine::Vector3 up;
     ConvertAzimuthAtltitudeToUnitVector(azimuth, altitude, up);
@@ -111,11 +122,19 @@ void SrpCalculateSunForward::CalculateSunForward(SunInfo& info, float rotateYDeg
     info.SiderealTime = H;
 
     // The day's times take the anomaly, longitude and declination of the given instant, not of that day's noon.
+    static const double sinRiseSet = std::sin(kRiseSetAltitude);
+    static const double sinDusk = std::sin(kDuskAltitude);
+    const double equationOfTime = 0.0053 * std::sin(M);
+    const double obliquity = 0.0069 * std::sin(2.0 * L);
+    const auto transit = [&](double hourAngle, double n) {
+        return j2000 + ApproxTransit(hourAngle, lw, n) + equationOfTime - obliquity;
+    };
+    const auto hourAngle = [&](double sinH0) { return std::acos((sinH0 - sinPhi * sinDec) / (cosPhi * cosDec)); };
     try {
         const double n = JulianCycle(d, lw);
-        const double noon = SolarTransit(ApproxTransit(0.0, lw, n), M, L);
-        const double set = JulianDateForSunAltitude(kRiseSetAltitude, lw, phi, dec, n, M, L);
-        const double dusk = JulianDateForSunAltitude(kDuskAltitude, lw, phi, dec, n, M, L);
+        const double noon = transit(0.0, n);
+        const double set = transit(hourAngle(sinRiseSet), n);
+        const double dusk = transit(hourAngle(sinDusk), n);
         const double rise = noon - (set - noon);
         const double dawn = noon - (dusk - noon);
         info.Dawn = JulianToDateTime(dawn).TimeOfDay();

@@ -1,6 +1,7 @@
 #include "engine/graphics/Light.h"
 #include "render/core/util/EngineObjectUtility.h"
 #include "render/core/util/ListPool.h"
+#include "render/core/util/ObjectPool.h"
 #include "render/core/util/Singleton.h"
 #include "support/EngineTest.h"
 
@@ -35,6 +36,14 @@ TEST_F(PoolTest, ADoubleReleaseIsLoggedAndDoesNotHandTheObjectOutTwice) {
     const auto first = pool.Get();
     const auto second = pool.Get();
     EXPECT_NE(first, second);
+
+    // Caught below the top of the free stack too.
+    pool.Release(first);
+    pool.Release(second);
+    pool.Release(first);
+    EXPECT_EQ(TakeLogs("Internal error. Trying to destroy object that is already released to pool."), 1);
+    EXPECT_EQ(pool.FreeCount(), 2);
+    EXPECT_NE(pool.Get(), pool.Get());
 }
 
 TEST_F(PoolTest, SingletonsAndComponentsAreMadeOnce) {

@@ -40,6 +40,22 @@ MATCHER_P(Near8Bit, expected, "") {
            std::abs(arg.b - expected.b) < 0.006f;
 }
 
+TEST_F(SkyTest, ASteadyFrameWithSunMoonSpaceAndBlendLooksUpNoName) {
+    const auto sky = Engine::GameObject::Create("Sky")->AddComponent<Sky>();
+    sky->SkyboxShader = Engine::Shader::Find("Corvane/GradientSky");
+    sky->MoonAlpha = 0.5f;
+    sky->SpaceAlpha = 0.5f;
+    const Engine::Gradient dusk = Sky::DefaultGradient();
+    sky->StartBlending(&dusk);
+    sky->UpdateBlending(0.5f);
+    Frame();
+    Frame();
+    const auto& names = Engine::Service<Engine::ShaderNames>();
+    const uint64_t before = names.Lookups();
+    runtime.StepFrames(3);
+    EXPECT_EQ(names.Lookups(), before);
+}
+
 TEST_F(SkyTest, BakesItsGradientAndDrawsItAsTheSkybox) {
     const auto object = Engine::GameObject::Create("Sky");
     const auto sky = object->AddComponent<Sky>();

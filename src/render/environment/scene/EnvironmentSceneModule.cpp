@@ -1,0 +1,14 @@
+#include "render/environment/scene/EnvironmentSceneModule.h"
+
+#include "engine/object/TypeRegistry.h"
+#include "render/environment/scene/MainCameraCullUI.h"
+#include "render/environment/scene/SceneRenderers.h"
+
+namespace SrpEngine {
+
+void RegisterEnvironmentSceneTypes(Engine::TypeRegistry& types) {
+    types.Add<Game::SceneRenderers>();
+    types.Add<WebGL::MainCameraCullUI>();
+}
+
+}  // namespace SrpEngine
