@@ -14,6 +14,7 @@
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/SystemInfo.h"
 #include "engine/graphics/Texture2D.h"
+#include "engine/object/ObjectStore.h"
 #include "engine/object/TypeBuilder.h"
 #include "engine/video/TheoraStream.h"
 #include "engine/video/VideoClip.h"
@@ -37,6 +38,15 @@ std::optional<Path> Packaged(std::string_view rest, std::string_view marker) {
         return std::nullopt;
     }
     return Application::PackageFolder() / Path(relative);
+}
+
+/// Destroys an asset that the player made, and forgets it.
+template <class T>
+void Drop(Ref<T>& asset) {
+    if (asset) {
+        Destroy(asset);
+    }
+    asset = nullptr;
 }
 
 }  // namespace
@@ -105,6 +115,15 @@ void VideoPlayer::OnDisable() {
 
 void VideoPlayer::OnDestroy() {
     Release();
+    // What the player made for itself goes with it.
+    for (Ref<Texture2D>& plane : planes) {
+        Drop(plane);
+    }
+    Drop(ownTarget);
+    Drop(material);
+    Drop(sound);
+    preparedClip = nullptr;
+    audioTarget = nullptr;
 }
 
 void VideoPlayer::Release() {
@@ -230,9 +249,10 @@ void VideoPlayer::Open(Bytes bytes, const std::string& what) {
     const int width = stream->PictureWidth();
     const int height = stream->PictureHeight();
     if (!targetTexture && (!ownTarget || ownTarget->Width() != width || ownTarget->Height() != height)) {
+        Drop(ownTarget);
         ownTarget = Create<RenderTexture>(width, height, 0);
     }
-    sound = nullptr;
+    Drop(sound);
     if (!stream->Sound().empty()) {
         sound =
             AudioClip::Create(Name() + " sound", stream->Sound(), stream->SoundChannels(), stream->SoundFrequency());
@@ -260,6 +280,7 @@ bool VideoPlayer::Show(int64_t frame) {
         const VideoPlanes::Plane& plane = decoded.planes[i];
         Ref<Texture2D>& texture = planes[i];
         if (!texture || texture->Width() != plane.width || texture->Height() != plane.height) {
+            Drop(texture);
             texture = Create<Texture2D>(plane.width, plane.height, TextureFormat::R8, false);
             texture->SetWrapMode(TextureWrapMode::Clamp);
         }

@@ -3,6 +3,7 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/GraphicsModule.h"
+#include "engine/graphics/Material.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/RenderTexture.h"
 #include "engine/graphics/Renderer.h"
@@ -117,6 +118,31 @@ TEST_F(DrawingTest, ACanvasTakesItsBatchesMeshWithItWhenItGoes) {
     Frame();
 
     EXPECT_EQ(meshes(), before);
+}
+
+TEST_F(DrawingTest, TheMaterialsMadeForATextureOrMaterialThatWentGoToo) {
+    const auto materials = [] { return Service<ObjectStore>().FindAll(TypeOf<Material>()).size(); };
+    const auto screen = Overlay("screen", 0);
+    Frame();
+    const size_t before = materials();
+    // A screen that comes and goes, each time with a new texture and a material of its own.
+    for (int round = 0; round < 3; ++round) {
+        const auto image = Rectangle(screen, {20, 20}, {0, 0}, {1, 1, 1, 1});
+        const auto texture = Create<Texture2D>(4, 4, TextureFormat::RGBA32, false);
+        image->SetTexture(texture);
+        const auto own = Create<Material>(Shader::Find("UI/Default"));
+        const auto tinted = Rectangle(screen, {10, 10}, {20, 0}, {1, 0, 0, 1});
+        tinted->SetMaterial(own);
+        Frame();
+        DestroyImmediate(&image->GetGameObject());
+        DestroyImmediate(&tinted->GetGameObject());
+        DestroyImmediate(texture);
+        DestroyImmediate(own);
+        Frame();
+        Frame();
+    }
+    Frame();
+    EXPECT_EQ(materials(), before);
 }
 
 TEST_F(DrawingTest, ANewColourOrPlaceReachesTheScreenWithoutANewMesh) {

@@ -8,6 +8,7 @@
 #include "engine/base/Files.h"
 #include "engine/device/Application.h"
 #include "engine/graphics/GraphicsTest.h"
+#include "engine/graphics/Profiler.h"
 #include "engine/graphics/SystemInfo.h"
 #include "engine/video/VideoClip.h"
 #include "engine/video/VideoEncoder.h"
@@ -299,6 +300,28 @@ TEST_F(VideoPlayerTest, EncodedFramesAndSoundPlayBack) {
 
     EXPECT_THROW(EncodeVideo({.width = 0, .height = 4}, views), std::exception);
     EXPECT_THROW(EncodeVideo({.width = 8, .height = 8}, views), std::exception);
+}
+
+TEST_F(VideoPlayerTest, APlayerThatGoesTakesWhatItMadeAndHoldsNothing) {
+    const Ref<VideoClip> clip = VideoClip::Create("colours", Colours());
+    const auto playOnce = [&] {
+        const auto screen = GameObject::Create("another");
+        const auto other = screen->AddComponent<VideoPlayer>([](VideoPlayer& added) { added.playOnAwake = false; });
+        other->clip = clip;
+        other->SetTargetAudioSource(0, screen->AddComponent<AudioSource>());
+        other->Play();
+        runtime.StepFrames(3);
+        ASSERT_TRUE(other->IsPlaying());
+        Destroy(screen);
+        runtime.StepFrames(3);
+    };
+    // The first brings the shader and what the device keeps for drawing.
+    playOnce();
+    const int64_t objects = Profiler::LivingObjects();
+    const int64_t graphics = Profiler::GraphicsObjects();
+    playOnce();
+    EXPECT_EQ(Profiler::LivingObjects(), objects);
+    EXPECT_EQ(Profiler::GraphicsObjects(), graphics);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 -- Plays the sample by itself when the setting "sample.autoplay" is on, as the tests do: it holds W to walk a few
--- units up the path, taps the bag's button, taps the ground, scrolls the bag far down, switches the quality, presses
--- the restart button once in the process, and quits after doing it all again. A start that fails it tries again
--- once with the loading screen's retry button, and quits with 2 when that fails too.
+-- units up the path, taps the bag's button, taps the ground, scrolls the bag far down and the chat to its five
+-- hundredth line, switches the quality, presses the restart button once in the process, and quits after doing it all
+-- again. A start that fails it tries again once with the loading screen's retry button, and quits with 2 when that
+-- fails too.
 local Sound = require "sample.Sound"
 
 local Autoplay = {}
@@ -130,6 +131,8 @@ function Autoplay:Step()
             tostring(target ~= nil and target.x < self.player.x or target == nil and self.player.x < self.tappedFrom))
         -- The bag closes again, and the valley behind it comes back to life.
         self.hud:ToggleBag()
+        self.hud.chat:ShowLine(500)
+        print(("[Sample] the chat shows lines %d to %d"):format(self.hud.chat:InSight()))
     elseif frame == 15 then
         -- What the process keeps across a restart tells the first round from the second.
         if UtilEngine.GetCacheData("sample.restarted") then

@@ -1,6 +1,7 @@
 -- The screen over the valley. Its texts are bound to the variables of its table, so the game only sets values:
 -- who plays, how many companions walk the valley, where the player stands, the quality level and the bag.
 local Bag = require "sample.Bag"
+local Chat = require "sample.Chat"
 local Portrait = require "sample.Portrait"
 
 local Hud = {}
@@ -33,6 +34,7 @@ function Hud.Show(bundle, playerName, companions, own)
     self.portrait = Portrait.New(root, bundle, own)
     variables:FindVariable("companions"):SetInteger(companions)
     self:ShowQuality()
+    self.chat = Chat.Show(bundle, root, playerName)
 
     local function OnClick(path, action)
         root.transform:Find(path):GetComponent(Engine.Button).onClick:Add(action)

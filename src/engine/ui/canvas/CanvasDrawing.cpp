@@ -107,6 +107,30 @@ Ref<Material> CanvasDrawing::MaterialFor(const CanvasBatch& batch, bool overlay)
     return material;
 }
 
+void CanvasDrawing::ForgetMaterialsOfTheGone() {
+    // A copy made for a texture, font or material that has gone goes too, unless a canvas still draws with it: a
+    // screen that comes back with new assets would otherwise leave one copy behind each time.
+    const auto inUse = [&](const Ref<Material>& material) {
+        return std::any_of(drawn.begin(), drawn.end(), [&](const Drawn& each) {
+            return std::find(each.materials.begin(), each.materials.end(), material) != each.materials.end();
+        });
+    };
+    for (auto entry = materials.begin(); entry != materials.end();) {
+        const auto& [key, made] = *entry;
+        const bool hadSource = std::get<0>(key) != nullptr || std::get<1>(key) != nullptr;
+        const bool hadCustom = std::get<2>(key) != nullptr;
+        const bool gone = (hadSource && !made.source) || (hadCustom && !made.custom) || !made.material;
+        if (!gone || (made.material && inUse(made.material))) {
+            ++entry;
+            continue;
+        }
+        if (made.material) {
+            Destroy(made.material);
+        }
+        entry = materials.erase(entry);
+    }
+}
+
 void CanvasDrawing::Build() {
     // A canvas's batches mesh is ours alone, and goes with the canvas.
     std::erase_if(drawn, [](const Drawn& each) {
@@ -119,6 +143,7 @@ void CanvasDrawing::Build() {
         return true;
     });
     std::erase_if(fonts, [](const Ref<Font>& each) { return !each; });
+    ForgetMaterialsOfTheGone();
     // Glyphs added since the last frame reach the GPU; an unchanged atlas uploads nothing.
     for (const Ref<Font>& font : fonts) {
         font->AtlasTexture();

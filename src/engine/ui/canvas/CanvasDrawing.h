@@ -68,6 +68,7 @@ private:
 
     void Build();
     void BuildOne(Drawn& drawn);
+    void ForgetMaterialsOfTheGone();
     void PatchOne(Drawn& drawn);
     /// Vertices [first, end) of the batches into the streams below.
     void Split(const CanvasBatches& batches, size_t first, size_t end);

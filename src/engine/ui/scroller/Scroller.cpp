@@ -109,6 +109,11 @@ void Scroller::OnDisable() {
 
 void Scroller::OnDestroy() {
     StopJump();
+    // A delegate may hold this scroller: let go of it, and of the cells.
+    delegate.reset();
+    activeCells.clear();
+    nextCells.clear();
+    recycledCells.clear();
 }
 
 void Scroller::OnLateUpdate() {

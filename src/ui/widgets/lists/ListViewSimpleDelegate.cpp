@@ -56,6 +56,18 @@ void ListViewSimpleDelegate::OnCreate() {
     SetCellPrefab(cellPrefab);
 }
 
+void ListViewSimpleDelegate::OnDestroy() {
+    // The forwarder and the scroller hold each other and this component: the ring goes with it.
+    if (scroller && scroller->Delegate() == forwarder) {
+        scroller->SetDelegate(nullptr);
+    }
+    forwarder.reset();
+    scroller = nullptr;
+    NumberOfCellsDel = nullptr;
+    CellSizeDel = nullptr;
+    CellRefreshDel = nullptr;
+}
+
 void ListViewSimpleDelegate::SetCellPrefab(Engine::Ref<ListViewCell> value) {
     cellPrefab = std::move(value);
     cellPrefabRect = cellPrefab ? dynamic_cast<Engine::RectTransform*>(&cellPrefab->GetTransform()) : nullptr;

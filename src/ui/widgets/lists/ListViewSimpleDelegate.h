@@ -44,6 +44,7 @@ public:
 
 private:
     void OnCreate() override;
+    void OnDestroy() override;
     void Fill(const Engine::Ref<ListViewCell>& cell, int32_t dataIndex, int32_t cellIndex);
 
     Engine::Ref<ListViewCell> cellPrefab;

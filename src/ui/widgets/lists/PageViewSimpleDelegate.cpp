@@ -65,6 +65,17 @@ void PageViewSimpleDelegate::OnCreate() {
     };
 }
 
+void PageViewSimpleDelegate::OnDestroy() {
+    // The list view's functions hold this component.
+    if (listView) {
+        listView->CellCountDel = nullptr;
+        listView->GetCellDel = nullptr;
+        listView->RecycleCellDel = nullptr;
+    }
+    listView = nullptr;
+    freeGameObjList.clear();
+}
+
 Engine::Ref<Engine::GameObject> PageViewSimpleDelegate::Spawn() {
     while (!freeGameObjList.empty()) {
         const Engine::Ref<Engine::GameObject> cell = freeGameObjList.back();

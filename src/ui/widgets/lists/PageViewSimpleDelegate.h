@@ -46,6 +46,7 @@ public:
 
 private:
     void OnCreate() override;
+    void OnDestroy() override;
 
     Engine::Ref<Engine::ScrollRect> scrollRect;
     Engine::Ref<Corvane::ListView> listView;

@@ -40,6 +40,8 @@ public:
 protected:
     /// Finds the scroll view and listens to the toggles; the subclass finds what it pages first.
     void OnCreate() override;
+    /// The toggles' listeners hold this component.
+    void OnDestroy() override { pageToggleEvents.clear(); }
 
     /// 0 for x, 1 for y.
     virtual int Axis() = 0;

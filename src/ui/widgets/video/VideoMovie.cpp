@@ -249,6 +249,8 @@ void VideoMovie::OnDestroy() {
     ended.Reset();
     frameShown.Reset();
     failed.Reset();
+    player = nullptr;
+    m_clip = nullptr;
 }
 
 std::string VideoMovie::GetFilePath(const std::string& fileName) {
