@@ -146,6 +146,28 @@ TEST_F(ActorTriggersTest, ADisabledTriggerIgnoresItsEventButADelayedReactionRuns
     EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
 }
 
+TEST_F(ActorTriggersTest, TriggersSharingAnEventReactInTheirListsOrderAndAStopEventMayAlsoStartOthers) {
+    const auto actor = Actor([](ActorTriggers& triggers) {
+        triggers.effects = {Effect("cast", "dud.prefab")};
+        triggers.halts = {Halt("cast", 5.0f, 0.5f), Halt("cast", 5.0f, 0.25f), Halt("stop", 5.0f, 0.75f)};
+    });
+    Raise(actor, "cast");
+    EXPECT_EQ(Engine::Time::TimeScale(), 0.25f);  // The later halt of the two sets the scale last.
+    EXPECT_EQ(actor->halts[0].LeftTime(), 5.0f);
+    ASSERT_TRUE(StepUntil([&] { return actor->effects[0].Effects().size() == 1; }));
+
+    Raise(actor, "stop");
+    EXPECT_EQ(actor->effects[0].Effects().front()->State(), Corvane::EffectControl::PlayState::Fadeouting);
+    EXPECT_EQ(Engine::Time::TimeScale(), 0.75f);
+
+    // Once the actor is gone, its events reach nothing.
+    actor->halts[2].Reset();
+    const auto dispatcher = actor->GetGameObject().GetComponent<Corvane::AnimatorEventDispatcher>();
+    Engine::DestroyImmediate(Engine::Ref<Engine::Object>(actor.Get()));
+    dispatcher->DispatchEvent("stop", "", {});
+    EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
+}
+
 TEST_F(ActorTriggersTest, AHaltCountsDownInUnscaledTimeEvenWhenItsGroupIsSwitchedOff) {
     const auto actor = Actor([](ActorTriggers& triggers) { triggers.halts = {Halt("hit", 0.3f, 0.1f)}; });
     Raise(actor, "hit");
