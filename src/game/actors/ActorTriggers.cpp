@@ -611,9 +611,8 @@ void ActorTriggers::OnCreate() {
     // One listener per event name, which calls the triggers of that name in the order they were listed.
     for (size_t slot = 0; slot < eventRoutes.size(); ++slot) {
         eventRoutes[slot].handle = dispatcher.ListenEvent(
-            eventRoutes[slot].eventName,
-            [owner = Engine::Ref<ActorTriggers>(this), slot](const std::string& /*param*/,
-                                                              Engine::AnimatorStateInfo stateInfo) {
+            eventRoutes[slot].eventName, [owner = Engine::Ref<ActorTriggers>(this), slot](
+                                             const std::string& /*param*/, Engine::AnimatorStateInfo stateInfo) {
                 if (owner) {
                     owner->OnRoutedEvent(owner, slot, stateInfo);
                 }
