@@ -14,8 +14,15 @@ struct SurfaceRow {
     auto operator<=>(const SurfaceRow&) const = default;
 };
 
+/// A row of the table as written: plain literals, so that a table of thousands of rows stays cheap to compile.
+struct SurfaceEntry {
+    const char* className;
+    const char* member;
+    const char* form;
+};
+
 // Sorted by class and member.
-inline const SurfaceRow kScriptSurface[] = {
+inline constexpr SurfaceEntry kScriptSurface[] = {
     {"ActorAttachEffect", "EffectAsset", "property"},
     {"ActorAttachEffect", "PlayEffect", "method"},
     {"ActorAttachEffect", "StopEffect", "method"},

@@ -2,13 +2,13 @@
 
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/base/Bytes.h"
+#include "engine/base/Error.h"
 #include "engine/content/AssetBundle.h"
 #include "engine/script/LuaState.h"
 
@@ -16,9 +16,9 @@ namespace Corvane {
 
 /// The script manifest does not read, with the scrambling key of this start or at all: no script can be had. The
 /// text names the manifest and says why.
-class UnreadableScripts : public std::runtime_error {
+class UnreadableScripts : public Engine::Error {
 public:
-    using std::runtime_error::runtime_error;
+    using Engine::Error::Error;
 };
 
 /// Finds scripts in script bundles. A bootstrap chunk reads the script manifest and registers, for every script, the
