@@ -75,7 +75,9 @@ Routine::Suspension Routine::promise_type::await_transform(Until wait) {
 }
 
 Routine::Suspension Routine::promise_type::await_transform(std::shared_ptr<Waitable> waitable) {
-    return await_transform(Until([waitable = std::move(waitable)] { return !waitable || !waitable->KeepWaiting(); }));
+    // Held as it is rather than wrapped in a predicate, so that awaiting it allocates nothing.
+    state->waiting = std::move(waitable);
+    return {{}, state};
 }
 
 Routine::Suspension Routine::promise_type::await_transform(RoutineHandle other) {

@@ -15,6 +15,7 @@ void RoutineState::Push(Routine routine) {
 
 void RoutineState::Step() {
     isReady = nullptr;
+    waiting = nullptr;
     waitsForEndOfFrame = false;
     waitFrame = Time::FrameCount();
 
@@ -46,6 +47,7 @@ void RoutineState::Stop() {
     }
     const ScopedValue guard(stepping, true);  // A destructor may stop this routine again.
     isReady = nullptr;
+    waiting = nullptr;
     while (!stack.empty()) {
         stack.pop_back();
     }
@@ -75,10 +77,10 @@ void RoutineRunner::Resume(bool atEndOfFrame) {
             continue;
         }
         bool ready = true;
-        if (routine.isReady) {
+        if (routine.isReady || routine.waiting) {
             // The predicate counts as part of the routine: it may stop it, and a failure ends it.
             const ScopedValue guard(routine.stepping, true);
-            if (!Guarded([&] { ready = routine.isReady(); })) {
+            if (!Guarded([&] { ready = routine.isReady ? routine.isReady() : !routine.waiting->KeepWaiting(); })) {
                 routine.ended = true;
             }
         }

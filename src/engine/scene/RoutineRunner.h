@@ -20,10 +20,11 @@ struct RoutineState {
     void Step();
     void Stop();
 
-    const Component* owner = nullptr;  ///< Only compared; a component stops its routines before it goes.
-    std::vector<Routine> stack;        ///< The innermost last.
-    std::function<bool()> isReady;     ///< Empty when the wait is for a frame or its end.
-    std::exception_ptr failure;        ///< On its way to the awaiting routine.
+    const Component* owner = nullptr;   ///< Only compared; a component stops its routines before it goes.
+    std::vector<Routine> stack;         ///< The innermost last.
+    std::function<bool()> isReady;      ///< Empty when the wait is for a frame or its end.
+    std::shared_ptr<Waitable> waiting;  ///< A waitable awaited directly, asked instead of a predicate.
+    std::exception_ptr failure;         ///< On its way to the awaiting routine.
     int32_t waitFrame = 0;
     bool waitsForEndOfFrame = false;
     bool stepping = false;

@@ -34,14 +34,11 @@ void FreeToPool(const Engine::Ref<Engine::GameObject>& instance) {
     Corvane::GameObjectPool::Instance().Free(instance);
 }
 
-/// Has the effect's finish give its instance back to the pool, once it has been reset, and starts it.
+/// Has the effect's finish give its instance back to the pool, once it has been reset, and starts it. The effect
+/// keeps the callback and raises it itself, so its object is alive whenever it runs, and a bare pointer (which
+/// needs no allocation) is enough.
 void StartPooled(Corvane::EffectControl& effect) {
-    const Engine::Ref<Engine::GameObject> instance(&effect.GetGameObject());
-    effect.WaitFinsh([instance] {
-        if (instance) {
-            FreeToPool(instance);
-        }
-    });
+    effect.WaitFinsh([instance = &effect.GetGameObject()] { FreeToPool(Engine::Ref<Engine::GameObject>(instance)); });
     effect.Play();
 }
 
@@ -249,15 +246,9 @@ Engine::Routine ActorController::PlayProjectileWithEffect(Engine::Ref<ActorContr
     node.SetPosition(from);
     node.SetLocalScale(scale);
     Corvane::GameObjectExtensions::SetLayerRecursively(*instance, layer);
-    Projectile::Callback onHit;
-    if (hited) {
-        onHit = [hited = std::move(hited)] { hited(); };
-    }
-    projectile->Play(scale, hurtPoint, layer, std::move(onHit), [instance] {
-        if (instance) {
-            FreeToPool(instance);
-        }
-    });
+    // The projectile keeps its completion and calls it from its own update, while its object is alive.
+    projectile->Play(scale, hurtPoint, layer, std::move(hited),
+                     [object = instance.Get()] { FreeToPool(Engine::Ref<Engine::GameObject>(object)); });
 }
 
 // ---- Hurt and hits ------------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "game/actors/ActorTriggers.h"
 
 #include <cmath>
+#include <type_traits>
 #include <utility>
 
 #include "assets/pools/GameObjectPool.h"
@@ -106,9 +107,7 @@ ActorTriggerBase& ActorTriggerBase::operator=(const ActorTriggerBase& other) {
     return *this;
 }
 
-ActorTriggerBase::~ActorTriggerBase() {
-    signalHandle.Dispose();
-}
+ActorTriggerBase::~ActorTriggerBase() = default;
 
 Engine::GameObject* ActorTriggerBase::Actor() const {
     return transform ? &transform->GetGameObject() : nullptr;
@@ -122,21 +121,6 @@ void ActorTriggerBase::Init(ActorTriggers& triggers, Corvane::AnimatorEventDispa
     target = &targetProvider;
     list = inList;
     index = at;
-    signalHandle.Dispose();
-    // The listener finds the trigger through its owner, so that it never reaches a record that is gone.
-    signalHandle = dispatcher.ListenEvent(
-        eventName, [owner = owner, inList, at](const std::string& /*param*/, Engine::AnimatorStateInfo stateInfo) {
-            if (owner) {
-                if (ActorTriggerBase* trigger = owner->Find(inList, at)) {
-                    trigger->OnAnimatorEvent(stateInfo);
-                }
-            }
-        });
-}
-
-void ActorTriggerBase::Destroy() {
-    signalHandle.Dispose();
-    signalHandle = {};
 }
 
 void ActorTriggerBase::Update() {
@@ -168,23 +152,6 @@ void ActorTriggerEffect::Describe(Engine::TypeBuilder<ActorTriggerEffect>& type)
     type.Stored<&ActorTriggerEffect::isAttach>("isAttach");
     type.Stored<&ActorTriggerEffect::isRotation>("isRotation");
     type.Stored<&ActorTriggerEffect::stopEvent>("stopEvent");
-}
-
-void ActorTriggerEffect::Init(ActorTriggers& triggers, Corvane::AnimatorEventDispatcher& dispatcher,
-                              IActorTarget& targetProvider, TriggerList inList, size_t at) {
-    ActorTriggerBase::Init(triggers, dispatcher, targetProvider, inList, at);
-    stopHandle.Dispose();
-    stopHandle = dispatcher.ListenEvent(stopEvent, [owner = owner, at](const std::string&, Engine::AnimatorStateInfo) {
-        if (owner && at < owner->effects.size()) {
-            owner->effects[at].StopEffects();
-        }
-    });
-}
-
-void ActorTriggerEffect::Destroy() {
-    ActorTriggerBase::Destroy();
-    stopHandle.Dispose();
-    stopHandle = {};
 }
 
 void ActorTriggerEffect::OnEventTriggered(const Engine::Ref<Engine::Transform>& source,
@@ -614,9 +581,24 @@ ActorTriggerBase* ActorTriggers::Find(TriggerList list, size_t index) {
 void ActorTriggers::OnCreate() {
     Corvane::AnimatorEventDispatcher& dispatcher =
         Corvane::GameObjectExtensions::GetOrAddComponent<Corvane::AnimatorEventDispatcher>(GetGameObject());
+    const auto routeTo = [this](const std::string& eventName, TriggerRoute route) {
+        for (EventRoutes& routes : eventRoutes) {
+            if (routes.eventName == eventName) {
+                routes.triggers.push_back(route);
+                return;
+            }
+        }
+        EventRoutes& routes = eventRoutes.emplace_back();
+        routes.eventName = eventName;
+        routes.triggers.push_back(route);
+    };
     const auto init = [&](auto& triggers, TriggerList list) {
         for (size_t index = 0; index < triggers.size(); ++index) {
             triggers[index].Init(*this, dispatcher, *this, list, index);
+            routeTo(triggers[index].eventName, {list, static_cast<uint32_t>(index), false});
+            if constexpr (std::is_same_v<std::decay_t<decltype(triggers[index])>, ActorTriggerEffect>) {
+                routeTo(triggers[index].stopEvent, {list, static_cast<uint32_t>(index), true});
+            }
         }
     };
     init(effects, TriggerList::Effects);
@@ -626,6 +608,16 @@ void ActorTriggers::OnCreate() {
     init(cameraFOVs, TriggerList::CameraFOVs);
     init(sceneFades, TriggerList::SceneFades);
     init(footsteps, TriggerList::Footsteps);
+    // One listener per event name, which calls the triggers of that name in the order they were listed.
+    for (size_t slot = 0; slot < eventRoutes.size(); ++slot) {
+        eventRoutes[slot].handle = dispatcher.ListenEvent(
+            eventRoutes[slot].eventName, [owner = Engine::Ref<ActorTriggers>(this), slot](
+                                             const std::string& /*param*/, Engine::AnimatorStateInfo stateInfo) {
+                if (owner) {
+                    owner->OnRoutedEvent(owner, slot, stateInfo);
+                }
+            });
+    }
     for (ActorTriggerHalt& halt : halts) {
         halt.enabled = enableHalt;
     }
@@ -718,18 +710,25 @@ void ActorTriggers::OnDestroy() {
     for (ActorTriggerSceneFade& fade : sceneFades) {
         fade.Abort();
     }
-    const auto destroy = [](auto& triggers) {
-        for (auto& trigger : triggers) {
-            trigger.Destroy();
+    for (EventRoutes& routes : eventRoutes) {
+        routes.handle.Dispose();
+        routes.triggers.clear();
+    }
+}
+
+void ActorTriggers::OnRoutedEvent(const Engine::Ref<ActorTriggers>& self, size_t slot,
+                                  const Engine::AnimatorStateInfo& stateInfo) {
+    // A reaction may destroy this component: the walk ends there, as the listeners after it would be gone.
+    for (size_t at = 0; self && slot < eventRoutes.size() && at < eventRoutes[slot].triggers.size(); ++at) {
+        const TriggerRoute route = eventRoutes[slot].triggers[at];
+        if (route.stop) {
+            if (route.index < effects.size()) {
+                effects[route.index].StopEffects();
+            }
+        } else if (ActorTriggerBase* trigger = Find(route.list, route.index)) {
+            trigger->OnAnimatorEvent(stateInfo);
         }
-    };
-    destroy(effects);
-    destroy(halts);
-    destroy(sounds);
-    destroy(cameraShakes);
-    destroy(cameraFOVs);
-    destroy(sceneFades);
-    destroy(footsteps);
+    }
 }
 
 template <class Trigger>

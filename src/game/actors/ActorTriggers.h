@@ -57,10 +57,10 @@ public:
     /// The actor's object: that of the source node.
     Engine::GameObject* Actor() const;
 
-    /// Subscribes to the event on the dispatcher; `list` and `index` say where the owner keeps this trigger.
-    virtual void Init(ActorTriggers& owner, Corvane::AnimatorEventDispatcher& dispatcher, IActorTarget& targetProvider,
-                      TriggerList list, size_t index);
-    virtual void Destroy();
+    /// Binds the trigger to its owner and the dispatcher's node; `list` and `index` say where the owner keeps
+    /// it. The owner listens to the dispatcher for it.
+    void Init(ActorTriggers& owner, Corvane::AnimatorEventDispatcher& dispatcher, IActorTarget& targetProvider,
+              TriggerList list, size_t index);
     /// The owner's per-frame call.
     virtual void Update();
     virtual void UpdateTrigger() {}
@@ -73,9 +73,10 @@ public:
     bool enabled = true;
 
 protected:
+    friend class ActorTriggers;
+
     void OnAnimatorEvent(const Engine::AnimatorStateInfo& stateInfo);
 
-    Corvane::SignalHandle signalHandle;
     Engine::Ref<Engine::Transform> transform;  ///< The source: the node of the actor's event dispatcher.
     IActorTarget* target = nullptr;            ///< Asked only while the owner lives.
     ActorTriggers* actorTriggers = nullptr;
@@ -98,9 +99,6 @@ public:
     /// The effects that are playing; each leaves when it finishes.
     const std::list<Engine::Ref<Corvane::EffectControl>>& Effects() const { return effects; }
 
-    void Init(ActorTriggers& owner, Corvane::AnimatorEventDispatcher& dispatcher, IActorTarget& targetProvider,
-              TriggerList list, size_t index) override;
-    void Destroy() override;
     void OnEventTriggered(const Engine::Ref<Engine::Transform>& source, const Engine::Ref<Engine::Transform>& target,
                           const Engine::AnimatorStateInfo& stateInfo) override;
     /// Every playing effect fades out and goes back to the pool.
@@ -120,7 +118,6 @@ private:
                                  Engine::Ref<Engine::Transform> deliverer, float speed);
     void Place(Corvane::EffectControl& effect, Engine::Transform& node, Engine::Transform& deliverer) const;
 
-    Corvane::SignalHandle stopHandle;
     std::list<Engine::Ref<Corvane::EffectControl>> effects;
 };
 
@@ -320,6 +317,22 @@ private:
     void Step();
     bool HasWork() const;
 
+    /// Where one event name leads: the triggers listening for it (an effect's stop event stops that effect), in
+    /// the order of the lists, behind one listener on the dispatcher.
+    struct TriggerRoute {
+        TriggerList list;
+        uint32_t index;
+        bool stop;
+    };
+    struct EventRoutes {
+        std::string eventName;
+        std::vector<TriggerRoute> triggers;
+        Corvane::SignalHandle handle;
+    };
+
+    void OnRoutedEvent(const Engine::Ref<ActorTriggers>& self, size_t slot, const Engine::AnimatorStateInfo& stateInfo);
+
+    std::vector<EventRoutes> eventRoutes;
     bool busy = false;
 
     template <class Trigger>

@@ -24,8 +24,8 @@ public:
         std::string bytes;
     };
 
-    /// Templates, scenes, assets and pictures are documents, "file#name" a sub-asset of the file before it;
-    /// everything else is a text asset.
+    /// Templates, scenes, assets and pictures are documents, "file#name" a sub-asset of the file before it, and a
+    /// ".wav" file a clip of those bytes; everything else is a text asset.
     void Add(const std::string& name, std::vector<std::pair<std::string, std::string>> files,
              std::vector<std::string> dependencies = {}) {
         Engine::BundleWriter writer(name);
@@ -34,6 +34,12 @@ public:
             if (const size_t mark = file.find('#'); mark != std::string::npos) {
                 writer.AddSubAsset(path.substr(0, path.size() - file.size() + mark), file.substr(mark + 1),
                                    Engine::Json::Parse(contents));
+            } else if (file.ends_with(".wav")) {
+                // A sound, as the packer stores it: a clip whose encoded bytes are a blob of the bundle.
+                Engine::Json clip = Engine::Json::Object();
+                clip["type"] = Engine::Json(std::string("Engine.AudioClip"));
+                clip["data"] = writer.AddBlob(Engine::AsBytes(contents));
+                writer.AddDocument(path, clip);
             } else if (Engine::BundleIndex::IsDocument(file) || file.ends_with(".png")) {
                 writer.AddDocument(path, Engine::Json::Parse(contents));
             } else {

@@ -1,5 +1,7 @@
 #include "SkillTest.h"
+#include "audio/AudioManager.h"
 #include "core/layers/GameLayers.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/MeshRenderer.h"
@@ -57,6 +59,24 @@ protected:
         effect.effectAsset = Skill(asset);
         effect.stopEvent = "stop";
         return effect;
+    }
+
+    /// How loud the mix is over the next `frames` frames: the root mean square of its samples.
+    float Loudness(int frames = 3) {
+        auto& mixer = Engine::Service<Engine::AudioMixer>();
+        mixer.TakeMixed();
+        runtime.StepFrames(frames);
+        const std::vector<float> mix = mixer.TakeMixed();
+        double sum = 0;
+        for (const float sample : mix) {
+            sum += static_cast<double>(sample) * sample;
+        }
+        return mix.empty() ? 0.0f : static_cast<float>(std::sqrt(sum / static_cast<double>(mix.size())));
+    }
+
+    static const Corvane::AssetID& Hum() {
+        static const Corvane::AssetID hum("sounds", "hum.asset");
+        return hum;
     }
 
     void TearDown() override { Engine::Time::SetTimeScale(1.0f); }
@@ -144,6 +164,69 @@ TEST_F(ActorTriggersTest, ADisabledTriggerIgnoresItsEventButADelayedReactionRuns
     actor->GetGameObject().SetActive(false);
     runtime.StepFrames(15);
     EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
+}
+
+TEST_F(ActorTriggersTest, TriggersSharingAnEventReactInTheirListsOrderAndAStopEventMayAlsoStartOthers) {
+    const auto actor = Actor([](ActorTriggers& triggers) {
+        triggers.effects = {Effect("cast", "dud.prefab")};
+        triggers.halts = {Halt("cast", 5.0f, 0.5f), Halt("cast", 5.0f, 0.25f), Halt("stop", 5.0f, 0.75f)};
+    });
+    Raise(actor, "cast");
+    EXPECT_EQ(Engine::Time::TimeScale(), 0.25f);  // The later halt of the two sets the scale last.
+    EXPECT_EQ(actor->halts[0].LeftTime(), 5.0f);
+    ASSERT_TRUE(StepUntil([&] { return actor->effects[0].Effects().size() == 1; }));
+
+    Raise(actor, "stop");
+    EXPECT_EQ(actor->effects[0].Effects().front()->State(), Corvane::EffectControl::PlayState::Fadeouting);
+    EXPECT_EQ(Engine::Time::TimeScale(), 0.75f);
+
+    // Once the actor is gone, its events reach nothing.
+    actor->halts[2].Reset();
+    const auto dispatcher = actor->GetGameObject().GetComponent<Corvane::AnimatorEventDispatcher>();
+    Engine::DestroyImmediate(Engine::Ref<Engine::Object>(actor.Get()));
+    dispatcher->DispatchEvent("stop", "", {});
+    EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
+}
+
+TEST_F(ActorTriggersTest, OtherActorsSoundAtMostTwoAtATimeWhileThePlayersOwnAlwaysSounds) {
+    const auto speaker = [](ActorTriggers& triggers) {
+        Game::ActorTriggerSound sound;
+        sound.eventName = "say";
+        sound.audioAsset = Hum();
+        triggers.sounds = {sound};
+    };
+    std::vector<Engine::Ref<ActorTriggers>> villagers;
+    for (int i = 0; i < 3; ++i) {
+        villagers.push_back(Actor(speaker, {static_cast<float>(i), 0, 0}));
+    }
+    const auto hero = Actor([&](ActorTriggers& triggers) {
+        speaker(triggers);
+        triggers.GetGameObject().AddComponent<Game::ActorController>()->SetIsMainRole(true);
+    });
+    const auto& manager = *Corvane::AudioManager::Instance();
+    EXPECT_LT(Loudness(), 1e-4f);
+
+    Raise(villagers[0], "say");
+    ASSERT_TRUE(StepUntil([] { return Game::ActorTriggerSound::CurSoundCount() == 1; }));
+    const float one = Loudness();
+    EXPECT_GT(one, 0.05f);
+    Raise(villagers[1], "say");
+    ASSERT_TRUE(StepUntil([] { return Game::ActorTriggerSound::CurSoundCount() == 2; }));
+    Raise(villagers[2], "say");  // A third is refused while two sound.
+    runtime.StepFrames(3);
+    EXPECT_EQ(Game::ActorTriggerSound::CurSoundCount(), 2);
+    EXPECT_EQ(manager.ControllerCount(), 2u);
+    Raise(hero, "say");  // The player's own is not counted, and sounds regardless.
+    ASSERT_TRUE(StepUntil([&] { return manager.ControllerCount() == 3; }));
+    EXPECT_EQ(Game::ActorTriggerSound::CurSoundCount(), 2);
+
+    // Once they have ended, the count is back to none and the mix silent; then another may sound.
+    ASSERT_TRUE(StepUntil([&] { return manager.ControllerCount() == 0; }));
+    EXPECT_EQ(Game::ActorTriggerSound::CurSoundCount(), 0);
+    EXPECT_LT(Loudness(), 1e-4f);
+    Raise(villagers[2], "say");
+    ASSERT_TRUE(StepUntil([] { return Game::ActorTriggerSound::CurSoundCount() == 1; }));
+    EXPECT_GT(Loudness(), 0.05f);
 }
 
 TEST_F(ActorTriggersTest, AHaltCountsDownInUnscaledTimeEvenWhenItsGroupIsSwitchedOff) {
@@ -296,10 +379,12 @@ TEST_F(ActorTriggersTest, AStepRaisesDustAtTheFootAndPrintsTheWalkableGroundBelo
             step.footNode = Node("foot", {1, 0.8f, 2});
             step.footprint = print;
             step.footsetpDust = dust;
+            step.audioAsset = Hum();
             triggers.footsteps = {step};
         },
         {1, 0, 2});
     runtime.StepFrame();
+    EXPECT_LT(Loudness(), 1e-4f);
     Raise(actor, "foot");
     const auto raised = Engine::GameObject::Find("dust(Clone)");
     ASSERT_TRUE(raised);
@@ -311,6 +396,9 @@ TEST_F(ActorTriggersTest, AStepRaisesDustAtTheFootAndPrintsTheWalkableGroundBelo
     const auto& vertices = mesh->GetMesh()->Vertices();
     ASSERT_GE(vertices.size(), 4u);
     EXPECT_NEAR(vertices[0].y, 0.2f + print->groundOffset, 1e-4f);
+    // The step is heard once its sound has loaded.
+    EXPECT_TRUE(StepUntil([] { return Corvane::AudioManager::Instance()->ControllerCount() == 1; }));
+    EXPECT_GT(Loudness(), 0.05f);
     runtime.StepFrames(10);
     EXPECT_FALSE(Engine::GameObject::Find("dust(Clone)"));  // Back in the pool.
 

@@ -1,4 +1,6 @@
+#include <cmath>
 #include <regex>
+#include <utility>
 
 #include "engine/base/Files.h"
 #include "engine/graphics/ImageCodec.h"
@@ -81,6 +83,13 @@ wrapper.gameObject:AddComponent(Engine.MeshFilter).sharedMesh = Box(1)
 local propMaterial = Engine.Material(Engine.Shader.Find("QVSRP/Standard/QVRole_Pbr"))
 wrapper.EngineRenderer.sharedMaterial = propMaterial
 wrapper.Materials = {propMaterial}
+
+-- Walkable ground under the hero, felt by the footstep's ray and not drawn.
+local ground = Engine.GameObject("ground")
+ground.layer = GameLayers.Walkable
+ground.transform.localScale = V3(20, 0.02, 20)
+ground:AddComponent(Engine.MeshCollider).sharedMesh = Box(1)
+local foot = hero.transform:Find("foot")
 
 local function Shoot(name) Engine.ScreenCapture.CaptureScreenshot(shots .. name .. ".png") end
 local function Now() return Engine.Time.time end
@@ -167,6 +176,17 @@ local haltSeen = false
 At(400, function()
     Shoot("after")
     print("halted for", string.format("%.2f", HALT_END - haltStart))
+end)
+At(401, function() animator:Play("Step") end)
+At(403, function()
+    local dust = Engine.GameObject.Find("Dust(Clone)")
+    print("dust at the foot", dust ~= nil and V3.Distance(dust.transform.position, foot.position) < 1e-4)
+    local point = camera:WorldToScreenPoint(V3(foot.position.x, 0.01, foot.position.z))
+    print("footprint on screen", math.floor(point.x), math.floor(point.y))
+    Shoot("stepped")
+end)
+At(440, function()
+    print("dust parked", Engine.GameObject.Find("Dust(Clone)") == nil)
     Engine.Application.Quit(0)
 end)
 
@@ -181,6 +201,33 @@ function GameUpdate()
     end
 end
 )lua";
+
+/// A mono 16-bit WAV file of 330 Hz at 48 kHz.
+std::string Wav(float seconds) {
+    constexpr uint32_t kRate = 48000;
+    const auto frames = static_cast<uint32_t>(seconds * kRate);
+    std::string bytes;
+    const auto put = [&](uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) {
+            bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+        }
+    };
+    bytes += "RIFF";
+    put(36 + frames * 2, 4);
+    bytes += "WAVEfmt ";
+    for (const auto& [value, size] :
+         {std::pair{16u, 4}, {1u, 2}, {1u, 2}, {kRate, 4}, {kRate * 2, 4}, {2u, 2}, {16u, 2}}) {
+        put(value, size);
+    }
+    bytes += "data";
+    put(frames * 2, 4);
+    for (uint32_t i = 0; i < frames; ++i) {
+        put(static_cast<uint16_t>(
+                static_cast<int16_t>(0.5 * std::sin(2 * 3.14159265358979 * 330.0 * i / kRate) * 32767)),
+            2);
+    }
+    return bytes;
+}
 
 const std::string kSpark = R"({"type": "Corvane.EffectControl", "duration": 0.3, "fadeout": 0.1})";
 
@@ -219,13 +266,24 @@ TEST_F(SkillClientTest, AHeroCastsAMultiFlightBoltWithHitsASlowBeatAndATintOnPoo
         "projectileObjects": [
             {"delay": 0, "speedBase": 8, "speedMultiplier": 0, "effectPrefab": "trail.prefab", "hitEffect": "spark.prefab"},
             {"delay": 0.5, "speedBase": 8, "speedMultiplier": 0, "effectPrefab": "trail.prefab", "hitEffect": "spark.prefab"}]}]})");
+    AddSource("assets/actors/dust.prefab", R"({"name": "Dust", "components": [)" + kSpark + "]}");
+    AddSource("assets/sounds/step.wav", Wav(0.3f));
+    AddSource("assets/sounds/step.asset", R"({"type": "Corvane.AudioItem",
+        "subItems": [{"audioClip": "sounds:assets/sounds/step.wav"}]})");
+    AddSource("assets/actors/print.asset", R"({"type": "Corvane.Footprint", "size": [1.5, 1.2],
+        "material": {"type": "Engine.Material", "shader": "Corvane/Unlit", "properties": {"_Color": [1, 1, 1, 1]}}})");
     AddSource("assets/actors/moves.asset", R"({"type": "Engine.AnimatorController",
         "layers": [{"name": "Base Layer", "defaultState": "Idle", "states": [{"name": "Idle"}, {"name": "Cast",
-            "behaviours": [{"type": "Corvane.AnimatorStateBehaviour", "enterActions": [{"eventName": "cast"}]}]}]}]})");
+            "behaviours": [{"type": "Corvane.AnimatorStateBehaviour", "enterActions": [{"eventName": "cast"}]}]},
+            {"name": "Step",
+            "behaviours": [{"type": "Corvane.AnimatorStateBehaviour", "enterActions": [{"eventName": "foot"}]}]}]}]})");
     AddSource("assets/actors/hero.prefab", R"({"name": "Hero", "children": [{"name": "hand", "id": "hand",
-        "position": [0.4, 1.2, 0.3]}], "components": [
+        "position": [0.4, 1.2, 0.3]}, {"name": "foot", "id": "foot", "position": [0, 0.1, 1.2]}], "components": [
         {"type": "Engine.Animator", "runtimeAnimatorController": "moves.asset"},
         {"type": "ActorTriggers",
+         "footsteps": [{"eventName": "foot", "footNode": "#foot", "footprint": "print.asset",
+                        "footsetpDust": "dust.prefab",
+                        "audioAsset": {"bundleName": "sounds", "assetName": "assets/sounds/step.asset"}}],
          "effects": [{"eventName": "cast", "effectAsset": {"bundleName": "skills", "assetName": "assets/skills/flare.prefab"},
                       "referenceNode": "#hand", "isAttach": true}],
          "halts": [{"eventName": "cast", "haltTime": 0.6, "slowDown": 0.25}],
@@ -243,14 +301,14 @@ TEST_F(SkillClientTest, AHeroCastsAMultiFlightBoltWithHitsASlowBeatAndATintOnPoo
             {"type": "Engine.MeshRenderer"},
             {"type": "Corvane.CorvaneRenderer"}]}]})");
 
-    const Process::Result run = PackAndRun({"--frames", "420", "--size", "160x90"});
+    const Process::Result run = PackAndRun({"--frames", "460", "--size", "160x90"});
 
     ASSERT_EQ(run.exitCode, 0) << run.output;
     for (const char* line :
          {"hited once at the first arrival\t1\ttrue", "launcher freed at the second\t1\ttrue", "per hit paced\t1\ttrue",
           "shares add up\t1\ttrue", "hited once at the first arrival\t2\ttrue", "launcher freed at the second\t2\ttrue",
           "per hit paced\t2\ttrue", "shares add up\t2\ttrue", "clones reused\ttrue", "parked\ttrue", "slowed\t0.25",
-          "effect at the hand\ttrue"}) {
+          "effect at the hand\ttrue", "dust at the foot\ttrue", "dust parked\ttrue"}) {
         EXPECT_THAT(run.output, HasSubstr(line));
     }
     // The halt counts 0.6 s of unscaled time, to the frame.
@@ -274,7 +332,20 @@ TEST_F(SkillClientTest, AHeroCastsAMultiFlightBoltWithHitsASlowBeatAndATintOnPoo
     EXPECT_LT(hit.pixels[pixel + 1], 60);
     const Engine::PixelImage plain = Shot("plain");
     EXPECT_GT(Changed(plain, Shot("tinted")), 20u);
-    EXPECT_EQ(Changed(plain, Shot("after")), 0u);  // The tint gave back the exact pixels.
+    const Engine::PixelImage after = Shot("after");
+    EXPECT_EQ(Changed(plain, after), 0u);  // The tint gave back the exact pixels.
+
+    // A step prints the ground below the foot, white on the black where nothing was drawn.
+    std::smatch printed;
+    ASSERT_TRUE(std::regex_search(run.output, printed, std::regex("footprint on screen\t(\\d+)\t(\\d+)")))
+        << run.output;
+    const Engine::PixelImage stepped = Shot("stepped");
+    const size_t under =
+        (static_cast<size_t>(std::stoi(printed[2])) * static_cast<size_t>(stepped.width) + std::stoi(printed[1])) * 4;
+    ASSERT_LT(under + 2, stepped.pixels.size());
+    EXPECT_LT(after.pixels[under], 30);
+    EXPECT_GT(stepped.pixels[under], 200);
+    EXPECT_GT(stepped.pixels[under + 2], 200);
 }
 
 }  // namespace
