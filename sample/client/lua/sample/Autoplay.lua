@@ -113,15 +113,16 @@ function Autoplay:Step()
     elseif frame == 9 then
         bag:Show(600)
         self.hud:NextQuality()
-    elseif frame == 12 then
+    elseif frame == 12 or frame == 13 then
+        -- Picked again a frame later, should the grid still be laying out its cells after the jump.
         bag:Pick(601)
-    elseif frame == 13 then
+    elseif frame == 14 then
         -- The open bag with the picked item's sparks, for the checks that look at it.
         local shot = Engine.Settings.GetText("sample.bagShot")
         if shot and shot ~= "" then
             Engine.ScreenCapture.CaptureScreenshot(shot)
         end
-    elseif frame == 14 then
+    elseif frame == 15 then
         local first, last, made = bag:InSight()
         print(("[Sample] the bag shows items %d to %d in %d cells; %d sounds played"):format(first, last, made,
             Sound.played))
@@ -131,9 +132,7 @@ function Autoplay:Step()
             tostring(target ~= nil and target.x < self.player.x or target == nil and self.player.x < self.tappedFrom))
         -- The bag closes again, and the valley behind it comes back to life.
         self.hud:ToggleBag()
-        self.hud.chat:ShowLine(500)
-        print(("[Sample] the chat shows lines %d to %d"):format(self.hud.chat:InSight()))
-    elseif frame == 15 then
+    elseif frame == 16 then
         -- What the process keeps across a restart tells the first round from the second.
         if UtilEngine.GetCacheData("sample.restarted") then
             Engine.Application.Quit(0)
@@ -141,9 +140,9 @@ function Autoplay:Step()
             UtilEngine.CacheData("sample.restarted", true)
             Engine.Input.InjectMouseMove(BannerButton(0.87, 0.99))
         end
-    elseif frame == 16 then
-        Engine.Input.InjectMouseButton(0, true)
     elseif frame == 17 then
+        Engine.Input.InjectMouseButton(0, true)
+    elseif frame == 18 then
         Engine.Input.InjectMouseButton(0, false)
     end
 end
