@@ -1,5 +1,5 @@
 -- Plays the sample by itself when the setting "sample.autoplay" is on, as the tests do: it holds W to walk a few
--- units up the path, taps the bag's button, taps the ground, scrolls the bag far down, switches the quality, presses
+-- units up the path, taps the bag's button, scrolls the bag far down, switches the quality, taps the ground, presses
 -- the restart button once in the process, and quits after doing it all again. A start that fails it tries again
 -- once with the loading screen's retry button, and quits with 2 when that fails too.
 local Sound = require "sample.Sound"
@@ -70,6 +70,8 @@ function Autoplay:Step()
     elseif frame == 2 then
         Engine.Input.InjectMouseButton(0, false)
     elseif frame == 5 then
+        bag:Show(600)
+        self.hud:NextQuality()
         -- A tap on the ground to the left, away from the bag.
         Engine.Input.InjectMouseMove(Engine.Vector2(Engine.Screen.width * 0.3, Engine.Screen.height * 0.3))
     elseif frame == 6 then
@@ -82,10 +84,7 @@ function Autoplay:Step()
         -- A press held over a frame longer than a tap's time is no tap, as a player's would not be: tap again.
         self.tapTries = (self.tapTries or 0) + 1
         self.walked = self.frames - 5
-    elseif frame == 9 then
-        bag:Show(600)
-        self.hud:NextQuality()
-    elseif frame == 14 then
+    elseif frame == 10 then
         local first, last, made = bag:InSight()
         print(("[Sample] the bag shows items %d to %d in %d cells; %d sounds played"):format(first, last, made,
             Sound.played))
@@ -93,7 +92,7 @@ function Autoplay:Step()
         local target = self.player.target
         print("[Sample] walks to the tapped ground: " ..
             tostring(target ~= nil and target.x < self.player.x or target == nil and self.player.x < self.tappedFrom))
-    elseif frame == 15 then
+    elseif frame == 11 then
         -- What the process keeps across a restart tells the first round from the second.
         if UtilEngine.GetCacheData("sample.restarted") then
             Engine.Application.Quit(0)
@@ -101,9 +100,9 @@ function Autoplay:Step()
             UtilEngine.CacheData("sample.restarted", true)
             Engine.Input.InjectMouseMove(BannerButton(0.87, 0.99))
         end
-    elseif frame == 16 then
+    elseif frame == 12 then
         Engine.Input.InjectMouseButton(0, true)
-    elseif frame == 17 then
+    elseif frame == 13 then
         Engine.Input.InjectMouseButton(0, false)
     end
 end
