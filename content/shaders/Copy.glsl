@@ -1,20 +1,9 @@
 // Copies _MainTex over the target with a full-screen quad drawn with identity matrices.
-#include "Core.glsl"
+#include "FullscreenPass.glsl"
 
 uniform sampler2D _MainTex;
 
-#ifdef VERTEX
-out vec2 uv;
-void main() {
-    gl_Position = WorldToClip(ObjectToWorldPosition(inPosition));
-    uv = inUV0;
-}
-#endif
-
 #ifdef FRAGMENT
-in vec2 uv;
-out vec4 fragColor;
-
 vec3 LinearToSrgb(vec3 color) {
     vec3 low = color * 12.92;
     vec3 high = 1.055 * pow(max(color, vec3(0.0)), vec3(1.0 / 2.4)) - 0.055;

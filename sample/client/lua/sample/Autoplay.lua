@@ -98,6 +98,8 @@ function Autoplay:Step()
     elseif frame == 2 then
         Engine.Input.InjectMouseButton(0, false)
     elseif frame == 5 then
+        bag:Show(600)
+        self.hud:NextQuality()
         -- A tap on the ground to the left, away from the bag.
         Engine.Input.InjectMouseMove(Engine.Vector2(Engine.Screen.width * 0.3, Engine.Screen.height * 0.3))
     elseif frame == 6 then
@@ -105,24 +107,23 @@ function Autoplay:Step()
         Engine.Input.InjectMouseButton(0, true)
     elseif frame == 7 then
         Engine.Input.InjectMouseButton(0, false)
+    elseif frame == 8 then
+        bag:Pick(601)
     elseif frame == 9 and not self.player.target and self.player.x == self.tappedFrom and
         (self.tapTries or 0) < kMostTapTries then
         -- A press held over a frame longer than a tap's time is no tap, as a player's would not be: tap again.
         self.tapTries = (self.tapTries or 0) + 1
         self.walked = self.frames - 5
     elseif frame == 9 then
-        bag:Show(600)
-        self.hud:NextQuality()
-    elseif frame == 12 or frame == 13 then
         -- Picked again a frame later, should the grid still be laying out its cells after the jump.
         bag:Pick(601)
-    elseif frame == 14 then
+    elseif frame == 10 then
         -- The open bag with the picked item's sparks, for the checks that look at it.
         local shot = Engine.Settings.GetText("sample.bagShot")
         if shot and shot ~= "" then
             Engine.ScreenCapture.CaptureScreenshot(shot)
         end
-    elseif frame == 15 then
+    elseif frame == 11 then
         local first, last, made = bag:InSight()
         print(("[Sample] the bag shows items %d to %d in %d cells; %d sounds played"):format(first, last, made,
             Sound.played))
@@ -132,7 +133,7 @@ function Autoplay:Step()
             tostring(target ~= nil and target.x < self.player.x or target == nil and self.player.x < self.tappedFrom))
         -- The bag closes again, and the valley behind it comes back to life.
         self.hud:ToggleBag()
-    elseif frame == 16 then
+    elseif frame == 12 then
         -- What the process keeps across a restart tells the first round from the second.
         if UtilEngine.GetCacheData("sample.restarted") then
             Engine.Application.Quit(0)
@@ -140,9 +141,9 @@ function Autoplay:Step()
             UtilEngine.CacheData("sample.restarted", true)
             Engine.Input.InjectMouseMove(BannerButton(0.87, 0.99))
         end
-    elseif frame == 17 then
+    elseif frame == 13 then
         Engine.Input.InjectMouseButton(0, true)
-    elseif frame == 18 then
+    elseif frame == 14 then
         Engine.Input.InjectMouseButton(0, false)
     end
 end
