@@ -191,18 +191,19 @@ std::string ClusterData::FindFault() const {
         vertexStarts.push_back(object.vertexBufferOffset);
     }
     std::sort(vertexStarts.begin(), vertexStarts.end());
-    // The cluster count of the batch in each slot, -1 for an empty slot; the first batch in a slot holds it.
-    std::vector<int32_t> slotSizes(clusterBatchList.size(), -1);
+    // The kernels find a batch's range by its slot and the draws by the running sum of the counts before it, so a
+    // batch sits in its own slot, right after the batches before it.
+    int64_t runningOffset = 0;
     for (size_t index = 0; index < clusterBatchList.size(); ++index) {
         const ClusterBatchItemData& batch = clusterBatchList[index];
-        if (batch.batchIndex < 0 || batch.batchIndex >= batchCount || batch.batchClusterCount < 0 ||
-            batch.bufferOffset < 0 ||
-            static_cast<int64_t>(batch.bufferOffset) + batch.batchClusterCount > clusterCount) {
+        if (batch.batchIndex != static_cast<int64_t>(index) || batch.batchClusterCount < 0 ||
+            batch.bufferOffset != runningOffset || runningOffset + batch.batchClusterCount > clusterCount) {
             return fmt::format("batch {0} lies outside the batches or clusters", index);
         }
-        int32_t& slotSize = slotSizes[static_cast<size_t>(batch.batchIndex)];
-        slotSize = slotSize < 0 ? batch.batchClusterCount : slotSize;
+        runningOffset += batch.batchClusterCount;
     }
+    // Each place of a batch's range holds one cluster, or the draw counts one that compaction never wrote.
+    std::vector<bool> placeTaken(static_cast<size_t>(clusterCount), false);
     for (int64_t index = 0; index < clusterCount; ++index) {
         const ClusterPerClusterDataCS& cluster = clusterDataCSList[static_cast<size_t>(index)];
         if (cluster.id < 0 || cluster.id >= clusterCount || cluster.objectIndex < 0 ||
@@ -210,9 +211,15 @@ std::string ClusterData::FindFault() const {
             return fmt::format("cluster {0} has an id or object outside the lists", index);
         }
         if (cluster.batchIndex < 0 || cluster.batchIndex >= batchCount || cluster.batchSlot < 0 ||
-            cluster.batchSlot >= slotSizes[static_cast<size_t>(cluster.batchIndex)]) {
+            cluster.batchSlot >= clusterBatchList[static_cast<size_t>(cluster.batchIndex)].batchClusterCount) {
             return fmt::format("cluster {0} has a batch or slot outside the batches", index);
         }
+        const auto place = static_cast<size_t>(clusterBatchList[static_cast<size_t>(cluster.batchIndex)].bufferOffset +
+                                               cluster.batchSlot);
+        if (placeTaken[place]) {
+            return fmt::format("cluster {0} shares its batch slot with another", index);
+        }
+        placeTaken[place] = true;
         const ClusterPerObjectDataCS& object = clusterPerObjectDataCSList[static_cast<size_t>(cluster.objectIndex)];
         const int64_t first =
             object.indicesBufferOffset + (index - object.clusterBufferOffset) * ClusterCore::ClusterIndicesCount;

@@ -115,7 +115,14 @@ void Clusters::TryCulling(PipelineContext& context) {
     clusterContext->TryInitialize();
     clusterContext->setting = &setting;
     clusterContext->kernels.Resolve(setting);
-    clusterContext->buffers->TryUpdateBuffer(context, *clusterContext);
+    // The triangle buffers are made only for settings that cull triangles; settings swapped in or changed without
+    // being marked may ask for them later.
+    ClusterBuffers& buffers = *clusterContext->buffers;
+    if (setting.useTriangleCulling && !buffers.IsDirty() && !buffers.triangleGPUCulingAppendBuffer) {
+        buffers.SetDirty();
+        clusterContext->isCulled = false;
+    }
+    buffers.TryUpdateBuffer(context, *clusterContext);
     if (!clusterContext->isCulled) {
         ClusterCulling::Culling(context, *clusterContext);
         clusterContext->isCulled = true;

@@ -171,6 +171,13 @@ TEST_F(ClusterDataTest, ADamagedFileOrRecordKeepsNoGeometry) {
         {"a slot beyond its batch", [](Scene& scene) { scene.clusters[1].batchSlot = 1; }},
         {"a batch slot outside the material arrays", [](Scene& scene) { scene.batches[1].batchIndex = 2; }},
         {"a batch running past the clusters", [](Scene& scene) { scene.batches[1].batchClusterCount = 2; }},
+        {"batches out of their slots",
+         [](Scene& scene) {
+             scene.batches[0].batchIndex = 1;
+             scene.batches[1].batchIndex = 0;
+         }},
+        {"a batch range apart from the counts before it", [](Scene& scene) { scene.batches[1].bufferOffset = 0; }},
+        {"two clusters in one batch slot", [](Scene& scene) { scene.clusters[1].batchIndex = 0; }},
         {"an object whose clusters run past the indices",
          [](Scene& scene) { scene.objects[1].indicesBufferOffset = scene.drawn[1].indicesBufferOffset = 193; }},
         {"an object starting past the vertices",

@@ -325,6 +325,18 @@ TEST_F(ClustersTest, TheKernelsKeepOnlyClustersThatTheCameraCouldSee) {
     }
 }
 
+TEST_F(ClustersTest, TrianglesTurnedOnWithoutMarkingTheSettingsGetTheirBuffers) {
+    const Wall wall(16, 12);
+    Clusters::Instance().SetClusterData(wall.Bake(Ahead(12), {LitBatch(Engine::kWhite)}, 0.99f));
+    Clustered();
+    ASSERT_FALSE(Clusters::Instance().Context()->buffers->triangleGPUCulingAppendBuffer);
+    setting->useTriangleCulling = true;  // As a settings record swapped in for another quality level.
+    Clustered();
+    const SrpEngine::Cluster::ClusterBuffers& buffers = *Clusters::Instance().Context()->buffers;
+    ASSERT_TRUE(buffers.triangleGPUCulingAppendBuffer && buffers.triangleResultVisibleBuffer);
+    EXPECT_EQ(buffers.countersBuffer->GetElements<uint32_t>()[1], 384u - 48u);
+}
+
 TEST_F(ClustersTest, LastFramesHizDropsWhatANearerWallHidAndEachCameraCullsAgain) {
     const Wall wall(16, 12);
     Clusters::Instance().SetClusterData(wall.Bake(Ahead(30), {LitBatch(Engine::kWhite)}));
