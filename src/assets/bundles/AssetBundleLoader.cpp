@@ -128,10 +128,9 @@ void AssetBundleLoader::Abandon() {
     }
 }
 
-void AssetBundleLoader::Update() {
+void AssetBundleLoader::UpdateTasks() {
     // Tasks earlier in the list get the frame's writes first.
     std::erase_if(tasks, [](const std::shared_ptr<AssetBundleLoadTask>& task) { return !task->Update(); });
-    writes.writeCountInTime = 0;
 }
 
 std::string AssetBundleLoader::GetRemotePath(std::string_view name, std::string_view variant) const {

@@ -54,7 +54,12 @@ public:
     void Abandon();
 
     /// The frame step: advances every task and drops those that are done.
-    void Update();
+    void Update() {
+        if (!tasks.empty()) {
+            UpdateTasks();
+        }
+        writes.writeCountInTime = 0;
+    }
 
     /// "<DownloadingURL>/<name>?v=<variant>", or empty without an address.
     std::string GetRemotePath(std::string_view name, std::string_view variant) const;
@@ -62,6 +67,7 @@ public:
     size_t TaskCount() const { return tasks.size(); }
 
 private:
+    void UpdateTasks();
     std::shared_ptr<AssetBundleLoadTask> StartDownloadTask(std::string_view name, const Engine::Hash128& hash,
                                                            std::string url, bool updateOnly);
     std::shared_ptr<AssetBundleLoadTask> FindTask(std::string_view name, const Engine::Hash128* hash) const;

@@ -278,10 +278,18 @@ std::vector<std::string> AssetBundleManager::GetBundlesWithoutCached(std::string
 }
 
 void AssetBundleManager::Update() {
-    std::erase_if(loadingAssetBundles,
-                  [](const std::shared_ptr<AssetBundleItem>& item) { return item->CheckLoading(); });
-
+    // An idle frame: nothing loading, nothing queued, and no sweep due.
     const double now = Engine::Time::PreciseNow();
+    if (!loadingAssetBundles.empty() || !waitLoadQueue.empty() || now - lastCheckSweepTime >= kSweepInterval) {
+        UpdateWork(now);
+    }
+}
+
+void AssetBundleManager::UpdateWork(double now) {
+    if (!loadingAssetBundles.empty()) {
+        std::erase_if(loadingAssetBundles,
+                      [](const std::shared_ptr<AssetBundleItem>& item) { return item->CheckLoading(); });
+    }
     if (now - lastCheckSweepTime >= kSweepInterval) {
         lastCheckSweepTime = now;
         unloadedCountInTime = 0;
@@ -298,7 +306,9 @@ void AssetBundleManager::Update() {
             });
         }
     }
-    QueueLoad();
+    if (!waitLoadQueue.empty()) {
+        QueueLoad();
+    }
 }
 
 bool AssetBundleManager::SweepChecker(AssetBundleItem& item) {

@@ -125,6 +125,7 @@ public:
 
 private:
     void AddManifestItem(std::string_view name, std::shared_ptr<WaitLoadAssetBundle> wait);
+    [[gnu::noinline]] void UpdateWork(double now);
     void QueueLoad();
     bool SweepChecker(AssetBundleItem& item);
 

@@ -398,7 +398,10 @@ void AssetManager::Update() {
     State& self = Get();
     self.bundleLoader.Update();
     self.bundleManager.Update();
-    std::erase_if(self.progressWaitings, [](const std::shared_ptr<WaitLoadAsset>& wait) { return !wait->Update(); });
+    if (!self.progressWaitings.empty()) {
+        std::erase_if(self.progressWaitings,
+                      [](const std::shared_ptr<WaitLoadAsset>& wait) { return !wait->Update(); });
+    }
 }
 
 }  // namespace Corvane

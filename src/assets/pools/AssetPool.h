@@ -181,6 +181,7 @@ private:
     void EndQueuedLoad();
     std::shared_ptr<Wait> InternalLoad(const AssetID& assetID, bool isSync);
     void QueueLoad();
+    [[gnu::noinline]] void Sweep();
     bool SweepChecker(Cache& entry, bool capped);
     void Release(Cache& entry);
     static float Now();

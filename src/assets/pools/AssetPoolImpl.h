@@ -300,7 +300,9 @@ void AssetPool<Kind>::Reset() {
 template <class Kind>
 void AssetPool<Kind>::Update() {
     if constexpr (Kind::kQueued) {
-        QueueLoad();
+        if (!loadQueue.empty()) {
+            QueueLoad();
+        }
         const float now = Now();
         if (now - lastCheckSweepTime < 1.0f) {
             return;
@@ -308,6 +310,14 @@ void AssetPool<Kind>::Update() {
         lastCheckSweepTime = now;
         unloadedCountInTime = 0;
     }
+    // Most frames of most pools have nothing cached: no entry to look at, and no clock to read for it.
+    if (caches.Size() != 0) {
+        Sweep();
+    }
+}
+
+template <class Kind>
+void AssetPool<Kind>::Sweep() {
     caches.RemoveAll(
         [this](const AssetID&, const std::shared_ptr<Cache>& entry) { return SweepChecker(*entry, Kind::kQueued); });
 }

@@ -408,10 +408,17 @@ bool GameObjectPool::SweepChecker(GameObjectCache& cache, bool clearAll, float n
 }
 
 void GameObjectPool::SweepCache() {
-    const float now = Engine::Time::RealTime();
-    if (!changed && !(now > nextDue)) {
+    // With nothing changed and nothing parked, no cache can fall due: the clock is not read.
+    if (!changed && nextDue == std::numeric_limits<float>::infinity()) {
         return;
     }
+    const float now = Engine::Time::RealTime();
+    if (changed || now > nextDue) {
+        Sweep(now);
+    }
+}
+
+void GameObjectPool::Sweep(float now) {
     changed = false;
     nextDue = std::numeric_limits<float>::infinity();
     const auto check = [this, now](const auto&, const std::shared_ptr<GameObjectCache>& cache) {

@@ -219,6 +219,7 @@ private:
     static Engine::Routine SpawnAssetImpl(GameObjectPool* pool, AssetID assetID, InstantiateQueue* queue,
                                           int32_t priority, Complete complete);
     std::shared_ptr<GameObjectCache> MakeCache();
+    [[gnu::noinline]] void Sweep(float now);
     bool SweepChecker(GameObjectCache& cache, bool clearAll, float now);
 
     DenseMap<AssetID, std::shared_ptr<GameObjectCache>> assetCaches;

@@ -126,10 +126,14 @@ void ReferenceDict::Update() {
     }
     const float now = Engine::Time::Now();
     if (now - self.lastGCTime >= self.gcInterval) {
-        self.lastGCTime = now;
-        std::erase_if(self.spriteDict, [](const auto& entry) { return entry.second.expired(); });
-        std::erase_if(self.prefabDict, [](const auto& entry) { return entry.second.expired(); });
+        self.CollectExpired(now);
     }
+}
+
+void ReferenceDict::CollectExpired(float now) {
+    lastGCTime = now;
+    std::erase_if(spriteDict, [](const auto& entry) { return entry.second.expired(); });
+    std::erase_if(prefabDict, [](const auto& entry) { return entry.second.expired(); });
 }
 
 void ReferenceDict::ReleaseQueued() {

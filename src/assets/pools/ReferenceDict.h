@@ -107,6 +107,8 @@ private:
 
     /// Frees what other threads have handed over since the last frame.
     void ReleaseQueued();
+    /// Drops the entries whose references have ended.
+    [[gnu::noinline]] void CollectExpired(float now);
 
     std::unordered_map<int32_t, std::weak_ptr<SpriteReference>> spriteDict;
     std::unordered_map<int32_t, std::weak_ptr<PrefabReference>> prefabDict;

@@ -124,17 +124,21 @@ LuaBundleLoader::LuaBundleLoader(bool isAndroid64)
 void LuaBundleLoader::AddLuaBundle(std::string_view luaFile, std::string_view luaBundle) {
     lowered.assign(luaFile);
     Text::LowerInPlace(lowered);
-    if (lookup.contains(lowered)) {
+    const bool sameBundle = !bundleFiles.empty() && bundleFiles.back() == luaBundle;
+    const auto bundle = static_cast<uint32_t>(bundleFiles.size() - (sameBundle ? 1 : 0));
+    // The path is kept before the look-up, so that it is hashed once; a path known already gives its room back.
+    const std::string_view kept = Keep(lowered);
+    if (!lookup.try_emplace(kept, bundle).second) {
+        blockRoom += kept.size();
         return;
     }
-    if (bundleFiles.empty() || bundleFiles.back() != luaBundle) {
+    if (!sameBundle) {
         bundleFiles.emplace_back(luaBundle);
     }
-    lookup.emplace(Keep(lowered), static_cast<uint32_t>(bundleFiles.size() - 1));
 }
 
 std::string_view LuaBundleLoader::Keep(std::string_view text) {
-    constexpr size_t kBlockSize = 64 << 10;
+    constexpr size_t kBlockSize = 16 << 10;
     if (text.size() > blockRoom) {
         blockRoom = std::max(kBlockSize, text.size());
         pathBlocks.push_back(std::make_unique_for_overwrite<char[]>(blockRoom));

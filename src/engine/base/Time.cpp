@@ -9,15 +9,9 @@ namespace {
 
 constexpr double kLongestFrame = 1.0 / 3.0;
 constexpr double kFixedStep = 0.02;
-constexpr double kRealTimeAtStart = 1.0 / 1024.0;
 constexpr float kLargestTimeScale = 100.0f;
 
 }  // namespace
-
-double Time::PreciseRealTime() {
-    const Time& time = Service<Time>();
-    return kRealTimeAtStart + (time.frameStep ? time.unscaledNow : time.WallTime());
-}
 
 void Time::SetTimeScale(float scale) {
     if (!(scale >= 0.0f && scale <= kLargestTimeScale)) {

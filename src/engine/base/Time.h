@@ -23,7 +23,10 @@ public:
 
     /// Unscaled time since start-up, read at this moment; always above 0.
     static float RealTime() { return static_cast<float>(PreciseRealTime()); }
-    static double PreciseRealTime();
+    static double PreciseRealTime() {
+        const Time& time = Service<Time>();
+        return kRealTimeAtStart + (time.frameStep ? time.unscaledNow : time.WallTime());
+    }
 
     /// 0 before the first frame.
     static int32_t FrameCount() { return Service<Time>().frameCount; }
@@ -41,6 +44,8 @@ public:
     bool NextFixedStep();
 
 private:
+    static constexpr double kRealTimeAtStart = 1.0 / 1024.0;
+
     using Clock = std::chrono::steady_clock;
 
     double WallTime() const { return std::chrono::duration<double>(Clock::now() - start).count(); }

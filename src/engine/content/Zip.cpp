@@ -37,11 +37,7 @@ ZipHandle Open(int flags, FunctionRef<zip_source_t*(zip_error_t*)> makeSource) {
 
 /// Opens an entry for reading, or gives null. An entry of a method that this libzip lacks is refused before it is
 /// opened: opening one leaks the layers that libzip has stacked by then.
-zip_file_t* OpenEntry(zip_t* archive, zip_uint64_t index) {
-    zip_stat_t stat;
-    if (zip_stat_index(archive, index, 0, &stat) != 0) {
-        return nullptr;
-    }
+zip_file_t* OpenEntry(zip_t* archive, const zip_stat_t& stat) {
     const bool compressionKnown = (stat.valid & ZIP_STAT_COMP_METHOD) == 0 ||
                                   zip_compression_method_supported(static_cast<zip_int32_t>(stat.comp_method), 0);
     const bool encryptionKnown =
@@ -50,7 +46,12 @@ zip_file_t* OpenEntry(zip_t* archive, zip_uint64_t index) {
         zip_error_set(zip_get_error(archive), compressionKnown ? ZIP_ER_ENCRNOTSUPP : ZIP_ER_COMPNOTSUPP, 0);
         return nullptr;
     }
-    return zip_fopen_index(archive, index, 0);
+    return zip_fopen_index(archive, stat.index, 0);
+}
+
+zip_file_t* OpenEntry(zip_t* archive, zip_uint64_t index) {
+    zip_stat_t stat;
+    return zip_stat_index(archive, index, 0, &stat) == 0 ? OpenEntry(archive, stat) : nullptr;
 }
 
 ZipHandle OpenFile(const Path& path, int flags) {
@@ -90,7 +91,7 @@ Bytes ZipReader::Read(const std::string& entry, size_t sizeLimit) {
     if (stat.size > sizeLimit) {
         Throw("the entry \"{}\" is larger than {} bytes", entry, sizeLimit);
     }
-    const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(OpenEntry(archive.get(), stat.index), zip_fclose);
+    const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(OpenEntry(archive.get(), stat), zip_fclose);
     if (!file) {
         Throw("the entry \"{}\" cannot be read: {}", entry, zip_strerror(archive.get()));
     }

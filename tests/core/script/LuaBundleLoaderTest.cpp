@@ -67,6 +67,14 @@ TEST_F(LuaBundleLoaderTest, TheFirstRegistrationOfAScriptWins) {
 
     EXPECT_EQ(TakeLogs("not exists assetbundle, first"), 1);
     EXPECT_EQ(loader.ScriptCount(), 2u);
+
+    // A refused registration leaves neither its path nor its bundle behind: the next script keeps its own.
+    loader.AddLuaBundle(loader.GetLuaFileFullPath("lib/b"), "third");
+    EXPECT_EQ(Source("lib/b"), "<none>");
+    EXPECT_EQ(TakeLogs("not exists assetbundle, third"), 1);
+    EXPECT_EQ(Source("lib/a"), "<none>");
+    EXPECT_EQ(TakeLogs("not exists assetbundle, first"), 1);
+    EXPECT_EQ(loader.ScriptCount(), 3u);
 }
 
 TEST_F(LuaBundleLoaderTest, ScriptsThatCannotBeHadAreLoggedAndAnswerNothing) {
