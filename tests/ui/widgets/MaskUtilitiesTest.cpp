@@ -81,9 +81,19 @@ TEST_F(MaskUtilitiesTest, ASoftMaskGivesDefaultMaterialGraphicsACopyWithItsEdges
     EXPECT_EQ(own->GetFloat("_SoftMaskLeft"), 12.0f);
     EXPECT_EQ(own->GetFloat("_SoftMaskBottom"), 4.0f);
 
+    // Put back on the default material, the graphic gets a fresh copy and the one it dropped goes.
+    icon->SetMaterial(nullptr);
+    mask->SetSoftness({2, 2});
+    runtime.StepFrames(2);
+    EXPECT_FALSE(own);
+    const Ref<Engine::Material> fresh = icon->GetMaterial();
+    ASSERT_TRUE(fresh);
+    EXPECT_NE(fresh, Engine::Graphic::DefaultMaterial());
+    EXPECT_EQ(fresh->GetFloat("_SoftMaskLeft"), 12.0f);
+
     Engine::DestroyImmediate(Ref<GameObject>(&icon->GetGameObject()));
     runtime.StepFrame();
-    EXPECT_FALSE(own);
+    EXPECT_FALSE(fresh);
 }
 
 TEST_F(MaskUtilitiesTest, AClipModifierSharesOneCountedCopyPerSourceMaterial) {

@@ -141,6 +141,13 @@ TEST_F(OverrideCanvasTest, ForcedOffDrawingAndAlphaReachTheMirror) {
     badge->SetIsForceRenderingOff(true);
     EXPECT_TRUE(mirror.IsForceRenderingOff());
     EXPECT_EQ(mirror.GetCanvasRenderer().GetAlpha(), 0.0f);
+    // Redrawn while off, it shows at the source's alpha again once drawing is back on.
+    badge->SetVerticesDirty();
+    runtime.StepFrames(3);
+    badge->SetIsForceRenderingOff(false);
+    runtime.StepFrame();
+    EXPECT_FLOAT_EQ(mirror.GetCanvasRenderer().GetAlpha(), 0.25f);
+    badge->SetIsForceRenderingOff(true);
     // A mirror given back draws again when taken next.
     const Ref<SrpGraphic> kept(&mirror);
     badge->SetEnabled(false);

@@ -1,4 +1,5 @@
 #include <climits>
+#include <functional>
 
 #include "core/scheduling/Scheduler.h"
 #include "engine/object/TypeBuilder.h"
@@ -32,6 +33,9 @@ public:
         toldMax = maxOrder;
         ++calls;
         incOrder = uses;
+        if (whileOrdered) {
+            whileOrdered();
+        }
     }
     bool GetSharedOrderKey(std::string& name, int& canvasId) override {
         if (shareName.empty()) {
@@ -48,6 +52,7 @@ public:
     int told = INT_MIN;
     int toldMax = INT_MIN;
     int calls = 0;
+    std::function<void()> whileOrdered;
 };
 
 class OverrideOrderGroupsTest : public Testing::EngineTest {
@@ -137,6 +142,25 @@ TEST_F(OverrideOrderGroupsTest, SameNamedEffectsShareTheFirstOnesOrderAndUseUpNo
     EXPECT_EQ(second->told, 1);
     EXPECT_EQ(third->told, 1);
     EXPECT_EQ(other->told, 6);
+}
+
+TEST_F(OverrideOrderGroupsTest, APassAskedForWhileOneRunsLeavesItsWorkToIt) {
+    // Ordering a participant can run scripts (a model activates its screen's depth clearer), which may ask for a pass.
+    const auto screen = Screen("screen", 0);
+    const auto first = Join("spark", screen);
+    first->shareName = "spark";
+    const auto caller = Join("caller", screen);
+    caller->whileOrdered = [this] { groups.Update(); };
+    const auto second = Join("spark", screen);
+    second->shareName = "spark";
+    const auto other = Join("other", Screen("other", 100));
+    runtime.StepFrame();
+
+    EXPECT_EQ(second->told, first->told);  // The running pass kept its table of shared orders.
+    EXPECT_EQ(other->told, 101);
+    EXPECT_EQ(other->calls, 1);
+    runtime.StepFrame();
+    EXPECT_EQ(caller->calls, 1);
 }
 
 TEST_F(OverrideOrderGroupsTest, ABandThatRunsOutGivesEveryFurtherParticipantItsLastOrder) {

@@ -32,6 +32,28 @@ int OffsetOrder(int order, int offset) {
         std::clamp<int64_t>(int64_t{order} + offset, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
+int SetBandOrders(const std::vector<RendererItem>& sorted, int order, int maxOrder, int offset) {
+    if (sorted.empty()) {
+        return 0;
+    }
+    const int top = OffsetOrder(maxOrder, -1);
+    int current = std::min(top, order);
+    int previous = sorted.front().order;
+    int used = 0;
+    for (const RendererItem& item : sorted) {
+        if (!item.renderer) {
+            continue;
+        }
+        if (item.order != previous) {
+            current = std::min(top, OffsetOrder(current, 1));
+            ++used;
+            previous = item.order;
+        }
+        item.renderer->SetSortingOrder(OffsetOrder(current, offset));
+    }
+    return used;
+}
+
 Engine::Transform* JoinScreenGroup(Engine::Component& participant, Engine::Ref<Engine::Canvas>& groupCanvas) {
     OverrideOrderGroupMgr& groups = OverrideOrderGroupMgr::Instance();
     groups.RemoveFromGroup(groupCanvas.Get(), &participant);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "engine/graphics/Renderer.h"
 
@@ -43,6 +44,12 @@ enum class ZTestMode : int {
 
 /// An order plus an offset, held to the integers.
 int OffsetOrder(int order, int offset);
+
+/// Gives renderers sorted by their recorded order the band's orders from `order` on: renderers of one recorded order
+/// share one, each further recorded order takes the next, and none goes past `maxOrder` - 1, the band's last order
+/// being left to the depth clearer. `offset` is added to what each renderer is given; destroyed ones are skipped.
+/// Gives how many orders beyond the first were used.
+int SetBandOrders(const std::vector<RendererItem>& sorted, int order, int maxOrder, int offset);
 
 /// The screen (group canvas) of a participant: leaves `groupCanvas`, joins the group of the nearest canvas scaler
 /// above `participant`, and gives that scaler's transform (the screen root), or null.

@@ -165,7 +165,7 @@ void UI3DModel::RefreshAllClones() {
     RefreshActorPostEffects();
 }
 
-void UI3DModel::SetOverrideOrder(int order, int orderInterval, int maxOrder, int& incOrder) {
+void UI3DModel::SetOverrideOrder(int order, int /*orderInterval*/, int maxOrder, int& incOrder) {
     incOrder = 0;
     const auto items = ListPool<RendererItem>::Get();
     for (const auto& [renderer, recorded] : renderOrignalOrderDic) {
@@ -175,22 +175,8 @@ void UI3DModel::SetOverrideOrder(int order, int orderInterval, int maxOrder, int
     if (!items->empty()) {
         std::stable_sort(items->begin(), items->end(),
                          [](const RendererItem& a, const RendererItem& b) { return a.order < b.order; });
-        const int top = OffsetOrder(maxOrder, -1);
-        int current = std::min(top, order);
-        int previous = items->front().order;
-        for (const RendererItem& item : *items) {
-            if (!item.renderer) {
-                continue;
-            }
-            if (item.order != previous) {
-                current = std::min(top, OffsetOrder(current, 1));
-                ++incOrder;
-                previous = item.order;
-            }
-            item.renderer->SetSortingOrder(current);
-        }
+        incOrder = SetBandOrders(*items, order, maxOrder, 0);
         RefreshClearZDepth();
-        (void)orderInterval;
     }
     ListPool<RendererItem>::Release(items);
 }

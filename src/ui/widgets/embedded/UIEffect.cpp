@@ -90,24 +90,7 @@ void UIEffect::SetOverrideOrder(int order, int /*orderInterval*/, int maxOrder, 
         std::stable_sort(sortOrderList->begin(), sortOrderList->end(),
                          [](const RendererItem& a, const RendererItem& b) { return a.order < b.order; });
     }
-    if (sortOrderList->empty()) {
-        return;
-    }
-    // The band's last order stays free of effects.
-    const int top = OffsetOrder(maxOrder, -1);
-    int current = std::min(top, order);
-    int previous = sortOrderList->front().order;
-    for (const RendererItem& item : *sortOrderList) {
-        if (!item.renderer) {
-            continue;
-        }
-        if (item.order != previous) {
-            current = std::min(top, OffsetOrder(current, 1));
-            ++incOrder;
-            previous = item.order;
-        }
-        item.renderer->SetSortingOrder(OffsetOrder(current, orderOffset));
-    }
+    incOrder = SetBandOrders(*sortOrderList, order, maxOrder, orderOffset);
 }
 
 bool UIEffect::GetSharedOrderKey(std::string& name, int& canvasId) {

@@ -31,7 +31,13 @@ void UIRectMask2DEx::OnClipSoftnessUpdated() {
             if (!material || material == Engine::Graphic::DefaultMaterial()) {
                 material = Engine::Create<Engine::Material>(Engine::Graphic::DefaultMaterial());
                 material->SetName("soft-edged UI");
-                graphic.GetGameObject().GetOrAddComponent<SoftEdgeMaterial>()->material = material;
+                // A copy made earlier and since taken off the graphic goes now, not with the graphic.
+                Engine::Ref<Engine::Material>& held =
+                    graphic.GetGameObject().GetOrAddComponent<SoftEdgeMaterial>()->material;
+                if (held) {
+                    Engine::Destroy(held);
+                }
+                held = material;
                 graphic.SetMaterial(material);
             }
             material->SetFloat("_SoftMaskLeft", m_SoftnessLeftBottom.x);

@@ -112,7 +112,9 @@ void SrpGraphic::OnUpdate() {
         dirty = false;
         SetAllDirty();
     }
-    if (canvasGroupDirty && source) {
+    // While the source's drawing is forced off the mirror's is too, and its alpha reads 0: the mark waits for it to
+    // come back on, so that the mirror does not keep that 0 afterwards.
+    if (canvasGroupDirty && source && !source->IsForceRenderingOff()) {
         canvasGroupDirty = false;
         SetCanvasRendereAlpha(source->CanvasRendereAlpha() * source->GetCanvasRenderer().GetInheritedAlpha());
     }

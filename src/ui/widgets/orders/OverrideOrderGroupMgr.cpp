@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/collections/ListPool.h"
+#include "engine/base/ScopeGuard.h"
 #include "engine/object/TypeBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/canvas/Canvas.h"
@@ -111,6 +112,11 @@ void OverrideOrderGroupMgr::OnGameStop() {
 }
 
 void OverrideOrderGroupMgr::Update() {
+    // Ordering a participant can run scripts that ask for a pass: the running one does that work, with its lists.
+    if (updating) {
+        return;
+    }
+    const Engine::ScopedValue running(updating, true);
     for (auto& [canvas, group] : overrideOrderDic) {
         if (canvas) {
             const int order = canvas->SortingOrder();

@@ -122,6 +122,7 @@ private:
     std::vector<Engine::Ref<Engine::Canvas>> passGroups;  ///< The groups a pass began with.
     std::vector<const Engine::Transform*> walk;
     std::string keyName;
+    bool updating = false;  ///< A pass is running.
 };
 
 }  // namespace Game
