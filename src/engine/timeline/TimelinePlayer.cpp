@@ -121,8 +121,8 @@ void TimelinePlayer::Play() {
     if (!playableAsset || state == PlayState::Playing) {
         return;
     }
+    // Resuming goes on from the last step: a signal at the paused time has already fired.
     state = PlayState::Playing;
-    fresh = true;
     ++generation;
 }
 

@@ -184,6 +184,26 @@ TEST_F(TimelinePlayerTest, AtTheEndNoneStopsAtZeroAndHoldPlaysOnAtTheDuration) {
     EXPECT_EQ(ear->arrivals, 4);
 }
 
+TEST_F(TimelinePlayerTest, ResumingFiresNoSignalAgainAtThePausedTime) {
+    timeline->tracks[2].signals = {{0.0, "Arrive"}, {2.0, "Arrive"}};
+    player->extrapolationMode = TimelineWrapMode::Hold;
+    player->Play();
+    Frames(110);
+    EXPECT_EQ(ear->arrivals, 2);
+    // Held at the duration, where the last signal sits.
+    player->Pause();
+    player->Play();
+    Frames(5);
+    EXPECT_EQ(ear->arrivals, 2);
+    // Paused before the first step, the start still counts once.
+    player->Stop();
+    player->Play();
+    player->Pause();
+    player->Play();
+    Frames(1);
+    EXPECT_EQ(ear->arrivals, 3);
+}
+
 TEST_F(TimelinePlayerTest, PauseKeepsTheTimeAndStopAndMovesPassNoSignals) {
     player->Play();
     Frames(30);
