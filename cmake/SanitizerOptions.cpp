@@ -21,6 +21,12 @@ extern "C" const char* __tsan_default_suppressions() {
     // library's request parser keeps a function-local set of method names: the first server thread fills it behind
     // the guard's inline check, which the sanitizer cannot see, and a second thread's compare of a method against it
     // then looks unordered with the filling. The handlers that the library calls are instrumented and still checked.
+    //
+    // The sound library is not instrumented either. Each of its contexts runs an event thread, which takes messages
+    // from a ring buffer whose read and write positions are atomics inside the library; when the mixer's context is
+    // destroyed, the message that ends that thread is copied in on our thread and out on the library's, ordered only
+    // by those atomics, and the two copies look unordered. Nothing of ours is shared with that thread.
     return "race:swrast_dri.so\n"
-           "called_from_lib:libcpp-httplib.so\n";
+           "called_from_lib:libcpp-httplib.so\n"
+           "race:libopenal.so\n";
 }

@@ -1,8 +1,9 @@
 -- Builds classes and instance metatables from the C functions that the host lists. An instance's methods are found
 -- in one table, so that a call costs one C call; its properties are read through the getter that the same function
--- finds next. Value-type properties, which the JIT reads better through the FFI, are read there.
-local listMembers, isAlive, finalize, ffi, describeValueGetter, readValueAddress = ...
-local error, rawget, rawset, setmetatable, tostring, type = error, rawget, rawset, setmetatable, tostring, type
+-- finds next, and written through a C __newindex, which finds the setter and calls it in one call. Value-type
+-- properties, which the JIT reads better through the FFI, are read there.
+local listMembers, isAlive, finalize, ffi, describeFastRoad, readValueAddress, callReadOnlyAddress, newAssign = ...
+local error, load, rawget, rawset, setmetatable, tostring, type = error, load, rawget, rawset, setmetatable, tostring, type
 local getmetatable, next, pairs, select = debug.getmetatable, next, pairs, select
 
 Engine.IsAlive = isAlive
@@ -159,16 +160,23 @@ function classMeta.__tostring(class)
     return names[class]
 end
 
--- A property that gives a value type is read through the FFI, which compiled code calls directly: the JIT then sees
--- the whole read, and where a script only takes a field of the fresh value (`transform.position.x`) it makes no
--- table at all. The instance is checked here, since the C side cannot tell a userdata's size. Whatever that side
--- cannot do without the Lua stack (an error, a getter that runs scripts) the ordinary getter repeats.
+-- A property that gives a value type, a number or a boolean, and a read-only method of numbers, booleans and objects
+-- that gives a number or a boolean, are reached through the FFI, which compiled code calls directly: the JIT then
+-- sees the whole call, and where a script only takes a field of a fresh value (`transform.position.x`) it makes no
+-- table at all. The instances are checked here, since the C side cannot tell a userdata's size. Whatever that side
+-- cannot do without the Lua stack (an error, a getter that runs scripts) the ordinary function repeats, which changes
+-- nothing more: getters and read-only methods change nothing.
 local readValue = ffi.cast("bool (*)(const void *, const void *, double *)", readValueAddress)
+local callReadOnly = ffi.cast("bool (*)(const void *, const void *, double, double, const void *, const void *, double *)",
+    callReadOnlyAddress)
 local c = ffi.new("double[4]")
+local boxes = {} -- The instances' metatables.
 
--- Interpreted, an FFI call costs more than the ordinary getter, so the reads follow the JIT's switch.
+-- Interpreted, an FFI call costs more than the ordinary getter, so each metatable's reads follow the JIT's switch:
+-- `readTables` holds, for the table that an __index reads, its compiled and its interpreted contents.
 local jit = jit
 local compiling = jit.status()
+local readTables = {}
 local jitOn, jitOff = jit.on, jit.off
 for name, switch in pairs({ on = jitOn, off = jitOff }) do
     jit[name] = function(...)
@@ -177,30 +185,54 @@ for name, switch in pairs({ on = jitOn, off = jitOff }) do
             return switch(...)
         end
         switch()
-        compiling = jit.status()
+        local now = jit.status()
+        if now ~= compiling then
+            compiling = now
+            for reads, both in pairs(readTables) do
+                for key, read in pairs(both[now and 1 or 2]) do
+                    reads[key] = read
+                end
+            end
+        end
     end
 end
 
 local valueReads = {
-    [2] = function(meta, member, New, getter)
+    number = function(meta, member, getter)
         return function(self)
-            if compiling and getmetatable(self) == meta and readValue(member, self, c) then
+            if getmetatable(self) == meta and readValue(member, self, c) then
+                return c[0]
+            end
+            return getter(self)
+        end
+    end,
+    boolean = function(meta, member, getter)
+        return function(self)
+            if getmetatable(self) == meta and readValue(member, self, c) then
+                return c[0] ~= 0
+            end
+            return getter(self)
+        end
+    end,
+    [2] = function(meta, member, getter, New)
+        return function(self)
+            if getmetatable(self) == meta and readValue(member, self, c) then
                 return New(c[0], c[1])
             end
             return getter(self)
         end
     end,
-    [3] = function(meta, member, New, getter)
+    [3] = function(meta, member, getter, New)
         return function(self)
-            if compiling and getmetatable(self) == meta and readValue(member, self, c) then
+            if getmetatable(self) == meta and readValue(member, self, c) then
                 return New(c[0], c[1], c[2])
             end
             return getter(self)
         end
     end,
-    [4] = function(meta, member, New, getter)
+    [4] = function(meta, member, getter, New)
         return function(self)
-            if compiling and getmetatable(self) == meta and readValue(member, self, c) then
+            if getmetatable(self) == meta and readValue(member, self, c) then
                 return New(c[0], c[1], c[2], c[3])
             end
             return getter(self)
@@ -209,18 +241,81 @@ local valueReads = {
 }
 
 local function NewValueRead(getter, meta)
-    local member, New, fieldCount = describeValueGetter(getter)
-    return member and valueReads[fieldCount](meta, ffi.cast("const void *", member), New, getter)
+    local member, New, fieldCount = describeFastRoad(getter)
+    return member and valueReads[fieldCount or New](meta, ffi.cast("const void *", member), getter, New)
 end
 
--- The getters as the instances' __index calls them: a value-type property through the FFI where it can be.
-local function WithValueReads(methods, getters, meta)
-    local reads = {}
-    for key, getter in pairs(getters) do
-        if methods[key] == nil then
-            reads[key] = NewValueRead(getter, meta) or getter
+local callTemplates = {}
+
+-- The compiled road of read-only methods whose values are of the kinds that `shape` names, one letter each, made once
+-- for each shape and result.
+local function CallTemplate(shape, result)
+    local key = shape .. result
+    if callTemplates[key] then
+        return callTemplates[key]
+    end
+    local names, checks, numbers, instances = {}, { "getmetatable(self) == meta" }, {}, {}
+    for i = 1, #shape do
+        local name, kind = "v" .. i, shape:sub(i, i)
+        names[i] = name
+        if kind == "N" then
+            checks[#checks + 1] = "type(" .. name .. ") == 'number'"
+            numbers[#numbers + 1] = name
+        elseif kind == "B" then
+            checks[#checks + 1] = "type(" .. name .. ") == 'boolean'"
+            numbers[#numbers + 1] = "(" .. name .. " and 1 or 0)"
+        else
+            checks[#checks + 1] = "boxes[getmetatable(" .. name .. ")]"
+            instances[#instances + 1] = name
         end
     end
+    checks[#checks + 1] = "select('#', ...) == 0"
+    names[#names + 1] = "..."
+    local values = table.concat(names, ", ")
+    local source = ([[
+        local getmetatable, select, type, boxes, call, c = ...
+        return function(meta, member, method)
+            return function(self, VALUES)
+                if CHECKS and call(member, self, N1, N2, I1, I2, c) then
+                    return RESULT
+                end
+                return method(self, VALUES)
+            end
+        end]]):gsub("%u%w*", {
+        VALUES = values, CHECKS = table.concat(checks, " and "), N1 = numbers[1] or "0", N2 = numbers[2] or "0",
+        I1 = instances[1] or "nil", I2 = instances[2] or "nil", RESULT = result == "boolean" and "c[0] ~= 0" or "c[0]",
+    })
+    callTemplates[key] = assert(load(source, "=engine/Binding.lua calls"))(getmetatable, select, type, boxes,
+        callReadOnly, c)
+    return callTemplates[key]
+end
+
+-- The table of methods that an instances' __index reads, filled for the JIT's state: compiled, a read-only method
+-- through the FFI where it can be.
+local function NewCalls(methods, meta)
+    local compiled, calls = {}, {}
+    for key, method in pairs(methods) do
+        local member, road, shape, result = describeFastRoad(method)
+        compiled[key] = road == "call" and CallTemplate(shape, result)(meta, ffi.cast("const void *", member), method)
+            or method
+        calls[key] = compiling and compiled[key] or method
+    end
+    readTables[calls] = { compiled, methods }
+    return calls
+end
+
+-- The table of getters that an instances' __index reads, filled for the JIT's state: compiled, a value-type, number
+-- or boolean property through the FFI where it can be.
+local function NewReads(methods, getters, meta)
+    local compiled, interpreted, reads = {}, {}, {}
+    for key, getter in pairs(getters) do
+        if methods[key] == nil then
+            compiled[key] = NewValueRead(getter, meta) or getter
+            interpreted[key] = getter
+            reads[key] = compiling and compiled[key] or getter
+        end
+    end
+    readTables[reads] = { compiled, interpreted }
     return reads
 end
 
@@ -253,16 +348,22 @@ function Binding.NewMetatable(class, isObject)
     local methods, getters, setters = members.instance.methods, members.instance.getters, members.instance.setters
     local static = members.static
     local meta = { __gc = finalize, __metatable = names[class] }
-    local reads = WithValueReads(methods, getters, meta)
+    local reads, calls = NewReads(methods, getters, meta), NewCalls(methods, meta)
+    boxes[meta] = true
 
-    -- The instance's own form of a member comes before the other side's.
+    -- Each is called by the __index or the __newindex, whose caller is to blame. The instance's own form of a member
+    -- comes before the other side's.
     local function RefuseRead(key)
         Refuse(class, key, setters[key] and "is write-only" or Misuse(class, key, static, true) or "does not exist", 3)
     end
+    local function RefuseWrite(key)
+        Refuse(class, key, getters[key] and "is read-only" or Misuse(class, key, static, true) or "does not exist", 3)
+    end
 
-    -- Compiled code sees both look-ups, so that a method call there is the call of the method alone.
+    -- Compiled code sees both look-ups, so that a method call there is the call of the method alone. Interpreted, a
+    -- method costs less found here than by an __index written in C, which would read a property in one call less.
     function meta.__index(self, key)
-        local method = methods[key]
+        local method = calls[key]
         if method ~= nil then
             return method
         end
@@ -273,11 +374,7 @@ function Binding.NewMetatable(class, isObject)
         RefuseRead(key)
     end
 
-    function meta.__newindex(self, key, value)
-        local setter = setters[key]
-            or Refuse(class, key, getters[key] and "is read-only" or Misuse(class, key, static, true) or "does not exist")
-        setter(self, value)
-    end
+    meta.__newindex = newAssign(setters, RefuseWrite)
 
     function meta.__tostring(self)
         if not isAlive(self) then

@@ -11,7 +11,7 @@ uniform vec4 _Time;
 
 #ifdef INSTANCING_ON
 // An instanced draw's own matrices, as many as one piece of the draw holds, and its first instance's number.
-uniform mat4 _InstanceMatrices[128];
+uniform mat4 _InstanceMatrices[INSTANCE_CAPACITY];
 uniform int _InstanceIdOffset;
 #endif
 

@@ -9,7 +9,7 @@ uniform vec4 _AdditionalLightsSpotDir[32];
 uniform vec4 _AmbientProbe[7];
 #ifdef INSTANCING_ON
 // Each instance's packed harmonics, seven a piece, for instances without a lightmap.
-uniform vec4 _InstanceProbes[896];
+uniform vec4 _InstanceProbes[INSTANCE_CAPACITY * 7];
 #ifdef VERTEX
 #define AMBIENT_PROBE(k) _InstanceProbes[gl_InstanceID * 7 + (k)]
 #else

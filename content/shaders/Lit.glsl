@@ -25,7 +25,7 @@ uniform vec4 _LightmapST;
 #ifdef INSTANCING_ON
 // Each instance's lightmap scale and offset, in the order of the draw's matrices.
 layout(std140) uniform InstancingPerDraw {
-    vec4 _InstanceLightmapST[128];
+    vec4 _InstanceLightmapST[INSTANCE_CAPACITY];
 };
 #endif
 

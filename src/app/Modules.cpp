@@ -35,6 +35,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/UiModule.h"
 #include "engine/ui/canvas/CanvasGroup.h"
+#include "engine/video/VideoModule.h"
 #include "engine/web/WebModule.h"
 #include "game/actors/ActorsModule.h"
 #include "game/actors/CameraFollow.h"
@@ -80,6 +81,7 @@ void RegisterModules() {
     SrpEngine::Modules::AddLoaderModules();
     Engine::RegisterGraphicsTypes(types);
     Engine::RegisterAudioTypes(types);
+    Engine::RegisterVideoTypes(types);
     SrpEngine::RegisterRenderCoreTypes(types);
     SrpEngine::Modules::RegisterNetTypes(types);
     Corvane::RegisterAudioModelTypes(types);

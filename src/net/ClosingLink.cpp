@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/base/Log.h"
+
 namespace Game {
 
 bool ClosingLink::EndFlight(const Transport::Outcome& outcome) {
@@ -16,6 +18,29 @@ bool ClosingLink::EndFlight(const Transport::Outcome& outcome) {
         Finish(outcome.message);
     }
     return true;
+}
+
+void ClosingLink::ResolveAndOpen(std::string host, uint16_t port, int receiveBufferSize, std::function<void()> opened,
+                                 std::function<void(bool)> report) {
+    transport->Resolve(std::move(host), port,
+                       [link = shared_from_this(), receiveBufferSize, opened = std::move(opened),
+                        report = std::move(report)](bool found, const std::string& error) {
+                           if (!found) {
+                               if (error.empty()) {
+                                   Engine::Log::Error("[NetClient]Connect failed: can not resolve DNS.");
+                               } else {
+                                   Engine::Log::Error("[NetClient]Connect failed: {}", error);
+                               }
+                               report(false);
+                               return;
+                           }
+                           if (const std::string failure = link->transport->Open(receiveBufferSize); !failure.empty()) {
+                               Engine::Log::Error("[NetClient]Connect failed: {}", failure);
+                               report(false);
+                               return;
+                           }
+                           opened();
+                       });
 }
 
 std::string ClosingLink::SendLastFrames(Engine::Bytes frames, std::chrono::milliseconds wait) {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -20,6 +21,11 @@ public:
     /// Network thread: the send in flight is done or has failed. Gives true when a closing waits for it, which then
     /// goes on to the last frames or ends with the failure.
     bool EndFlight(const Transport::Outcome& outcome);
+
+    /// Looks the host up and opens a socket with a receive buffer of this size (0 leaves it to the system). On the
+    /// network thread: `opened` once the socket is ready to connect, or `report(false)` after a failure is logged.
+    void ResolveAndOpen(std::string host, uint16_t port, int receiveBufferSize, std::function<void()> opened,
+                        std::function<void(bool)> report);
 
     /// Main thread: sends `frames` after the send in flight and waits at most `wait` for both. Gives the failure's
     /// text, or empty text when all went out.

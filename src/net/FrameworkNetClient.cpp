@@ -107,27 +107,13 @@ void NetClient::Connect(std::string host, int32_t port, ConnectDelegate complete
             }
         });
     };
-    const std::shared_ptr<Link> shared = link;
-    link->transport->Resolve(std::move(host), static_cast<uint16_t>(port),
-                             [shared, report](bool found, const std::string& error) {
-                                 if (!found) {
-                                     if (error.empty()) {
-                                         Engine::Log::Error("[NetClient]Connect failed: can not resolve DNS.");
-                                     } else {
-                                         Engine::Log::Error("[NetClient]Connect failed: {}", error);
-                                     }
-                                     report(false);
-                                     return;
-                                 }
-                                 // The framework client leaves the receive-buffer size to the system.
-                                 if (const std::string failure = shared->transport->Open(0); !failure.empty()) {
-                                     Engine::Log::Error("[NetClient]Connect failed: {}", failure);
-                                     report(false);
-                                     return;
-                                 }
-                                 shared->transport->Connect(
-                                     [report](const Transport::Outcome& outcome) { ConnectCallback(report, outcome); });
-                             });
+    // The framework client leaves the receive-buffer size to the system.
+    link->ResolveAndOpen(
+        std::move(host), static_cast<uint16_t>(port), 0,
+        [transport = link->transport, report] {
+            transport->Connect([report](const Transport::Outcome& outcome) { ConnectCallback(report, outcome); });
+        },
+        report);
 }
 
 void NetClient::ConnectCallback(const std::function<void(bool)>& report, const Transport::Outcome& outcome) {

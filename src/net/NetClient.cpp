@@ -223,28 +223,14 @@ void NetClient::Connect(std::string host, int32_t port, ConnectDelegate complete
             }
         });
     };
-    const std::shared_ptr<Link> shared = link;
-    const int32_t bufferSize = readLength;
-    link->transport->Resolve(
-        host, static_cast<uint16_t>(port), [shared, report, bufferSize](bool found, const std::string& error) {
-            if (!found) {
-                if (error.empty()) {
-                    Engine::Log::Error("[NetClient]Connect failed: can not resolve DNS.");
-                } else {
-                    Engine::Log::Error("[NetClient]Connect failed: {}", error);
-                }
-                report(false);
-                return;
-            }
-            if (const std::string failure = shared->transport->Open(bufferSize); !failure.empty()) {
-                Engine::Log::Error("[NetClient]Connect failed: {}", failure);
-                report(false);
-                return;
-            }
+    link->ResolveAndOpen(
+        host, static_cast<uint16_t>(port), readLength,
+        [shared = link, report] {
             shared->RaiseFromPool(EngineEventID::SOCKET_CONNECT_BEGIN, {});
             shared->transport->Connect(
                 [shared, report](const Transport::Outcome& outcome) { ConnectCallback(shared, report, outcome); });
-        });
+        },
+        report);
 }
 
 void NetClient::ConnectCallback(const std::shared_ptr<Link>& link, const std::function<void(bool)>& report,

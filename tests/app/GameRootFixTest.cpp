@@ -393,9 +393,7 @@ TEST_F(GameRootEndToEndTest, ACachedManifestThatDoesNotReadSaysWhyAndTheClientSt
 
         EXPECT_EQ(run.exitCode, 1) << run.output;
         EXPECT_THAT(run.output, testing::HasSubstr(std::string(test.says)));
-        if (!test.damagedPlain) {
-            EXPECT_THAT(run.output, testing::HasSubstr(relative));
-        }
+        EXPECT_THAT(run.output, testing::HasSubstr(relative));
         EXPECT_THAT(run.output, testing::Not(testing::HasSubstr("UpdateBeat")));
         EXPECT_THAT(run.output, testing::Not(testing::HasSubstr("start 1")));
     }

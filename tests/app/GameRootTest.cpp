@@ -97,6 +97,12 @@ TEST_F(GameRootProgramTest, TheRootHoldsTheScreensLayerAndTheirCameraAfterTheWor
         local camera = Engine.GameObject.Find("GameRoot/UICamera"):GetComponent(Engine.Camera)
         local ui = Engine.Layers.GetMask({"UI", "UI3D", "UI3DEffect", "UIEffect1", "UI3DTerrain"})
         print("ui", layer ~= nil, camera.gameObject.tag, camera.clearFlags, camera.cullingMask == ui, camera.depth > 0)
+        -- A screen registered for culling fades while no main camera draws.
+        local screen = Engine.GameObject("screen", layer.transform)
+        UtilEngine.RegisterCullUI(screen)
+        UtilEngine.RegisterCullUI(nil)
+        print("culled", screen:GetComponent(Engine.CanvasGroup) ~= nil,
+            screen:GetComponent(SrpEngine.WebGL.MainCameraCullUI) ~= nil)
         Engine.Application.Quit(3)
     )");
 
@@ -104,6 +110,7 @@ TEST_F(GameRootProgramTest, TheRootHoldsTheScreensLayerAndTheirCameraAfterTheWor
 
     EXPECT_EQ(run.exitCode, 3) << run.output;
     EXPECT_THAT(run.output, HasSubstr("ui\ttrue\tUICamera\t3\ttrue\ttrue"));
+    EXPECT_THAT(run.output, HasSubstr("culled\ttrue\ttrue"));
 }
 
 TEST_F(GameRootProgramTest, ARestartEarlyInTheFrameLetsTheOldStateFinishItsFrame) {

@@ -14,8 +14,15 @@ struct SurfaceRow {
     auto operator<=>(const SurfaceRow&) const = default;
 };
 
+/// A row of the table as written: plain literals, so that a table of thousands of rows stays cheap to compile.
+struct SurfaceEntry {
+    const char* className;
+    const char* member;
+    const char* form;
+};
+
 // Sorted by class and member.
-inline const SurfaceRow kScriptSurface[] = {
+inline constexpr SurfaceEntry kScriptSurface[] = {
     {"ActorAttachEffect", "EffectAsset", "property"},
     {"ActorAttachEffect", "PlayEffect", "method"},
     {"ActorAttachEffect", "StopEffect", "method"},
@@ -2196,6 +2203,40 @@ inline const SurfaceRow kScriptSurface[] = {
     {"Engine.VertexHelper", "SetUIVertex", "method"},
     {"Engine.VertexHelper", "currentIndexCount", "read-only property"},
     {"Engine.VertexHelper", "currentVertCount", "read-only property"},
+    {"Engine.VideoClip", "frameCount", "read-only property"},
+    {"Engine.VideoClip", "frameRate", "read-only property"},
+    {"Engine.VideoClip", "height", "read-only property"},
+    {"Engine.VideoClip", "length", "read-only property"},
+    {"Engine.VideoClip", "width", "read-only property"},
+    {"Engine.VideoPlayer", "GetTargetAudioSource", "method"},
+    {"Engine.VideoPlayer", "Pause", "method"},
+    {"Engine.VideoPlayer", "Play", "method"},
+    {"Engine.VideoPlayer", "Prepare", "method"},
+    {"Engine.VideoPlayer", "SetTargetAudioSource", "method"},
+    {"Engine.VideoPlayer", "Stop", "method"},
+    {"Engine.VideoPlayer", "audioOutputMode", "property"},
+    {"Engine.VideoPlayer", "clip", "property"},
+    {"Engine.VideoPlayer", "controlledAudioTrackCount", "property"},
+    {"Engine.VideoPlayer", "errorReceived", "event"},
+    {"Engine.VideoPlayer", "frame", "property"},
+    {"Engine.VideoPlayer", "frameCount", "read-only property"},
+    {"Engine.VideoPlayer", "frameRate", "read-only property"},
+    {"Engine.VideoPlayer", "frameReady", "event"},
+    {"Engine.VideoPlayer", "height", "read-only property"},
+    {"Engine.VideoPlayer", "isLooping", "property"},
+    {"Engine.VideoPlayer", "isPlaying", "read-only property"},
+    {"Engine.VideoPlayer", "isPrepared", "read-only property"},
+    {"Engine.VideoPlayer", "loopPointReached", "event"},
+    {"Engine.VideoPlayer", "playOnAwake", "property"},
+    {"Engine.VideoPlayer", "prepareCompleted", "event"},
+    {"Engine.VideoPlayer", "renderMode", "property"},
+    {"Engine.VideoPlayer", "sendFrameReadyEvents", "property"},
+    {"Engine.VideoPlayer", "source", "property"},
+    {"Engine.VideoPlayer", "targetTexture", "property"},
+    {"Engine.VideoPlayer", "texture", "read-only property"},
+    {"Engine.VideoPlayer", "time", "read-only property"},
+    {"Engine.VideoPlayer", "url", "property"},
+    {"Engine.VideoPlayer", "width", "read-only property"},
     {"Engine.VisibleLight", "finalColor", "property"},
     {"Engine.VisibleLight", "light", "property"},
     {"Engine.VisibleLight", "lightType", "property"},
@@ -3029,6 +3070,22 @@ inline const SurfaceRow kScriptSurface[] = {
     {"UtilEngine", "WatchFunRunTime", "static method"},
     {"UtilEngine", "isHttpError", "static method"},
     {"UtilEngine", "isNetworkError", "static method"},
+    {"VideoMovie", "GetFilePath", "static method"},
+    {"VideoMovie", "GetFilePath2", "static method"},
+    {"VideoMovie", "GetTime", "method"},
+    {"VideoMovie", "LoadVideoClicp", "static method"},
+    {"VideoMovie", "Pause", "method"},
+    {"VideoMovie", "Play", "method"},
+    {"VideoMovie", "PlayOrPause", "method"},
+    {"VideoMovie", "SetPlayEndOrPlayLoopCallBack", "method"},
+    {"VideoMovie", "SetPlayerErrorCallBack", "method"},
+    {"VideoMovie", "SetPlayerPlayCallBack", "method"},
+    {"VideoMovie", "SetTime", "method"},
+    {"VideoMovie", "SetVideoClip", "method"},
+    {"VideoMovie", "SetVideoPlayingCallBack", "method"},
+    {"VideoMovie", "Stop", "method"},
+    {"VideoMovie", "audioSource", "property"},
+    {"VideoMovie", "rawImage", "property"},
     {"WarmupMgr", "CoWarmup", "method"},
     {"WarmupMgr", "Initilize", "method"},
     {"WarmupMgr", "Instance", "static read-only property"},

@@ -219,7 +219,10 @@ std::string RowText(const SurfaceRow& row) {
 // without its row, or a row whose member went or changed its form, fails here.
 TEST_F(ScriptSurfaceTest, EveryBoundMemberHasItsRowInTheSurfaceTable) {
     const std::set<SurfaceRow> bound = BoundSurface(types);
-    const std::set<SurfaceRow> table(std::begin(kScriptSurface), std::end(kScriptSurface));
+    std::set<SurfaceRow> table;
+    for (const SurfaceEntry& entry : kScriptSurface) {
+        table.insert({entry.className, entry.member, entry.form});
+    }
     ASSERT_EQ(table.size(), std::size(kScriptSurface)) << "the table repeats a row";
 
     std::vector<std::string> missing, stale;

@@ -7,6 +7,7 @@
 #include "pack/NavMeshImporter.h"
 #include "pack/TerrainImporter.h"
 #include "pack/TextureImporter.h"
+#include "pack/VideoImporter.h"
 
 namespace Pack {
 
@@ -26,6 +27,8 @@ constexpr Importer kImporters[] = {
     {".meta", Skip},
     {".navmesh.json", ImportNavMesh},
     {".terrain.json", ImportTerrain},
+    {".clip.json", ImportVideoRecipe},
+    {".ogv", ImportVideoClip},
     {".wav", ImportAudioClip},
     {".ogg", ImportAudioClip},
     // Before ".png": the first suffix that matches wins.

@@ -1,10 +1,19 @@
 #include <vector>
 
+#include "assets/bundles/AssetManager.h"
+#include "assets/bundles/BundlesModule.h"
 #include "assets/pools/GameObjectPool.h"
 #include "assets/pools/PoolsModule.h"
+#include "assets/support/BundlePackage.h"
+#include "core/content/ContentModule.h"
+#include "core/scheduling/Scheduler.h"
 #include "core/scheduling/SchedulingModule.h"
+#include "engine/base/Error.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
+#include "engine/content/ContentModule.h"
+#include "engine/device/Application.h"
+#include "engine/device/DeviceModule.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/GraphicsModule.h"
 #include "engine/graphics/MeshRenderer.h"
@@ -16,6 +25,7 @@
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneModule.h"
 #include "engine/scene/Transform.h"
+#include "game/actors/ActorController.h"
 #include "game/actors/ActorTriggers.h"
 #include "game/actors/ActorsModule.h"
 #include "game/actors/AnimatorEventDispatcher.h"
@@ -41,6 +51,8 @@ struct World {
         Engine::Service<Engine::Console>().enabled = false;
         auto& types = Engine::Service<Engine::TypeRegistry>();
         Engine::RegisterSceneTypes(types);
+        Engine::RegisterContentTypes(types);
+        Engine::RegisterDeviceTypes(types);
         Engine::RegisterGraphicsTypes(types);
         Engine::RegisterPhysicsTypes(types);
         Corvane::RegisterSchedulingTypes(types);
@@ -325,6 +337,122 @@ void FlatTriggers(benchmark::State& state) {
 }
 
 const Bench::Goal kTriggers("200 actors of 30 triggers with 10 events, a frame", &Triggers, &FlatTriggers, 1.5);
+
+// ---- Pooled skills ------------------------------------------------------------------------------------------------
+
+constexpr int kSkillsPerFrame = 50;
+constexpr int kSpawnsPerSkill = 6;  // The projectile, the hurt effect, three hits and the be-hurt effect.
+
+/// A package of a projectile that arrives at once and an effect that finishes at once, served from the pool.
+struct SkillPackage {
+    explicit SkillPackage(World& world) {
+        auto& types = Engine::Service<Engine::TypeRegistry>();
+        Corvane::RegisterCoreContentTypes(types);
+        Corvane::RegisterAssetBundleTypes(types);
+        std::filesystem::create_directories(folder / "package");
+        std::filesystem::create_directories(folder / "data");
+        Engine::Application::SetFolders(folder / "package", folder / "data");
+        bundles.Add("skills", {{"bolt.prefab", R"({"name": "Bolt", "components": [{"type": "ProjectileSingle"}]})"},
+                               {"spark.prefab", R"({"name": "Spark", "components": [
+                                   {"type": "Corvane.EffectControl", "duration": 0, "fadeout": 0}]})"}});
+        bundles.WritePackage(folder / "package", {"skills"});
+        Corvane::Scheduler::Instance();
+        const auto wait = Corvane::AssetManager::LoadLocalManifest("AssetBundle");
+        for (int frame = 0; frame < 1000 && wait->KeepWaiting(); ++frame) {
+            world.runtime.StepFrame();
+        }
+        if (!wait->Error.empty() || wait->KeepWaiting()) {
+            Engine::Throw("the skills' package did not open: {}", wait->Error);
+        }
+    }
+
+    Testing::TempFolder folder;
+    Testing::BundlePackage bundles;
+};
+
+void PooledSkills(benchmark::State& state) {
+    World world;
+    SkillPackage package(world);
+    const Corvane::AssetID bolt("skills", "bolt.prefab");
+    const Corvane::AssetID spark("skills", "spark.prefab");
+    const auto model = Engine::GameObject::Create("attacker");
+    model->SetActive(false);
+    const auto controller = model->AddComponent<ActorController>();
+    controller->projectiles = {{.Action = "skill", .Projectile = bolt}};
+    HurtData hurt;
+    hurt.Action = "skill";
+    hurt.HurtEffect = spark;
+    hurt.HitEffect = spark;
+    hurt.HitCount = 3;
+    hurt.HurtPosition = HurtPositionEnum::HurtPoint;
+    controller->hurts = {hurt};
+    controller->beHurtEffecct = spark;
+    model->SetActive(true);
+    const auto target = Engine::GameObject::Create("target");
+    const Engine::Ref<Engine::Transform> root(&target->GetTransform());
+    const auto play = [&] {
+        for (int skill = 0; skill < kSkillsPerFrame; ++skill) {
+            controller->PlayProjectile("skill", root, root, [] {});
+            controller->PlayHurtShow("skill", root, root, [] {});
+            controller->PlayBeHurt();
+        }
+    };
+    for (int frame = 0; frame < 30; ++frame) {  // Fills the pool's caches.
+        play();
+        world.runtime.StepFrame();
+    }
+    const uint64_t allocations = Bench::AllocationCount();
+    for (auto _ : state) {
+        play();
+        world.runtime.StepFrame();
+    }
+    state.counters["allocations per skill"] = static_cast<double>(Bench::AllocationCount() - allocations) /
+                                              static_cast<double>(state.iterations() * kSkillsPerFrame);
+}
+
+/// The same spawns and frees, each through the pool's yieldable spawn by identity and a finish a frame later.
+void BarePool(benchmark::State& state) {
+    World world;
+    SkillPackage package(world);
+    const Corvane::AssetID bolt("skills", "bolt.prefab");
+    const Corvane::AssetID spark("skills", "spark.prefab");
+    Corvane::GameObjectPool& pool = Corvane::GameObjectPool::Instance();
+    std::vector<std::shared_ptr<Corvane::WaitSpawnGameObject>> waiting;
+    std::vector<Engine::Ref<Engine::GameObject>> spawned;
+    const auto frame = [&] {
+        for (const Engine::Ref<Engine::GameObject>& instance : spawned) {
+            pool.Free(instance);
+        }
+        spawned.clear();
+        for (auto wait = waiting.begin(); wait != waiting.end();) {
+            if ((*wait)->KeepWaiting()) {
+                ++wait;
+                continue;
+            }
+            spawned.push_back((*wait)->Instance());
+            wait = waiting.erase(wait);
+        }
+        for (int skill = 0; skill < kSkillsPerFrame; ++skill) {
+            waiting.push_back(pool.SpawnAsset(bolt));
+            for (int effect = 1; effect < kSpawnsPerSkill; ++effect) {
+                waiting.push_back(pool.SpawnAsset(spark));
+            }
+        }
+        world.runtime.StepFrame();
+    };
+    for (int warm = 0; warm < 30; ++warm) {
+        frame();
+    }
+    const uint64_t allocations = Bench::AllocationCount();
+    for (auto _ : state) {
+        frame();
+    }
+    state.counters["allocations per skill"] = static_cast<double>(Bench::AllocationCount() - allocations) /
+                                              static_cast<double>(state.iterations() * kSkillsPerFrame);
+}
+
+const Bench::Goal kPooledSkills("50 pooled skills a frame: projectile, hurt, three hits and be-hurt", &PooledSkills,
+                                &BarePool, 2.0);
 
 // ---- Binding a part -----------------------------------------------------------------------------------------------
 

@@ -105,8 +105,9 @@ void FiftyEmojiTextsSetAgain(benchmark::State& state) {
 
 const Bench::Goal kParse("Setting, measuring and building 50 emoji texts against plain texts of the same strings",
                          FiftyEmojiTexts, FiftyPlainTexts, 2.0);
-// The texts' own setter takes its string by value, and the generator allocates as it lays out: these show what the
-// emoji texts add to that.
+// The texts' own setter takes its string by value, and marking a layout for rebuild allocates: the emoji texts add no
+// allocation to what the plain ones make (the counters of the two runs above), and setting what they show costs only
+// the setter's copy.
 const Bench::Measured kAgain("Setting 50 emoji texts to what they show", FiftyEmojiTextsSetAgain);
 
 }  // namespace

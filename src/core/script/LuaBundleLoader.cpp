@@ -167,7 +167,7 @@ void LuaBundleLoader::SetupLuaLoader(LuaState& state) {
         const std::string_view text = frame.ToText(1);
         try {
             frame.PushValue(state.DoDataString(text, "LuaAssetBundle.lua"));
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
             // The packer wrote the package's manifest, so text of it that does not read was scrambled with another
             // key than this start's, or with none. A cached one is kept plain: scrambled bytes in it, which no
             // script text has, tell the same, while plain text that does not read is a damaged copy.
@@ -184,6 +184,9 @@ void LuaBundleLoader::SetupLuaLoader(LuaState& state) {
                                        "The scripts cannot be read without a key: {} was {} with one, which {} "
                                        "must give",
                                        manifest, made, Game::EncryptMgr::kKeySetting);
+            } else if (!packaged) {
+                unreadable = fmt::format("The scripts cannot be set up: the cached manifest {} is damaged: {}",
+                                         manifest, error.what());
             }
             throw;
         }

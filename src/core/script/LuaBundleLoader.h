@@ -2,22 +2,23 @@
 
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/base/Bytes.h"
+#include "engine/base/Error.h"
 #include "engine/content/AssetBundle.h"
 #include "engine/script/LuaState.h"
 
 namespace Corvane {
 
-/// The script manifest does not read with the scrambling key of this start: no script can be had.
-class UnreadableScripts : public std::runtime_error {
+/// The script manifest does not read, with the scrambling key of this start or at all: no script can be had. The
+/// text names the manifest and says why.
+class UnreadableScripts : public Engine::Error {
 public:
-    using std::runtime_error::runtime_error;
+    using Engine::Error::Error;
 };
 
 /// Finds scripts in script bundles. A bootstrap chunk reads the script manifest and registers, for every script, the
@@ -35,7 +36,7 @@ public:
     void AddLuaBundle(std::string_view luaFile, std::string_view luaBundle);
 
     /// Runs the bootstrap in the state, with a global `AddLuaBundle` that it removes again. Its errors throw; a
-    /// manifest that does not read with the key given throws UnreadableScripts, which names it.
+    /// manifest that does not read throws UnreadableScripts.
     void SetupLuaLoader(Engine::LuaState& state);
 
     /// "lib/startup" and "lib/startup.lua" both give the prefix and lib/startup.lua.bytes, all in lower case.

@@ -120,6 +120,11 @@ int AudioClip::Samples() const {
     return sound ? static_cast<int>(sound->samples.size() / sound->channels) : 0;
 }
 
+std::span<const float> AudioClip::GetData() const {
+    const Decoded* sound = Decode();
+    return sound ? std::span<const float>(sound->samples) : std::span<const float>();
+}
+
 std::shared_ptr<ClipBuffer> AudioClip::Buffer() const {
     if (buffer) {
         return buffer;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/base/Bytes.h"
@@ -24,6 +25,8 @@ public:
     int Channels() const;
     int Frequency() const;
     int Samples() const;
+    /// The decoded samples, interleaved; empty when the data cannot be decoded.
+    std::span<const float> GetData() const;
 
     /// The sound in the mixer's form; null when the data cannot be decoded, which is logged once.
     std::shared_ptr<ClipBuffer> Buffer() const;

@@ -119,6 +119,16 @@ std::u16string ToUtf16(std::string_view text) {
     return units;
 }
 
+void ToUtf16(std::string_view text, std::u16string& out) {
+    out.clear();
+    if (!utf8::is_valid(text.begin(), text.end())) {
+        const std::string valid = ToValidUtf8(text);
+        utf8::unchecked::utf8to16(valid.begin(), valid.end(), std::back_inserter(out));
+        return;
+    }
+    utf8::unchecked::utf8to16(text.begin(), text.end(), std::back_inserter(out));
+}
+
 std::string ToUtf8(std::u16string_view text) {
     std::string result;
     for (size_t i = 0; i < text.size(); ++i) {

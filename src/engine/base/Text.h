@@ -32,6 +32,8 @@ std::string Replace(std::string_view text, std::string_view from, std::string_vi
 /// Invalid sequences and unpaired surrogates become U+FFFD.
 std::string ToValidUtf8(std::string_view text);
 std::u16string ToUtf16(std::string_view text);
+/// The same into `out`, whose memory it reuses.
+void ToUtf16(std::string_view text, std::u16string& out);
 std::string ToUtf8(std::u16string_view text);
 size_t Utf16Length(std::string_view text);
 

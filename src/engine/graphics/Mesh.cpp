@@ -68,7 +68,7 @@ void Mesh::Describe(TypeBuilder<Mesh>& type) {
     type.Property<&Mesh::GetBounds, &Mesh::SetBounds>("bounds");
     type.Property<&Mesh::IsReadable>("isReadable");
     type.Method<&Mesh::GetUVs>("GetUVs");
-    type.Method<&Mesh::SetUVs>("SetUVs");
+    type.Method<static_cast<void (Mesh::*)(int, const std::vector<Vector2>&)>(&Mesh::SetUVs)>("SetUVs");
     type.Method<&Mesh::SetTriangles>("SetTriangles").Defaults(true, 0);
     type.Method<&Mesh::SetIndices>("SetIndices").Defaults(true, 0);
     type.Method<&Mesh::GetIndices>("GetIndices");
@@ -136,7 +136,9 @@ void Mesh::OnLoaded() {
     const size_t count = vertices.size();
     if ((!normals.empty() && normals.size() != count) || (!tangents.empty() && tangents.size() != count) ||
         (!colors.empty() && colors.size() != count) || (!boneWeights.empty() && boneWeights.size() != count) ||
-        std::any_of(uvs.begin(), uvs.end(), [count](const auto* uv) { return !uv->empty() && uv->size() != count; })) {
+        std::any_of(uvs.begin(), uvs.end(), [count](const auto* uv) { return !uv->empty() && uv->size() != count; }) ||
+        std::any_of(wideUvs.begin(), wideUvs.end(),
+                    [count](const auto& uv) { return !uv.empty() && uv.size() != count; })) {
         Throw("The streams of a mesh must each have one value for every one of its {} vertices", count);
     }
     if (indexFormat == IndexFormat::UInt16 && count > 65536) {
@@ -165,6 +167,9 @@ void Mesh::SetVertices(const std::vector<Vector3>& positions) {
     fit(boneWeights);
     for (auto* uv : uvs) {
         fit(*uv);
+    }
+    for (auto& uv : wideUvs) {
+        fit(uv);
     }
     RecalculateBounds();
     dirty = true;
@@ -222,7 +227,23 @@ void Mesh::SetUVs(int channel, const std::vector<Vector2>& values) {
     GetUVs(channel);
     CheckStream(*this, values, "texture coordinates");
     *uvs[static_cast<size_t>(channel)] = values;
+    wideUvs[static_cast<size_t>(channel)].clear();
     dirty = true;
+}
+
+void Mesh::SetUVs(int channel, const std::vector<Vector4>& values) {
+    GetUVs(channel);
+    std::vector<Vector2>& narrow = *uvs[static_cast<size_t>(channel)];
+    CheckStream(*this, values, "texture coordinates");
+    narrow.resize(values.size());
+    std::transform(values.begin(), values.end(), narrow.begin(), [](const Vector4& uv) { return Vector2(uv); });
+    wideUvs[static_cast<size_t>(channel)] = values;
+    dirty = true;
+}
+
+const std::vector<Vector4>& Mesh::GetWideUVs(int channel) const {
+    GetUVs(channel);
+    return wideUvs[static_cast<size_t>(channel)];
 }
 
 void Mesh::SetBoneWeights(const std::vector<BoneWeight>& values) {
@@ -475,6 +496,9 @@ void Mesh::Clear() {
     for (auto* uv : uvs) {
         uv->clear();
     }
+    for (auto& uv : wideUvs) {
+        uv.clear();
+    }
     boneWeights.clear();
     indices.clear();
     subMeshes.clear();
@@ -538,9 +562,11 @@ void Mesh::Interleave(size_t first, size_t end) {
         if (!colors.empty()) {
             put(&colors[vertex], 4);
         }
-        for (const auto* uv : uvs) {
-            if (!uv->empty()) {
-                put(&(*uv)[vertex], 8);
+        for (size_t channel = 0; channel < 4; ++channel) {
+            if (!wideUvs[channel].empty()) {
+                put(&wideUvs[channel][vertex], 16);
+            } else if (!uvs[channel]->empty()) {
+                put(&(*uvs[channel])[vertex], 8);
             }
         }
         if (hasSkin) {
@@ -577,7 +603,12 @@ VertexSpans Mesh::EditVertices(int first, int count) {
             written.emplace_back(at, at + length);
         }
     }
-    return {run(vertices), run(normals), run(tangents), run(colors), {run(uv0), run(uv1), run(uv2), run(uv3)}};
+    return {run(vertices),
+            run(normals),
+            run(tangents),
+            run(colors),
+            {run(uv0), run(uv1), run(uv2), run(uv3)},
+            {run(wideUvs[0]), run(wideUvs[1]), run(wideUvs[2]), run(wideUvs[3])}};
 }
 
 void Mesh::UploadWrittenRange() {
@@ -636,7 +667,11 @@ void Mesh::Upload() {
         add(kColor, 4, true);
     }
     for (uint32_t channel = 0; channel < 4; ++channel) {
-        if (!uvs[channel]->empty()) {
+        if (!wideUvs[channel].empty()) {
+            add(kUV0 + channel, 4, false);
+            // A channel that widens changes the layout even at the same locations.
+            layout |= 1u << (16 + channel);
+        } else if (!uvs[channel]->empty()) {
             add(kUV0 + channel, 2, false);
         }
     }

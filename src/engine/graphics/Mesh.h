@@ -46,6 +46,8 @@ struct VertexSpans {
     std::span<Vector4> tangents;
     std::span<Color32> colors;
     std::array<std::span<Vector2>, 4> uvs;
+    /// Of the channels set with four components: these are the values drawn, and `uvs` keeps their first two.
+    std::array<std::span<Vector4>, 4> wideUvs;
 };
 
 class Mesh;
@@ -81,6 +83,10 @@ public:
     /// Channels 0 to 3.
     const std::vector<Vector2>& GetUVs(int channel) const;
     void SetUVs(int channel, const std::vector<Vector2>& values);
+    /// A channel of four components, which shaders read as a vec4; GetUVs gives their first two.
+    void SetUVs(int channel, const std::vector<Vector4>& values);
+    /// Empty unless the channel was set with four components.
+    const std::vector<Vector4>& GetWideUVs(int channel) const;
     const std::vector<BoneWeight>& BoneWeights() const { return boneWeights; }
     void SetBoneWeights(const std::vector<BoneWeight>& values);
     const std::vector<Matrix4x4>& Bindposes() const { return bindposes; }
@@ -169,6 +175,7 @@ private:
     std::vector<Vector2> uv2;
     std::vector<Vector2> uv3;
     std::array<std::vector<Vector2>*, 4> uvs{&uv0, &uv1, &uv2, &uv3};
+    std::array<std::vector<Vector4>, 4> wideUvs;
     std::vector<BoneWeight> boneWeights;
     std::vector<Matrix4x4> bindposes;
     std::vector<uint32_t> indices;

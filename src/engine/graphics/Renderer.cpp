@@ -222,7 +222,7 @@ Bounds Renderer::WorldBounds() const {
     if (!mesh) {
         return {GetTransform().Position(), kZero};
     }
-    return mesh->GetBounds().Transformed(DrawMatrix());
+    return mesh->GetBounds().Transformed(BoundsMatrix());
 }
 
 bool Renderer::IsVisible() const {

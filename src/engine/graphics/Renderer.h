@@ -103,6 +103,9 @@ public:
     virtual Mesh* DrawnMesh() const = 0;
     /// The matrix that the mesh is drawn with.
     virtual Matrix4x4 DrawMatrix() const;
+    /// The matrix that places the mesh's box in the world, for culling and sorting: the draw matrix, unless the
+    /// renderer moves its vertices itself.
+    virtual Matrix4x4 BoundsMatrix() const { return DrawMatrix(); }
     /// Runs before a camera draws it, for renderers that prepare per-frame data.
     virtual void PrepareDraw() {}
     /// A keyword that the renderer's draws add, or -1.

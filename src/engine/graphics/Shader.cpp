@@ -1,5 +1,6 @@
 #include "engine/graphics/Shader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <map>
 
@@ -11,6 +12,7 @@
 #include "engine/base/Service.h"
 #include "engine/base/Text.h"
 #include "engine/graphics/Texture.h"
+#include "engine/graphics/gl/GlDevice.h"
 #include "engine/object/TypeBuilder.h"
 
 namespace Engine {
@@ -406,6 +408,18 @@ std::string Shader::ExpandSource(const SourceMap& sources, const std::string& fi
     return out;
 }
 
+int Shader::InstanceCapacity() {
+    // An instance takes a matrix (4 vectors) and its packed probes (7) in the vertex stage and the probes in the
+    // fragment stage; the rest of a lit pass's uniforms stay below these reserves.
+    constexpr int kVertexReserve = 128;
+    constexpr int kFragmentReserve = 160;
+    constexpr int kMostInstances = 128;
+    const Gl::Capabilities& caps = Service<Gl::Device>().Caps();
+    const int byVertex = (caps.maxVertexUniformVectors - kVertexReserve) / (4 + 7);
+    const int byFragment = (caps.maxFragmentUniformVectors - kFragmentReserve) / 7;
+    return std::clamp(std::min(byVertex, byFragment), 1, kMostInstances);
+}
+
 std::string Shader::StageHeader(Gl::StageSource::Kind stage) {
     static constexpr std::string_view kStages[] = {"VERTEX", "FRAGMENT", "COMPUTE"};
     std::string header = "#version 310 es\nprecision highp float;\nprecision highp int;\n";
@@ -414,6 +428,7 @@ std::string Shader::StageHeader(Gl::StageSource::Kind stage) {
         header += "precision highp image2D;\n";
     }
     header += fmt::format("#define {} 1\n", kStages[stage]);
+    header += fmt::format("#define INSTANCE_CAPACITY {}\n", InstanceCapacity());
     return header;
 }
 

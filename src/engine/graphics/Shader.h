@@ -185,7 +185,10 @@ public:
                                    std::string_view fallbackFile);
     /// Matches a linked program's uniforms and blocks to property ids.
     static Variant VariantOf(const Gl::ProgramInfo& program);
-    /// The lines that start every stage: version, precisions and the stage's define.
+    /// How many instances one piece of an instanced draw holds on this device, for the shaders' per-instance
+    /// arrays (INSTANCE_CAPACITY): as many as the least uniform room of its stages leaves, at most 128.
+    static int InstanceCapacity();
+    /// The lines that start every stage: version, precisions, the stage's define and the instance capacity.
     static std::string StageHeader(Gl::StageSource::Kind stage);
 
 private:

@@ -35,6 +35,10 @@ Matrix4x4 SkinnedMeshRenderer::DrawMatrix() const {
     return Skinned() ? Matrix4x4(1.0f) : GetTransform().LocalToWorld();
 }
 
+Matrix4x4 SkinnedMeshRenderer::BoundsMatrix() const {
+    return GetTransform().LocalToWorld();
+}
+
 int SkinnedMeshRenderer::ExtraKeyword() const {
     // Interned once: this is asked for every draw.
     struct SkinningKeyword {

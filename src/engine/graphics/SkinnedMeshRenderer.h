@@ -36,6 +36,8 @@ public:
 
     Mesh* DrawnMesh() const override { return mesh.Get(); }
     Matrix4x4 DrawMatrix() const override;
+    /// The bind-pose box goes with the renderer's node, so that a skin is culled where its figure stands.
+    Matrix4x4 BoundsMatrix() const override;
     void PrepareDraw() override;
     int ExtraKeyword() const override;
 

@@ -71,6 +71,18 @@ decltype(auto) FromDirect(const DirectCall::Value& value) {
     }
 }
 
+/// Whether a function changes nothing of its instance, as its type says.
+template <class Function>
+struct ReadOnly : std::false_type {};
+template <class Result, class Class, class... Parameters>
+struct ReadOnly<Result (Class::*)(Parameters...) const> : std::true_type {};
+template <class Result, class Class, class... Parameters>
+struct ReadOnly<Result (Class::*)(Parameters...) const noexcept> : std::true_type {};
+template <class Result, class Self, class... Parameters>
+struct ReadOnly<Result (*)(const Self&, Parameters...)> : std::true_type {};
+template <class Result, class Self, class... Parameters>
+struct ReadOnly<Result (*)(const Self&, Parameters...) noexcept> : std::true_type {};
+
 template <class Result, class Self, class... Parameters>
 struct DirectSignature {
     static constexpr bool kFits =
@@ -100,7 +112,8 @@ struct DirectSignature {
                 sizeof...(Parameters),
                 {DirectKind<Parameters>()...},
                 {ParameterType<Parameters>()...},
-                std::is_void_v<Result> ? DirectCall::Kind::None : DirectKind<Result>()};
+                std::is_void_v<Result> ? DirectCall::Kind::None : DirectKind<Result>(),
+                ReadOnly<decltype(kFunction)>::value};
     }
 
     template <class T>

@@ -55,6 +55,7 @@ struct DirectCall {
     std::array<Kind, kMaxParameters> parameters;
     std::array<TypeGetter, kMaxParameters> parameterTypes;  ///< For objects.
     Kind result;
+    bool readOnly;  ///< A const member, or a function of a const instance: calling it again changes nothing.
 };
 
 /// One C++ function as scripts call it. The instance, when there is one, is the first parameter.

@@ -34,6 +34,14 @@ void ParticleSystemRenderer::OnCreate() {
     built->MarkDynamic();
 }
 
+void ParticleSystemRenderer::OnDestroy() {
+    Renderer::OnDestroy();
+    // The particles' mesh is the renderer's own and goes with it.
+    if (built) {
+        Destroy(built);
+    }
+}
+
 void ParticleSystemRenderer::OnLateUpdate() {
     Rebuild();
 }

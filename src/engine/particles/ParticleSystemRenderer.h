@@ -32,6 +32,7 @@ public:
 
 private:
     void OnCreate() override;
+    void OnDestroy() override;
     void OnLateUpdate() override;
     void AddBillboards(const ParticleSystem& system, const Matrix4x4& toWorld, float& largest);
     void AddMeshes(const ParticleSystem& system, const Matrix4x4& toWorld, float& largest);

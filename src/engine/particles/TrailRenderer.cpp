@@ -33,6 +33,14 @@ void TrailRenderer::OnCreate() {
     indices.reserve(kMaxPoints * 6);
 }
 
+void TrailRenderer::OnDestroy() {
+    Renderer::OnDestroy();
+    // The trail's mesh is the renderer's own and goes with it.
+    if (built) {
+        Destroy(built);
+    }
+}
+
 void TrailRenderer::Clear() {
     first = 0;
     count = 0;

@@ -47,6 +47,7 @@ private:
     };
 
     void OnCreate() override;
+    void OnDestroy() override;
     void OnLateUpdate() override;
     void Push(const Vector3& position, float now);
     const Point& At(size_t index) const { return ring[(first + index) % kMaxPoints]; }

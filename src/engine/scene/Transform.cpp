@@ -101,6 +101,7 @@ void Transform::SetLocalPosition(const Vector3& position) {
 void Transform::SetLocalRotation(const Quaternion& rotation) {
     if (rotation != localRotation && Accepts(Sum(rotation), "rotation")) {
         localRotation = Normalized(rotation);
+        axesStale = true;
         Invalidate();
     }
 }
@@ -108,6 +109,7 @@ void Transform::SetLocalRotation(const Quaternion& rotation) {
 void Transform::SetLocalScale(const Vector3& scale) {
     if (scale != localScale && Accepts(Sum(scale), "scale")) {
         localScale = scale;
+        axesStale = true;
         Invalidate();
     }
 }
@@ -117,6 +119,7 @@ void Transform::SetLocalPose(const Vector3& position, const Quaternion& rotation
         localPosition = position;
         localRotation = rotation;
         localScale = scale;
+        axesStale = true;
         Invalidate();
         OnLocalPositionSet();
     }
@@ -178,12 +181,16 @@ void Transform::LookAt(const Vector3& target, const Vector3& up) {
 }
 
 void Transform::Refresh() const {
+    if (axesStale) {
+        const glm::mat3 rotation = glm::mat3_cast(localRotation);
+        localAxes = glm::mat3(rotation[0] * localScale.x, rotation[1] * localScale.y, rotation[2] * localScale.z);
+        axesStale = false;
+    }
     // Column by column into place: a whole matrix made and then copied costs a third more here.
-    const glm::mat3 axes = glm::mat3_cast(localRotation);
     if (!parent) {
-        localToWorld[0] = Vector4(axes[0] * localScale.x, 0.0f);
-        localToWorld[1] = Vector4(axes[1] * localScale.y, 0.0f);
-        localToWorld[2] = Vector4(axes[2] * localScale.z, 0.0f);
+        localToWorld[0] = Vector4(localAxes[0], 0.0f);
+        localToWorld[1] = Vector4(localAxes[1], 0.0f);
+        localToWorld[2] = Vector4(localAxes[2], 0.0f);
         localToWorld[3] = Vector4(localPosition, 1.0f);
     } else {
         const Matrix4x4& above = parent->LocalToWorld();
@@ -191,9 +198,9 @@ void Transform::Refresh() const {
         const Vector4 y = above[1];
         const Vector4 z = above[2];
         const auto apply = [&](const Vector3& v) { return x * v.x + y * v.y + z * v.z; };
-        localToWorld[0] = apply(axes[0] * localScale.x);
-        localToWorld[1] = apply(axes[1] * localScale.y);
-        localToWorld[2] = apply(axes[2] * localScale.z);
+        localToWorld[0] = apply(localAxes[0]);
+        localToWorld[1] = apply(localAxes[1]);
+        localToWorld[2] = apply(localAxes[2]);
         localToWorld[3] = apply(localPosition) + above[3];
     }
     stale = false;

@@ -129,14 +129,19 @@ private:
     void Unlink();
     void TakePlaceOf(Transform& old);
 
-    mutable bool stale = true;  ///< When set, it is set in all descendants too.
+    // What a parent's move and the next read touch comes first, side by side.
+    mutable bool stale = true;      ///< When set, it is set in all descendants too.
+    mutable bool axesStale = true;  ///< The local rotation or scale has changed since `localAxes` was made.
     bool watched = false;
     Transform* parent = nullptr;
     std::vector<Transform*> children;
     Vector3 localPosition = kZero;
+    /// The local rotation's axes times the local scale, kept while neither changes: a parent's move then costs each
+    /// descendant one product, not a rotation made again from its quaternion.
+    mutable glm::mat3 localAxes;
+    mutable Matrix4x4 localToWorld;
     Quaternion localRotation = kNoRotation;
     Vector3 localScale = kOne;
-    mutable Matrix4x4 localToWorld;
     Scene* scene = nullptr;  ///< Set in the roots of scenes only.
 };
 

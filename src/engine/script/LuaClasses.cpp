@@ -184,66 +184,92 @@ private:
 
 }  // namespace
 
+namespace {
+
+[[gnu::noinline, gnu::cold]] void PushFailure(lua_State* lua, const std::string& label, const std::exception& error) {
+    lua_pushfstring(lua, "%s: %s", label.c_str(), error.what());
+}
+
+}  // namespace
+
 void PushCalledWithoutInstance(lua_State* lua, const std::string& label) {
     const char* member = label.c_str() + label.find_last_of('.') + 1;
     lua_pushfstring(lua, "%s is not static: call instance:%s(...)", label.c_str(), member);
 }
 
-Object* LuaContext::ReadDirectArguments(lua_State* lua, const Member& member, DirectCall::Value* arguments) const {
-    const auto objectAt = [&](int index, const TypeInfo& type) -> Object* {
-        const LuaBox* box = ToBox(lua, index);
-        Object* object = box ? box->object.Get() : nullptr;
-        return object && object->Type().IsA(type) ? object : nullptr;
-    };
+// The direct road is inlined into each C function that takes it: on that path every call and spill counts.
+[[gnu::always_inline]] inline bool LuaContext::ReadDirectArguments(lua_State* lua, const Member& member, int first,
+                                                                   DirectCall::Value* arguments) const {
     const DirectCall& direct = *member.direct;
-    Object* self = objectAt(1, *member.directTypes[0]);
-    for (int i = 0; self && i < direct.parameterCount; ++i) {
-        const int index = i + 2;
+    for (int i = 0; i < direct.parameterCount; ++i) {
+        const int index = first + i;
         switch (direct.parameters[static_cast<size_t>(i)]) {
             case DirectCall::Kind::Number:
                 if (lua_type(lua, index) != LUA_TNUMBER) {
-                    return nullptr;
+                    return false;
                 }
                 arguments[i].number = lua_tonumber(lua, index);
                 break;
             case DirectCall::Kind::Boolean:
                 if (lua_type(lua, index) != LUA_TBOOLEAN) {
-                    return nullptr;
+                    return false;
                 }
                 arguments[i].flag = lua_toboolean(lua, index) != 0;
                 break;
             default:
-                arguments[i].object = objectAt(index, *member.directTypes[static_cast<size_t>(i) + 1]);
+                arguments[i].object = DirectObject(lua, index, *member.directTypes[static_cast<size_t>(i) + 1]);
                 if (!arguments[i].object) {
-                    return nullptr;
+                    return false;
                 }
         }
     }
-    return self;
+    return true;
+}
+
+[[gnu::always_inline]] inline int LuaContext::TryDirect(lua_State* lua, const Member& member, int first) {
+    const DirectCall& direct = *member.direct;
+    Object* self = member.context->DirectObject(lua, 1, *member.directTypes[0]);
+    std::array<DirectCall::Value, DirectCall::kMaxParameters> arguments;
+    if (!self ||
+        (direct.parameterCount > 0 && !member.context->ReadDirectArguments(lua, member, first, arguments.data()))) {
+        return -1;
+    }
+    DirectCall::Value result;
+    bool failed = false;
+    try {
+        direct.call(*self, arguments.data(), result);
+    } catch (const std::exception& error) {
+        PushFailure(lua, member.label, error);
+        failed = true;
+    }
+    if (failed) {
+        return lua_error(lua);  // Once the exception is gone: the Lua error unwinds through here.
+    }
+    switch (direct.result) {
+        case DirectCall::Kind::Number:
+            lua_pushnumber(lua, result.number);
+            return 1;
+        case DirectCall::Kind::Boolean:
+            lua_pushboolean(lua, result.flag);
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+// Members whose values the direct road takes; whatever it does not take goes the general one, which also words every
+// refusal.
+int LuaContext::CallDirect(lua_State* lua) {
+    const auto& member = *static_cast<const Member*>(lua_touserdata(lua, lua_upvalueindex(1)));
+    const int results = TryDirect(lua, member, 2);
+    return results >= 0 ? results : CallMemberOn(lua, member);
 }
 
 int LuaContext::CallMember(lua_State* lua) {
-    const auto& member = *static_cast<const Member*>(lua_touserdata(lua, lua_upvalueindex(1)));
-    // Values that the direct road does not take go the general one, which also words every refusal.
-    if (const DirectCall* direct = member.direct) {
-        std::array<DirectCall::Value, DirectCall::kMaxParameters> arguments;
-        if (Object* self = member.context->ReadDirectArguments(lua, member, arguments.data())) {
-            return CallGuarded(lua, member.label, [&] {
-                DirectCall::Value result;
-                direct->call(*self, arguments.data(), result);
-                switch (direct->result) {
-                    case DirectCall::Kind::Number:
-                        lua_pushnumber(lua, result.number);
-                        return 1;
-                    case DirectCall::Kind::Boolean:
-                        lua_pushboolean(lua, result.flag);
-                        return 1;
-                    default:
-                        return 0;
-                }
-            });
-        }
-    }
+    return CallMemberOn(lua, *static_cast<const Member*>(lua_touserdata(lua, lua_upvalueindex(1))));
+}
+
+int LuaContext::CallMemberOn(lua_State* lua, const Member& member) {
     if (const Overload* plain = member.plain) {
         return CallGuarded(lua, member.label, [&] {
             LuaFrame frame(*member.context, lua, 0, member.role);
@@ -253,6 +279,92 @@ int LuaContext::CallMember(lua_State* lua) {
         });
     }
     return InvokeMember(lua, member);
+}
+
+void LuaContext::MemberKeys::Add(const Entry& entry) {
+    if ((count + 1) * 2 > entries.size()) {
+        std::vector<Entry> old = std::exchange(entries, std::vector<Entry>(entries.size() * 2));
+        mask = entries.size() - 1;
+        count = 0;
+        for (const Entry& kept : old) {
+            if (kept.key) {
+                Add(kept);
+            }
+        }
+    }
+    size_t i = Hash(entry.key);
+    while (entries[i].key) {
+        i = (i + 1) & mask;
+    }
+    entries[i] = entry;
+    ++count;
+}
+
+namespace {
+
+/// The Member behind a function of ours, or null.
+template <class Member>
+const Member* MemberBehind(lua_State* lua, int index, lua_CFunction call, lua_CFunction direct) {
+    const lua_CFunction function = lua_tocfunction(lua, index);
+    if (function != call && function != direct) {
+        return nullptr;
+    }
+    lua_getupvalue(lua, index, 1);
+    const auto* member = static_cast<const Member*>(lua_touserdata(lua, -1));
+    lua_pop(lua, 1);
+    return member;
+}
+
+}  // namespace
+
+// (setters, refuse) -> __newindex: an instance's property writes, which find the setter by the address of the key and
+// call it in one call. `refuse` raises the error for a key that has no setter.
+int LuaContext::NewAssign(lua_State* lua) {
+    auto& context = *static_cast<LuaContext*>(lua_touserdata(lua, lua_upvalueindex(1)));
+    luaL_checktype(lua, 1, LUA_TTABLE);
+    luaL_checktype(lua, 2, LUA_TFUNCTION);
+    MemberKeys& keys = context.memberKeys.emplace_back();
+    for (lua_pushnil(lua); lua_next(lua, 1); lua_pop(lua, 1)) {
+        const Member* member = MemberBehind<Member>(lua, -1, CallMember, CallDirect);
+        if (lua_type(lua, -2) != LUA_TSTRING || !member) {
+            return luaL_error(lua, "a setter is not a bound member");
+        }
+        keys.Add({lua_tostring(lua, -2), member});
+    }
+    lua_pushlightuserdata(lua, &keys);
+    lua_pushvalue(lua, 2);
+    lua_pushvalue(lua, 1);  // Holds the names that the keys point into.
+    lua_pushcclosure(lua, AssignInstance, 3);
+    return 1;
+}
+
+namespace {
+
+// No setter is named by a number, so a number key, which this turns into its text, misses as well; the refusal names
+// it by that text, as it would the number.
+template <class Keys>
+auto FindKey(lua_State* lua, const Keys& keys) {
+    const char* key = lua_tolstring(lua, 2, nullptr);
+    return key ? keys.Find(key) : nullptr;
+}
+
+}  // namespace
+
+int LuaContext::AssignInstance(lua_State* lua) {
+    const auto& keys = *static_cast<const MemberKeys*>(lua_touserdata(lua, lua_upvalueindex(1)));
+    const MemberKeys::Entry* entry = FindKey(lua, keys);
+    if (!entry) {
+        lua_pushvalue(lua, lua_upvalueindex(2));
+        lua_pushvalue(lua, 2);
+        lua_call(lua, 1, 0);
+        return 0;
+    }
+    const Member& member = *entry->member;
+    if (!member.direct || TryDirect(lua, member, 3) < 0) {
+        lua_remove(lua, 2);
+        CallMemberOn(lua, member);
+    }
+    return 0;
 }
 
 int LuaContext::InvokeMember(lua_State* lua, const Member& member) {
@@ -270,16 +382,38 @@ int LuaContext::InvokeMember(lua_State* lua, const Member& member) {
     });
 }
 
-// Answers, for a bound getter of instances that gives a value type, its Member as light userdata, the constructor of
-// that value type and its number of fields; nothing for any other function.
-int LuaContext::DescribeValueGetter(lua_State* lua) {
-    if (lua_tocfunction(lua, 1) != &CallMember) {
+// Describes the road that compiled code may take around the Lua stack to a bound function, or answers nothing:
+// - a getter that gives a value type: its Member as light userdata, the type's constructor and its number of fields;
+// - a getter on the direct road: its Member and "number" or "boolean";
+// - a read-only method on the direct road with at most two values, giving a number or a boolean: its Member, "call",
+//   one letter for each value (N number, B boolean, O object) and "number" or "boolean".
+int LuaContext::DescribeFastRoad(lua_State* lua) {
+    if (lua_tocfunction(lua, 1) != &CallMember && lua_tocfunction(lua, 1) != &CallDirect) {
         return 0;
     }
     lua_getupvalue(lua, 1, 1);
     const auto& member = *static_cast<const Member*>(lua_touserdata(lua, -1));
+    const DirectCall* direct = member.direct;
+    const char* resultKind = direct && direct->result == DirectCall::Kind::Boolean ? "boolean" : "number";
+    if (member.role == LuaFrameRole::Method) {
+        if (!direct || !direct->readOnly || direct->parameterCount > 2 || direct->result == DirectCall::Kind::None) {
+            return 0;
+        }
+        std::string shape;
+        for (size_t i = 0; i < direct->parameterCount; ++i) {
+            shape += "?NBO"[static_cast<size_t>(direct->parameters[i])];
+        }
+        lua_pushliteral(lua, "call");
+        lua_pushlstring(lua, shape.data(), shape.size());
+        lua_pushstring(lua, resultKind);
+        return 4;
+    }
     if (member.role != LuaFrameRole::Getter || member.overloads.size() != 1) {
         return 0;
+    }
+    if (direct && direct->parameterCount == 0) {
+        lua_pushstring(lua, resultKind);
+        return 2;
     }
     const Overload& getter = *member.overloads.front();
     if (!getter.defaults.empty() || !getter.resultShape) {
@@ -291,6 +425,51 @@ int LuaContext::DescribeValueGetter(lua_State* lua) {
     return 3;
 }
 
+bool LuaContext::CallReadOnly(const Member* member, const void* instance, double number1, double number2,
+                              const void* instance1, const void* instance2, double* result) noexcept {
+    LuaContext& context = *member->context;
+    const auto objectOf = [&](const void* box, const TypeInfo& type) -> Object* {
+        const auto* owned = static_cast<const LuaBox*>(box);
+        Object* object = owned && owned->owner == &context ? owned->object.Get() : nullptr;
+        return object && object->Type().IsA(type) ? object : nullptr;
+    };
+    Object* self = objectOf(instance, *member->directTypes[0]);
+    if (!self || context.readingValue) {
+        return false;
+    }
+    const DirectCall& direct = *member->direct;
+    const std::array numbers{number1, number2};
+    const std::array instances{instance1, instance2};
+    std::array<DirectCall::Value, DirectCall::kMaxParameters> arguments;
+    size_t nextNumber = 0;
+    size_t nextInstance = 0;
+    for (size_t i = 0; i < direct.parameterCount; ++i) {
+        switch (direct.parameters[i]) {
+            case DirectCall::Kind::Number:
+                arguments[i].number = numbers[nextNumber++];
+                break;
+            case DirectCall::Kind::Boolean:
+                arguments[i].flag = numbers[nextNumber++] != 0.0;
+                break;
+            default:
+                arguments[i].object = objectOf(instances[nextInstance++], *member->directTypes[i + 1]);
+                if (!arguments[i].object) {
+                    return false;
+                }
+        }
+    }
+    context.readingValue = true;
+    const ScopeGuard done([&] { context.readingValue = false; });
+    DirectCall::Value value;
+    try {
+        direct.call(*self, arguments.data(), value);
+    } catch (...) {
+        return false;  // The ordinary road calls it again, which changes nothing, and words what went wrong.
+    }
+    *result = direct.result == DirectCall::Kind::Boolean ? (value.flag ? 1.0 : 0.0) : value.number;
+    return true;
+}
+
 bool LuaContext::ReadValue(const Member* member, const void* instance, double* components) noexcept {
     const auto* box = static_cast<const LuaBox*>(instance);
     LuaContext& context = *member->context;
@@ -300,6 +479,16 @@ bool LuaContext::ReadValue(const Member* member, const void* instance, double* c
     context.readingValue = true;
     const ScopeGuard done([&] { context.readingValue = false; });
     try {
+        if (const DirectCall* direct = member->direct) {
+            Object* object = box->object.Get();
+            if (!object || !object->Type().IsA(*member->directTypes[0])) {
+                return false;
+            }
+            DirectCall::Value result;
+            direct->call(*object, nullptr, result);
+            components[0] = direct->result == DirectCall::Kind::Boolean ? (result.flag ? 1.0 : 0.0) : result.number;
+            return true;
+        }
         ValueReadFrame frame(*box, components);
         member->overloads.front()->invoke(frame);
         return frame.Given() != 0;
@@ -338,9 +527,12 @@ void LuaContext::LoadBinding() {
         lua_pushlightuserdata(lua, this);
         lua_pushcclosure(lua, FinalizeBox, 1);
         PushForeignFunctions(lua);
-        lua_pushcfunction(lua, DescribeValueGetter);
+        lua_pushcfunction(lua, DescribeFastRoad);
         lua_pushlightuserdata(lua, reinterpret_cast<void*>(&ReadValue));
-        ProtectedCall(lua, 6, 1);
+        lua_pushlightuserdata(lua, reinterpret_cast<void*>(&CallReadOnly));
+        lua_pushlightuserdata(lua, this);
+        lua_pushcclosure(lua, NewAssign, 1);
+        ProtectedCall(lua, 8, 1);
         bindingSlot = luaL_ref(lua, LUA_REGISTRYINDEX);
     });
 }
@@ -454,7 +646,7 @@ void LuaContext::PushMembers(lua_State* lua, const TypeInfo& type) {
                 }
             }
             lua_pushlightuserdata(lua, &bound);
-            lua_pushcclosure(lua, CallMember, 1);
+            lua_pushcclosure(lua, bound.direct ? CallDirect : CallMember, 1);
             append();
         }
         lua_rawseti(lua, -2, ++entryCount);

@@ -111,13 +111,58 @@ private:
         int metatable = LUA_NOREF;
     };
 
+    /// An instance's setters under the addresses of their names, for the __newindex written in C. Lua interns its
+    /// strings, so a key is one of these names exactly when it is the same string; the binding's member tables keep
+    /// the names alive.
+    class MemberKeys {
+    public:
+        struct Entry {
+            const char* key = nullptr;
+            const Member* member = nullptr;
+        };
+
+        void Add(const Entry& entry);
+        const Entry* Find(const char* key) const {
+            for (size_t i = Hash(key);; i = (i + 1) & mask) {
+                const Entry& entry = entries[i];
+                if (entry.key == key || !entry.key) {
+                    return entry.key ? &entry : nullptr;
+                }
+            }
+        }
+
+    private:
+        size_t Hash(const char* key) const {
+            return static_cast<size_t>((reinterpret_cast<uintptr_t>(key) >> 3) * 0x9E3779B97F4A7C15ull >> 32) & mask;
+        }
+
+        std::vector<Entry> entries = std::vector<Entry>(8);
+        size_t mask = 7;
+        size_t count = 0;
+    };
+
     static int CallNative(lua_State* lua);
     static int CallMember(lua_State* lua);
-    /// The instance, with the arguments in `arguments`, when every value is what the direct call takes; else null.
-    Object* ReadDirectArguments(lua_State* lua, const Member& member, DirectCall::Value* arguments) const;
+    static int CallDirect(lua_State* lua);
+    static int CallMemberOn(lua_State* lua, const Member& member);
+    /// The instance at `index`, when it is a live object of `type`; else null.
+    Object* DirectObject(lua_State* lua, int index, const TypeInfo& type) const {
+        const LuaBox* box = ToBox(lua, index);
+        Object* object = box ? box->object.Get() : nullptr;
+        return object && (&object->Type() == &type || object->Type().IsA(type)) ? object : nullptr;
+    }
+    /// Reads the arguments from `first` on into `arguments`; false when a value is not what the direct call takes.
+    bool ReadDirectArguments(lua_State* lua, const Member& member, int first, DirectCall::Value* arguments) const;
+    /// Calls the member's direct road with the values from `first` on and answers its result count, or -1 when the
+    /// values are not what that road takes.
+    static int TryDirect(lua_State* lua, const Member& member, int first);
     static int InvokeMember(lua_State* lua, const Member& member);
-    static int DescribeValueGetter(lua_State* lua);
+    static int NewAssign(lua_State* lua);
+    static int AssignInstance(lua_State* lua);
+    static int DescribeFastRoad(lua_State* lua);
     static bool ReadValue(const Member* member, const void* instance, double* components) noexcept;
+    static bool CallReadOnly(const Member* member, const void* instance, double number1, double number2,
+                             const void* instance1, const void* instance2, double* result) noexcept;
     static int FinalizeBox(lua_State* lua);
 
     void CloseNow();
@@ -131,11 +176,13 @@ private:
 
     std::atomic<bool> open = true;
     int callDepth = 0;
-    bool readingValue = false;  ///< A getter runs inside compiled script code, which it must not re-enter.
+    /// A getter or read-only method runs inside compiled script code, which it must not re-enter.
+    bool readingValue = false;
     int bindingSlot = LUA_NOREF;
     int boxesSlot = LUA_NOREF;
     std::deque<Native> natives;
     std::deque<Member> members;
+    std::deque<MemberKeys> memberKeys;
     std::unordered_map<const TypeInfo*, BoundClass> classes;
     std::unordered_map<const void*, const TypeInfo*> typesByTable;
     std::unordered_map<const TypeInfo*, std::vector<const ScriptMember*>> extensions;

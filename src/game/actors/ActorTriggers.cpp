@@ -14,6 +14,7 @@
 #include "core/scheduling/Scheduler.h"
 #include "engine/base/Time.h"
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/Shader.h"
 #include "engine/object/TypeBuilder.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
@@ -35,6 +36,12 @@ namespace {
 struct SharedTriggerState {
     int curSoundCount = 0;
     bool isFading = false;
+};
+
+/// The ids of the tint's colours, interned once for the running engine.
+struct TintKeys {
+    int mainColor = Engine::Shader::PropertyToID("_MainColor");
+    int tintColor = Engine::Shader::PropertyToID("_TintColor");
 };
 
 SharedTriggerState& Shared() {
@@ -463,8 +470,9 @@ void ActorTriggerSceneFade::TintOff() {
 }
 
 void ActorTriggerSceneFade::ApplyColor() const {
-    static const int mainColor = Engine::Shader::PropertyToID("_MainColor");
-    static const int tintColor = Engine::Shader::PropertyToID("_TintColor");
+    const TintKeys& keys = Engine::Service<TintKeys>();
+    const int mainColor = keys.mainColor;
+    const int tintColor = keys.tintColor;
     const Engine::Vector4 value = fadeColor.ToVector();
     for (SceneRenderers* group : SceneRenderers::Instances()) {
         for (const Engine::Ref<Corvane::CorvaneRenderer>& renderer : group->Renderers()) {

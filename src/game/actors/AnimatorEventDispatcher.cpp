@@ -6,6 +6,7 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/base/Error.h"
+#include "engine/base/ScopeGuard.h"
 #include "engine/object/TypeBuilder.h"
 #include "engine/scene/GameObject.h"
 
@@ -25,6 +26,14 @@ public:
 SignalDelegate Unpacking(AnimatorEventCallback callback) {
     return [callback = std::move(callback)](const Engine::ScriptArguments& arguments) {
         const std::string* param = arguments.size() > 0 ? arguments[0].Get<std::string>() : nullptr;
+        // The dispatch boxes the state as exactly this type; only another sender's value needs the checked cast.
+        const Engine::SharedInstance* boxed =
+            arguments.size() > 1 ? arguments[1].Get<Engine::SharedInstance>() : nullptr;
+        if (boxed && boxed->type == &Engine::TypeOf<Engine::AnimatorStateInfo>()) {
+            callback(param ? *param : std::string(),
+                     *static_cast<const Engine::AnimatorStateInfo*>(boxed->pointer.get()));
+            return;
+        }
         const auto state = arguments.size() > 1 ? arguments[1].AsShared<Engine::AnimatorStateInfo>() : nullptr;
         callback(param ? *param : std::string(), state ? *state : Engine::AnimatorStateInfo{});
     };
@@ -52,9 +61,32 @@ void AnimatorEventDispatcher::DispatchEvent(const std::string& eventName, const 
     if (found == eventTable.end()) {
         return;
     }
-    const Engine::ScriptValue boxed(Engine::SharedInstance{std::make_shared<Engine::AnimatorStateInfo>(stateInfo),
-                                                           &Engine::TypeOf<Engine::AnimatorStateInfo>()});
-    found->second.Invoke({Engine::ScriptValue(param), boxed});
+    const auto box = [&stateInfo] {
+        return Engine::ScriptValue(Engine::SharedInstance{std::make_shared<Engine::AnimatorStateInfo>(stateInfo),
+                                                          &Engine::TypeOf<Engine::AnimatorStateInfo>()});
+    };
+    if (dispatching) {
+        // A listener raised another event: the outer dispatch's arguments are still in use.
+        found->second.Invoke({Engine::ScriptValue(param), box()});
+        return;
+    }
+    dispatching = true;
+    const Engine::ScopeGuard done([this] {
+        dispatching = false;
+        for (Engine::ScriptValue& argument : arguments) {
+            argument = Engine::ScriptValue();
+        }
+    });
+    if (!boxedState || boxedState.use_count() > 1) {
+        boxedState = std::make_shared<Engine::AnimatorStateInfo>(stateInfo);
+    } else {
+        *boxedState = stateInfo;
+    }
+    arguments.resize(2);
+    arguments[0] = Engine::ScriptValue(param);
+    arguments[1] =
+        Engine::ScriptValue(Engine::SharedInstance{boxedState, &Engine::TypeOf<Engine::AnimatorStateInfo>()});
+    found->second.Invoke(arguments);
 }
 
 std::shared_ptr<Engine::Waitable> AnimatorEventDispatcher::WaitEvent(const std::string& eventName) {

@@ -36,6 +36,11 @@ public:
 
 private:
     std::unordered_map<std::string, Signal> eventTable;
+    // What an outermost dispatch hands its listeners, kept for the next one so that events allocate nothing; the
+    // state is boxed anew only while some listener still holds the last one.
+    Engine::ScriptArguments arguments;
+    std::shared_ptr<Engine::AnimatorStateInfo> boxedState;
+    bool dispatching = false;
 };
 
 /// One event that a behaviour raises.

@@ -4,6 +4,7 @@
 
 #include "core/helpers/ObjectHelpers.h"
 #include "core/logging/LogSystem.h"
+#include "engine/base/ScopeGuard.h"
 #include "engine/graphics/SkinnedMeshRenderer.h"
 #include "engine/object/TypeBuilder.h"
 #include "engine/particles/TrailRenderer.h"
@@ -20,6 +21,13 @@ namespace {
 Corvane::Logger& SkinLog() {
     return Corvane::LogSystem::GetLogger("AttachSkin");
 }
+
+/// How many cut-scene skins are being copied inside one another.
+struct CutSceneSkinDepth {
+    int depth = 0;
+};
+
+constexpr int kMaxCutSceneSkinDepth = 4;
 
 }  // namespace
 
@@ -220,6 +228,16 @@ void AttachSkin::OnEnable() {
     if (!isCG || weapon || !attachPrefab) {
         return;
     }
+    // A copy of a skin that holds this skeleton, or one that again makes copies of its own, would make copies for
+    // ever.
+    int& making = Engine::Service<CutSceneSkinDepth>().depth;
+    if (making >= kMaxCutSceneSkinDepth || GetTransform().IsChildOf(attachPrefab->GetTransform())) {
+        SkinLog().LogError("[AttachSkin] {0}: the cut-scene skin {1} would copy itself", GetGameObject().Name(),
+                           attachPrefab->Name());
+        return;
+    }
+    ++making;
+    Engine::ScopeGuard done([&making] { --making; });
     weapon = Engine::Instantiate(*attachPrefab);
     attachObj = weapon;
     AttachObj(*weapon);

@@ -48,6 +48,7 @@
 #include "ui/widgets/text/TextInputLimitChar.h"
 #include "ui/widgets/text/UIPalceholder.h"
 #include "ui/widgets/triggers/ListenTrigger.h"
+#include "ui/widgets/video/VideoMovie.h"
 
 namespace Game {
 
@@ -66,6 +67,7 @@ void RegisterUiWidgetsTypes(Engine::TypeRegistry& types) {
     types.Add<ListViewPageScroll, ListViewPageScroll2, PageViewSimpleDelegate>();
     types.Add<ButtonClickScale, UIMouseClick, PolygonClickImage, PenetratEvent, UIPalceholder, ListenTrigger>();
     types.Add<UIChangeRotation, UIReAdjustLocalPosToInt, UIPrefabLoader, UIPrefabPanel, LoadRawImage>();
+    types.Add<VideoMovie>();
     types.Add<SafeAreaAdpater, ResolutionAdapter, ResolutionImageAdapter>();
     types.Add<IosAudit, IosAuditMgr>();
     types.Add<UIDrag>();

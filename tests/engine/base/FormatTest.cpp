@@ -61,6 +61,12 @@ TEST(FormatTest, TextLengthsCountUtf16Units) {
     EXPECT_EQ(Text::Utf16Length("a中😀"), 4u);
     EXPECT_EQ(Text::ToUtf8(Text::ToUtf16("a中😀")), "a中😀");
     EXPECT_EQ(Text::ToValidUtf8("a\xff"), "a\xEF\xBF\xBD");
+    // Into a string that is reused: the old contents go, and bad bytes become U+FFFD there too.
+    std::u16string units = u"longer than what comes";
+    Text::ToUtf16("a中😀", units);
+    EXPECT_EQ(units, Text::ToUtf16("a中😀"));
+    Text::ToUtf16("b\xff", units);
+    EXPECT_EQ(units, u"b\uFFFD");
 }
 
 }  // namespace

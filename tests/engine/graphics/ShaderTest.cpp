@@ -207,6 +207,46 @@ TEST_F(ShaderTest, ABlitWithPassMinusOneDrawsEveryPassInOrder) {
     EXPECT_THAT(ReadBack()->GetPixel(2, 2), NearColor(kRed));
 }
 
+TEST_F(ShaderTest, AChannelOfFourComponentsReachesTheShaderWholeAndEditsInPlace) {
+    const std::string source =
+        "#include \"Core.glsl\"\n#ifdef VERTEX\nlayout(location = 7) in vec4 inUV3;\nout vec4 carried;\n"
+        "void main() { gl_Position = vec4(inPosition, 1.0); carried = inUV3; }\n#endif\n"
+        "#ifdef FRAGMENT\nin vec4 carried;\nout vec4 color;\nvoid main() { color = vec4(carried.zw, carried.x, 1.0); "
+        "}\n"
+        "#endif\n";
+    const auto shader = Shader::Parse(
+        R"({"name": "Test/Wide", "subShaders": [{"passes": [{"source": "Wide.glsl", "state": {"cull": 0}}]}]})",
+        [&](std::string_view path) -> std::optional<std::string> {
+            if (path == "Wide.glsl") {
+                return source;
+            }
+            return std::string(BuiltinFiles::Read(fmt::format("shaders/{}", path)));
+        });
+    const auto material = Create<Material>(shader);
+    const auto mesh = LeftHalf();
+    mesh->MarkDynamic();
+    mesh->SetUVs(3, std::vector<Vector4>(4, Vector4(0.25f, 0.5f, 1.0f, 0.75f)));
+    EXPECT_EQ(mesh->GetUVs(3)[0], Vector2(0.25f, 0.5f));
+    EXPECT_EQ(mesh->GetWideUVs(3).size(), 4u);
+    Target(4, 4, kBlue);
+    Graphics::DrawMeshNow(*mesh, Matrix4x4(1.0f), material.Get());
+    EXPECT_THAT(ReadBack()->GetPixel(0, 0), NearColor(Color{1.0f, 0.75f, 0.25f, 1}));
+
+    const VertexSpans run = mesh->EditVertices(0, 4);
+    ASSERT_EQ(run.wideUvs[3].size(), 4u);
+    for (Vector4& uv : run.wideUvs[3]) {
+        uv = {0.5f, 0.0f, 0.0f, 1.0f};
+    }
+    Graphics::DrawMeshNow(*mesh, Matrix4x4(1.0f), material.Get());
+    EXPECT_THAT(ReadBack()->GetPixel(0, 0), NearColor(Color{0.0f, 1.0f, 0.5f, 1}));
+
+    // Back to two components: the shader sees the default z and w.
+    mesh->SetUVs(3, std::vector<Vector2>(4, Vector2(0.25f, 0.5f)));
+    EXPECT_TRUE(mesh->GetWideUVs(3).empty());
+    Graphics::DrawMeshNow(*mesh, Matrix4x4(1.0f), material.Get());
+    EXPECT_THAT(ReadBack()->GetPixel(0, 0), NearColor(Color{0.0f, 1.0f, 0.25f, 1}));
+}
+
 TEST_F(ShaderTest, SubMeshesDrawTheirOwnIndicesIn16Or32Bits) {
     for (const IndexFormat format : {IndexFormat::UInt16, IndexFormat::UInt32}) {
         auto mesh = Create<Mesh>();

@@ -2,9 +2,11 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Shader.h"
+#include "engine/object/ObjectStore.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/particles/ParticleSystemRenderer.h"
 #include "engine/particles/ParticlesModule.h"
+#include "engine/particles/TrailRenderer.h"
 #include "engine/scene/Transform.h"
 
 namespace Engine {
@@ -340,6 +342,33 @@ TEST_F(ParticleDrawingTest, ScriptsAuthorAndControlASystem) {
     EXPECT_EQ(RunLua("return smoke.particleCount"), "7");
     EXPECT_EQ(RunLua("smoke:Simulate(10) return tostring(smoke.isPaused) .. ' ' .. tostring(smoke:IsAlive())"),
               "true false");
+}
+
+}  // namespace
+}  // namespace Engine
+
+namespace Engine {
+namespace {
+
+class ParticleMeshTest : public Testing::GraphicsTest {
+protected:
+    ParticleMeshTest() { RegisterParticleTypes(types); }
+};
+
+TEST_F(ParticleMeshTest, TheMeshesThatParticlesAndTrailsDrawGoWithTheirRenderers) {
+    const auto object = GameObject::Create("sparks");
+    object->AddComponent<ParticleSystem>()->Emit(3);
+    const auto particles = object->AddComponent<ParticleSystemRenderer>();
+    const auto trail = GameObject::Create("trail")->AddComponent<TrailRenderer>();
+    runtime.StepFrame();
+    const Ref<Mesh> particleMesh(particles->DrawnMesh());
+    ASSERT_TRUE(particleMesh);
+    const size_t meshes = Service<ObjectStore>().FindAll(TypeOf<Mesh>()).size();
+    Destroy(object);
+    Destroy(Ref<GameObject>(&trail->GetGameObject()));
+    runtime.StepFrame();
+    EXPECT_FALSE(particleMesh);
+    EXPECT_EQ(Service<ObjectStore>().FindAll(TypeOf<Mesh>()).size(), meshes - 2);
 }
 
 }  // namespace

@@ -105,6 +105,12 @@ TEST_F(SceneTest, WorldMatricesFollowEveryAncestor) {
     child->GetTransform().SetParent(parent->GetTransform(), false);
     // The local pose (2, 5, 0), doubled and turned a quarter about Y, from the parent at (0, 5, 0).
     EXPECT_THAT(child->GetTransform().Position(), Near(Vector3(0, 15, -4)));
+
+    // A turn alone, then a scale alone, once the matrices have been read.
+    parent->GetTransform().SetLocalRotation(kNoRotation);
+    EXPECT_THAT(child->GetTransform().Position(), Near(Vector3(4, 15, 0)));
+    parent->GetTransform().SetLocalScale(kOne);
+    EXPECT_THAT(child->GetTransform().Position(), Near(Vector3(2, 10, 0)));
 }
 
 TEST_F(SceneTest, AHierarchyRefusesCyclesAndDepthBeyondItsBound) {

@@ -35,6 +35,14 @@ public:
         });
         type.Method("Hit", [](Gadget& self) { return self.onHit ? self.onHit(2) : -1; });
         type.Property("aim", [](Gadget& self) { return Vector3(self.onHit ? self.onHit(1) : 0, self.speed, 0); });
+        type.Property("reach", [](Gadget& self) { return self.onHit ? self.onHit(3) : 0; });
+        type.Property("fast", [](Gadget& self) { return self.speed > 2; });
+        type.Method("Reach", [](const Gadget& self, double by) {
+            return self.onHit ? self.onHit(static_cast<int>(by)) : by * self.speed;
+        });
+        type.Method("Near", [](const Gadget& self, const Transform& other, bool flip) {
+            return flip != (other.Position().x > self.speed);
+        });
         type.Static("Twice", [](double value) { return value * 2; });
         type.StaticProperty("count", [] { return 42; });
         // Both ways, as a member that a class may leave open to either form.
@@ -213,6 +221,32 @@ TEST_F(BindingTest, ACallOfNumbersBooleansAndObjectsConvertsAndRefusesAsAnyOther
     }
 }
 
+// A property write finds its setter by the interned name; anything else is refused at the line that wrote it, and a
+// setter converts and refuses as it does when called.
+TEST_F(BindingTest, APropertyWriteConvertsOrIsRefusedWhereItIsWritten) {
+    RunLua("gadget.speed = 2^31 + 0.5 gadget.mood = 3 gadget.tint = Engine.Color(1, 0, 0)");
+    EXPECT_EQ(gadget->speed, 2147483648.0f);
+    EXPECT_EQ(gadget->Mood(), Mood::Angry);
+    EXPECT_EQ(gadget->tint, Color(1, 0, 0, 1));
+
+    RunLua("gone = Engine.GameObject('gone'):AddComponent(Test.Gadget) Engine.Object.DestroyImmediate(gone)");
+    const std::pair<const char*, const char*> refusals[] = {
+        {"gadget.nothing = 1", "test:2: Test.Gadget.nothing does not exist"},
+        {"gadget[1] = 1", "test:2: Test.Gadget.1 does not exist"},
+        {"gadget[gadget] = 1", "test:2: Test.Gadget.userdata does not exist"},
+        {"gadget.Add = 1", "test:2: Test.Gadget.Add does not exist"},
+        {"gadget.aim = 1", "test:2: Test.Gadget.aim is read-only"},
+        {"gadget.count = 1", "test:2: Test.Gadget.count is static: use Test.Gadget.count"},
+        {"gadget.speed = '2'", "Test.Gadget.speed: argument 1: expected number, got string"},
+        {"gadget.speed = nil", "Test.Gadget.speed: argument 1: expected number, got nil"},
+        {"gone.speed = 1", "Test.Gadget.speed: self: expected Test.Gadget, got a destroyed Test.Gadget"},
+    };
+    for (const auto& [code, message] : refusals) {
+        EXPECT_THAT(LuaError(fmt::format("local x = 1\n{}", code)), testing::StartsWith(message)) << code;
+    }
+    EXPECT_EQ(gadget->speed, 2147483648.0f);
+}
+
 TEST_F(BindingTest, AListIsALiveViewAndTablesCrossAsCopies) {
     RunLua("local v = gadget.values v:Add(3) v[1] = 10 v:RemoveAt(2)");
     EXPECT_THAT(gadget->values, testing::ElementsAre(10, 3));
@@ -309,6 +343,68 @@ TEST_F(BindingTest, ValuePropertiesInCompiledLoopsFailAndRunScriptsAsElsewhere) 
                 testing::HasSubstr("Engine.Transform.position: self: expected Engine.Transform, got userdata"));
     EXPECT_THAT(LuaError("return Engine.GameObject().transform.nothing"),
                 testing::MatchesRegex("test:[0-9]+: Engine.Transform.nothing does not exist"));
+}
+
+// Number and boolean properties take the same road in compiled loops, and fall back where it does not reach.
+TEST_F(BindingTest, NumberAndBooleanPropertiesInCompiledLoopsReadTheCurrentValue) {
+    RunLua(R"(
+        local sum, fast = 0, 0
+        for i = 1, 300 do
+            gadget.speed = i
+            sum = sum + gadget.speed
+            if gadget.fast then fast = fast + 1 end
+        end
+        assert(sum == 300 * 301 / 2 and fast == 298, sum .. " " .. fast)
+        gadget.onHit = function(x) return x * 10 end
+        local reach = 0
+        for i = 1, 300 do reach = reach + gadget.reach end
+        assert(reach == 9000, reach)
+        jit.off()
+        assert(gadget.speed == 300 and gadget.fast == true and gadget.reach == 30)
+        jit.on()
+    )");
+    EXPECT_THAT(LuaError(R"(
+        for i = 1, 300 do
+            if i == 200 then Engine.Object.DestroyImmediate(gadget) end
+            local fast = gadget.fast
+        end
+    )"),
+                testing::HasSubstr("Test.Gadget.fast: self: expected Test.Gadget, got a destroyed"));
+}
+
+// Read-only methods take the same road in compiled loops; whatever it does not take, the ordinary one does, once.
+TEST_F(BindingTest, ReadOnlyMethodsInCompiledLoopsCallAndRefuseAsElsewhere) {
+    RunLua(R"(
+        other = Engine.GameObject('other').transform
+        other.position = Engine.Vector3(4, 0, 0)
+        local sum, near = 0, 0
+        for i = 1, 300 do
+            sum = sum + gadget:Reach(i)
+            if gadget:Near(other, i % 2 == 0) then near = near + 1 end
+        end
+        assert(sum == 1.5 * 300 * 301 / 2 and near == 150, sum .. " " .. near)
+        local calls = 0
+        gadget.onHit = function(x) calls = calls + 1 return x * 10 end
+        sum = 0
+        for i = 1, 300 do sum = sum + gadget:Reach(i) end
+        assert(sum == 10 * 300 * 301 / 2 and calls == 300, sum .. " " .. calls)
+    )");
+    const std::pair<const char*, const char*> refusals[] = {
+        {"for i = 1, 300 do gadget:Reach(i < 200 and i or '1') end",
+         "Test.Gadget.Reach: argument 1: expected number, got string"},
+        {"for i = 1, 300 do gadget:Near(i < 200 and other or gadget, true) end",
+         "Test.Gadget.Near: argument 1: expected Engine.Transform, got Test.Gadget"},
+        {"for i = 1, 300 do gadget:Near(other, i < 200 or nil) end",
+         "Test.Gadget.Near: argument 2: expected boolean, got nil"},
+        {"for i = 1, 300 do Test.Gadget.Reach(i < 200 and gadget or other, 1) end",
+         "Test.Gadget.Reach: self: expected Test.Gadget, got Engine.Transform"},
+        {"for i = 1, 300 do if i == 200 then Engine.Object.DestroyImmediate(other.gameObject) end "
+         "gadget:Near(other, true) end",
+         "Test.Gadget.Near: argument 1: expected Engine.Transform, got a destroyed Engine.Transform"},
+    };
+    for (const auto& [code, message] : refusals) {
+        EXPECT_THAT(LuaError(code), testing::HasSubstr(message)) << code;
+    }
 }
 
 TEST_F(BindingTest, ScenesAreReachableFromScripts) {

@@ -397,3 +397,79 @@ TEST_F(DrawingTest, TextIsCrispAtEveryScale) {
 
 }  // namespace
 }  // namespace Engine
+
+namespace Engine {
+namespace {
+
+TEST_F(DrawingTest, ARendererOrderedAboveACameraCanvasDrawsOverItWhateverItsQueue) {
+    const auto camera = GameObject::Create("camera")->AddComponent<Camera>();
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = kBlack;
+    const auto canvas = Overlay("screen", 10);
+    canvas->SetRenderMode(RenderMode::ScreenSpaceCamera);
+    canvas->SetWorldCamera(camera);
+    canvas->SetPlaneDistance(10);
+    Rectangle(canvas, {40, 40}, {0, 0}, {0, 1, 0, 1});
+
+    auto mesh = Create<Mesh>();
+    mesh->SetVertices({{-10, -10, 0}, {-10, 10, 0}, {10, 10, 0}, {10, -10, 0}});
+    mesh->SetTriangles({0, 1, 2, 2, 3, 0}, 0);
+    auto spark = Create<Material>(Shader::Find("Corvane/Particles"));
+    spark->SetColor("_Color", {1, 0, 0, 1});
+    spark->SetRenderQueue(2900);
+    const auto quad = GameObject::Create("spark", &canvas->GetTransform());
+    quad->AddComponent<MeshFilter>()->SetSharedMesh(mesh);
+    const auto renderer = quad->AddComponent<MeshRenderer>();
+    renderer->SetSharedMaterial(spark);
+    renderer->SetSortingOrder(11);
+    EXPECT_EQ(At(*Frame(), 48, 32), (Color32{255, 0, 0, 255}));
+    renderer->SetSortingOrder(9);
+    spark->SetRenderQueue(3100);
+    EXPECT_EQ(At(*Frame(), 48, 32), (Color32{0, 255, 0, 255}));
+}
+
+}  // namespace
+}  // namespace Engine
+
+namespace Engine {
+namespace {
+
+TEST_F(DrawingTest, ADepthClearingGraphicLetsLaterDrawsThroughWhatWroteDepthBeforeIt) {
+    const auto camera = GameObject::Create("camera")->AddComponent<Camera>();
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = kBlack;
+    const auto canvas = Overlay("screen", 10);
+    canvas->SetRenderMode(RenderMode::ScreenSpaceCamera);
+    canvas->SetWorldCamera(camera);
+    canvas->SetPlaneDistance(10);
+
+    auto mesh = Create<Mesh>();
+    mesh->SetVertices({{-10, -10, 0}, {-10, 10, 0}, {10, 10, 0}, {10, -10, 0}});
+    mesh->SetTriangles({0, 1, 2, 2, 3, 0}, 0);
+    const auto quad = [&](const char* name, float z, const Color& color, int order) {
+        auto material = Create<Material>(Shader::Find("Corvane/Unlit"));
+        material->SetColor("_Color", color);
+        material->SetRenderQueue(3000);
+        material->SetFloat("_ZWrite", 1);
+        const auto object = GameObject::Create(name, &canvas->GetTransform());
+        object->GetTransform().SetLocalPosition({0, 0, z});
+        object->AddComponent<MeshFilter>()->SetSharedMesh(mesh);
+        const auto renderer = object->AddComponent<MeshRenderer>();
+        renderer->SetSharedMaterial(material);
+        renderer->SetSortingOrder(order);
+    };
+    quad("near", -10, {0, 1, 0, 1}, 11);  // In front, writing its depth.
+    quad("far", 10, {1, 0, 0, 1}, 13);    // Behind it, drawn later.
+    EXPECT_EQ(At(*Frame(), 48, 32), (Color32{0, 255, 0, 255}));
+
+    const auto clear = GameObject::Create("UIClearZDepth", &canvas->GetTransform());
+    const auto clearCanvas = clear->AddComponent<Canvas>();
+    clearCanvas->SetOverrideSorting(true);
+    clearCanvas->SetSortingOrder(12);
+    const auto image = Rectangle(clearCanvas, {96, 64}, {0, 0}, {1, 1, 1, 1});
+    image->SetMaterial(Create<Material>(Shader::Find("UI/ClearZDepth")));
+    EXPECT_EQ(At(*Frame(), 48, 32), (Color32{255, 0, 0, 255}));
+}
+
+}  // namespace
+}  // namespace Engine

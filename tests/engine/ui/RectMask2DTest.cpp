@@ -89,6 +89,21 @@ TEST_F(RectMask2DTest, GraphicsBelowAreClippedToTheMaskAndCulledOutsideIt) {
     EXPECT_FALSE(renderer.Cull());
 }
 
+TEST_F(RectMask2DTest, ANestedCanvasThatStartsSortingItselfLeavesTheMaskOutsideIt) {
+    const auto layer = GameObject::Create("layer", viewport)->AddComponent<Canvas>();
+    const auto inside =
+        Image("inside", {0, 0}, Ref<RectTransform>(&static_cast<RectTransform&>(layer->GetTransform())));
+    runtime.StepFrame();
+    ASSERT_TRUE(inside->GetCanvasRenderer().HasRectClipping());
+    // Its own batches are in its own space: the mask's rectangle no longer applies, until it sorts with the screen.
+    layer->SetOverrideSorting(true);
+    runtime.StepFrame();
+    EXPECT_FALSE(inside->GetCanvasRenderer().HasRectClipping());
+    layer->SetOverrideSorting(false);
+    runtime.StepFrame();
+    EXPECT_TRUE(inside->GetCanvasRenderer().HasRectClipping());
+}
+
 TEST_F(RectMask2DTest, NestedMasksClipToWhereTheyOverlapAndAnyClippableCanJoin) {
     const auto inner = Element("inner", {100, 100}, viewport);
     inner->SetAnchoredPosition({70, 0});

@@ -133,10 +133,11 @@ TEST_F(ActorTriggersTest, ADisabledTriggerIgnoresItsEventButADelayedReactionRuns
 
     actor->SetEnableHalt(true);
     Raise(actor, "later");
-    actor->SetEnableHalt(false);  // Too late to stop it.
+    actor->SetEnableHalt(false);  // Too late to stop it, and it still runs out by itself.
     runtime.StepFrames(15);
     EXPECT_EQ(Engine::Time::TimeScale(), 0.25f);
-    actor->halts[1].Reset();
+    runtime.StepFrames(50);
+    EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
 
     actor->SetEnableHalt(true);
     Raise(actor, "later");
@@ -260,6 +261,15 @@ TEST_F(SceneTintTest, OneTintAtATimeAndADisabledActorEndsItsOwn) {
     runtime.StepFrames(40);
     EXPECT_FALSE(Tinted());
     EXPECT_FALSE(Game::ActorTriggerSceneFade::IsFading());
+
+    // An actor destroyed mid-tint ends it too.
+    const auto third = Tinter();
+    Raise(third, "tint");
+    runtime.StepFrames(3);
+    Engine::DestroyImmediate(Engine::Ref<Engine::Object>(&third->GetGameObject()));
+    EXPECT_FALSE(Tinted());
+    EXPECT_EQ(fog->color, kFog);
+    EXPECT_FALSE(Game::ActorTriggerSceneFade::IsFading());
 }
 
 }  // namespace
@@ -307,6 +317,22 @@ TEST_F(ActorTriggersTest, AStepRaisesDustAtTheFootAndPrintsTheWalkableGroundBelo
     actor->SetEnableFootsteps(false);
     Raise(actor, "foot");
     EXPECT_EQ(mesh->FootprintIndex(), 1);
+}
+
+}  // namespace
+}  // namespace Testing
+
+namespace Testing {
+namespace {
+
+TEST_F(ActorTriggersTest, ACloneOfALiveActorHasTriggersOfItsOwnAndLeavesTheOriginalsAlone) {
+    const auto actor = Actor([](ActorTriggers& triggers) { triggers.effects = {Effect("cast", "dud.prefab")}; });
+    const auto copy = Engine::Instantiate(Engine::Ref(&actor->GetGameObject()))->GetComponent<ActorTriggers>();
+    Raise(actor, "cast");
+    ASSERT_TRUE(StepUntil([&] { return actor->effects[0].Effects().size() == 1; }));
+    EXPECT_TRUE(copy->effects[0].Effects().empty());
+    Raise(actor, "stop");
+    EXPECT_EQ(actor->effects[0].Effects().front()->State(), Corvane::EffectControl::PlayState::Fadeouting);
 }
 
 }  // namespace

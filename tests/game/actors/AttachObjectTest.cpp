@@ -195,3 +195,19 @@ TEST_F(AttachObjectTest, ACutSceneSkeletonWearsACopyOfItsSkinWhileEnabled) {
 
 }  // namespace
 }  // namespace Testing
+
+namespace Testing {
+namespace {
+
+TEST_F(AttachObjectTest, ACutSceneSkinThatHoldsItsOwnSkeletonIsRefusedRatherThanCopiedForEver) {
+    const auto skeleton = Skeleton();
+    skeleton->SetEnabled(false);
+    skeleton->isCG = true;
+    skeleton->attachPrefab = Engine::Ref(&skeleton->GetGameObject());
+    skeleton->SetEnabled(true);
+    EXPECT_FALSE(skeleton->weapon);
+    EXPECT_EQ(TakeLogs("would copy itself"), 1);
+}
+
+}  // namespace
+}  // namespace Testing

@@ -1,3 +1,5 @@
+#include <regex>
+
 #include "engine/base/Files.h"
 #include "engine/graphics/ImageCodec.h"
 #include "support/PackageTest.h"
@@ -43,12 +45,12 @@ local function Lit(color)
     material.color = color
     return material
 end
-local ball, glow = Box(0.4), Lit(Engine.Color(1, 0.8, 0.2, 1))
--- The pool's clones of the flying effect get a body to see.
-local function Dress(object)
+local ball, glow, red = Box(0.4), Lit(Engine.Color(1, 0.8, 0.2, 1)), Lit(Engine.Color(1, 0, 0, 1))
+-- The pool's clones of the flying effect and of the hits get a body to see.
+local function Dress(object, material)
     if object and not object:GetComponent(Engine.MeshRenderer) then
         object:AddComponent(Engine.MeshFilter).sharedMesh = ball
-        object:AddComponent(Engine.MeshRenderer).sharedMaterial = glow
+        object:AddComponent(Engine.MeshRenderer).sharedMaterial = material
     end
 end
 
@@ -126,8 +128,15 @@ local function Watch(round)
     elseif record.launcher then
         record.freedAt = Now() - record.start
     end
-    Dress(Engine.GameObject.Find("Trail(Clone)"))
+    Dress(Engine.GameObject.Find("Trail(Clone)"), glow)
     local spark = Engine.GameObject.Find("Spark(Clone)")
+    Dress(spark, red)
+    if round == 1 and spark and not HIT_SHOT then
+        HIT_SHOT = frame + 1
+        local point = camera:WorldToScreenPoint(hurt.position)
+        print("hurt point on screen", math.floor(point.x), math.floor(point.y),
+              V3.Distance(spark.transform.position, hurt.position) < 1e-4)
+    end
     if spark then record.spark = spark:GetInstanceID() end
 end
 
@@ -166,6 +175,7 @@ function GameUpdate()
     Watch(1)
     Watch(2)
     if haltStart and not HALT_END and Engine.Time.timeScale == 1 then HALT_END = Engine.Time.unscaledTime end
+    if frame == HIT_SHOT then Shoot("hit") end
     for _, step in ipairs(plan) do
         if step[1] == frame then step[2]() end
     end
@@ -247,6 +257,21 @@ TEST_F(SkillClientTest, AHeroCastsAMultiFlightBoltWithHitsASlowBeatAndATintOnPoo
     EXPECT_THAT(run.output, testing::ContainsRegex("halted for\t0\\.(58|60|62)"));
     const Engine::PixelImage before = Shot("before");
     EXPECT_GT(Changed(before, Shot("flight")), 0u);  // The bolt and its effects are in the picture.
+    // The first hit shows at the hurt point.
+    const std::smatch at = [&] {
+        std::smatch match;
+        std::regex_search(run.output, match, std::regex("hurt point on screen\t(\\d+)\t(\\d+)\ttrue"));
+        return match;
+    }();
+    ASSERT_EQ(at.size(), 3u) << run.output;
+    const Engine::PixelImage hit = Shot("hit");
+    const int x = std::stoi(at[1]);
+    const int y = std::stoi(at[2]);
+    ASSERT_TRUE(x >= 0 && y >= 0 && x < hit.width && y < hit.height);
+    // Screen rows count from the bottom, as the picture's rows do.
+    const size_t pixel = (static_cast<size_t>(y) * static_cast<size_t>(hit.width) + x) * 4;
+    EXPECT_GT(hit.pixels[pixel], 100);
+    EXPECT_LT(hit.pixels[pixel + 1], 60);
     const Engine::PixelImage plain = Shot("plain");
     EXPECT_GT(Changed(plain, Shot("tinted")), 20u);
     EXPECT_EQ(Changed(plain, Shot("after")), 0u);  // The tint gave back the exact pixels.

@@ -112,6 +112,23 @@ TEST_F(SimpleShadowTest, ChangingTheMaterialMovesTheShadowToThatMaterialsMesh) {
     EXPECT_FALSE(shadow->IsRegistered());
 }
 
+TEST_F(SimpleShadowTest, AMaterialMadeAfreshLeavesOneMeshAndTheLostOnesObjectGoes) {
+    Caster({0, 0, 0}, blob);
+    runtime.StepFrame();
+    const Engine::Ref<Engine::GameObject> first(&MeshOf(blob)->GetGameObject());
+    const Engine::Ref<Engine::Mesh> firstMesh = MeshOf(blob)->GetMesh();
+    // As after a restart: the shadows and their material are gone, and the game makes them again.
+    Engine::Destroy(blob);
+    runtime.StepFrame();
+    const auto again = RoleMaterial("blob", "QVSRP/Standard/QVEffect");
+    Caster({1, 0, 0}, again);
+    runtime.StepFrame();
+    EXPECT_FALSE(first);
+    EXPECT_FALSE(firstMesh) << "the lost mesh object's mesh goes with it";
+    ASSERT_TRUE(MeshOf(again));
+    EXPECT_EQ(MeshOf(again)->ShadowCount(), 1u);
+}
+
 TEST_F(SimpleShadowTest, ItGivesWayToRealTimeShadowsFromARendererThatCastsThem) {
     SrpEngine::RegisterRenderCoreTypes(types);
     const auto asset = Engine::Create<SrpEngine::WexRenderPipelineAsset>();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "PackedTerrain.h"
+#include "engine/animation/AnimationModule.h"
 #include "engine/base/Json.h"
 #include "engine/content/AssetBundle.h"
 #include "engine/graphics/GraphicsModule.h"
@@ -17,7 +18,13 @@
 #include "render/world/cluster/ClusterData.h"
 #include "render/world/cluster/ClusterVertex.h"
 #include "render/world/cluster/SRPCluster.h"
+#include "render/world/scene/DynLOD.h"
+#include "render/world/scene/PVSData.h"
 #include "render/world/scene/SRPScene.h"
+#include "render/world/scene/SRPSceneData.h"
+#include "render/world/scene/SRPSceneLOD.h"
+#include "render/world/scene/SRPSceneOcclusionCulling.h"
+#include "render/world/scene/SceneLODsData.h"
 #include "support/EngineTest.h"
 #include "support/Process.h"
 
@@ -44,16 +51,19 @@ std::string Base64(const std::vector<uint8_t>& bytes) {
     return text;
 }
 
-/// A glTF wall of 8 x 4 quads of 1 m, x from -4 to 4 and y from 0 to 4, facing glTF's +z: 64 triangles, a cluster
-/// and a half of them, in one ochre material.
-std::string WallModel() {
+/// A glTF wall of `columns` x `rows` quads, x from -4 to 4 and y from 0 to 4, facing glTF's +z, in one ochre
+/// material; at 8 x 4, 64 triangles.
+std::string WallModel(int columns = 8, int rows = 4) {
     std::vector<float> values;
-    for (int row = 0; row < 4; ++row) {
-        for (int column = 0; column < 8; ++column) {
-            const auto x = static_cast<float>(column - 4);
-            const auto y = static_cast<float>(row);
+    const float width = 8.0f / static_cast<float>(columns);
+    const float height = 4.0f / static_cast<float>(rows);
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const auto x = static_cast<float>(column) * width - 4.0f;
+            const auto y = static_cast<float>(row) * height;
             for (const auto& [dx, dy] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}}) {
-                values.insert(values.end(), {x + static_cast<float>(dx), y + static_cast<float>(dy), 0.0f});
+                values.insert(values.end(),
+                              {x + static_cast<float>(dx) * width, y + static_cast<float>(dy) * height, 0.0f});
             }
         }
     }
@@ -106,6 +116,7 @@ class SceneBakeTest : public EngineTest {
 protected:
     SceneBakeTest() {
         Engine::RegisterGraphicsTypes(types);
+        Engine::RegisterAnimationTypes(types);
         SrpEngine::RegisterRenderCoreTypes(types);
         SrpEngine::RegisterWorldTypes(types);
         Write("assets/court/Wall.gltf", WallModel());
@@ -213,6 +224,103 @@ TEST_F(SceneBakeTest, MarkedObjectsLeaveTheSceneAsInstancedGroupsOfOneMeshAndMat
     EXPECT_EQ(group.lightmapScaleOffsets.size(), 3u);
     EXPECT_EQ(Vector3(group.matrices[1][3]), Vector3(-4, 0, 4));
     EXPECT_EQ(Vector3(group.matrices[2][3]), Vector3(0, 4, -2));
+}
+
+TEST_F(SceneBakeTest, ModelsUnderTheMainRootGetKeysCoarserMeshesAndTheVisibleSetsOfHandWrittenCells) {
+    Write("assets/court/Wall_LOD1.gltf", WallModel(2, 1));
+    Write("assets/court/Lantern.prefab", R"({"name": "Lantern", "components": [{"type": "Engine.Animator"}]})");
+    Write("assets/court/Yard.scene", R"({"objects": [{"name": "Main", "children": [
+        {"name": "Models", "children": [
+            {"name": "Back", "template": "Wall.prefab"},
+            {"name": "Side", "template": "Wall.prefab", "position": [-4, 0, 4], "rotation": [0, 90, 0]}]},
+        {"name": "Animations", "children": [{"name": "Lantern", "template": "Lantern.prefab"}]},
+        {"name": "Effects", "children": [{"name": "Smoke"}]}]}]})");
+    // South of the walls (z below 2, over four columns of 5 m) the side wall is hidden.
+    Write("assets/court/Yard.scene.meta", R"({
+        "lod": {"levels": [{"suffix": "_LOD1", "screenSize": 0.3}], "cullScreenSize": 0.02, "dynamic": {}},
+        "pvs": {"origin": [-20, 0, -20], "cellSize": [5, 10, 5],
+                "cells": [{"from": [-10, -10], "to": [10, 2], "height": [0, 10],
+                           "hides": ["Main/Models/Side", "Main/Effects/Smoke"]}]}})");
+    const Process::Result packed = Pack();
+    ASSERT_EQ(packed.exitCode, 0) << packed.output;
+    const Ref<Engine::AssetBundle> bundle = OpenCourt();
+    ASSERT_TRUE(bundle);
+    std::vector<Ref<Engine::GameObject>> roots = Engine::Service<Engine::Scenes>().findScene("Yard")();
+    // Main, the two inactive back roots of dynamic LOD, and the scene's own object.
+    ASSERT_EQ(roots.size(), 4u);
+    EXPECT_FALSE(roots[1]->ActiveSelf());
+    EXPECT_FALSE(roots[2]->ActiveSelf());
+    const Ref<Engine::GameObject> holder = roots[3];
+    const Ref<Engine::Transform> models = roots[0]->GetTransform().Find("Models");
+    ASSERT_TRUE(models);
+    const auto scene = holder->GetComponent<SrpEngine::Modules::SRPScene>();
+    const auto lod = holder->GetComponent<SrpEngine::LOD::SRPSceneLOD>();
+    ASSERT_TRUE(scene && lod);
+    EXPECT_EQ(scene->sceneLOD, lod);
+    EXPECT_EQ(lod->lodCullingRoot, Ref<Engine::GameObject>(&models->GetGameObject()));
+    ASSERT_TRUE(lod->srpSceneData && lod->lodData);
+    EXPECT_EQ(scene->sceneData, lod->srpSceneData);
+
+    // Each key names a wall's renderer below the models root; both walls share one mesh and its coarser level.
+    const SrpEngine::LOD::SceneLODsData& data = *lod->lodData;
+    ASSERT_EQ(data.keyList.size(), 2u);
+    for (size_t index = 0; index < 2; ++index) {
+        Engine::Transform* found = nullptr;
+        EXPECT_EQ(lod->srpSceneData->GetTransform(data.keyList[index], *models, found), static_cast<int32_t>(index));
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->Parent()->GetGameObject().Name(), index == 0 ? "Back" : "Side");
+    }
+    EXPECT_EQ(data.indexMap, (std::vector<int32_t>{0, 0}));
+    ASSERT_EQ(data.meshInfos.size(), 1u);
+    const SrpEngine::LOD::SceneMeshInfo& info = data.meshInfos[0];
+    EXPECT_EQ(info.lodCount, 1);
+    EXPECT_FLOAT_EQ(info.cullScreenSize, 0.02f);
+    ASSERT_EQ(info.lods.size(), 2u);
+    EXPECT_FLOAT_EQ(info.lods[1].screenSize, 0.3f);
+    EXPECT_EQ(info.lods[1].bundleName, "court");
+    bool coarse = false;
+    for (const Ref<Engine::Object>& asset : bundle->LoadAssetWithSubAssets(info.lods[1].assetName)) {
+        if (const auto mesh = asset.As<Engine::Mesh>(); mesh && mesh->Name() == info.lods[1].subAssetName) {
+            coarse = mesh->GetIndices(0).size() == 12;  // the two quads of the coarser wall
+        }
+    }
+    EXPECT_TRUE(coarse) << info.lods[1].assetName << "#" << info.lods[1].subAssetName;
+    ASSERT_EQ(data.materialInfos.size(), 1u);
+    EXPECT_EQ(data.materialInfos[0].lowMaterials.size(), 2u);
+    EXPECT_EQ(data.lightMapInfos.size(), 2u);
+
+    // The lantern and the smoke come after the two models, under their own roots and back roots.
+    const auto animators = holder->GetComponent<SrpEngine::DynLOD::DynLODAnimatorSRPScene>();
+    const auto effects = holder->GetComponent<SrpEngine::DynLOD::DynLODEffectSRPScene>();
+    ASSERT_TRUE(animators && effects && animators->sceneLODsData && effects->sceneLODsData);
+    EXPECT_EQ(animators->dynLodAniCullingRootBack, roots[1]);
+    EXPECT_EQ(effects->dynLodEffectCullingRootBack, roots[2]);
+    ASSERT_EQ(animators->sceneLODsData->keyList.size(), 1u);
+    ASSERT_EQ(animators->sceneLODsData->bounds.size(), 1u);
+    ASSERT_EQ(effects->sceneLODsData->keyList.size(), 1u);
+    Engine::Transform* found = nullptr;
+    EXPECT_EQ(lod->srpSceneData->GetTransform(animators->sceneLODsData->keyList[0],
+                                              animators->dynLodAniCullingRoot->GetTransform(), found),
+              2);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->GetGameObject().Name(), "Lantern");
+    EXPECT_EQ(lod->srpSceneData->GetTransform(effects->sceneLODsData->keyList[0],
+                                              effects->dynLodEffectCullingRoot->GetTransform(), found),
+              3);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->GetGameObject().Name(), "Smoke");
+
+    const auto occlusion = holder->GetComponent<SrpEngine::PVS::SRPSceneOcclusionCulling>();
+    ASSERT_TRUE(occlusion && occlusion->Data());
+    SrpEngine::PVS::PVSData& pvs = *occlusion->Data();
+    EXPECT_EQ(pvs.cells.size(), 4u * 3u);  // columns -10 to 10 by -10 to 5: the last row holds z = 0 to 2
+    const int32_t inside = pvs.GetCellIndex({0, 1, 1});
+    ASSERT_GE(inside, 0);
+    const SrpEngine::PVS::PVSInfo* set = pvs.GetPVSInfo(pvs.GetCell(inside).pvsInfoIndex);
+    ASSERT_TRUE(set);
+    EXPECT_EQ(set->visibleObjs, (Engine::Bytes{1, 0, 1, 0}));
+    EXPECT_EQ(pvs.GetCellIndex({0, 1, 8}), -1);
+    EXPECT_EQ(pvs.GetCellIndex({0, 12, 1}), -1);
 }
 
 TEST_F(SceneBakeTest, TheClientDrawsClusteredAndInstancedWallsAsItDrawsTheirRenderers) {

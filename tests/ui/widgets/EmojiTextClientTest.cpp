@@ -66,7 +66,7 @@ buyText.text = "<button><5>BUY</button>"
 buy:GetComponent(Engine.RectTransform).anchoredPosition = Engine.Vector2(0, -35)
 buyText:AddClickListener(function(x, y) print("span clicked", math.floor(x + 0.5), math.floor(y + 0.5)) end, 5)
 
--- A gradient over plain glyphs, and a shader outline around a plain text.
+-- A gradient with a green shader outline over plain glyphs, and a shader outline around a plain text.
 local fancy = Engine.GameObject("fancy", screen.transform)
 local fancyText = fancy:AddComponent(EmojiTextSpace.EmojiText)
 fancyText.material = material
@@ -75,6 +75,8 @@ fancyText.text = "Grad"
 local gradient = fancy:AddComponent(EmojiTextSpace.EmojiTextGradient)
 gradient.TopColor = Engine.Color(1, 0, 0, 1)
 gradient.BottomColor = Engine.Color(0, 0, 1, 1)
+gradient.OutlineColor = Engine.Color(0, 1, 0, 1)
+gradient.OutlineWidth = 2
 fancy:GetComponent(Engine.RectTransform).anchoredPosition = Engine.Vector2(-170, 25)
 local ringed = Engine.GameObject("ringed", screen.transform)
 local ringedText = ringed:AddComponent(Engine.Text)
@@ -164,6 +166,8 @@ TEST_F(EmojiTextClientTest, ChatMarkupShowsEmojiCellsUnderlinesAndAClickableSpan
     EXPECT_GT(Count(chat, {0, 255, 255}), 20);
     // The shader outline rings its text in magenta; the gradient runs from red at the top to blue below.
     EXPECT_GT(Count(chat, {255, 0, 255}), 50);
+    // The gradient's own outline, from the colour and width that its vertices carry.
+    EXPECT_GT(Count(chat, {0, 255, 0}), 50);
     int reddish = 0;
     int bluish = 0;
     for (int y = 0; y < chat.height; ++y) {

@@ -158,6 +158,19 @@ TEST_F(UIEffectTest, ARectangularMaskClipsInWorldSpaceAndCullsAnEffectOutsideIt)
     runtime.StepFrame();
     EXPECT_TRUE(parts[0]->Enabled());
 
+    // Moved while a change holds the copies (the depth test here), the clip is switched off on them.
+    effect->isOffZTest = true;
+    effect->SetEnabled(false);
+    effect->SetEnabled(true);
+    runtime.StepFrame();
+    ASSERT_EQ(PostEffectType(*parts[0]->SharedMaterial()) & kClipRectFlag, kClipRectFlag);
+    effect->GetTransform().SetParent(&Node("elsewhere", screen)->GetTransform());
+    EXPECT_NE(parts[0]->SharedMaterial(), shared);
+    EXPECT_FALSE(parts[0]->SharedMaterial()->IsKeywordEnabled(OptimizeShaderKeywordAsset::kPostEffectKeyword));
+    effect->isOffZTest = false;
+    effect->GetTransform().SetParent(&view->GetTransform());
+    runtime.StepFrame();
+
     // Taken out of the mask, the clip goes and the shared material comes back.
     effect->GetTransform().SetParent(&screen->GetTransform());
     runtime.StepFrame();

@@ -1,5 +1,7 @@
 -- The bag: a thousand items in a grid that keeps cells only for the items in sight. A cell that scrolls out of
 -- sight is hidden and kept, and the next item to come into sight gets it.
+local Sparks = require "sample.Sparks"
+
 local Bag = {}
 Bag.__index = Bag
 
@@ -24,8 +26,9 @@ local function Item(index)
     return {chinese = kind[1], english = kind[2], color = kind[3], count = (index * 37) % 99 + 1}
 end
 
--- `hud` holds the bag's panel; `variables` is the screen's variable table.
-function Bag.New(hud, bundle, variables)
+-- `hud` holds the bag's panel; `variables` is the screen's variable table; `own` keeps what the bag makes beside
+-- its objects.
+function Bag.New(hud, bundle, variables, own)
     local view = hud.transform:Find("BagPanel/View")
     local self = setmetatable({
         grid = view:GetComponent(Corvane.GridView),
@@ -36,6 +39,7 @@ function Bag.New(hud, bundle, variables)
         shown = {},     -- The index that each cell shows.
         made = 0,
         open = false,
+        own = own,
     }, Bag)
     self.grid.CellCountDel = function() return kItemCount end
     self.grid.GetCellDel = function(index) return self:TakeCell(index) end
@@ -66,7 +70,27 @@ function Bag:KeepCell(cell)
     self.spare[#self.spare + 1] = cell
 end
 
+-- Sparks over the picked item, shown inside the bag's view: clipped by it and fading with the bag.
+function Bag:Sparkle(cell)
+    if not self.sparks then
+        local holder = Engine.GameObject("PickedSparks", cell.transform)
+        holder.layer = cell.layer
+        local rect = holder:AddComponent(Engine.RectTransform)
+        rect.anchorMin = Engine.Vector2(0.5, 0.5)
+        rect.anchorMax = Engine.Vector2(0.5, 0.5)
+        Sparks.New(holder.transform, "Sparks", 24, Engine.Color(1, 0.85, 0.2, 1), self.own)
+        self.sparks = holder:AddComponent(UIEffect)
+    end
+    self.sparks.transform:SetParent(cell.transform, false)
+    self.sparks:GetComponent(Engine.RectTransform).anchoredPosition = Engine.Vector2(0, 0)
+end
+
 function Bag:Pick(index)
+    for cell, shown in pairs(self.shown) do
+        if shown == index then
+            self:Sparkle(cell)
+        end
+    end
     local item = Item(index)
     self.variables:FindVariable("picked"):SetString(("#%d %s %s ×%d"):format(index + 1, item.chinese, item.english,
         item.count))

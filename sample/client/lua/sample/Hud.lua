@@ -1,6 +1,7 @@
 -- The screen over the valley. Its texts are bound to the variables of its table, so the game only sets values:
 -- who plays, how many companions walk the valley, where the player stands, the quality level and the bag.
 local Bag = require "sample.Bag"
+local Portrait = require "sample.Portrait"
 
 local Hud = {}
 Hud.__index = Hud
@@ -8,13 +9,17 @@ Hud.__index = Hud
 -- The pipeline's quality levels, best first, as the switch names them.
 local kQualityNames = {"极致 Perfect", "高 Good", "中 Normal", "低 Low"}
 
-function Hud.Show(bundle, playerName, companions)
+-- `own` keeps what the screen makes beside its objects, which a restart would not clear.
+function Hud.Show(bundle, playerName, companions, own)
     -- The screen hangs under the root's UI layer and is drawn by the UI camera, after the valley.
     local uiLayer = Engine.GameObject.Find("GameRoot/UILayer")
     local root = Engine.Object.Instantiate(bundle:LoadAsset("Hud.prefab", Engine.GameObject), uiLayer and uiLayer.transform)
     local uiCamera = Engine.GameObject.Find("GameRoot/UICamera")
     if uiCamera then
-        root.layer = Engine.Layers.NameToLayer("UI")
+        -- Nested canvases draw on their own objects' layer.
+        for _, transform in ipairs(root:GetComponentsInChildren(Engine.Transform, true)) do
+            transform.gameObject.layer = Engine.Layers.NameToLayer("UI")
+        end
         local canvas = root:GetComponent(Engine.Canvas)
         canvas.renderMode = 1
         canvas.worldCamera = uiCamera:GetComponent(Engine.Camera)
@@ -23,8 +28,9 @@ function Hud.Show(bundle, playerName, companions)
     -- Taps and clicks reach the screen's buttons through the event system.
     Engine.GameObject("EventSystem"):AddComponent(Engine.EventSystem)
     local variables = root:GetComponent(Corvane.UIVariableTable)
-    local self = setmetatable({root = root, variables = variables, bag = Bag.New(root, bundle, variables)}, Hud)
+    local self = setmetatable({root = root, variables = variables, bag = Bag.New(root, bundle, variables, own)}, Hud)
     variables:FindVariable("player"):SetString(playerName)
+    self.portrait = Portrait.New(root, bundle, own)
     variables:FindVariable("companions"):SetInteger(companions)
     self:ShowQuality()
 
@@ -84,6 +90,11 @@ function Hud:NextQuality()
     Corvane.QualityConfig.QualityLevel = (Corvane.QualityConfig.QualityLevel + 1) % count
     self:ShowQuality()
     print("[Sample] quality " .. self.variables:FindVariable("quality"):GetString())
+end
+
+-- One frame of the screen's own motion.
+function Hud:Step()
+    self.portrait:Step()
 end
 
 -- Where the player stands, to a tenth of a unit; the texts change only when the tenths do.

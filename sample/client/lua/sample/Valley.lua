@@ -31,6 +31,19 @@ local function Listen(event, handler)
     listening[#listening + 1] = {event, handler}
 end
 
+-- The scene's levels of detail load their coarser meshes through this loader of the open bundles.
+local lodLoader = nil
+
+local function InstallLodLoader(bundles)
+    local loader = SrpEngine.Modules.AssetABDelegateLoader.New()
+    loader.loadAssetBundleDel = function(name)
+        loader:OnBundleLoaded(name, bundles[name])
+    end
+    loader.releaseAssetBundleDel = function() end
+    SrpEngine.Modules.Loaders.Instance:SetLodLoader(loader)
+    lodLoader = loader
+end
+
 -- A skinned figure from the bundle, with the animator that runs, stands and jumps.
 local function Figure(bundle, model, name)
     local figure = Engine.Object.Instantiate(bundle:LoadAsset(model .. ".prefab", Engine.GameObject), nil)
@@ -65,16 +78,17 @@ end
 -- Loads the valley's scene in place of what was shown, and fills it; waits in the calling routine.
 function Valley.Enter(bundles, connection, playerName)
     local bundle = bundles.valley
+    InstallLodLoader(bundles)
     local loading = Engine.Scenes.Load("Valley") or error("no open bundle holds the valley's scene", 0)
     Engine.Routine.WaitFor(loading)
     if loading.error then
         error("cannot enter the valley: " .. loading.error, 0)
     end
-    local hud = Hud.Show(bundle, playerName, connection.figureCount)
+    local hud = Hud.Show(bundle, playerName, connection.figureCount, Own)
     Own(Sky.Light())
     local rig = CameraRig.New(bundle:LoadAsset("ValleyLook.asset", Engine.VolumeProfile))
     Ground.Wait()
-    Props.Place(bundle, Sky.kCaster)
+    Props.Place(Sky.kCaster)
     local player = Player.New(Figure(bundle, "Hero", "Player"))
     -- The entrance's cut-scene, with the player's figure where it stands and the camera behind it, before the
     -- companions come.
@@ -114,6 +128,7 @@ function Valley.Enter(bundles, connection, playerName)
         rig:Follow(player.figure)
         MoveOthers(others, connection.figures)
         hud:SetPosition(player.x, player.z)
+        hud:Step()
         if Engine.Time.frameCount % kSendEvery == 0 then
             connection:SendPosition(player.x, player.z)
         end
@@ -126,6 +141,13 @@ function Valley.Leave()
         pair[1]:Remove(pair[2])
     end
     listening = {}
+    if lodLoader then
+        -- Its delegates hold the loader, so they go; the scene's meshes go back through it as the scene goes.
+        lodLoader.loadAssetBundleDel = nil
+        lodLoader.releaseAssetBundleDel = nil
+        SrpEngine.Modules.Loaders.Instance:SetLodLoader(nil)
+        lodLoader = nil
+    end
     for _, asset in ipairs(made) do
         if Engine.IsAlive(asset) then
             Engine.Object.Destroy(asset)

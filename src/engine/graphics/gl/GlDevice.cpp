@@ -197,6 +197,8 @@ void Device::QueryCaps() {
     }
     caps.maxComputeWorkGroupInvocations = GetInt(GL_MAX_COMPUTE_WORK_GROUP_INVOCATIONS);
     caps.maxVertexStorageBlocks = GetInt(GL_MAX_VERTEX_SHADER_STORAGE_BLOCKS);
+    caps.maxVertexUniformVectors = GetInt(GL_MAX_VERTEX_UNIFORM_VECTORS);
+    caps.maxFragmentUniformVectors = GetInt(GL_MAX_FRAGMENT_UNIFORM_VECTORS);
     caps.uniformBufferOffsetAlignment = std::max(GetInt(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT), 1);
     caps.maxStorageBufferBindings = GetInt(GL_MAX_SHADER_STORAGE_BUFFER_BINDINGS);
     caps.supportsCompute = caps.maxComputeWorkGroupInvocations > 0;

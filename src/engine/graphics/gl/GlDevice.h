@@ -92,6 +92,8 @@ struct Capabilities {
     int maxComputeWorkGroupSize[3] = {};
     int maxComputeWorkGroupInvocations = 0;
     int maxVertexStorageBlocks = 0;
+    int maxVertexUniformVectors = 256;    ///< Four-float uniforms a vertex shader may declare.
+    int maxFragmentUniformVectors = 224;  ///< The same for a fragment shader.
     int maxStorageBufferBindings = 0;
     int uniformBufferOffsetAlignment = 256;  ///< Of a range bound to a uniform block.
     bool supportsCompute = false;

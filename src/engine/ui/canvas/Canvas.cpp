@@ -10,6 +10,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/canvas/CanvasUpdateRegistry.h"
 #include "engine/ui/graphic/CanvasRenderer.h"
+#include "engine/ui/mask/RectMask2D.h"
 #include "engine/ui/rect/RectTransform.h"
 
 namespace Engine {
@@ -85,6 +86,9 @@ void Canvas::SetOverrideSorting(bool value) {
             above->MarkBatchesDirty();
         }
         Service<CanvasUpdateRegistry>().MarkCanvasesUnsorted();
+        // The canvas that sorts the graphics below changed, and with it the masks that reach them and the space of
+        // their clip rectangles.
+        RectMask2D::NotifyClippablesBelow(GetTransform());
     }
 }
 

@@ -168,8 +168,8 @@ void CanvasDrawing::Split(const CanvasBatches& batches, size_t first, size_t end
     colors.resize(end - first);
     uvs[0].resize(end - first);
     uvs[1].resize(end - first);
-    uvs[2].resize(end - first);
-    uvs[3].resize(end - first);
+    extraUvs[0].resize(end - first);
+    extraUvs[1].resize(end - first);
     normals.resize(end - first);
     tangents.resize(end - first);
     for (size_t i = first; i < end; ++i) {
@@ -179,8 +179,8 @@ void CanvasDrawing::Split(const CanvasBatches& batches, size_t first, size_t end
         colors[at] = vertex.color;
         uvs[0][at] = vertex.uv0;
         uvs[1][at] = vertex.uv1;
-        uvs[2][at] = vertex.uv2;
-        uvs[3][at] = vertex.uv3;
+        extraUvs[0][at] = vertex.uv2;
+        extraUvs[1][at] = vertex.uv3;
         normals[at] = vertex.normal;
         tangents[at] = vertex.tangent;
     }
@@ -204,11 +204,12 @@ void CanvasDrawing::BuildOne(Drawn& target) {
     mesh.SetColors32(colors);
     mesh.SetUVs(0, uvs[0]);
     mesh.SetUVs(1, uvs[1]);
+    // The extra channels carry all four components: effects pack colours and settings into them.
     if (target.thirdUv) {
-        mesh.SetUVs(2, uvs[2]);
+        mesh.SetUVs(2, extraUvs[0]);
     }
     if (target.fourthUv) {
-        mesh.SetUVs(3, uvs[3]);
+        mesh.SetUVs(3, extraUvs[1]);
     }
     mesh.SetNormals(normals);
     mesh.SetTangents(tangents);
@@ -252,9 +253,11 @@ void CanvasDrawing::PatchOne(Drawn& target) {
         }
         for (size_t i = 0; target.thirdUv && i < end - first; ++i) {
             run.uvs[2][i] = batches.vertices[first + i].uv2;
+            run.wideUvs[2][i] = batches.vertices[first + i].uv2;
         }
         for (size_t i = 0; target.fourthUv && i < end - first; ++i) {
             run.uvs[3][i] = batches.vertices[first + i].uv3;
+            run.wideUvs[3][i] = batches.vertices[first + i].uv3;
         }
         if (!overlay) {
             for (size_t i = first; i < end; ++i) {

@@ -79,7 +79,8 @@ private:
     Ref<Shader> shader;
     std::vector<Vector3> positions;
     std::vector<Color32> colors;
-    std::vector<Vector2> uvs[4];
+    std::vector<Vector2> uvs[2];
+    std::vector<Vector4> extraUvs[2];  ///< The third and fourth channels, whole.
     std::vector<Vector3> normals;
     std::vector<Vector4> tangents;
     std::vector<int> indices;

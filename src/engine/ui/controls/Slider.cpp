@@ -22,6 +22,16 @@ void SetAnchors(RectTransform& rect, int axis, float min, float max) {
     rect.SetAnchorMax(anchorMax);
 }
 
+/// Where a press on a track grabbed its handle, from the handle's centre: the handle then keeps its place under the
+/// pointer. Nothing when the press missed the handle, which then jumps to it.
+std::optional<Vector2> HandleGrab(const RectTransform* handle, const PointerEventData& eventData) {
+    if (!handle || !RectTransformUtility::RectangleContainsScreenPoint(*handle, eventData.position)) {
+        return std::nullopt;
+    }
+    const auto local = RectTransformUtility::ScreenPointToLocalPointInRectangle(*handle, eventData.position);
+    return local ? *local - handle->GetRect().Center() : Vector2{0.0f, 0.0f};
+}
+
 /// Where the pointer is along the rectangle's axis, 0 at its lower or left edge and 1 at the other.
 std::optional<float> FractionAlong(const RectTransform& rect, Vector2 screenPoint, Vector2 offset, int axis) {
     const auto local = RectTransformUtility::ScreenPointToLocalPointInRectangle(rect, screenPoint);
@@ -166,16 +176,11 @@ void Slider::OnPointerDown(PointerEventData& eventData) {
         return;
     }
     Selectable::OnPointerDown(eventData);
-    handleOffset = {0.0f, 0.0f};
-    if (handleRect && RectTransformUtility::RectangleContainsScreenPoint(*handleRect, eventData.position)) {
-        // Grabbed by the handle: it keeps its place under the pointer.
-        if (const auto local =
-                RectTransformUtility::ScreenPointToLocalPointInRectangle(*handleRect, eventData.position)) {
-            handleOffset = *local - handleRect->GetRect().Center();
-        }
-        return;
+    const std::optional<Vector2> grab = HandleGrab(handleRect.Get(), eventData);
+    handleOffset = grab.value_or(Vector2{0.0f, 0.0f});
+    if (!grab) {
+        UpdateDrag(eventData);
     }
-    UpdateDrag(eventData);
 }
 
 void Slider::OnDrag(PointerEventData& eventData) {
@@ -316,16 +321,11 @@ void Scrollbar::OnPointerDown(PointerEventData& eventData) {
         return;
     }
     Selectable::OnPointerDown(eventData);
-    handleOffset = {0.0f, 0.0f};
-    if (handleRect && RectTransformUtility::RectangleContainsScreenPoint(*handleRect, eventData.position)) {
-        if (const auto local =
-                RectTransformUtility::ScreenPointToLocalPointInRectangle(*handleRect, eventData.position)) {
-            handleOffset = *local - handleRect->GetRect().Center();
-        }
-        return;
+    const std::optional<Vector2> grab = HandleGrab(handleRect.Get(), eventData);
+    handleOffset = grab.value_or(Vector2{0.0f, 0.0f});
+    if (!grab) {
+        UpdateDrag(eventData);
     }
-    // Pressed on the track: the handle jumps there.
-    UpdateDrag(eventData);
 }
 
 void Scrollbar::OnBeginDrag(PointerEventData&) {}

@@ -8,6 +8,16 @@ namespace Engine {
 /// Which way a slider or a scroll bar grows.
 enum class SliderDirection { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
 
+/// 0 for a horizontal direction, 1 for a vertical one.
+constexpr int AxisOf(SliderDirection direction) {
+    return direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft ? 0 : 1;
+}
+
+/// Whether the value grows toward the left or the bottom.
+constexpr bool IsReversed(SliderDirection direction) {
+    return direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
+}
+
 /// A value between a minimum and a maximum, set by dragging the handle or pressing on the track, or with the arrow
 /// keys along its direction. The fill and the handle show it by their anchors.
 class Slider final : public Selectable, public DragHandler, public InitializePotentialDragHandler {
@@ -41,12 +51,8 @@ protected:
     void OnEnable() override;
 
 private:
-    int Axis() const {
-        return direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft ? 0 : 1;
-    }
-    bool Reversed() const {
-        return direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
-    }
+    int Axis() const { return AxisOf(direction); }
+    bool Reversed() const { return IsReversed(direction); }
     float Clamp(float input) const;
     void Set(float input, bool sendCallback);
     void UpdateVisuals();
@@ -92,12 +98,8 @@ protected:
     void OnEnable() override;
 
 private:
-    int Axis() const {
-        return direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft ? 0 : 1;
-    }
-    bool Reversed() const {
-        return direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
-    }
+    int Axis() const { return AxisOf(direction); }
+    bool Reversed() const { return IsReversed(direction); }
     void Set(float input, bool sendCallback);
     void UpdateVisuals();
     void UpdateDrag(const PointerEventData& eventData);

@@ -222,6 +222,7 @@ void Scroller::ReloadData(float scrollPositionFactor) {
         reloading = false;
         sizes.clear();
         SizeContent();
+        Park();
         throw;
     }
     reloading = false;
@@ -235,6 +236,7 @@ void Scroller::ReloadData(float scrollPositionFactor) {
         content->SetAnchoredPosition(at);
     }
     RefreshActive(true);
+    Park();
 }
 
 void Scroller::RefreshActiveCellViews() {
@@ -307,8 +309,21 @@ void Scroller::Recycle(size_t activeSlot) {
     cell->shown = false;
     cell->dataIndex = -1;
     cell->cellIndex = -1;
-    cell->GetGameObject().SetActive(false);
+    // Deactivated once the refresh is over, unless a cell coming in takes it first: a cell handed on within one
+    // refresh is not switched off and on again.
     recycledCells.push_back(cell);
+    parking = true;
+}
+
+void Scroller::Park() {
+    if (!std::exchange(parking, false)) {
+        return;
+    }
+    for (const Ref<ScrollerCellView>& cell : recycledCells) {
+        if (cell && cell->GetGameObject().ActiveSelf()) {
+            cell->GetGameObject().SetActive(false);
+        }
+    }
 }
 
 void Scroller::RecycleAll() {
@@ -350,6 +365,7 @@ void Scroller::RefreshActive(bool force) {
         } leave{refreshing};
         RefreshRounds(force);
     }
+    Park();
     if (const std::optional<float> factor = std::exchange(pendingReload, std::nullopt)) {
         ReloadData(*factor);
     }

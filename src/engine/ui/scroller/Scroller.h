@@ -130,6 +130,8 @@ private:
     void RefreshRounds(bool force);
     void Recycle(size_t activeSlot);
     void RecycleAll();
+    /// Deactivates the recycled cells that no cell coming in took.
+    void Park();
     void Fetch(int32_t dataIndex);
     void Place(ScrollerCellView& cell, int32_t dataIndex);
     void StopJump();
@@ -152,6 +154,7 @@ private:
     bool jumpForcesRange = false;
     bool reloading = false;
     bool refreshing = false;
+    bool parking = false;                ///< Cells were recycled since the last Park.
     std::optional<float> pendingReload;  ///< Factor of a reload asked for during a refresh.
     Subscription scrolled;
 };

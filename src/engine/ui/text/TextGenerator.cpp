@@ -408,7 +408,7 @@ void TextGenerator::Emit(const TextGenerationSettings& settings, Font& font) {
 void TextGenerator::Decode(std::string_view text) {
     // The same text again, as when only its colour or effects change, is not decoded, and allocates nothing.
     if (!decodedValid || text != decodedText) {
-        units16 = Text::ToUtf16(text);
+        Text::ToUtf16(text, units16);
         decodedText.assign(text);
         decodedValid = true;
     }

@@ -37,7 +37,21 @@ bool SamePose(const Engine::Vector3& a, const Engine::Vector3& b, const Engine::
 
 }  // namespace
 
+void SimpleShadowManager::DropMeshesOfLostMaterials() {
+    for (auto entry = shadowMeshs.begin(); entry != shadowMeshs.end();) {
+        if (entry->first) {
+            ++entry;
+            continue;
+        }
+        if (entry->second) {
+            Engine::Destroy(Engine::Ref<Engine::GameObject>(&entry->second->GetGameObject()));
+        }
+        entry = shadowMeshs.erase(entry);
+    }
+}
+
 SimpleShadowManager::ShadowID SimpleShadowManager::AddShadow(SimpleShadow& shadow) {
+    DropMeshesOfLostMaterials();
     const Engine::Ref<Engine::Material>& material = shadow.ShadowMaterial();
     Engine::Ref<SimpleShadowMesh>& mesh = shadowMeshs[material];
     if (!mesh) {
@@ -222,6 +236,7 @@ void SimpleShadowMesh::OnCreate() {
     mesh = filter->SharedMesh();
     if (!mesh) {
         mesh = Engine::Create<Engine::Mesh>();
+        ownsMesh = true;
         filter->SetSharedMesh(mesh);
     }
     mesh->SetName("Shadow Mesh");
@@ -232,6 +247,12 @@ void SimpleShadowMesh::OnCreate() {
     meshRenderer->SetReceiveShadows(false);
     meshRenderer->SetLightProbeUsage(Engine::LightProbeUsage::Off);
     meshRenderer->SetSharedMaterial(shadowMaterial);
+}
+
+void SimpleShadowMesh::OnDestroy() {
+    if (ownsMesh && mesh) {
+        Engine::Destroy(mesh);
+    }
 }
 
 void SimpleShadowMesh::SetShadowMaterial(const Engine::Ref<Engine::Material>& material) {

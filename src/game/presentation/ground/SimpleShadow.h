@@ -42,6 +42,8 @@ public:
     Engine::Ref<SimpleShadowMesh> MeshOf(const Engine::Ref<Engine::Material>& material) const;
 
 private:
+    void DropMeshesOfLostMaterials();
+
     std::unordered_map<Engine::Ref<Engine::Material>, Engine::Ref<SimpleShadowMesh>> shadowMeshs;
 };
 
@@ -117,6 +119,7 @@ public:
 private:
     void OnCreate() override;
     void OnLateUpdate() override;
+    void OnDestroy() override;
 
     Engine::Ref<Engine::MeshRenderer> meshRenderer;
     Engine::Ref<Engine::Material> shadowMaterial;
@@ -125,6 +128,7 @@ private:
     std::vector<Engine::Vector2> uvs;
     std::vector<int> triangles;
     std::list<Engine::Ref<SimpleShadow>> shadows;
+    bool ownsMesh = false;  ///< Made here, so destroyed with the component.
     int shadowCapacity = 0;
     bool dirty = false;
     uint64_t rebuilds = 0;

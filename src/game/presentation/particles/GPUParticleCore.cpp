@@ -1,5 +1,6 @@
 #include "game/presentation/particles/GPUParticleCore.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace SrpEngine::Particle {

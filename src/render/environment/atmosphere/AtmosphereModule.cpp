@@ -31,7 +31,7 @@ void RegisterAtmosphereTypes(Engine::TypeRegistry& types) {
               SRPWeatherSystem::ToonCloudSetting, Lightmap::DayNightStartup, Lightmap::DayNightSettings>();
     types.Add<Game::Sky, Game::BackgroundDome, SceneEffectGradientSetting, SrpSceneEffectGradientSetting,
               SrpFeatures::SrpUIBlur, SrpFeatures::SrpUIBlurSetting, GrabCom, Corvane::VerticalFog,
-              Corvane::AreaAtmosphere>();
+              Corvane::AreaAtmosphere, Corvane::VerticalFogAttach>();
     types.Add<SRPWeatherSystem::QualityConfig, SRPWeatherSystem::VolumeCloudSetting,
               SRPWeatherSystem::SrpVolumeCloudSetting, SRPWeatherSystem::RadialLightSetting,
               SRPWeatherSystem::SrpRadialLightSetting>();

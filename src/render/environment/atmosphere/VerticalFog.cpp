@@ -1,8 +1,10 @@
 #include "render/environment/atmosphere/VerticalFog.h"
 
 #include "core/layers/GameLayers.h"
+#include "engine/base/Log.h"
 #include "engine/base/Time.h"
 #include "engine/graphics/Shader.h"
+#include "engine/object/ObjectStore.h"
 #include "engine/object/TypeBuilder.h"
 #include "engine/scene/GameObject.h"
 
@@ -16,14 +18,22 @@ void VerticalFog::Describe(Engine::TypeBuilder<VerticalFog>& type) {
     type.Stored<&VerticalFog::bottom>("bottom");
 }
 
+namespace {
+
+/// The ids of the fog's values, interned once for the running engine.
+struct VerticalFogKeys {
+    int color = Engine::Shader::PropertyToID("_VerticalFogColor");
+    int param = Engine::Shader::PropertyToID("_VerticalFogParam");
+};
+
+}  // namespace
+
 int VerticalFog::VerticalFogColorKey() {
-    static const int key = Engine::Shader::PropertyToID("_VerticalFogColor");
-    return key;
+    return Engine::Service<VerticalFogKeys>().color;
 }
 
 int VerticalFog::VerticalFogParamKey() {
-    static const int key = Engine::Shader::PropertyToID("_VerticalFogParam");
-    return key;
+    return Engine::Service<VerticalFogKeys>().param;
 }
 
 VerticalFog::AtmosphereStack::iterator VerticalFog::AddAreaAtmosphere(AreaAtmosphere& atmosphere) {
@@ -162,6 +172,38 @@ void AreaAtmosphere::Leave() {
 
 void AreaAtmosphere::OnDestroy() {
     Leave();
+}
+
+void VerticalFogAttach::Describe(Engine::TypeBuilder<VerticalFogAttach>& type) {
+    type.Named("VerticalFogAttach").Base<Engine::Component>();
+}
+
+void VerticalFogAttach::OnStart() {
+    std::vector<Engine::Ref<VerticalFog>> fogs;
+    for (const Engine::Ref<VerticalFog>& fog : Engine::FindObjectsOfType<VerticalFog>()) {
+        if (!fog->GetGameObject().IsTemplate()) {
+            fogs.push_back(fog);
+        }
+    }
+    if (fogs.size() == 1) {
+        vertical_fog = fogs.front();
+        return;
+    }
+    for (const Engine::Ref<VerticalFog>& fog : fogs) {
+        Engine::Log::Error("Single VerticalFog Expected! Multi In{}", fog->GetGameObject().Name());
+    }
+}
+
+void VerticalFogAttach::OnCameraPreRender(Engine::Camera& /*camera*/) {
+    if (vertical_fog && vertical_fog->IsActiveAndEnabled()) {
+        vertical_fog->UpdateShaderSetting();
+    }
+}
+
+void VerticalFogAttach::OnCameraPostRender(Engine::Camera& /*camera*/) {
+    if (vertical_fog) {
+        Engine::Shader::DisableKeyword(VerticalFog::kKeyword);
+    }
 }
 
 }  // namespace Corvane

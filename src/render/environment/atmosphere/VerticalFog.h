@@ -106,4 +106,20 @@ private:
     VerticalFog::AtmosphereStack::iterator node;  ///< Its entry in the fog's stack, while inStack.
 };
 
+/// Lets another camera draw with the scene's one vertical fog: it publishes that fog's values around its own
+/// camera's renderings.
+class VerticalFogAttach final : public Engine::Component, public Engine::CameraListener {
+public:
+    static void Describe(Engine::TypeBuilder<VerticalFogAttach>& type);
+
+    const Engine::Ref<VerticalFog>& Fog() const { return vertical_fog; }
+
+private:
+    void OnStart() override;
+    void OnCameraPreRender(Engine::Camera& camera) override;
+    void OnCameraPostRender(Engine::Camera& camera) override;
+
+    Engine::Ref<VerticalFog> vertical_fog;  ///< The scene's single fog, found at the start; none when not one.
+};
+
 }  // namespace Corvane

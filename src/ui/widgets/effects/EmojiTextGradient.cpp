@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/GameObject.h"
+#include "engine/ui/canvas/Canvas.h"
 #include "ui/widgets/effects/GlyphExpansion.h"
 #include "ui/widgets/emoji/EmojiText.h"
 
@@ -29,6 +30,15 @@ void EmojiTextGradient::Describe(Engine::TypeBuilder<EmojiTextGradient>& type) {
 
 void EmojiTextGradient::OnCreate() {
     emojiText = GetGameObject().GetComponent<EmojiText>();
+    // Corner, width, exponent and outline colour reach the shader only through the canvas's extra channels.
+    if (const auto graphic = GetGameObject().GetComponent<Engine::Graphic>()) {
+        if (Engine::Canvas* canvas = graphic->GetCanvas()) {
+            constexpr int kWanted = Engine::kChannelTexCoord2 | Engine::kChannelTexCoord3;
+            if ((canvas->AdditionalShaderChannels() & kWanted) != kWanted) {
+                canvas->SetAdditionalShaderChannels(canvas->AdditionalShaderChannels() | kWanted);
+            }
+        }
+    }
     Refresh();
 }
 

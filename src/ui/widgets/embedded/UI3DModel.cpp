@@ -33,8 +33,18 @@ constexpr int kTransparentQueue = 3000;
 constexpr std::string_view kClipRectOption = "ClipRect";
 constexpr float kSameRect = 1e-10f;
 
+/// The model component on the object or its nearest ancestor, inactive ones included. The class is final, so its
+/// description is compared rather than casting every component on the way up: this runs for every renderer each frame.
 UI3DModel* NearestModel(const Engine::GameObject& object) {
-    return object.GetComponentInParent<UI3DModel>(Engine::Inactive::Include).Get();
+    const Engine::TypeInfo& modelType = Engine::TypeOf<UI3DModel>();
+    for (const Engine::Transform* at = &object.GetTransform(); at; at = at->Parent()) {
+        for (Engine::Component* component : at->GetGameObject().Components()) {
+            if (&component->Type() == &modelType) {
+                return static_cast<UI3DModel*>(component);
+            }
+        }
+    }
+    return nullptr;
 }
 
 float SquaredDistance(const Engine::Vector4& a, const Engine::Vector4& b) {

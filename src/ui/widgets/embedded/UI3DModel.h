@@ -6,11 +6,11 @@
 #include "engine/base/OrderedMap.h"
 #include "engine/ui/graphic/MaskableGraphic.h"
 #include "ui/widgets/embedded/EmbeddedRenderers.h"
+#include "ui/widgets/masks/ClearMaskGraphic.h"
 #include "ui/widgets/orders/IOverrideOrder.h"
 
 namespace Game {
 
-class ClearMaskGraphic;
 class GameObjectAttach;
 
 /// Shows 3D content (a figure, a mount, a weapon and their attached effects) between the canvases of a screen,
@@ -49,6 +49,10 @@ public:
     void SetClipSoftness(const Engine::Vector2& /*softness*/) override {}
     void GraphicUpdateComplete() override;
 
+    /// The per-frame work: adopts what attachment points loaded, at most every 0.1 s while any wait, and lets go of
+    /// renderers and points that left the model.
+    void CheckAttachments();
+
     bool IsSupportClip() const { return isSupportClip; }
     bool IsSupportMask() const { return isSupportMask; }
     int OverrideLayer() const { return _overrideLayer; }
@@ -75,7 +79,6 @@ private:
     void RefreshClones(Engine::Renderer& renderer);
     void RefreshAllClones();
     void RefreshActorPostEffects();
-    void CheckAttachments();
     void DropStaleRenderers();
     void DropStaleAttachments();
     void Clear();

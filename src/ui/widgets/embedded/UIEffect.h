@@ -7,6 +7,7 @@
 #include "engine/base/OrderedMap.h"
 #include "engine/ui/graphic/MaskableGraphic.h"
 #include "ui/widgets/embedded/EmbeddedRenderers.h"
+#include "ui/widgets/masks/ClearMaskGraphic.h"
 #include "ui/widgets/orders/IOverrideOrder.h"
 
 namespace Engine {
@@ -15,8 +16,6 @@ class ParticleSystem;
 }  // namespace Engine
 
 namespace Game {
-
-class ClearMaskGraphic;
 
 /// Shows an ordinary particle effect inside a screen, between its canvases. It draws nothing itself: it moves the
 /// renderers below it to the UI effect layer, gives them sorting orders from the screen's band, fades them with the

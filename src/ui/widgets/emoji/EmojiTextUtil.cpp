@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <deque>
 #include <string>
 #include <unordered_map>
 
@@ -96,7 +95,10 @@ struct EmojiState {
     std::vector<LableInfo> labelList;
     size_t labelCount = 0;  ///< Entries of `labelList` in use; the rest keep their memory.
     std::vector<HeldChar> held;
-    std::deque<EmojiInfo> emojiCache;
+    /// Emoji found but not yet recorded, first in first out from `emojiCacheNext`: a vector keeps its memory where a
+    /// queue would give blocks back and take new ones as it moves.
+    std::vector<EmojiInfo> emojiCache;
+    size_t emojiCacheNext = 0;
     int32_t curButtonIndex = -1;
     int32_t curUnderLineIndex = -1;
     bool hasLongEmoji = false;
@@ -292,9 +294,8 @@ private:
         if (info.customLayer != 0) {
             if ((info.customLayer & EmojiTextUtil::emojiLayer) != 0) {
                 EmojiInfo emoji = EmojiInfo::Empty;
-                if (!s.emojiCache.empty()) {
-                    emoji = s.emojiCache.front();
-                    s.emojiCache.pop_front();
+                if (s.emojiCacheNext < s.emojiCache.size()) {
+                    emoji = s.emojiCache[s.emojiCacheNext++];
                 }
                 handle.emojiSlot.back() = static_cast<int32_t>(handle.emojis.size());
                 handle.emojis.push_back(emoji);
@@ -641,6 +642,7 @@ const std::string& EmojiTextUtil::ParseText(const std::string& content, const Em
     s.labelCount = 0;
     s.held.clear();
     s.emojiCache.clear();
+    s.emojiCacheNext = 0;
     s.curButtonIndex = -1;
     s.curUnderLineIndex = -1;
     s.handle = handle;

@@ -16,6 +16,12 @@ void OverrideCanvases::Install() {
     Engine::Graphic::SetOverrideCanvasProvider(&Engine::Service<OverrideCanvases>());
 }
 
+OverrideCanvases::~OverrideCanvases() {
+    if (Engine::Graphic::GetOverrideCanvasProvider() == this) {
+        Engine::Graphic::SetOverrideCanvasProvider(nullptr);
+    }
+}
+
 Engine::Canvas* OverrideCanvases::OverrideCanvas(int order) {
     if (const auto found = overrideCanvasDic.find(order); found != overrideCanvasDic.end() && found->second) {
         return found->second.Get();

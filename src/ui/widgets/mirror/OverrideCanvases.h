@@ -18,6 +18,12 @@ public:
 
     static void Install();
 
+    OverrideCanvases() = default;
+    OverrideCanvases(const OverrideCanvases&) = delete;
+    OverrideCanvases& operator=(const OverrideCanvases&) = delete;
+    /// Stops being the provider, whichever service goes first.
+    ~OverrideCanvases();
+
     /// The shared canvas of the order, made when missing; null (and a warning, once for the order) when the scene
     /// lacks the UI layer or camera or no template is set.
     Engine::Canvas* OverrideCanvas(int order);

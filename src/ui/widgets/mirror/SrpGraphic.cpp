@@ -118,7 +118,7 @@ void SrpGraphic::OnUpdate() {
     }
 }
 
-void SrpGraphic::OnLateUpdate() {
+void SrpGraphic::FollowSource() {
     Engine::Transform& own = GetTransform();
     Engine::Vector3 scale(0.0f);
     if (source && source->GetGameObject().ActiveInHierarchy()) {

@@ -32,6 +32,9 @@ public:
     /// Recompute the alpha in the next frame.
     void CanvasGroupDirty() { canvasGroupDirty = true; }
 
+    /// Takes the source's place and scale (none while its object is inactive); the frame's late step calls it.
+    void FollowSource();
+
     Engine::Texture* MainTexture() const override;
     Engine::Font* MainFont() const override;
     Engine::Ref<Engine::Material> OwnDefaultMaterial() const override;
@@ -42,7 +45,7 @@ protected:
 private:
     void OnEnable() override;
     void OnUpdate() override;
-    void OnLateUpdate() override;
+    void OnLateUpdate() override { FollowSource(); }
 
     Engine::Ref<Engine::Graphic> source;
     Engine::Subscription geometryChanged;

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "render/core/passes/PassSceneTest.h"
 #include "render/environment/atmosphere/AtmosphereModule.h"
 #include "render/environment/atmosphere/RadialLightSetting.h"
@@ -55,6 +57,25 @@ TEST_F(RadialLightTest, TellsWhetherTheSunsSquareOverlapsTheScreen) {
         EXPECT_EQ(radial->SunInViewOf(*camera, world, viewport), entry.inView) << entry.direction.x;
     }
     EXPECT_NEAR(glm::length(world), radial->sunDirDistance, 1.0f);
+}
+
+TEST_F(RadialLightTest, AnAuthoredDownSampleOfNothingOrBeyondThePictureStillBrightensTheSun) {
+    SunToward({0.2f, 0.15f, 1});
+    const auto plain = Picture();
+    lightObject->SetActive(true);
+    for (const int divisor : {0, -4, 4096}) {
+        radial->sunLightDownSample = static_cast<DownSample>(divisor);
+        radial->radialDownSample = static_cast<DownSample>(divisor);
+        const auto lit = Picture();
+        ASSERT_TRUE(radial->isSunInView);
+        const Engine::Vector3 sunPoint = camera->WorldToViewportPoint(radial->sunWorldPos);
+        const Engine::Color at =
+            lit->GetPixel(static_cast<int>(sunPoint.x * kSize), static_cast<int>(sunPoint.y * kSize));
+        EXPECT_TRUE(std::isfinite(at.r) && std::isfinite(at.g) && std::isfinite(at.b)) << divisor;
+        EXPECT_GT(Brightness(at), Brightness(plain->GetPixel(static_cast<int>(sunPoint.x * kSize),
+                                                             static_cast<int>(sunPoint.y * kSize))))
+            << divisor;
+    }
 }
 
 TEST_F(RadialLightTest, BrightensTheSkyAroundTheSunOnlyWhileItIsInView) {

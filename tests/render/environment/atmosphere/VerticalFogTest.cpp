@@ -172,3 +172,30 @@ TEST_F(VerticalFogTest, SceneRendererGroupsListInOrderAndKeepTheirRenderersFromT
 
 }  // namespace
 }  // namespace Testing
+
+namespace Testing {
+namespace {
+
+TEST_F(VerticalFogTest, AnotherCameraDrawsWithTheScenesOnlyFogAndWithNoneWhenThereAreTwo) {
+    fog->color = kMist;
+    const auto other = AddCamera("Untagged", 1.0f);
+    const auto attach = other->GetGameObject().AddComponent<Corvane::VerticalFogAttach>();
+    const auto probe = other->GetGameObject().AddComponent<FogProbe>();
+    runtime.StepFrame();
+    EXPECT_EQ(attach->Fog(), fog);
+    EXPECT_EQ(probe->seen, std::vector<bool>{true});
+    EXPECT_EQ(probe->colour, kMist);
+    EXPECT_FALSE(Engine::Shader::IsKeywordEnabled(VerticalFog::kKeyword));
+
+    AddCamera("Untagged", 2.0f)->GetGameObject().AddComponent<VerticalFog>();
+    const auto third = AddCamera("Untagged", 3.0f);
+    const auto lost = third->GetGameObject().AddComponent<Corvane::VerticalFogAttach>();
+    const auto lostProbe = third->GetGameObject().AddComponent<FogProbe>();
+    runtime.StepFrame();
+    EXPECT_FALSE(lost->Fog());
+    EXPECT_EQ(TakeLogs("Single VerticalFog Expected! Multi In"), 2);
+    EXPECT_EQ(lostProbe->seen, std::vector<bool>{false});
+}
+
+}  // namespace
+}  // namespace Testing

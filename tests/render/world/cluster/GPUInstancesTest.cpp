@@ -121,6 +121,23 @@ protected:
     SrpEngine::PipelineContext context{nullptr};
 };
 
+TEST_F(GPUInstancesTest, OnADeviceWithTheLeastUniformRoomAGroupDrawsInSmallerPiecesThatStillMatch) {
+    // GL ES 3.0's least: 256 vectors for vertex shaders, 224 for fragment shaders.
+    device.MutableCaps().maxVertexUniformVectors = 256;
+    device.MutableCaps().maxFragmentUniformVectors = 224;
+    const int capacity = Engine::Shader::InstanceCapacity();
+    EXPECT_EQ(capacity, 9);
+    const std::vector<Matrix4x4> matrices = Grid(32);
+    const auto plain = Plain(matrices);
+    GPUInstances::Instance().AddInstancing(quad, stone, matrices, false, -1,
+                                           std::vector<Vector4>(matrices.size(), {1, 1, 0, 0}));
+    Engine::RenderStatistics& statistics = Engine::Service<Engine::DrawSubmitter>().Statistics();
+    const int before = statistics.drawCalls;
+    const auto instanced = Instanced();
+    EXPECT_EQ(statistics.drawCalls - before, (1024 + capacity - 1) / capacity);
+    EXPECT_LT(MeanDifference(*plain, *instanced), 0.01f);
+}
+
 TEST_F(GPUInstancesTest, KeysCountOnAndRemovedGroupsAreNotDrawn) {
     GPUInstances& instances = GPUInstances::Instance();
     EXPECT_EQ(instances.AddInstancing(quad, stone, Grid(2), false, -1, std::vector<Vector4>(4)), 1);
