@@ -107,6 +107,6 @@ void main() {
     vec3 bakedLight = vec3(0.0);
 #endif
     vec3 color = LitColor(surface, worldPosition, bakedLight, vertexLight);
-    fragColor = vec4(ApplyFog(color, fogFactor), surface.alpha);
+    fragColor = vec4(ApplySceneFog(color, fogFactor, worldPosition), surface.alpha);
 }
 #endif

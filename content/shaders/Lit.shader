@@ -67,7 +67,9 @@
                         "ENABLE_SCENE_GRADIENT",
                         "_REFLECTION_PROBE",
                         "_SKINNING",
-                        "INSTANCING_ON"
+                        "INSTANCING_ON",
+                        "ENABLE_HEIGHT_FOG",
+                        "ENABLE_VERTICAL_FOG"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -101,7 +103,9 @@
                         "ENABLE_SCENE_GRADIENT",
                         "_REFLECTION_PROBE",
                         "_SKINNING",
-                        "INSTANCING_ON"
+                        "INSTANCING_ON",
+                        "ENABLE_HEIGHT_FOG",
+                        "ENABLE_VERTICAL_FOG"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -135,7 +139,9 @@
                         "ENABLE_SCENE_GRADIENT",
                         "_REFLECTION_PROBE",
                         "_SKINNING",
-                        "INSTANCING_ON"
+                        "INSTANCING_ON",
+                        "ENABLE_HEIGHT_FOG",
+                        "ENABLE_VERTICAL_FOG"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -277,7 +283,9 @@
                         "ENABLE_SCENE_GRADIENT",
                         "_REFLECTION_PROBE",
                         "_SKINNING",
-                        "INSTANCING_ON"
+                        "INSTANCING_ON",
+                        "ENABLE_HEIGHT_FOG",
+                        "ENABLE_VERTICAL_FOG"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -311,7 +319,9 @@
                         "ENABLE_SCENE_GRADIENT",
                         "_REFLECTION_PROBE",
                         "_SKINNING",
-                        "INSTANCING_ON"
+                        "INSTANCING_ON",
+                        "ENABLE_HEIGHT_FOG",
+                        "ENABLE_VERTICAL_FOG"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -345,7 +355,9 @@
                         "ENABLE_SCENE_GRADIENT",
                         "_REFLECTION_PROBE",
                         "_SKINNING",
-                        "INSTANCING_ON"
+                        "INSTANCING_ON",
+                        "ENABLE_HEIGHT_FOG",
+                        "ENABLE_VERTICAL_FOG"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -487,7 +499,9 @@
                         "ENABLE_SCENE_GRADIENT",
                         "_REFLECTION_PROBE",
                         "_SKINNING",
-                        "INSTANCING_ON"
+                        "INSTANCING_ON",
+                        "ENABLE_HEIGHT_FOG",
+                        "ENABLE_VERTICAL_FOG"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -521,7 +535,9 @@
                         "ENABLE_SCENE_GRADIENT",
                         "_REFLECTION_PROBE",
                         "_SKINNING",
-                        "INSTANCING_ON"
+                        "INSTANCING_ON",
+                        "ENABLE_HEIGHT_FOG",
+                        "ENABLE_VERTICAL_FOG"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -555,7 +571,9 @@
                         "ENABLE_SCENE_GRADIENT",
                         "_REFLECTION_PROBE",
                         "_SKINNING",
-                        "INSTANCING_ON"
+                        "INSTANCING_ON",
+                        "ENABLE_HEIGHT_FOG",
+                        "ENABLE_VERTICAL_FOG"
                     ],
                     "state": {
                         "cull": "_Cull",

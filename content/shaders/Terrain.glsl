@@ -164,6 +164,6 @@ void main() {
     vec2 causticsUV = worldPosition.xz * terrain_causticsFlow[0].xy + _Time.y * terrain_causticsFlow[0].zw;
     color += texture(terrain_CausticsTexture, causticsUV).rgb * terrain_causticsFlow[1].x * shadow;
     color = SceneGradient(color, worldPosition);
-    fragColor = vec4(ApplyFog(color, fogFactor), 1.0);
+    fragColor = vec4(ApplySceneFog(color, fogFactor, worldPosition), 1.0);
 }
 #endif

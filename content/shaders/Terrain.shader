@@ -46,7 +46,9 @@
                         "_ADDITIONAL_LIGHTS",
                         "LIGHTMAP_ON",
                         "ENABLE_SCENE_GRADIENT",
-                        "_REFLECTION_PROBE"
+                        "_REFLECTION_PROBE",
+                        "ENABLE_HEIGHT_FOG",
+                        "ENABLE_VERTICAL_FOG"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -73,7 +75,9 @@
                         "_ADDITIONAL_LIGHTS",
                         "LIGHTMAP_ON",
                         "ENABLE_SCENE_GRADIENT",
-                        "_REFLECTION_PROBE"
+                        "_REFLECTION_PROBE",
+                        "ENABLE_HEIGHT_FOG",
+                        "ENABLE_VERTICAL_FOG"
                     ],
                     "state": {
                         "cull": "_Cull",

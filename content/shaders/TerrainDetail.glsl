@@ -130,7 +130,7 @@ void main() {
     direct *= MainLightShadow(worldPosition);
 #endif
     vec3 color = base.rgb * (direct + SampleAmbient(vec3(0.0, 1.0, 0.0)));
-    fragColor = vec4(ApplyFog(color, fogFactor), 1.0);
+    fragColor = vec4(ApplySceneFog(color, fogFactor, worldPosition), 1.0);
 #endif
 }
 #endif

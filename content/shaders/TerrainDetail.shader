@@ -45,7 +45,9 @@
                         "_OFF_ALPHA_TEST",
                         "_MAIN_LIGHT_SHADOWS",
                         "_MAIN_LIGHT_SHADOWS_CASCADE",
-                        "_SHADOWS_SOFT"
+                        "_SHADOWS_SOFT",
+                        "ENABLE_HEIGHT_FOG",
+                        "ENABLE_VERTICAL_FOG"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -69,7 +71,9 @@
                         "_OFF_ALPHA_TEST",
                         "_MAIN_LIGHT_SHADOWS",
                         "_MAIN_LIGHT_SHADOWS_CASCADE",
-                        "_SHADOWS_SOFT"
+                        "_SHADOWS_SOFT",
+                        "ENABLE_HEIGHT_FOG",
+                        "ENABLE_VERTICAL_FOG"
                     ],
                     "state": {
                         "cull": "_Cull",
@@ -93,7 +97,9 @@
                         "_OFF_ALPHA_TEST",
                         "_MAIN_LIGHT_SHADOWS",
                         "_MAIN_LIGHT_SHADOWS_CASCADE",
-                        "_SHADOWS_SOFT"
+                        "_SHADOWS_SOFT",
+                        "ENABLE_HEIGHT_FOG",
+                        "ENABLE_VERTICAL_FOG"
                     ],
                     "state": {
                         "cull": "_Cull",

@@ -1,6 +1,7 @@
 #include "engine/graphics/Camera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/Service.h"
 #include "engine/device/Window.h"
@@ -108,6 +109,32 @@ Matrix4x4 Camera::ProjectionMatrix() const {
 void Camera::SetProjectionMatrix(const Matrix4x4& matrix) {
     customProjection = matrix;
     hasCustomProjection = true;
+}
+
+Matrix4x4 Camera::CullingMatrix() const {
+    return hasCullingMatrix ? cullingMatrix : ProjectionMatrix() * WorldToCameraMatrix();
+}
+
+void Camera::SetCullingMatrix(const Matrix4x4& matrix) {
+    cullingMatrix = matrix;
+    hasCullingMatrix = true;
+}
+
+Matrix4x4 Camera::CalculateObliqueMatrix(const Vector4& clipPlane) const {
+    // The corner of the view volume opposite the plane, taken back to camera space, decides the scale that keeps
+    // the far plane as far as it can; the plane then takes the place of the near plane (the third row).
+    Matrix4x4 projection = ProjectionMatrix();
+    const auto sign = [](float value) { return value > 0.0f ? 1.0f : (value < 0.0f ? -1.0f : 0.0f); };
+    const Vector4 corner = Inverse(projection) * Vector4(sign(clipPlane.x), sign(clipPlane.y), 1.0f, 1.0f);
+    const float along = glm::dot(clipPlane, corner);
+    if (std::abs(along) < 1e-12f) {
+        return projection;
+    }
+    const Vector4 scaled = clipPlane * (2.0f / along);
+    for (int column = 0; column < 4; ++column) {
+        projection[column][2] = scaled[column] - projection[column][3];
+    }
+    return projection;
 }
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& position) const {

@@ -75,6 +75,13 @@ public:
     void ResetProjectionMatrix() { hasCustomProjection = false; }
     void SetWorldToCameraMatrix(const Matrix4x4& matrix);
     void ResetWorldToCameraMatrix() { hasCustomView = false; }
+    /// What culling takes for projection times view: the camera's own unless set.
+    Matrix4x4 CullingMatrix() const;
+    void SetCullingMatrix(const Matrix4x4& matrix);
+    void ResetCullingMatrix() { hasCullingMatrix = false; }
+    /// The projection with its near plane replaced by `clipPlane`, a camera-space plane (a, b, c, d) whose positive
+    /// side is kept, in GL clip space (z from -1 to 1) for a view looking down -z.
+    Matrix4x4 CalculateObliqueMatrix(const Vector4& clipPlane) const;
 
     /// Screen points are in pixels from the bottom left, with z the distance from the camera.
     Vector3 WorldToScreenPoint(const Vector3& position) const;
@@ -103,7 +110,9 @@ private:
     float aspectOverride = 0.0f;
     bool hasCustomProjection = false;
     bool hasCustomView = false;
+    bool hasCullingMatrix = false;
     Matrix4x4 customProjection{1.0f};
+    Matrix4x4 cullingMatrix{1.0f};
     Matrix4x4 customView{1.0f};
 };
 

@@ -13,6 +13,7 @@
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/RenderContext.h"
 #include "engine/graphics/Renderer.h"
+#include "engine/graphics/gl/GlDevice.h"
 #include "engine/object/TypeBuilder.h"
 
 namespace Engine {
@@ -126,6 +127,10 @@ void CommandBuffer::SetViewProjectionMatrices(const Matrix4x4& view, const Matri
     Command& command = Add(Op::ViewProjection);
     command.matrix = view;
     command.second = projection;
+}
+
+void CommandBuffer::SetInvertCulling(bool invertCulling) {
+    Add(Op::InvertCulling).flag = invertCulling;
 }
 
 void CommandBuffer::SetGlobalFloat(int id, float value) {
@@ -480,6 +485,9 @@ void CommandBuffer::Execute(ScriptableRenderContext& /*context*/) {
                 break;
             case Op::ViewProjection:
                 Graphics::SetViewProjection(command.matrix, command.second);
+                break;
+            case Op::InvertCulling:
+                Service<Gl::Device>().SetInvertCulling(command.flag);
                 break;
             case Op::GlobalFloat:
                 globals.SetFloat(command.id, command.matrix[0].x);

@@ -53,6 +53,9 @@ public:
     void EnableScissorRect(const Rect& pixels);
     void DisableScissorRect();
     void SetViewProjectionMatrices(const Matrix4x4& view, const Matrix4x4& projection);
+    /// Culls the faces that face the viewer instead of those that face away, as a mirrored view needs; the
+    /// camera's end turns it off again.
+    void SetInvertCulling(bool invertCulling);
 
     void SetGlobalFloat(int id, float value);
     void SetGlobalVector(int id, const Vector4& value);
@@ -127,6 +130,7 @@ private:
         Viewport,
         Scissor,
         ViewProjection,
+        InvertCulling,
         GlobalFloat,
         GlobalVector,
         GlobalMatrix,

@@ -68,7 +68,7 @@ bool CullingSystem::TryGetCullingParameters(const Camera& camera, ScriptableCull
         return false;
     }
     parameters = {};
-    parameters.cullingMatrix = camera.ProjectionMatrix() * camera.WorldToCameraMatrix();
+    parameters.cullingMatrix = camera.CullingMatrix();
     const FrustumPlanes frustum = ExtractFrustumPlanes(parameters.cullingMatrix);
     std::copy(frustum.begin(), frustum.end(), parameters.planes.begin());
     parameters.cullingPlaneCount = 6;

@@ -101,6 +101,10 @@ void SetViewProjection(const Matrix4x4& view, const Matrix4x4& projection) {
     Service<DrawSubmitter>().SetViewProjection(view, projection, Vector3(pose[3]), TargetSize(), 0.3f, 1000.0f);
 }
 
+Vector3 ViewPosition() {
+    return Vector3(Inverse(Service<SharedDrawAssets>().view)[3]);
+}
+
 void RememberViewProjection(const Matrix4x4& view, const Matrix4x4& projection) {
     SharedDrawAssets& shared = Service<SharedDrawAssets>();
     shared.view = view;

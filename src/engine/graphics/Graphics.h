@@ -35,6 +35,9 @@ void ClearRenderTarget(bool clearDepth, bool clearColor, const Color& color, flo
 /// The matrices that the next draws use; view as the camera convention has it (Z forward flipped).
 void SetViewProjection(const Matrix4x4& view, const Matrix4x4& projection);
 
+/// Where the eye of the view in force stands.
+Vector3 ViewPosition();
+
 /// Keeps the matrices that a blit restores, after they were set elsewhere.
 void RememberViewProjection(const Matrix4x4& view, const Matrix4x4& projection);
 

@@ -276,7 +276,7 @@ void ScriptableRenderContext::SubmitDraws(const DrawingSettings& drawing) {
     }
 }
 
-void ScriptableRenderContext::DrawSkybox(const Camera& target) {
+void ScriptableRenderContext::DrawSkybox(const Camera& /*target*/) {
     const Ref<Material>& sky = Service<RenderSettings>().skybox;
     if (!sky || !sky->GetShader()) {
         return;
@@ -300,7 +300,8 @@ void ScriptableRenderContext::DrawSkybox(const Camera& target) {
                                 0);
         cube.mesh->UploadMeshData(true);
     }
-    const Matrix4x4 model = glm::translate(Matrix4x4(1.0f), target.GetTransform().Position());
+    // Centred on the eye of the view in force, which a mirrored view moves below the mirror.
+    const Matrix4x4 model = glm::translate(Matrix4x4(1.0f), Graphics::ViewPosition());
     Service<DrawSubmitter>().Draw(*cube.mesh, 0, sky.Get(), 0, model);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/graphics/FrameTimingManager.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/RenderSettings.h"
+#include "engine/graphics/gl/GlDevice.h"
 #include "engine/object/TypeBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
@@ -90,6 +91,8 @@ void RenderPipelines::BeginCameraRendering(ScriptableRenderContext& context, Cam
 }
 
 void RenderPipelines::EndCameraRendering(ScriptableRenderContext& context, Camera& camera) {
+    // A mirrored draw that did not turn inverted culling off must not leak it into the next camera.
+    Service<Gl::Device>().SetInvertCulling(false);
     Service<RenderPipelines>().EndCamera.Raise(context, camera);
     camera.GetGameObject().Notify<CameraListener>(
         [&](CameraListener& listener) { listener.OnCameraPostRender(camera); });

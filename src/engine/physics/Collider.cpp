@@ -57,6 +57,14 @@ Ref<Rigidbody> Collider::AttachedRigidbody() const {
     return attached ? FindBody() : nullptr;
 }
 
+bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
+    const float length = glm::length(ray.direction);
+    if (!(length > 0.0f) || !(maxDistance > 0.0f)) {
+        return false;
+    }
+    return Service<PhysicsWorld>().RaycastOne(*this, ray.origin, ray.direction / length, maxDistance, hit);
+}
+
 bool Collider::InLayerMask(int32_t mask) const {
     return ((static_cast<uint32_t>(mask) >> GetGameObject().Layer()) & 1u) != 0;
 }

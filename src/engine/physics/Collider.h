@@ -12,6 +12,7 @@ class btCollisionShape;
 namespace Engine {
 
 class Rigidbody;
+struct RaycastHit;
 
 /// A solid or trigger volume of its scene object for ray casts and contacts. Without a Rigidbody above it, it stands
 /// still wherever its transform puts it; under one, it moves with that body. Changes of its transform, layer and
@@ -44,6 +45,9 @@ public:
 
     /// Whether its object's layer is in the mask.
     bool InLayerMask(int32_t mask) const;
+
+    /// Casts against this collider alone, a trigger too; the direction need not be of unit length.
+    bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const;
 
 protected:
     /// The shape around the object's origin in its own axes, with `scale` applied; centre and pose come on top.

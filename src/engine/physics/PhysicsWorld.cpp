@@ -131,14 +131,18 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
         : mask(mask), all(all), from(from), to(to) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return ObjectInMask(*static_cast<const btCollisionObject*>(proxy->m_clientObject), mask);
+        const auto& object = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (only != nullptr) {
+            return &object == onlyObject;
+        }
+        return ObjectInMask(object, mask);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
         const btCollisionObject& object = *result.m_collisionObject;
         const int part = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : 0;
         Collider* collider = ColliderOf(object, part);
-        if (!collider || !collider->InLayerMask(mask)) {
+        if (!collider || (only != nullptr ? collider != only : !collider->InLayerMask(mask))) {
             return m_closestHitFraction;
         }
         const btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
@@ -166,6 +170,8 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
     btVector3 from;
     btVector3 to;
     Entry nearest{};
+    const Collider* only = nullptr;  ///< When set, the one collider that the ray may hit, whatever its layer.
+    const btCollisionObject* onlyObject = nullptr;  ///< Its own object, or its body's.
 };
 
 /// The colliders that overlap one trigger.
@@ -454,6 +460,35 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     const btVector3 from = ToBullet(origin + direction * enter);
     const btVector3 to = ToBullet(origin + direction * exit);
     RayCollector collector(mask, nullptr, from, to);
+    bullet->world.rayTest(from, to, collector);
+    if (!collector.hasHit()) {
+        return false;
+    }
+    const RayCollector::Entry& nearest = collector.nearest;
+    hit.point = nearest.point.value_or(FromBullet(from.lerp(to, nearest.fraction)));
+    hit.normal = Normalized(FromBullet(nearest.normal));
+    hit.distance = enter + (exit - enter) * nearest.fraction;
+    hit.collider = *nearest.collider;
+    return true;
+}
+
+bool PhysicsWorld::RaycastOne(const Collider& collider, const Vector3& origin, const Vector3& direction,
+                              float maxDistance, RaycastHit& hit) {
+    Sync();
+    float enter = 0.0f;
+    float exit = 0.0f;
+    if (!collider.IsActiveAndEnabled() || !ClipToWorld(origin, direction, maxDistance, enter, exit)) {
+        return false;
+    }
+    const btVector3 from = ToBullet(origin + direction * enter);
+    const btVector3 to = ToBullet(origin + direction * exit);
+    RayCollector collector(~0, nullptr, from, to);
+    collector.only = &collider;
+    collector.onlyObject = collider.body != nullptr ? static_cast<const btCollisionObject*>(collider.body->rigid.get())
+                                                    : collider.object.get();
+    if (collector.onlyObject == nullptr) {
+        return false;
+    }
     bullet->world.rayTest(from, to, collector);
     if (!collector.hasHit()) {
         return false;

@@ -30,6 +30,9 @@ public:
 
     /// The nearest hit within [0, maxDistance] along a direction of unit length, if any.
     bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int32_t mask, RaycastHit& hit);
+    /// Against that collider alone, a trigger too, whatever its layer.
+    bool RaycastOne(const Collider& collider, const Vector3& origin, const Vector3& direction, float maxDistance,
+                    RaycastHit& hit);
 
     /// The nearest hit on each collider, nearest first, as many as fit; gives the count of hits kept.
     int RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance, int32_t mask,

@@ -22,6 +22,7 @@
 #include "render/core/pipeline/QVFeaturesSettings.h"
 #include "render/core/pipeline/SRPFeaturesSettings.h"
 #include "render/core/pipeline/ScriptableRenders.h"
+#include "render/core/pipeline/SrpFeatureRows.h"
 #include "render/core/pipeline/TerrainSetting.h"
 #include "render/core/pipeline/WexRenderPipelineAsset.h"
 #include "render/core/quality/PipelineQualitySetting.h"
@@ -45,6 +46,8 @@ void RegisterRenderCoreTypes(Engine::TypeRegistry& types) {
               SRPSceneReflectionSetting, SRPFeaturesSettings, HightFogSetting, SceneShadowProjectorSetting, LensFare,
               WaterReflectionSetting, UIReflectionSetting, VolumeLightSetting, SceneDistortSetting, UIGrabSetting,
               UIBlurSetting, QVFeaturesSettings, WexRenderPipelineAsset>();
+    types.Add<SrpFeatures::SunSetting, SrpFeatures::VolumeLightSetting, SrpFeatures::SrpHightFogSetting,
+              SrpFeatures::SrpMatHeightFogSetting>();
     // Every built-in shader and kernel by name, for the settings documents that refer to them as built-in assets.
     for (const Engine::BuiltinFiles::File& file : Engine::BuiltinFiles::All()) {
         if (!file.path.starts_with("shaders/")) {

@@ -155,3 +155,38 @@ TEST_F(RaycastTest, ScriptsCastRaysAndReadHits) {
 
 }  // namespace
 }  // namespace Engine
+
+namespace Engine {
+namespace {
+
+TEST_F(RaycastTest, AColliderAloneIsHitThroughOthersTriggerAndIgnoredLayerToo) {
+    const auto volume = Solid<BoxCollider>("volume", {0.0f, 0.0f, 0.0f}, 2);  // "IgnoreRaycast"
+    volume->SetSize({4.0f, 2.0f, 4.0f});
+    volume->SetIsTrigger(true);
+    const auto roof = Solid<BoxCollider>("roof", {0.0f, 5.0f, 0.0f});  // above it: it takes the scene's ray
+    roof->SetSize({10.0f, 1.0f, 10.0f});
+    RaycastHit hit;
+    ASSERT_TRUE(volume->Raycast({{1.0f, 1000.0f, 1.0f}, kDown}, hit, 10000.0f));
+    EXPECT_EQ(hit.collider.Get(), volume.Get());
+    EXPECT_NEAR(hit.point.y, 1.0f, 1e-4f);
+    EXPECT_NEAR(hit.distance, 999.0f, 1e-2f);
+    ASSERT_TRUE(Physics::Raycast({1.0f, 1000.0f, 1.0f}, kDown, hit, kInfinity, Physics::kAllLayers));
+    EXPECT_EQ(hit.collider.Get(), roof.Get());
+
+    const struct {
+        Ray ray;
+        float length;
+    } misses[] = {
+        {{{3.0f, 1000.0f, 0.0f}, kDown}, 10000.0f},  // beside its footprint
+        {{{1.0f, 1000.0f, 1.0f}, kDown}, 900.0f},    // too short
+        {{{1.0f, 1000.0f, 1.0f}, kZero}, 10000.0f},  // no direction
+    };
+    for (const auto& miss : misses) {
+        EXPECT_FALSE(volume->Raycast(miss.ray, hit, miss.length)) << miss.ray.origin.x << " " << miss.length;
+    }
+    volume->SetEnabled(false);
+    EXPECT_FALSE(volume->Raycast({{1.0f, 1000.0f, 1.0f}, kDown}, hit, 10000.0f));
+}
+
+}  // namespace
+}  // namespace Engine

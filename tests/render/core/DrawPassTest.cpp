@@ -5,6 +5,7 @@
 #include "render/core/pipeline/Features.h"
 #include "render/core/pipeline/ForwardRender.h"
 #include "render/core/pipeline/ScriptableRenders.h"
+#include "render/core/pipeline/SrpFeatureRows.h"
 #include "render/core/targets/RenderTarget.h"
 #include "render/environment/post/PostModule.h"
 
@@ -205,7 +206,12 @@ namespace {
 TEST_F(DrawPassTest, TheShippedPipelineAssetsLoadForEveryLevel) {
     // The shipped pipeline resources name the post shaders, which that module provides.
     RegisterPostTypes(types);
-    for (const char* level : {"Perfect", "Good", "Normal", "Low"}) {
+    const struct {
+        const char* level;
+        bool volumeLight;
+        bool reflections;
+    } levels[] = {{"Perfect", true, true}, {"Good", true, true}, {"Normal", false, true}, {"Low", false, false}};
+    for (const auto& [level, volumeLight, reflections] : levels) {
         SCOPED_TRACE(level);
         const auto shipped =
             Engine::Resources::Load<WexRenderPipelineAsset>(std::string("pipeline/QVPipelineAsset_") + level);
@@ -219,7 +225,14 @@ TEST_F(DrawPassTest, TheShippedPipelineAssetsLoadForEveryLevel) {
         EXPECT_TRUE(shipped->srpFeaturesSetting->IsQualityEnable("SrpEngine.ScriptableRenderFeature"));
         ASSERT_TRUE(shipped->featuresSetting);
         EXPECT_TRUE(shipped->featuresSetting->IsQualityEnable("SceneDistort"));
-        EXPECT_FALSE(shipped->featuresSetting->IsQualityEnable("HightFog"));
+        const FeaturesSettings& switches = *shipped->featuresSetting;
+        EXPECT_TRUE(switches.IsQualityEnable("HightFog"));
+        EXPECT_TRUE(switches.IsQualityEnable("SceneShadowProjector"));
+        EXPECT_EQ(switches.IsQualityEnable("VolumeLight"), volumeLight);
+        EXPECT_EQ(switches.IsQualityEnable("WaterReflection"), reflections);
+        EXPECT_EQ(switches.IsQualityEnable("UIReflection"), reflections);
+        EXPECT_TRUE(shipped->srpFeaturesSetting->IsQualityEnable("SrpEngine.SrpFeatures.VolumLight"));
+        EXPECT_TRUE(shipped->srpFeaturesSetting->GetCom<SrpFeatures::VolumeLightSetting>());
         EXPECT_TRUE(shipped->lodSetting && shipped->clusterSetting);
     }
 }

@@ -876,6 +876,13 @@ void Device::BindStorageBuffer(int binding, uint32_t buffer) {
     glBindBufferBase(GL_SHADER_STORAGE_BUFFER, static_cast<GLuint>(binding), buffer);
 }
 
+void Device::SetInvertCulling(bool inverted) {
+    if (invertCulling != inverted) {
+        invertCulling = inverted;
+        glFrontFace(inverted ? GL_CCW : GL_CW);
+    }
+}
+
 void Device::SetRenderState(const RenderState& next) {
     if (state && *state == next) {
         return;

@@ -276,6 +276,10 @@ public:
 
     // Drawing.
     void SetRenderState(const RenderState& state);
+    /// Swaps which winding faces the viewer, for drawing through a mirror: a state's culled side then culls the
+    /// other faces.
+    void SetInvertCulling(bool inverted);
+    bool InvertCulling() const { return invertCulling; }
     void BindVertexArray(uint32_t vertexArray);
     void DrawIndexed(Topology topology, uint32_t count, IndexType type, uint32_t firstIndex, int baseVertex,
                      uint32_t instances);
@@ -314,6 +318,7 @@ private:
     uint32_t program = 0;
     uint32_t vertexArray = 0;
     std::optional<RenderState> state;
+    bool invertCulling = false;
     Rect viewport{-1, -1, -1, -1};
     /// Texture work outside draws (making, uploading, sampling state) binds here, the last unit, so that it never
     /// replaces what a draw has bound to the units that its samplers read.

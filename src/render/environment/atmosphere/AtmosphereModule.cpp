@@ -5,13 +5,17 @@
 #include "render/environment/atmosphere/CelestialObject.h"
 #include "render/environment/atmosphere/DayNightCycleProfile.h"
 #include "render/environment/atmosphere/DayNightStartup.h"
+#include "render/environment/atmosphere/FogProfile.h"
 #include "render/environment/atmosphere/GrabCom.h"
+#include "render/environment/atmosphere/HightFog.h"
+#include "render/environment/atmosphere/QVPipelineResources.h"
 #include "render/environment/atmosphere/RadialLightSetting.h"
 #include "render/environment/atmosphere/SceneEffectGradientSetting.h"
 #include "render/environment/atmosphere/Sky.h"
 #include "render/environment/atmosphere/SrpUIBlur.h"
 #include "render/environment/atmosphere/ToonCloudSetting.h"
 #include "render/environment/atmosphere/VerticalFog.h"
+#include "render/environment/atmosphere/VolumLight.h"
 #include "render/environment/atmosphere/VolumeCloudSetting.h"
 #include "render/environment/atmosphere/WeatherSetting.h"
 
@@ -31,6 +35,10 @@ void RegisterAtmosphereTypes(Engine::TypeRegistry& types) {
     types.Add<SRPWeatherSystem::QualityConfig, SRPWeatherSystem::VolumeCloudSetting,
               SRPWeatherSystem::SrpVolumeCloudSetting, SRPWeatherSystem::RadialLightSetting,
               SRPWeatherSystem::SrpRadialLightSetting>();
+    types.Add<Game::QVFogProfile, Game::QVFullScreenFogProfile, SrpFeatures::SrpFogProfile,
+              SrpFeatures::SrpFullScreenFogProfile, HightFogStartup, SrpMatHeightFog, SrpFeatures::SrpHightFog>();
+    types.Add<Game::QVVolumLightObject, SrpFeatures::SrpVolumLightObject, VolumeLightStartup,
+              SrpFeatures::SrpVolumeLightStartup, QVPipelineResources::Materials, QVPipelineResources>();
 }
 
 }  // namespace SrpEngine

@@ -2,6 +2,7 @@
 
 #include "engine/object/TypeRegistry.h"
 #include "render/environment/scene/MainCameraCullUI.h"
+#include "render/environment/scene/SRPScenePlanarReflections.h"
 #include "render/environment/scene/SceneRenderers.h"
 
 namespace SrpEngine {
@@ -9,6 +10,7 @@ namespace SrpEngine {
 void RegisterEnvironmentSceneTypes(Engine::TypeRegistry& types) {
     types.Add<Game::SceneRenderers>();
     types.Add<WebGL::MainCameraCullUI>();
+    types.Add<SRPScenePlanarReflectionsSetting, SRPScenePlanarReflections>();
 }
 
 }  // namespace SrpEngine
