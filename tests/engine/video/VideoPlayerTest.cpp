@@ -226,8 +226,9 @@ TEST_F(VideoPlayerTest, AddressesNameFilesOfThePackageLocalFilesOrHttp) {
     player->Prepare();
     EXPECT_TRUE(player->IsPrepared());
 
-    Testing::HttpServer server;
+    // The served bytes outlive the server, whose handlers read them on its own threads until it stops.
     const Bytes file = Colours();
+    Testing::HttpServer server;
     server.server.Get("/intro.ogv", [&](const httplib::Request&, httplib::Response& response) {
         response.set_content(std::string(AsText(file)), "video/ogg");
     });
